@@ -1,0 +1,48 @@
+#include "engine/engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+Engine::Engine(EngineOptions options, const Clock* clock)
+    : own_clock_(clock ? nullptr : std::make_unique<SteadyClock>()),
+      clock_(clock ? clock : own_clock_.get()),
+      http_(std::move(options.http)),
+      prefs_(std::move(options.prefs_path)),
+      screens_(*this) {}
+
+Engine::~Engine() {
+  // Screens (with their tasks and downloads) go before the HTTP client.
+  screens_.Unload();
+}
+
+void Engine::Frame() {
+  input_.BeginFrame();
+  http_.Poll();
+  if (Screen* s = screens_.current()) s->Frame(clock_->Now());
+  screens_.ApplyPending();
+}
+
+bool Engine::Idle() const {
+  if (screens_.Pending()) return false;
+  const Screen* s = screens_.current();
+  return !s || (!s->tasks().Busy() && !s->HasTimers());
+}
+
+int Engine::Failures() const {
+  const Screen* s = screens_.current();
+  return s ? s->tasks().failures() : 0;
+}
+
+void Engine::WaitForWork(std::span<const int> fds, int max_ms) {
+  if (screens_.Pending()) return;
+  int timeout = std::max(0, max_ms);
+  if (const Screen* s = screens_.current(); s && s->HasTimers()) {
+    const double wait = (s->NextDue() - clock_->Now()) * 1000.0;
+    timeout = std::min(timeout, std::max(0, static_cast<int>(std::ceil(wait))));
+  }
+  http_.Wait(timeout, fds);
+}
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+#pragma once
+// HTTP GET over libcurl's multi interface. Nothing blocks: Poll() moves the
+// transfers along once per frame and Wait() sleeps on curl's sockets (and the
+// caller's file descriptors) until something needs attention.
+//
+// A download is done when it finished or failed. It failed when it has an
+// error text: a transport error, a time-out, too many redirects, a body over
+// the cap, a TLS problem, or an HTTP status of 400 or more. Its text is the body
+// decoded as UTF-8 (invalid bytes become U+FFFD).
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <unordered_set>
+
+namespace engine {
+
+enum class HttpFailure { None, CannotConnect, Timeout, TooManyRedirects, BodyTooLarge, Tls, HttpStatus, Other };
+
+const char* Describe(HttpFailure failure);
+
+struct HttpOptions {
+  long connect_timeout_ms = 10'000;
+  long total_timeout_ms = 30'000;
+  std::size_t max_body_bytes = 16u << 20;
+  long max_redirects = 5;
+  std::string ca_file;  // an extra CA bundle, beside the system's
+  std::string user_agent = "lottery/0.1 (+results reader)";
+};
+
+class HttpClient;
+
+class Download {
+ public:
+  ~Download();
+  Download(const Download&) = delete;
+  Download& operator=(const Download&) = delete;
+
+  bool done() const { return done_; }
+  const std::optional<std::string>& error() const { return error_; }
+  const std::string& text() const { return text_; }
+  // Moves the body out (for a parse that keeps it).
+  std::string TakeText() { return std::move(text_); }
+  HttpFailure failure() const { return failure_; }
+  long status() const { return status_; }
+  const std::string& url() const { return url_; }
+
+ private:
+  friend class HttpClient;
+  friend struct DownloadAccess;
+  Download(HttpClient* client, std::string url) : client_(client), url_(std::move(url)) {}
+
+  HttpClient* client_;
+  void* easy_ = nullptr;
+  std::string url_;
+  std::string raw_;
+  std::string text_;
+  std::optional<std::string> error_;
+  HttpFailure failure_ = HttpFailure::None;
+  long status_ = 0;
+  std::size_t cap_ = 0;
+  bool too_large_ = false;
+  bool done_ = false;
+  char curl_error_[256] = {};
+};
+
+class HttpClient {
+ public:
+  explicit HttpClient(HttpOptions options = {});
+  ~HttpClient();
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  // Starts a GET. Destroying the download cancels it.
+  std::unique_ptr<Download> Get(const std::string& url);
+
+  // Moves transfers along; finished ones become done.
+  void Poll();
+
+  // Sleeps until a transfer needs attention, one of `fds` is readable,
+  // Wakeup() is called (from any thread) or `timeout_ms` passed.
+  void Wait(int timeout_ms, std::span<const int> fds = {});
+  void Wakeup();
+
+  bool Busy() const { return !active_.empty(); }
+  const HttpOptions& options() const { return options_; }
+
+ private:
+  friend class Download;
+  void Finish(Download& d, int curl_code);
+  void Detach(Download& d);
+
+  HttpOptions options_;
+  void* multi_;
+  std::unordered_set<Download*> active_;
+};
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+// The headless front end: runs frames until the screen is idle (or the time
+// runs out), then prints the screen as text or JSON.
+//
+// Exit status: 0 when every task of the screen finished without a caught
+// failure or download error, 1 otherwise, 3 when the time ran out while a task
+// was still waiting.
+#include <ostream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/engine.h"
+
+namespace frontends {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;
+inline constexpr int kExitUsage = 2;
+inline constexpr int kExitTimedOut = 3;
+
+// Loads `screen` and runs until idle; `timeout_s` 0 means no limit.
+int RunUntilIdle(engine::Engine& engine, const std::string& screen, double timeout_s);
+
+// The screen as the JSON contract gives it: screen, labels, visible, log.
+nlohmann::ordered_json ScreenJson(const engine::Screen& screen);
+
+void PrintScreen(const engine::Screen& screen, bool json, std::ostream& out);
+
+}  // namespace frontends

@@ -1,0 +1,77 @@
+#include "frontends/run.h"
+
+#include <unistd.h>
+
+#include <memory>
+
+#include "app/screens.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "frontends/headless.h"
+#include "frontends/options.h"
+#include "frontends/sample_site.h"
+#include "retrieval/sites.h"
+
+namespace frontends {
+namespace {
+
+std::string ScreenList(const engine::ScreenSystem& screens) {
+  std::string list;
+  for (const auto& name : screens.Names()) list += (list.empty() ? "" : ", ") + name;
+  return list;
+}
+
+}  // namespace
+
+int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  ParsedOptions parsed = ParseOptions(argc, argv, out, err);
+  if (parsed.exit_code) return *parsed.exit_code;
+  const Options& o = parsed.options;
+
+  engine::Diagnostics().EchoToStderr(o.verbose);
+  if (!o.log.empty() && !engine::DebugLog().AppendToFile(o.log)) {
+    err << "lottery: cannot open the log file " << o.log << "\n";
+    return kExitUsage;
+  }
+
+  std::unique_ptr<SampleSite> sample;
+  retrieval::Sites& sites = retrieval::CurrentSites();
+  if (o.sample) {
+    sample = std::make_unique<SampleSite>();
+    if (!sample->Start()) {
+      err << "lottery: cannot start the sample site on 127.0.0.1\n";
+      return kExitFailed;
+    }
+    sites.florida = sites.illinois = sample->base();
+  }
+  if (!o.florida_base.empty()) sites.florida = o.florida_base;
+  if (!o.illinois_base.empty()) sites.illinois = o.illinois_base;
+
+  engine::EngineOptions eo;
+  eo.http.total_timeout_ms = static_cast<long>(o.http_timeout * 1000);
+  eo.http.connect_timeout_ms = std::min(eo.http.connect_timeout_ms, eo.http.total_timeout_ms);
+  eo.http.ca_file = o.ca_file;
+  eo.prefs_path = o.prefs.empty() ? engine::DefaultPrefsPath() : o.prefs;
+  engine::Engine engine(eo);
+  app::RegisterScreens(engine.screens());
+
+  const std::string start = o.screen.value_or(std::string(app::kLaunchScreen));
+  if (!engine.screens().Has(start)) {
+    err << "lottery: no screen named \"" << start << "\" (screens: " << ScreenList(engine.screens())
+        << ")\n";
+    return kExitUsage;
+  }
+
+  // Without a terminal on stdout (a pipe, a file, CI) the program runs headless.
+  const bool headless = o.headless || !::isatty(STDOUT_FILENO);
+  if (!headless) {
+    err << "lottery: the terminal front end is not available yet; use --headless\n";
+    return kExitUsage;
+  }
+  engine::DebugLog().KeepInMemory(true);
+  const int status = RunUntilIdle(engine, start, o.timeout);
+  if (const engine::Screen* s = engine.screen()) PrintScreen(*s, o.json, out);
+  return status;
+}
+
+}  // namespace frontends

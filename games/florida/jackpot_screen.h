@@ -1,0 +1,209 @@
+#pragma once
+// What the four Florida jackpot screens (Lotto, Cash4Life, Fantasy 5, Jackpot
+// Triple Play) share: the class-wide cutting state, history window and single
+// values of each class, the per-controller lists, the game-page steps their
+// parses are written in, and the two download tasks.
+//
+// A game class G derives from JackpotScreen<G> and provides
+//   static constexpr std::string_view kPath, kGameName;
+//   static constexpr history::JackpotRowShape kHistoryRows;
+//   void ParseGamePage();  // its steps, ending in StartHistory()
+//   void ClearObj();  void WriteObj();
+//   std::vector<std::string>* Multipliers();  // BallsMultiplier or nullptr
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/controller.h"
+#include "engine/engine.h"
+#include "engine/label.h"
+#include "engine/log.h"
+#include "engine/text.h"
+#include "games/history/jackpot_history.h"
+#include "retrieval/cutting.h"
+#include "retrieval/download_task.h"
+#include "retrieval/history_window.h"
+#include "retrieval/log_lines.h"
+#include "retrieval/sites.h"
+
+namespace florida {
+
+inline constexpr int kJackpotWindowDays = 60;
+
+// One prize-table column: optionally find `after` and step over `leads` marks
+// of `lead` (advance 7 each), then `rows` times SkipPast(row, advance) and
+// TakeUntil(end).
+struct ColumnCut {
+  std::string_view after{};  // empty: start from the top of the page
+  std::string_view lead{};
+  int leads = 0;
+  std::string_view row{};
+  int advance = 9;
+  std::string_view end = "</td><td";
+  int rows = 0;
+};
+
+template <class G>
+class JackpotScreen : public engine::Controller,
+                      public retrieval::PageCutting<G>,
+                      public retrieval::HistoryCutting<G>,
+                      public retrieval::HistoryWindow<G> {
+ public:
+  using Page = retrieval::PageCutting<G>;
+  using Hist = retrieval::HistoryCutting<G>;
+  using Window = retrieval::HistoryWindow<G>;
+
+  static inline std::string ResultLink;
+  static inline std::string gameJackpot, NextOrTopPrize, nextJackpotDate, Rollover;
+  static inline std::int32_t sayac = 0;
+
+  std::vector<std::string> Balls, Date, PrizeLevels, RecentBalls, RecentDates, RecentPayouts,
+      RecentWinningResults;
+
+  JackpotScreen() {
+    ResultLink = retrieval::CurrentSites().florida + std::string(G::kPath);
+    Window::Başlangıç = retrieval::SearchHead(G::kGameName);
+  }
+
+  // When the screen is created: blank the labels, then fetch the game page.
+  void Awake() override {
+    ClearLists();
+    this->screen().tasks().Start(GetResult());
+  }
+
+  void ClearLists() {
+    sayac = 0;
+    Balls.clear();
+    Date.clear();
+    RecentBalls.clear();
+    RecentDates.clear();
+    RecentPayouts.clear();
+    RecentWinningResults.clear();
+    self().ClearObj();
+  }
+
+  std::unique_ptr<engine::Task> GetResult() {
+    return std::make_unique<retrieval::DownloadTask>(
+        this->engine().http(), ResultLink, retrieval::OnFailure::Silent, [this](std::string page) {
+          Page::index = std::move(page);
+          Page::Rewind();
+          self().ParseGamePage();
+        });
+  }
+
+  std::unique_ptr<engine::Task> HistoryResult() {
+    return std::make_unique<retrieval::DownloadTask>(
+        this->engine().http(), Window::HistoryLink, retrieval::OnFailure::LogHata,
+        [this](std::string page) {
+          Hist::indexx = std::move(page);
+          Hist::RewindHistory();
+          history::ParseJackpotHistory({Hist::indexx, Hist::indexxnew, Hist::IndexxStart,
+                                        Hist::IndexxEnd, sayac, Date, Balls, self().Multipliers()},
+                                       G::kHistoryRows);
+          self().WriteObj();
+        });
+  }
+
+ protected:
+  G& self() { return static_cast<G&>(*this); }
+  static retrieval::WorkingText Main() { return Page::Main(); }
+
+  // SkipPast(marker, advance); TakeUntil("</p>") into gameJackpot.
+  void CutJackpot() {
+    auto w = Main();
+    w.SkipPast("gameJackpot", 13);
+    gameJackpot = w.TakeUntil("</p>");
+    retrieval::LogNamed("gameJackpot = ", gameJackpot);
+  }
+
+  // The first "regWeight" paragraph.
+  void CutCaption() {
+    Page::Rewind();
+    auto w = Main();
+    w.SkipPast("regWeight", 11);
+    NextOrTopPrize = w.TakeUntil("</p>");
+    retrieval::LogNamed("NextOrTopPrize = ", NextOrTopPrize);
+  }
+
+  // The paragraph after `caption` when the caption is exactly that, else "".
+  void CutNextDate(std::string_view caption) {
+    if (NextOrTopPrize == caption) {
+      Page::Rewind();
+      auto w = Main();
+      w.SkipPast(caption, 17);
+      w.SkipPast("<p>", 3);
+      nextJackpotDate = w.TakeUntil("</p>");
+    } else {
+      nextJackpotDate.clear();
+    }
+    retrieval::LogNamed("nextJackpotDate = ", nextJackpotDate);
+  }
+
+  // The rollover line up to `end`, trimmed.
+  void CutRollover(std::string_view end) {
+    Page::Rewind();
+    auto w = Main();
+    w.SkipPast("rollover", 8);
+    w.SkipPast(">", 1);
+    Rollover = std::string(engine::text::Trim(w.TakeUntil(end)));
+    retrieval::LogNamed("Rollover = ", Rollover);
+  }
+
+  void CutColumn(std::vector<std::string>& list, std::string_view name, const ColumnCut& c) {
+    Page::Rewind();
+    auto w = Main();
+    if (!c.after.empty()) w.SkipPast(c.after, static_cast<int>(c.after.size()));
+    for (int k = 0; k < c.leads; ++k) w.SkipPast(c.lead, 7);
+    for (int k = 0; k < c.rows; ++k) {
+      w.SkipPast(c.row, c.advance);
+      retrieval::AppendLogged(list, name, w.TakeUntil(c.end));
+    }
+  }
+
+  // The latest draw's date, and the history window from it.
+  void CutDrawDate() {
+    Page::Rewind();
+    auto w = Main();
+    w.SkipPast(">Winning Numbers:</p>", 20);
+    w.TrimStart();
+    w.SkipPast("<p>", 3);
+    retrieval::AppendLogged(RecentDates, "RecentDates", w.TakeUntil("</p>"));
+    Window::BuildHistoryLink(engine::At(RecentDates, 0), kJackpotWindowDays);
+  }
+
+  // `count` balls after "gamePageBalls", on the second working text; logged
+  // after the last one.
+  void CutBalls(int count) {
+    Page::Rewind();
+    Main().SkipPast("gamePageBalls", 13);
+    Page::indexneww = Page::indexnew;
+    auto w = Page::Second();
+    for (int k = 0; k < count; ++k) {
+      w.SkipPast("title", 5);
+      w.SkipPast(">", 1);
+      RecentBalls.push_back(w.TakeUntil("<"));
+    }
+    for (int k = 0; k < count; ++k) retrieval::LogIndexed("RecentBalls", k, RecentBalls);
+  }
+
+  // The first row of the EZmatch table: three cells, logged after the third.
+  void CutEzMatch(std::string& date, std::string& winners, std::string& prize) {
+    Page::Rewind();
+    auto w = Main();
+    w.SkipPast("gameJackpot", 11);
+    w.SkipPast("EZmatch", 7);
+    w.SkipPast("<tbody>", 7);
+    date = w.NextCell();
+    winners = w.NextCell();
+    prize = w.NextCell();
+    retrieval::LogNamed("EzMatchDate = ", date);
+    retrieval::LogNamed("EzMatchWinnerNumber = ", winners);
+    retrieval::LogNamed("EzMatchPrizeAmount = ", prize);
+  }
+
+  void StartHistory() { this->screen().tasks().Start(HistoryResult()); }
+};
+
+}  // namespace florida

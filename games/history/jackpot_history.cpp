@@ -1,0 +1,88 @@
+#include "games/history/jackpot_history.h"
+
+#include <algorithm>
+
+#include "engine/errors.h"
+#include "engine/text.h"
+#include "games/history/search_rows.h"
+#include "retrieval/log_lines.h"
+
+namespace history {
+namespace {
+
+using engine::text::ByteOffsetOf;
+using engine::text::Trim;
+using engine::text::TrimEnd;
+
+// The row text J of a row whose numbers text C ends in an extra value that
+// begins with `separator`. The numbers before it lose one trailing "-", so
+// "5-12-26-39-45-CB 02" reads like "5-12-26-39-45 CB 02".
+std::string RowWithExtra(std::string_view c, std::string_view separator, std::int32_t& start,
+                         std::int32_t& end) {
+  const std::int32_t p = retrieval::Find(c, separator);
+  start = p;
+  if (p < 0)
+    throw engine::RangeError("numbers text without \"" + std::string(separator) + "\": " +
+                             std::string(c));
+  const std::size_t at = ByteOffsetOf(c, static_cast<std::size_t>(p));
+  const std::string_view x = c.substr(at);
+  retrieval::LogNamed("Indeks2 = ", x);
+  end = p;
+  std::string_view n = Trim(c.substr(0, at));
+  if (!n.empty() && n.back() == '-') n = TrimEnd(n.substr(0, n.size() - 1));
+  std::string j = "- ";
+  j.append(n).append(" - ").append(x).append(" -");
+  return j;
+}
+
+}  // namespace
+
+std::string NextDashField(std::string_view& j, std::int32_t& start, std::int32_t& end) {
+  start = retrieval::Find(j, "-") + 1;
+  j = j.substr(ByteOffsetOf(j, static_cast<std::size_t>(start)));
+  end = retrieval::Find(j, "-");
+  if (end < 0) throw engine::RangeError("row text without a further \"-\"");
+  return std::string(Trim(j.substr(0, ByteOffsetOf(j, static_cast<std::size_t>(end)))));
+}
+
+void ParseJackpotHistory(const JackpotHistoryTarget& t, const JackpotRowShape& shape) {
+  using Extra = JackpotRowShape::Extra;
+  retrieval::WorkingText w(t.indexxnew, t.IndexxStart, t.IndexxEnd);
+  t.indexxnew = t.indexx;
+  CountMarkers(w, t.sayac);
+  engine::Log("Sayac = " + std::to_string(t.sayac));
+  const int rows = t.sayac / 2;
+  t.indexxnew = t.indexx;
+  for (int r = 0; r < rows; ++r) {
+    w.SkipPast(kRowMarker, kRowMarkerAdvance);
+    t.Date.push_back(w.TakeUntil("</div></a></td>"));
+    w.SkipPast(kRowMarker, kRowMarkerAdvance);
+    const std::string c = w.TakeUntil("</div></a>");
+    std::string row;
+    if (shape.extra == Extra::None) {
+      row = "- " + c + " -";
+    } else {
+      row = RowWithExtra(c, shape.extra == Extra::Multiplier ? "x" : "CB", t.IndexxStart, t.IndexxEnd);
+    }
+    retrieval::LogNamed("Indeks = ", row);
+    std::string_view j = row;
+    for (int k = 0; k < shape.numbers; ++k)
+      t.Balls.push_back(NextDashField(j, t.IndexxStart, t.IndexxEnd));
+    if (shape.extra == Extra::Multiplier) {
+      t.BallsMultiplier->push_back(NextDashField(j, t.IndexxStart, t.IndexxEnd));
+    } else if (shape.extra == Extra::CashBall) {
+      const std::string value = NextDashField(j, t.IndexxStart, t.IndexxEnd);
+      t.BallsMultiplier->emplace_back(Trim(engine::text::ReplaceAll(value, "CB", "")));
+    }
+  }
+  std::reverse(t.Date.begin(), t.Date.end());
+  std::reverse(t.Balls.begin(), t.Balls.end());
+  if (t.BallsMultiplier) std::reverse(t.BallsMultiplier->begin(), t.BallsMultiplier->end());
+  for (int k = 0; k < rows; ++k) {
+    retrieval::LogIndexed("Date", k, t.Date);
+    if (t.BallsMultiplier) retrieval::LogIndexed("BallsMultiplier", k, *t.BallsMultiplier);
+  }
+  for (int k = 0; k < shape.numbers * rows; ++k) retrieval::LogIndexed("Balls", k, t.Balls);
+}
+
+}  // namespace history

@@ -1,0 +1,47 @@
+#pragma once
+// The history search answer of the jackpot games (Lotto, Cash4Life, Fantasy 5,
+// Jackpot Triple Play). Each row holds two marked cells: the date
+// ("...</div></a></td>") and the numbers ("...</div></a>"), the numbers
+// separated by "-" and, for some games, followed by an extra value. After the
+// parse element 0 of every list belongs to the page's last row and a row's
+// numbers come last number first.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "retrieval/cutting.h"
+
+namespace history {
+
+struct JackpotRowShape {
+  enum class Extra { None, Multiplier, CashBall };
+  int numbers;         // dash-separated numbers per row
+  Extra extra;         // what follows them
+};
+
+inline constexpr JackpotRowShape kLottoRows{6, JackpotRowShape::Extra::Multiplier};
+inline constexpr JackpotRowShape kCash4LifeRows{5, JackpotRowShape::Extra::CashBall};
+inline constexpr JackpotRowShape kFantasy5Rows{5, JackpotRowShape::Extra::None};
+inline constexpr JackpotRowShape kJackpotTriplePlayRows{6, JackpotRowShape::Extra::None};
+
+// The fields of a screen class the parse reads and fills.
+struct JackpotHistoryTarget {
+  std::string_view indexx;          // the whole answer
+  std::string_view& indexxnew;
+  std::int32_t& IndexxStart;
+  std::int32_t& IndexxEnd;
+  std::int32_t& sayac;
+  std::vector<std::string>& Date;
+  std::vector<std::string>& Balls;
+  std::vector<std::string>* BallsMultiplier;  // only with an extra value
+};
+
+// Everything up to (not including) the screen's WriteObj call.
+void ParseJackpotHistory(const JackpotHistoryTarget& t, const JackpotRowShape& shape);
+
+// Moves past the next "-" of the row text `j` and returns the trimmed text up
+// to the following one.
+std::string NextDashField(std::string_view& j, std::int32_t& start, std::int32_t& end);
+
+}  // namespace history

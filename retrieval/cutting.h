@@ -1,0 +1,69 @@
+#pragma once
+// The cutting state of a screen class and the primitives every page parser is
+// written in. A working text is a view into the page (cuts never copy the rest
+// of the page); positions count characters, not bytes.
+//
+//   SkipPast(marker, n): p := first occurrence of marker; start := p + n;
+//                        W := W from start. An absent marker, or a start past
+//                        the end, is a RangeError.
+//   TakeUntil(end):      q := first occurrence of end; the result is W up to q
+//                        (W is unchanged). An absent end marker is a RangeError.
+//   NextCell():          SkipPast("<td>", 4) then TakeUntil("</td>").
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace retrieval {
+
+// One working text with the start and end fields that go with it.
+class WorkingText {
+ public:
+  WorkingText(std::string_view& text, std::int32_t& start, std::int32_t& end)
+      : text_(text), start_(start), end_(end) {}
+
+  void SkipPast(std::string_view marker, int advance);
+  std::string TakeUntil(std::string_view end_marker);
+  std::string NextCell();
+  // Removes leading white space from the working text.
+  void TrimStart();
+
+  std::string_view text() const { return text_; }
+
+ private:
+  std::string_view& text_;
+  std::int32_t& start_;
+  std::int32_t& end_;
+};
+
+// First occurrence of `marker` in `text`, in characters; -1 when absent.
+std::int32_t Find(std::string_view text, std::string_view marker);
+
+// Class-wide cutting fields of a screen class G for its game page (or results
+// page): `index` holds the page, `indexnew` and `indexneww` are views into it.
+template <class G>
+struct PageCutting {
+  static inline std::string index;
+  static inline std::string_view indexnew;
+  static inline std::string_view indexneww;
+  static inline std::int32_t IndexStart = 0;
+  static inline std::int32_t IndexEnd = 0;
+
+  static void Rewind() { indexnew = index; }
+  static WorkingText Main() { return {indexnew, IndexStart, IndexEnd}; }
+  static WorkingText Second() { return {indexneww, IndexStart, IndexEnd}; }
+};
+
+// The same set for the history search page of a Florida screen class.
+template <class G>
+struct HistoryCutting {
+  static inline std::string indexx;
+  static inline std::string_view indexxnew;
+  static inline std::string_view indexxneww;
+  static inline std::int32_t IndexxStart = 0;
+  static inline std::int32_t IndexxEnd = 0;
+
+  static void RewindHistory() { indexxnew = indexx; }
+  static WorkingText History() { return {indexxnew, IndexxStart, IndexxEnd}; }
+};
+
+}  // namespace retrieval

@@ -1,0 +1,50 @@
+#pragma once
+// The task shape every results screen uses for its pages (GetResult for the
+// game page, HistoryResult for the history search page):
+//   first resume:  start the GET and suspend until the download is done;
+//   second resume: finish; on a download error log "HATA! Tarih Çekilemedi",
+//                  otherwise hand the page text to the parse, inside a
+//                  catch-all whose only reaction is the screen's log line;
+//   later resumes: nothing.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/http.h"
+#include "engine/task.h"
+
+namespace retrieval {
+
+inline constexpr const char* kDownloadErrorLine = "HATA! Tarih Çekilemedi";
+
+// What the catch-all writes after a caught failure.
+enum class OnFailure {
+  Silent,     // Florida game pages
+  LogHata,    // Florida history pages: "hata"
+  LogHataCap  // multi-state results pages: "Hata"
+};
+
+class DownloadTask : public engine::Task {
+ public:
+  using Parse = std::function<void(std::string page)>;
+
+  DownloadTask(engine::HttpClient& http, std::string link, OnFailure on_failure, Parse parse);
+
+  bool Waiting() const override;
+  void Resume() override;
+  bool Finished() const override { return state_ == State::Finished; }
+  bool Failed() const override { return failed_; }
+
+ private:
+  enum class State { NotStarted, Waiting, Finished };
+
+  engine::HttpClient& http_;
+  std::string link_;
+  OnFailure on_failure_;
+  Parse parse_;
+  State state_ = State::NotStarted;
+  std::unique_ptr<engine::Download> download_;
+  bool failed_ = false;
+};
+
+}  // namespace retrieval

@@ -1,0 +1,19 @@
+#pragma once
+// The two websites the screens read, as scheme + host (no trailing slash).
+// Set once from the command line or environment before any screen opens.
+#include <string>
+
+namespace retrieval {
+
+struct Sites {
+  std::string florida = "http://www.flalottery.com";
+  std::string illinois = "https://www.illinoislottery.com";
+};
+
+Sites& CurrentSites();
+
+// Whether `base` is an http:// or https:// URL with a host and nothing after
+// it but an optional port (and an optional trailing slash, which is dropped).
+bool NormalizeBase(std::string& base);
+
+}  // namespace retrieval

@@ -1,0 +1,56 @@
+#include "tests/support/loopback_site.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace testing_support {
+
+LoopbackSite::LoopbackSite() {
+  // Recorded when the request arrives, before any handler runs.
+  server_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
+    std::lock_guard lock(mutex_);
+    std::string query;
+    for (const auto& [k, v] : req.params) query += (query.empty() ? "" : "&") + k + "=" + v;
+    requests_.push_back(req.path + (query.empty() ? "" : "?" + query));
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
+  port_ = server_.bind_to_any_port("127.0.0.1");
+  if (port_ <= 0) throw std::runtime_error("cannot bind a loopback port");
+  thread_ = std::thread([this] { server_.listen_after_bind(); });
+  // stop() before the accept loop runs would leave it running forever.
+  while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+LoopbackSite::~LoopbackSite() {
+  server_.stop();
+  thread_.join();
+}
+
+void LoopbackSite::Page(const std::string& path, std::string body, int status,
+                        std::string content_type) {
+  server_.Get(path, [body = std::move(body), status, content_type = std::move(content_type)](
+                        const httplib::Request&, httplib::Response& res) {
+    res.status = status;
+    res.set_content(body, content_type);
+  });
+}
+
+void LoopbackSite::Handle(const std::string& path, httplib::Server::Handler handler) {
+  server_.Get(path, std::move(handler));
+}
+
+std::vector<std::string> LoopbackSite::requests() const {
+  std::lock_guard lock(mutex_);
+  return requests_;
+}
+
+std::string ReadSourceFile(const std::string& relative_path) {
+  std::ifstream in(std::string(LOTTERY_SOURCE_DIR) + "/" + relative_path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + relative_path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+}  // namespace testing_support

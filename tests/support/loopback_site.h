@@ -1,0 +1,39 @@
+#pragma once
+// A real HTTP server on 127.0.0.1 (a free port) for end-to-end tests: serves
+// fixed pages by path (the query is ignored), or any handler, and records the
+// requests it got.
+#include <httplib.h>
+
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace testing_support {
+
+class LoopbackSite {
+ public:
+  LoopbackSite();
+  ~LoopbackSite();
+
+  void Page(const std::string& path, std::string body, int status = 200,
+            std::string content_type = "text/html; charset=utf-8");
+  void Handle(const std::string& path, httplib::Server::Handler handler);
+
+  std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  int port() const { return port_; }
+  // "path?query" of every request, in order.
+  std::vector<std::string> requests() const;
+
+ private:
+  httplib::Server server_;
+  std::thread thread_;
+  int port_ = 0;
+  mutable std::mutex mutex_;
+  std::vector<std::string> requests_;
+};
+
+// A file of the source tree (fixtures, sample pages), read whole.
+std::string ReadSourceFile(const std::string& relative_path);
+
+}  // namespace testing_support

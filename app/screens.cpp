@@ -1,11 +1,16 @@
 #include "app/screens.h"
 
 #include "games/florida/lotto.h"
+#include "games/florida/pick.h"
 
 namespace app {
 
 void RegisterScreens(engine::ScreenSystem& screens) {
   screens.Register("Lotto", florida::LottoLayout);
+  screens.Register("Pick2", florida::PickLayout<2>);
+  screens.Register("Pick3", florida::PickLayout<3>);
+  screens.Register("Pick4", florida::PickLayout<4>);
+  screens.Register("Pick5", florida::PickLayout<5>);
 }
 
 }  // namespace app

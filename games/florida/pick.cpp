@@ -1,0 +1,199 @@
+#include "games/florida/pick.h"
+
+#include "engine/engine.h"
+#include "engine/errors.h"
+#include "games/history/pick_history.h"
+#include "retrieval/download_task.h"
+#include "retrieval/log_lines.h"
+#include "retrieval/sites.h"
+
+namespace florida {
+namespace {
+
+constexpr const char* kLoading = "Loading...";
+
+engine::Label& LabelAt(const engine::LabelList& labels, std::size_t i, const char* name) {
+  engine::Label* label = engine::At(labels, i, name);
+  if (!label) throw engine::RangeError(std::string(name) + " not wired by the layout");
+  return *label;
+}
+
+void Show(const engine::ObjectList& icons, std::size_t i, bool shown, const char* name) {
+  engine::At(icons, i, name)->SetActive(shown);
+}
+
+}  // namespace
+
+template <int N>
+PickResults<N>::PickResults() {
+  const std::string digits = std::to_string(N);
+  ResultLink = retrieval::CurrentSites().florida + "/pick" + digits;
+  Window::Başlangıç = retrieval::SearchHead("PICK" + digits);
+}
+
+template <int N>
+void PickResults<N>::Awake() {
+  ClearLists();
+  this->screen().tasks().Start(GetResult());
+}
+
+template <int N>
+void PickResults<N>::ClearLists() {
+  sayac = 0;
+  for (auto* list : {&Balls, &Date, &RecentBalls, &RecentDates, &RecentVakits, &RecentPayouts,
+                     &RecentWinningResults})
+    list->clear();
+  for (std::size_t k = 0; k < 20 * N; ++k) LabelAt(BallsText, k, "BallsText").SetText("");
+  for (std::size_t i = 0; i < 10; ++i) {
+    LabelAt(Dates1Text, i, "Dates1Text").SetText(kLoading);
+    LabelAt(Dates2Text, i, "Dates2Text").SetText("");
+  }
+  for (std::size_t i = 0; i < 2; ++i) {
+    LabelAt(RecentMidEvenText, i, "RecentMidEvenText").SetText("");
+    LabelAt(RecentNumberOfWinners, i, "RecentNumberOfWinners").SetText("");
+    LabelAt(RecentDateText, i, "RecentDateText").SetText("");
+    LabelAt(AmountText, i, "AmountText").SetText("");
+    Show(Moon, i, false, "Moon");
+    Show(Sun, i, false, "Sun");
+  }
+  for (std::size_t k = 0; k < 2 * N; ++k) LabelAt(RecentBallsText, k, "RecentBallsText").SetText("");
+  LabelAt(RecentMidEvenText, 0, "RecentMidEvenText").SetText(kLoading);
+}
+
+template <int N>
+void PickResults<N>::RecentObjWrite() {
+  for (std::size_t i = 0; i < 2; ++i) {
+    LabelAt(RecentMidEvenText, i, "RecentMidEvenText").SetText(engine::At(RecentVakits, i, "RecentVakits"));
+    LabelAt(RecentNumberOfWinners, i, "RecentNumberOfWinners")
+        .SetText("Number of Winners: " + engine::At(RecentWinningResults, i, "RecentWinningResults"));
+    LabelAt(RecentDateText, i, "RecentDateText").SetText(engine::At(RecentDates, i, "RecentDates"));
+    LabelAt(AmountText, i, "AmountText").SetText(engine::At(RecentPayouts, i, "RecentPayouts"));
+  }
+  for (std::size_t k = 0; k < 2 * N; ++k)
+    LabelAt(RecentBallsText, k, "RecentBallsText").SetText(engine::At(RecentBalls, k, "RecentBalls"));
+  for (std::size_t i = 0; i < 2; ++i) {
+    const bool midday = engine::At(RecentVakits, i, "RecentVakits") == "Midday";
+    Show(Moon, i, !midday, "Moon");
+    Show(Sun, i, midday, "Sun");
+  }
+}
+
+template <int N>
+void PickResults<N>::HistoricalBallsWrite() {
+  for (std::size_t i = 0; i < 10; ++i) {
+    LabelAt(Dates1Text, i, "Dates1Text").SetText(engine::At(Date, i, "Date"));
+    LabelAt(Dates2Text, i, "Dates2Text").SetText(engine::At(Date, i, "Date"));
+  }
+  for (std::size_t k = 0; k < 20 * N; ++k)
+    LabelAt(BallsText, k, "BallsText").SetText(engine::At(Balls, k, "Balls"));
+}
+
+template <int N>
+std::unique_ptr<engine::Task> PickResults<N>::GetResult() {
+  return std::make_unique<retrieval::DownloadTask>(
+      this->engine().http(), ResultLink, retrieval::OnFailure::Silent, [this](std::string page) {
+        Page::index = std::move(page);
+        Page::Rewind();
+        ParseGamePage();
+      });
+}
+
+template <int N>
+std::unique_ptr<engine::Task> PickResults<N>::HistoryResult() {
+  return std::make_unique<retrieval::DownloadTask>(
+      this->engine().http(), Window::HistoryLink, retrieval::OnFailure::LogHata,
+      [this](std::string page) {
+        Hist::indexx = std::move(page);
+        Hist::RewindHistory();
+        history::ParsePickHistory(
+            {Hist::indexx, Hist::indexxnew, Hist::IndexxStart, Hist::IndexxEnd, sayac, Date, Balls},
+            N);
+        HistoricalBallsWrite();
+      });
+}
+
+template <int N>
+void PickResults<N>::CutTwice(std::vector<std::string>& list, std::string_view name,
+                              std::string_view marker, int advance, std::string_view end) {
+  Page::Rewind();
+  auto w = Page::Main();
+  for (int i = 0; i < 2; ++i) {
+    w.SkipPast(marker, advance);
+    retrieval::AppendLogged(list, name, w.TakeUntil(end));
+  }
+}
+
+template <int N>
+void PickResults<N>::CutDates() {
+  Page::Rewind();
+  auto w = Page::Main();
+  for (int i = 0; i < 2; ++i) {
+    w.SkipPast(">Winning Numbers:</p>", 20);
+    w.TrimStart();
+    w.SkipPast("<p>", 3);
+    retrieval::AppendLogged(RecentDates, "RecentDates", w.TakeUntil("</p>"));
+    if (i == 0) Window::BuildHistoryLink(engine::At(RecentDates, 0, "RecentDates"), kPickWindowDays);
+  }
+}
+
+// Per draw: the first N "title" spans after its "gamePageBalls", cut on the
+// second working text; logged after both draws.
+template <int N>
+void PickResults<N>::CutDigits() {
+  Page::Rewind();
+  auto draw = Page::Main();
+  auto digit = Page::Second();
+  for (int i = 0; i < 2; ++i) {
+    draw.SkipPast("gamePageBalls", 13);
+    Page::indexneww = Page::indexnew;
+    for (int j = 0; j < N; ++j) {
+      digit.SkipPast("title", 5);
+      digit.SkipPast(">", 1);
+      RecentBalls.push_back(digit.TakeUntil("<"));
+    }
+  }
+  for (std::size_t k = 0; k < 2 * N; ++k) retrieval::LogIndexed("RecentBalls", k, RecentBalls);
+}
+
+template <int N>
+void PickResults<N>::ParseGamePage() {
+  {  // The task has rewound the page already.
+    auto w = Page::Main();
+    for (int i = 0; i < 2; ++i) {
+      w.SkipPast("gameJackpot", 13);
+      retrieval::AppendLogged(RecentPayouts, "RecentPayouts", w.TakeUntil("</p>"));
+    }
+  }
+  CutTwice(RecentWinningResults, "RecentWinningResults", "Number of Winners:</em></span>", 30, "</p>");
+  CutDates();
+  CutDigits();
+  CutTwice(RecentVakits, "RecentVakits", "paddingTop3", 13, "</h2>");
+  RecentObjWrite();
+  this->screen().tasks().Start(HistoryResult());
+}
+
+template <int N>
+void PickLayout(engine::Screen& s) {
+  auto& c = s.AddController<PickResults<N>>();
+  c.RecentMidEvenText = s.AddLabels("RecentMidEvenText", 2);
+  c.RecentNumberOfWinners = s.AddLabels("RecentNumberOfWinners", 2);
+  c.RecentDateText = s.AddLabels("RecentDateText", 2);
+  c.AmountText = s.AddLabels("AmountText", 2);
+  c.RecentBallsText = s.AddLabels("RecentBallsText", 2 * N);
+  c.Dates1Text = s.AddLabels("Dates1Text", 10);
+  c.Dates2Text = s.AddLabels("Dates2Text", 10);
+  c.BallsText = s.AddLabels("BallsText", 20 * N);
+  c.Sun = s.AddObjects("Sun", 2);
+  c.Moon = s.AddObjects("Moon", 2);
+}
+
+template class PickResults<2>;
+template class PickResults<3>;
+template class PickResults<4>;
+template class PickResults<5>;
+template void PickLayout<2>(engine::Screen&);
+template void PickLayout<3>(engine::Screen&);
+template void PickLayout<4>(engine::Screen&);
+template void PickLayout<5>(engine::Screen&);
+
+}  // namespace florida

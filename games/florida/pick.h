@@ -1,0 +1,85 @@
+#pragma once
+// The Pick 2 to Pick 5 screens: the two latest draws (time of day with a sun
+// or moon icon, date, digits, amount, number of winners) and ten days of the
+// history search with both daily draws. The four games differ only in the
+// number of digits per draw, N, from which their links follow; each is its
+// own class with its own class-wide fields.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/controller.h"
+#include "engine/label.h"
+#include "engine/screen.h"
+#include "engine/task.h"
+#include "retrieval/cutting.h"
+#include "retrieval/history_window.h"
+
+namespace florida {
+
+inline constexpr int kPickWindowDays = 20;
+
+template <int N>
+class PickResults : public engine::Controller,
+                    public retrieval::PageCutting<PickResults<N>>,
+                    public retrieval::HistoryCutting<PickResults<N>>,
+                    public retrieval::HistoryWindow<PickResults<N>> {
+ public:
+  static_assert(N >= 2 && N <= 5);
+  static constexpr int kDigits = N;
+
+  static inline std::string ResultLink;
+  static inline std::int32_t sayac = 0;
+
+  std::vector<std::string> RecentPayouts, RecentWinningResults, RecentDates, RecentBalls,
+      RecentVakits, Date, Balls;
+
+  engine::LabelList RecentMidEvenText, RecentNumberOfWinners, RecentDateText, AmountText,
+      RecentBallsText, Dates1Text, Dates2Text, BallsText;
+  engine::ObjectList Sun, Moon;
+
+  PickResults();
+
+  // When the screen is created: the loading state, then fetch the game page.
+  void Awake() override;
+
+  void ClearLists();
+  void RecentObjWrite();
+  void HistoricalBallsWrite();
+
+  std::unique_ptr<engine::Task> GetResult();
+  std::unique_ptr<engine::Task> HistoryResult();
+
+ private:
+  using Page = retrieval::PageCutting<PickResults<N>>;
+  using Hist = retrieval::HistoryCutting<PickResults<N>>;
+  using Window = retrieval::HistoryWindow<PickResults<N>>;
+
+  void ParseGamePage();
+  // From the top of the page, twice: SkipPast(marker, advance), TakeUntil(end).
+  void CutTwice(std::vector<std::string>& list, std::string_view name, std::string_view marker,
+                int advance, std::string_view end);
+  void CutDates();
+  void CutDigits();
+};
+
+using Pick2Results = PickResults<2>;
+using Pick3Results = PickResults<3>;
+using Pick4Results = PickResults<4>;
+using Pick5Results = PickResults<5>;
+
+// The "Pick2" .. "Pick5" screens' labels, icons and controller.
+template <int N>
+void PickLayout(engine::Screen& screen);
+
+extern template class PickResults<2>;
+extern template class PickResults<3>;
+extern template class PickResults<4>;
+extern template class PickResults<5>;
+extern template void PickLayout<2>(engine::Screen&);
+extern template void PickLayout<3>(engine::Screen&);
+extern template void PickLayout<4>(engine::Screen&);
+extern template void PickLayout<5>(engine::Screen&);
+
+}  // namespace florida

@@ -1,0 +1,29 @@
+#pragma once
+// The Cash4Life screen: the latest draw (six balls, date), the next-drawing
+// and rollover lines, the nine-row prize table, and ten draws of the history
+// search with their cash balls. The game has no jackpot line: GameJackpotObj
+// stays empty. Nothing reaches the labels before the history has been parsed.
+#include "games/florida/prize_table_screen.h"
+
+namespace florida {
+
+class Cash4life : public PrizeTableScreen<Cash4life> {
+ public:
+  static constexpr std::string_view kPath = "/cash4Life";
+  static constexpr std::string_view kGameName = "Cash4Life";
+  static constexpr history::JackpotRowShape kHistoryRows = history::kCash4LifeRows;
+
+  std::vector<std::string> BallsMultiplier;
+  engine::LabelList BallsMultiplierObj;
+
+  void ParseGamePage();
+  std::vector<std::string>* Multipliers() { return &BallsMultiplier; }
+  void ShowHistoryRow(const engine::LabelWriter& w, std::size_t j) {
+    w.Put(BallsMultiplierObj, j, BallsMultiplier);
+  }
+};
+
+// The "Cash4Life" screen's labels and controller.
+void Cash4LifeLayout(engine::Screen& screen);
+
+}  // namespace florida

@@ -1,0 +1,34 @@
+#pragma once
+// The Fantasy 5 screen: the latest draw (five balls, date), jackpot,
+// next-jackpot and rollover lines, the four-row prize table, the latest
+// EZmatch draw, and ten draws of the history search. Nothing reaches the
+// labels before the history has been parsed.
+#include "games/florida/prize_table_screen.h"
+
+namespace florida {
+
+class Fantasy5Results : public PrizeTableScreen<Fantasy5Results> {
+ public:
+  static constexpr std::string_view kPath = "/fantasy5";
+  static constexpr std::string_view kGameName = "FANTASY5";
+  static constexpr history::JackpotRowShape kHistoryRows = history::kFantasy5Rows;
+
+  static inline std::string EzMatchDate, EzMatchWinnerNumber, EzMatchPrizeAmount;
+
+  engine::Label* EzMatchDateObj = nullptr;
+  engine::Label* EzmatchWinnerNumberObj = nullptr;
+  engine::Label* EzmatchPrizeAmountObj = nullptr;
+
+  void ParseGamePage();
+  std::vector<std::string>* Multipliers() { return nullptr; }
+  void ShowAfterPrizes(const engine::LabelWriter& w) {
+    w.Put(EzMatchDateObj, EzMatchDate);
+    w.Put(EzmatchWinnerNumberObj, EzMatchWinnerNumber);
+    w.Put(EzmatchPrizeAmountObj, EzMatchPrizeAmount);
+  }
+};
+
+// The "Fantasy5" screen's labels and controller.
+void Fantasy5Layout(engine::Screen& screen);
+
+}  // namespace florida

@@ -1,0 +1,23 @@
+#pragma once
+// The Jackpot Triple Play screen: the latest draw (six balls, date), jackpot,
+// next-jackpot and rollover lines, the eleven-row prize table, and ten draws
+// of the history search. Nothing reaches the labels before the history has
+// been parsed.
+#include "games/florida/prize_table_screen.h"
+
+namespace florida {
+
+class JackpotTriplePlay : public PrizeTableScreen<JackpotTriplePlay> {
+ public:
+  static constexpr std::string_view kPath = "/jackpotTriplePlay";
+  static constexpr std::string_view kGameName = "JACKPOTTRIPLEPLAY";
+  static constexpr history::JackpotRowShape kHistoryRows = history::kJackpotTriplePlayRows;
+
+  void ParseGamePage();
+  std::vector<std::string>* Multipliers() { return nullptr; }
+};
+
+// The "JackpotTriplePlay" screen's labels and controller.
+void JackpotTriplePlayLayout(engine::Screen& screen);
+
+}  // namespace florida

@@ -1,0 +1,65 @@
+#pragma once
+// Runs a jackpot screen's parses without HTTP: the screen is built by its real
+// layout on a real engine (not created, so no download starts), the page goes
+// into the class-wide field and the controller's parse runs on it.
+//
+// The game-page parse ends by starting the history task; its download goes to
+// a closed loopback port and is dropped right away.
+#include <stdexcept>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/screen.h"
+#include "games/history/jackpot_history.h"
+#include "retrieval/sites.h"
+
+namespace bench {
+
+inline constexpr const char* kClosedSite = "http://127.0.0.1:9";
+
+template <class G>
+class JackpotHarness {
+ public:
+  explicit JackpotHarness(const engine::Layout& layout) {
+    retrieval::CurrentSites().florida = kClosedSite;
+    layout(screen_);
+    controller_ = screen_.Find<G>();
+    if (!controller_) throw std::logic_error("the layout has no such controller");
+  }
+
+  G& controller() { return *controller_; }
+
+  void SetGamePage(std::string page) { G::index = std::move(page); }
+  void SetHistoryPage(std::string page) { G::indexx = std::move(page); }
+
+  // What GetResult does once the page is in: Rewind, then the parse.
+  void ParseGamePage() {
+    controller_->ClearLists();
+    G::Rewind();
+    controller_->ParseGamePage();
+    screen_.tasks().Clear();
+  }
+
+  // What HistoryResult does once the answer is in: the parse, then WriteObj.
+  // WriteObj also shows the game page's values: parse one first.
+  void ParseHistory() {
+    G::sayac = 0;
+    controller_->Date.clear();
+    controller_->Balls.clear();
+    if (auto* extra = controller_->Multipliers()) extra->clear();
+    G::RewindHistory();
+    history::ParseJackpotHistory({G::indexx, G::indexxnew, G::IndexxStart, G::IndexxEnd, G::sayac,
+                                  controller_->Date, controller_->Balls,
+                                  controller_->Multipliers()},
+                                 G::kHistoryRows);
+    controller_->WriteObj();
+  }
+
+ private:
+  engine::Engine engine_;
+  engine::Screen screen_{engine_, "bench"};
+  G* controller_ = nullptr;
+};
+
+}  // namespace bench

@@ -1,0 +1,23 @@
+#pragma once
+// Pages for the benchmarks: the bundled sample pages, game pages padded with
+// filler markup the cuts have to scan, and search answers of any row count.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bench {
+
+// A file of data/sample-site, read whole.
+std::string SamplePage(const std::string& relative_path);
+
+// `page` grown to about `bytes` with filler markup inserted, in equal shares,
+// right before each of `anchors` (texts of the page). The filler holds none of
+// the markers any parser looks for, so the cuts find what they found before.
+std::string Padded(const std::string& page, std::size_t bytes,
+                   const std::vector<std::string_view>& anchors);
+
+// A search answer shaped like data/sample-site/search/<game>.html with `rows`
+// rows: the sample's first row repeated with changing dates and numbers.
+std::string SearchAnswer(const std::string& sample, int rows);
+
+}  // namespace bench

@@ -5,6 +5,7 @@
 #include "games/florida/jackpot_triple_play.h"
 #include "games/florida/lotto.h"
 #include "games/florida/pick.h"
+#include "games/multistate/results_screen.h"
 
 namespace app {
 
@@ -17,6 +18,8 @@ void RegisterScreens(engine::ScreenSystem& screens) {
   screens.Register("Cash4Life", florida::Cash4LifeLayout);
   screens.Register("Fantasy5", florida::Fantasy5Layout);
   screens.Register("JackpotTriplePlay", florida::JackpotTriplePlayLayout);
+  screens.Register("PowerBall", multistate::PowerBallLayout);
+  screens.Register("MegaMillionsResults", multistate::MegaMillionsLayout);
 }
 
 }  // namespace app

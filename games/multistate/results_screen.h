@@ -1,0 +1,68 @@
+#pragma once
+// The Powerball and Mega Millions screens: the current jackpot, the next
+// draw's closing date and the last ten draws (day, date, multiplier, six
+// balls) cut from the game's results page on the Illinois website. Both
+// screens are one controller design; each game is its own class so that each
+// keeps its own class-wide link and cutting state. Nothing reaches the labels
+// before the whole page has been cut.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/controller.h"
+#include "engine/label.h"
+#include "engine/screen.h"
+#include "engine/task.h"
+#include "retrieval/cutting.h"
+
+namespace multistate {
+
+inline constexpr int kDraws = 10;
+inline constexpr int kBallsPerDraw = 6;
+
+// G provides `static constexpr std::string_view kPath`.
+template <class G>
+class ResultsScreen : public engine::Controller, public retrieval::PageCutting<G> {
+ public:
+  using Page = retrieval::PageCutting<G>;
+
+  static inline std::string ResultLink;
+
+  std::string Jackpot, DrawClose;
+  std::vector<std::string> Balls, Day, Date, Multiplier;
+
+  engine::Label* JackpotObj = nullptr;
+  engine::Label* DrawCloseObj = nullptr;
+  engine::LabelList BallsObj, DayObj, DateObj, MultiplierObj;
+
+  ResultsScreen();
+
+  // When the screen is created: the loading state, then fetch the page.
+  void Awake() override;
+
+  void ClearTexts();
+  std::unique_ptr<engine::Task> GetResult();
+  void ParseResultsPage();
+  void WriteObjText();
+
+ private:
+  // Every label after the jackpot, with `next_draw` in the next-draw label.
+  void ShowDraws(const engine::LabelWriter& w, const std::string& next_draw);
+};
+
+class PowerBallResults : public ResultsScreen<PowerBallResults> {
+ public:
+  static constexpr std::string_view kPath = "/dbg/results/powerball";
+};
+
+class MegaMillionsResults : public ResultsScreen<MegaMillionsResults> {
+ public:
+  static constexpr std::string_view kPath = "/dbg/results/megamillions";
+};
+
+// The "PowerBall" and "MegaMillionsResults" screens' labels and controller.
+void PowerBallLayout(engine::Screen& screen);
+void MegaMillionsLayout(engine::Screen& screen);
+
+}  // namespace multistate

@@ -33,12 +33,15 @@ class JackpotHarness {
   void SetGamePage(std::string page) { G::index = std::move(page); }
   void SetHistoryPage(std::string page) { G::indexx = std::move(page); }
 
-  // What GetResult does once the page is in: Rewind, then the parse.
-  void ParseGamePage() {
+  // What GetResult does once the page is in: Rewind, then the parse. True
+  // when the parse got to its end (it started the history task).
+  bool ParseGamePage() {
     controller_->ClearLists();
     G::Rewind();
     controller_->ParseGamePage();
+    const bool finished = screen_.tasks().Busy();
     screen_.tasks().Clear();
+    return finished;
   }
 
   // What HistoryResult does once the answer is in: the parse, then WriteObj.

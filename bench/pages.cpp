@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 namespace bench {
 namespace {
@@ -47,21 +48,21 @@ std::string SamplePage(const std::string& relative_path) {
   return s.str();
 }
 
-std::string Padded(const std::string& page, std::size_t bytes,
-                   const std::vector<std::string_view>& anchors) {
+std::string Padded(const std::string& page, std::size_t bytes, std::string_view anchor) {
   for (std::string_view m : kMarkers)
     if (kFiller.find(m) != std::string_view::npos)
       throw std::logic_error("the filler holds the marker " + std::string(m));
-  const std::size_t share =
-      bytes > page.size() ? (bytes - page.size()) / anchors.size() : 0;
+  std::vector<std::size_t> places;
+  for (std::size_t at = page.find(anchor); at != std::string::npos; at = page.find(anchor, at + 1))
+    places.push_back(at);
+  if (places.empty()) throw std::logic_error("no " + std::string(anchor) + " in the page");
+  const std::size_t share = bytes > page.size() ? (bytes - page.size()) / places.size() : 0;
   std::string block;
   while (block.size() + kFiller.size() <= share) block += kFiller;
   std::string out;
-  out.reserve(page.size() + block.size() * anchors.size());
+  out.reserve(page.size() + block.size() * places.size());
   std::size_t from = 0;
-  for (std::string_view a : anchors) {
-    const std::size_t at = page.find(a, from);
-    if (at == std::string::npos) throw std::logic_error("no anchor " + std::string(a));
+  for (std::size_t at : places) {
     out.append(page, from, at - from).append(block);
     from = at;
   }

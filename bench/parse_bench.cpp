@@ -2,8 +2,7 @@
 // the page (padded game pages) and with the rows of the search answer.
 #include <benchmark/benchmark.h>
 
-#include <string_view>
-#include <vector>
+#include <string>
 
 #include "bench/harness.h"
 #include "bench/pages.h"
@@ -14,54 +13,37 @@
 
 namespace {
 
-using bench::JackpotHarness;
-
-struct JackpotGame {
-  const char* page;     // game page under data/sample-site
-  const char* answer;   // search answer under data/sample-site
-  // Where filler goes: before the first cut and between the page's sections.
-  std::vector<std::string_view> anchors;
-};
-
+// The bundled pages of game G: "/lotto" is lotto.html, its answer
+// search/LOTTO.html.
 template <class G>
-const JackpotGame& Game();
-template <>
-const JackpotGame& Game<florida::FloridaLotto>() {
-  static const JackpotGame g{"lotto.html", "search/LOTTO.html",
-                             {"<section class=\"gameHero\">", "<section class=\"prizeBreakdown\">",
-                              "<section class=\"ezmatchBox\">"}};
-  return g;
+std::string GamePageOf() {
+  return bench::SamplePage(std::string(G::kPath.substr(1)) + ".html");
+}
+template <class G>
+std::string AnswerOf() {
+  return bench::SamplePage("search/" + std::string(G::kGameName) + ".html");
 }
 
-template <class G>
-engine::Layout LayoutOf();
-template <>
-engine::Layout LayoutOf<florida::FloridaLotto>() { return florida::LottoLayout; }
-
-// A parse that stopped early leaves RecentBalls short; a benchmark of that
-// would measure the wrong thing.
-template <class G>
-bool GamePageParsed(JackpotHarness<G>& h) {
-  return h.controller().RecentBalls.size() > 0 && !h.controller().RecentDates.empty();
-}
-
-template <class G>
+// Range 0: the bundled page; otherwise the padded size in bytes.
+template <class G, auto Layout>
 void GamePage(benchmark::State& state) {
-  JackpotHarness<G> h(LayoutOf<G>());
-  const std::string page = bench::SamplePage(Game<G>().page);
-  h.SetGamePage(state.range(0) ? bench::Padded(page, state.range(0), Game<G>().anchors) : page);
-  for (auto _ : state) h.ParseGamePage();
-  if (!GamePageParsed(h)) state.SkipWithError("the game-page parse stopped early");
+  bench::JackpotHarness<G> h(Layout);
+  const std::string page = GamePageOf<G>();
+  h.SetGamePage(state.range(0) ? bench::Padded(page, state.range(0)) : page);
+  bool finished = false;
+  for (auto _ : state) finished = h.ParseGamePage();
+  if (!finished) state.SkipWithError("the game-page parse stopped early");
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(G::index.size()));
   state.counters["page_bytes"] = static_cast<double>(G::index.size());
 }
 
-template <class G>
+// Range 0: the bundled answer; otherwise an answer of that many rows.
+template <class G, auto Layout>
 void History(benchmark::State& state) {
-  JackpotHarness<G> h(LayoutOf<G>());
-  h.SetGamePage(bench::SamplePage(Game<G>().page));
+  bench::JackpotHarness<G> h(Layout);
+  h.SetGamePage(GamePageOf<G>());
   h.ParseGamePage();
-  const std::string sample = bench::SamplePage(Game<G>().answer);
+  const std::string sample = AnswerOf<G>();
   h.SetHistoryPage(state.range(0) ? bench::SearchAnswer(sample, static_cast<int>(state.range(0)))
                                   : sample);
   for (auto _ : state) h.ParseHistory();
@@ -71,14 +53,17 @@ void History(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(rows);
 }
 
-// Range 0: the sample page as bundled; otherwise the padded size in bytes, or
-// the row count of the answer.
-#define JACKPOT_BENCHMARKS(G, name)                                                            \
-  BENCHMARK(GamePage<G>)->Name(name "/GamePage/sample")->Arg(0);                               \
-  BENCHMARK(GamePage<G>)->Name(name "/GamePage/padded")->Arg(100 << 10)->Arg(1 << 20)->Arg(10 << 20); \
-  BENCHMARK(History<G>)->Name(name "/History/sample")->Arg(0);                                 \
-  BENCHMARK(History<G>)->Name(name "/History/rows")->Arg(10)->Arg(100)->Arg(2000)
+#define JACKPOT_BENCHMARKS(G, layout, name)                                                \
+  BENCHMARK(GamePage<G, layout>)->Name(name "/GamePage/sample")->Arg(0);                   \
+  BENCHMARK(GamePage<G, layout>)                                                           \
+      ->Name(name "/GamePage/padded")->Arg(100 << 10)->Arg(1 << 20)->Arg(10 << 20);        \
+  BENCHMARK(History<G, layout>)->Name(name "/History/sample")->Arg(0);                     \
+  BENCHMARK(History<G, layout>)->Name(name "/History/rows")->Arg(10)->Arg(100)->Arg(2000)
 
-JACKPOT_BENCHMARKS(florida::FloridaLotto, "Lotto");
+JACKPOT_BENCHMARKS(florida::FloridaLotto, florida::LottoLayout, "Lotto");
+JACKPOT_BENCHMARKS(florida::Cash4life, florida::Cash4LifeLayout, "Cash4Life");
+JACKPOT_BENCHMARKS(florida::Fantasy5Results, florida::Fantasy5Layout, "Fantasy5");
+JACKPOT_BENCHMARKS(florida::JackpotTriplePlay, florida::JackpotTriplePlayLayout,
+                   "JackpotTriplePlay");
 
 }  // namespace

@@ -41,6 +41,13 @@ HttpFailure Classify(CURLcode code) {
       return HttpFailure::Timeout;
     case CURLE_TOO_MANY_REDIRECTS:
       return HttpFailure::TooManyRedirects;
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+      return HttpFailure::Broken;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+      return HttpFailure::SchemeRefused;
     case CURLE_FILESIZE_EXCEEDED:
       return HttpFailure::BodyTooLarge;
     case CURLE_SSL_CONNECT_ERROR:
@@ -68,6 +75,8 @@ const char* Describe(HttpFailure failure) {
     case HttpFailure::BodyTooLarge: return "body over the size limit";
     case HttpFailure::Tls: return "TLS failure";
     case HttpFailure::HttpStatus: return "HTTP error status";
+    case HttpFailure::Broken: return "connection broken";
+    case HttpFailure::SchemeRefused: return "scheme refused";
     case HttpFailure::Other: return "transfer failed";
   }
   return "transfer failed";

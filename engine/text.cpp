@@ -39,8 +39,13 @@ std::size_t ValidSequenceLength(std::string_view s, std::size_t i, std::size_t* 
   return 0;
 }
 
-// Decodes the (valid) code point at s[i] and its length.
+// Decodes the code point at s[i] and its length. A byte that does not start a
+// valid sequence (the text was never decoded) reads as one U+FFFD.
 char32_t Decode(std::string_view s, std::size_t i, std::size_t* len) {
+  if (ValidSequenceLength(s, i) == 0) {
+    *len = 1;
+    return 0xFFFD;
+  }
   const auto c = static_cast<unsigned char>(s[i]);
   const auto b = [&](std::size_t k) { return static_cast<char32_t>(s[i + k] & 0x3F); };
   if (c < 0x80) { *len = 1; return c; }

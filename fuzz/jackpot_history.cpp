@@ -1,0 +1,25 @@
+// The jackpot games' history search parse; the first byte picks the row shape.
+#include <vector>
+
+#include "engine/text.h"
+#include "fuzz/support/fuzz_target.h"
+#include "games/history/jackpot_history.h"
+
+LOTTERY_FUZZ_TARGET(jackpot_history) {
+  static constexpr history::JackpotRowShape kShapes[] = {
+      history::kLottoRows, history::kCash4LifeRows, history::kFantasy5Rows,
+      history::kJackpotTriplePlayRows};
+  if (size == 0) return 0;
+  const auto& shape = kShapes[data[0] % 4];
+  const std::string page = engine::text::ToValidUtf8(fuzz::AsText(data + 1, size - 1));
+  std::string_view work;
+  std::int32_t start = 0, end = 0, sayac = 0;
+  std::vector<std::string> dates, balls, multipliers;
+  const bool extra = shape.extra != history::JackpotRowShape::Extra::None;
+  try {
+    history::ParseJackpotHistory(
+        {page, work, start, end, sayac, dates, balls, extra ? &multipliers : nullptr}, shape);
+  } catch (...) {
+  }
+  return 0;
+}

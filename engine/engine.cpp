@@ -10,22 +10,28 @@ Engine::Engine(EngineOptions options, const Clock* clock)
       clock_(clock ? clock : own_clock_.get()),
       http_(std::move(options.http)),
       prefs_(std::move(options.prefs_path)),
-      screens_(*this) {}
+      ads_(std::move(options.ads)),
+      screens_(*this) {
+  push_.SetWakeup([this] { http_.Wakeup(); });
+  push_.IssueToken();
+}
 
 Engine::~Engine() {
   // Screens (with their tasks and downloads) go before the HTTP client.
   screens_.Unload();
+  push_.SetWakeup(nullptr);
 }
 
 void Engine::Frame() {
   input_.BeginFrame();
+  push_.Dispatch();
   http_.Poll();
   if (Screen* s = screens_.current()) s->Frame(clock_->Now());
   screens_.ApplyPending();
 }
 
 bool Engine::Idle() const {
-  if (screens_.Pending()) return false;
+  if (screens_.Pending() || push_.Deliverable()) return false;
   const Screen* s = screens_.current();
   return !s || (!s->tasks().Busy() && !s->HasTimers());
 }
@@ -36,7 +42,7 @@ int Engine::Failures() const {
 }
 
 void Engine::WaitForWork(std::span<const int> fds, int max_ms) {
-  if (screens_.Pending()) return;
+  if (screens_.Pending() || push_.Deliverable()) return;
   int timeout = std::max(0, max_ms);
   if (const Screen* s = screens_.current(); s && s->HasTimers()) {
     const double wait = (s->NextDue() - clock_->Now()) * 1000.0;

@@ -7,10 +7,12 @@
 #include <span>
 #include <string>
 
+#include "engine/ads.h"
 #include "engine/clock.h"
 #include "engine/http.h"
 #include "engine/input.h"
 #include "engine/prefs.h"
+#include "engine/push.h"
 #include "engine/screen.h"
 
 namespace engine {
@@ -18,6 +20,7 @@ namespace engine {
 struct EngineOptions {
   HttpOptions http;
   std::string prefs_path;  // empty: values kept in memory only
+  AdOptions ads;
 };
 
 class Engine {
@@ -30,14 +33,17 @@ class Engine {
   HttpClient& http() { return http_; }
   Input& input() { return input_; }
   Prefs& prefs() { return prefs_; }
+  PushClient& push() { return push_; }
+  AdClient& ads() { return ads_; }
   const Clock& clock() const { return *clock_; }
   Screen* screen() const { return screens_.current(); }
 
-  // One frame: input, downloads, due calls, Update hooks, tasks, then the
+  // One frame: input, push events, downloads, due calls, Update hooks, tasks, then the
   // screen switch if one was asked for.
   void Frame();
 
-  // Nothing left to do on its own: no screen load pending, no task, no timer.
+  // Nothing left to do on its own: no screen load pending, no task, no timer,
+  // no push event waiting for its handler.
   bool Idle() const;
   // Failed tasks (download errors, caught failures) of the current screen.
   int Failures() const;
@@ -56,6 +62,8 @@ class Engine {
   HttpClient http_;
   Input input_;
   Prefs prefs_;
+  PushClient push_;
+  AdClient ads_;
   ScreenSystem screens_;
   std::atomic<bool> quit_{false};
 };

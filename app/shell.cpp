@@ -1,0 +1,40 @@
+#include "app/shell.h"
+
+#include <string>
+
+#include "app/first_run.h"
+#include "app/navigation.h"
+#include "services/banner.h"
+#include "services/push_notifications.h"
+
+namespace app {
+
+void LaunchLayout(engine::Screen& s) { s.AddController<FirstFirebaseController>(); }
+
+void MainMenuLayout(engine::Screen& s) {
+  auto& menu = s.AddController<SceneManagerScript>();
+  for (const MenuEntry& e : Menu())
+    s.AddButton(std::string(e.handler), std::string(e.caption), [&menu, go = e.go] { (menu.*go)(); });
+  s.AddController<back>();
+
+  auto& notice = s.AddController<FirstOpenPanel>();
+  notice.FirstOpenPanelObj = &s.AddObject("FirstOpenPanelObj");
+  s.AddLabel("FirstOpenPanelText")
+      .SetText(
+          "Results are read from the lotteries' public websites and may be late or wrong. "
+          "Always check your ticket with the official lottery before you claim a prize.");
+  s.AddButton("OKbutton", "OK", [&notice] { notice.OKbutton(); });
+
+  s.AddController<services::FirebaseNotificationController>();
+  s.AddController<Quorvane_Tamblerow::Banner>();
+}
+
+engine::Layout GameScreen(engine::Layout game) {
+  return [game = std::move(game)](engine::Screen& s) {
+    game(s);
+    s.AddController<BackToHomeScene>();
+    s.AddController<Quorvane_Tamblerow::Banner>();
+  };
+}
+
+}  // namespace app

@@ -1,0 +1,20 @@
+#include "services/banner.h"
+
+#include "engine/ads.h"
+#include "engine/engine.h"
+#include "services/ad_settings.h"
+
+namespace Quorvane_Tamblerow {
+
+Banner::Banner() : AppID(services::AdAppId()), BannerID(services::AdBannerId()) {}
+
+void Banner::Start() {
+  engine::AdClient& ads = engine().ads();
+  ads.Initialize(AppID);
+  engine::BannerView& view =
+      ads.CreateBanner(BannerID, engine::AdSize::SmartBanner, engine::AdPosition::Bottom);
+  const engine::AdRequest request = engine::AdRequest::Builder().Build();
+  view.LoadAd(request);
+}
+
+}  // namespace Quorvane_Tamblerow

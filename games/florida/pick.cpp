@@ -12,12 +12,6 @@ namespace {
 
 constexpr const char* kLoading = "Loading...";
 
-engine::Label& LabelAt(const engine::LabelList& labels, std::size_t i, const char* name) {
-  engine::Label* label = engine::At(labels, i, name);
-  if (!label) throw engine::RangeError(std::string(name) + " not wired by the layout");
-  return *label;
-}
-
 void Show(const engine::ObjectList& icons, std::size_t i, bool shown, const char* name) {
   engine::At(icons, i, name)->SetActive(shown);
 }
@@ -39,40 +33,43 @@ void PickResults<N>::Awake() {
 
 template <int N>
 void PickResults<N>::ClearLists() {
+  using engine::At;
+  const auto w = engine::LabelWriter::Write();
   sayac = 0;
   for (auto* list : {&Balls, &Date, &RecentBalls, &RecentDates, &RecentVakits, &RecentPayouts,
                      &RecentWinningResults})
     list->clear();
-  for (std::size_t k = 0; k < 20 * N; ++k) LabelAt(BallsText, k, "BallsText").SetText("");
+  for (std::size_t k = 0; k < 20 * N; ++k) w.Put(At(BallsText, k, "BallsText"), "");
   for (std::size_t i = 0; i < 10; ++i) {
-    LabelAt(Dates1Text, i, "Dates1Text").SetText(kLoading);
-    LabelAt(Dates2Text, i, "Dates2Text").SetText("");
+    w.Put(At(Dates1Text, i, "Dates1Text"), kLoading);
+    w.Put(At(Dates2Text, i, "Dates2Text"), "");
   }
   for (std::size_t i = 0; i < 2; ++i) {
-    LabelAt(RecentMidEvenText, i, "RecentMidEvenText").SetText("");
-    LabelAt(RecentNumberOfWinners, i, "RecentNumberOfWinners").SetText("");
-    LabelAt(RecentDateText, i, "RecentDateText").SetText("");
-    LabelAt(AmountText, i, "AmountText").SetText("");
+    w.Put(At(RecentMidEvenText, i, "RecentMidEvenText"), "");
+    w.Put(At(RecentNumberOfWinners, i, "RecentNumberOfWinners"), "");
+    w.Put(At(RecentDateText, i, "RecentDateText"), "");
+    w.Put(At(AmountText, i, "AmountText"), "");
     Show(Moon, i, false, "Moon");
     Show(Sun, i, false, "Sun");
   }
-  for (std::size_t k = 0; k < 2 * N; ++k) LabelAt(RecentBallsText, k, "RecentBallsText").SetText("");
-  LabelAt(RecentMidEvenText, 0, "RecentMidEvenText").SetText(kLoading);
+  for (std::size_t k = 0; k < 2 * N; ++k) w.Put(At(RecentBallsText, k, "RecentBallsText"), "");
+  w.Put(At(RecentMidEvenText, 0, "RecentMidEvenText"), kLoading);
 }
 
 template <int N>
 void PickResults<N>::RecentObjWrite() {
+  using engine::At;
+  const auto w = engine::LabelWriter::Write();
   for (std::size_t i = 0; i < 2; ++i) {
-    LabelAt(RecentMidEvenText, i, "RecentMidEvenText").SetText(engine::At(RecentVakits, i, "RecentVakits"));
-    LabelAt(RecentNumberOfWinners, i, "RecentNumberOfWinners")
-        .SetText("Number of Winners: " + engine::At(RecentWinningResults, i, "RecentWinningResults"));
-    LabelAt(RecentDateText, i, "RecentDateText").SetText(engine::At(RecentDates, i, "RecentDates"));
-    LabelAt(AmountText, i, "AmountText").SetText(engine::At(RecentPayouts, i, "RecentPayouts"));
+    w.Put(RecentMidEvenText, i, RecentVakits);
+    w.Put(At(RecentNumberOfWinners, i, "RecentNumberOfWinners"),
+          "Number of Winners: " + At(RecentWinningResults, i, "RecentWinningResults"));
+    w.Put(RecentDateText, i, RecentDates);
+    w.Put(AmountText, i, RecentPayouts);
   }
-  for (std::size_t k = 0; k < 2 * N; ++k)
-    LabelAt(RecentBallsText, k, "RecentBallsText").SetText(engine::At(RecentBalls, k, "RecentBalls"));
+  for (std::size_t k = 0; k < 2 * N; ++k) w.Put(RecentBallsText, k, RecentBalls);
   for (std::size_t i = 0; i < 2; ++i) {
-    const bool midday = engine::At(RecentVakits, i, "RecentVakits") == "Midday";
+    const bool midday = At(RecentVakits, i, "RecentVakits") == "Midday";
     Show(Moon, i, !midday, "Moon");
     Show(Sun, i, midday, "Sun");
   }
@@ -80,12 +77,12 @@ void PickResults<N>::RecentObjWrite() {
 
 template <int N>
 void PickResults<N>::HistoricalBallsWrite() {
+  const auto w = engine::LabelWriter::Write();
   for (std::size_t i = 0; i < 10; ++i) {
-    LabelAt(Dates1Text, i, "Dates1Text").SetText(engine::At(Date, i, "Date"));
-    LabelAt(Dates2Text, i, "Dates2Text").SetText(engine::At(Date, i, "Date"));
+    w.Put(Dates1Text, i, Date);
+    w.Put(Dates2Text, i, Date);
   }
-  for (std::size_t k = 0; k < 20 * N; ++k)
-    LabelAt(BallsText, k, "BallsText").SetText(engine::At(Balls, k, "Balls"));
+  for (std::size_t k = 0; k < 20 * N; ++k) w.Put(BallsText, k, Balls);
 }
 
 template <int N>

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <future>
 #include <numeric>
 
@@ -268,21 +269,51 @@ TEST_P(PickScreen, ShowsTheLatestDrawsFirstAndThenTheHistory) {
   EXPECT_THAT(requests[1], ::testing::HasSubstr("toDateIn=12/21/2026"));
 }
 
-TEST_P(PickScreen, AFirstDateThatDoesNotReadEndsTheTaskAfterItsLine) {
+// A failed game page ends the task silently where it failed: the loading
+// state stays and no history is fetched.
+TEST_P(PickScreen, GamePageFailuresKeepTheLoadingState) {
   const PickCase& c = GetParam();
-  auto draws = Draws(c);
-  draws[0].date = "Someday soon";
-  LoopbackSite site;
-  site.Page("/pick" + std::to_string(c.n), GamePage(draws));
-  site.Page(kSearch, SearchPage(Days(c.n, 12)));
-  const auto run = RunScreen(Name(c.n), {.florida_base = site.base()});
-  EXPECT_EQ(run.status, 1);
-  std::vector<std::string> log = GamePageLog(c, site.base());
-  log.resize(4);
-  log.push_back("RecentDates[0] = Someday soon");
-  EXPECT_THAT(run.log, ElementsAreArray(log));
-  ExpectLoadingState(run.json, c.n);
-  EXPECT_EQ(site.requests().size(), 1u);
+  struct Case {
+    const char* name;
+    std::function<void(LoopbackSite&, const std::string& path)> serve;
+    std::function<std::vector<std::string>(std::vector<std::string>)> log;
+  };
+  const std::vector<Case> cases = {
+      {"download error", [](LoopbackSite& s, const std::string& path) { s.Page(path, "gone", 404); },
+       [](std::vector<std::string>) { return std::vector<std::string>{"HATA! Tarih Çekilemedi"}; }},
+      {"first date does not read",
+       [&c](LoopbackSite& s, const std::string& path) {
+         auto draws = Draws(c);
+         draws[0].date = "Someday soon";
+         s.Page(path, GamePage(draws));
+       },
+       [](std::vector<std::string> log) {
+         log.resize(4);
+         log.push_back("RecentDates[0] = Someday soon");
+         return log;
+       }},
+      {"second draw one digit short",  // no RecentBalls line at all
+       [&c](LoopbackSite& s, const std::string& path) {
+         std::string page = GamePage(Draws(c));
+         for (int i = 0; i < 2; ++i) page.replace(page.rfind("title"), 5, "lang");
+         s.Page(path, page);
+       },
+       [](std::vector<std::string> log) {
+         log.resize(15);
+         return log;
+       }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    LoopbackSite site;
+    k.serve(site, "/pick" + std::to_string(c.n));
+    site.Page(kSearch, SearchPage(Days(c.n, 12)));
+    const auto run = RunScreen(Name(c.n), {.florida_base = site.base()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.log, ElementsAreArray(k.log(GamePageLog(c, site.base()))));
+    ExpectLoadingState(run.json, c.n);
+    EXPECT_EQ(site.requests().size(), 1u);
+  }
 }
 
 TEST_P(PickScreen, ASecondHeadingWithoutItsEndKeepsTheLoadingStateAfterTheLink) {

@@ -166,11 +166,34 @@ std::vector<std::string> Head(std::vector<std::string> log, std::size_t lines) {
   return log;
 }
 
+TEST(MultistateNextDraw, ReadsTheTextBeforeTheLastComma) {
+  const Game& g = Games().front();
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"Wednesday, December 23, 2026, 9:59 pm", "NEXT DRAW: Wednesday, 23 December 2026"},
+      {"1/4/2027 , 10:59 pm", "NEXT DRAW: Monday, 04 January 2027"},
+  };
+  for (const auto& [close, label] : cases) {
+    SCOPED_TRACE(close);
+    LoopbackSite site;
+    site.Page(g.path, Replaced(SamplePage(g), g.draw_close, close));
+    const auto run = RunScreen(g.screen, {.illinois_base = site.base()});
+    EXPECT_EQ(run.status, 0) << ::testing::PrintToString(run.diagnostics);
+    EXPECT_EQ(run.Label("DrawCloseObj"), label);
+  }
+}
+
 TEST(MultistateScreenFaults, APageThatDoesNotCutEndsWithHata) {
   const Game& g = Games().front();
   const std::string page = SamplePage(g);
-  auto no_comma_log = FullLog(g);
-  no_comma_log[1] = "DrawClose = 12/23/2026 9:59 pm";
+  // The full log, with the closing time the page was given instead.
+  const auto log_with_close = [&](const std::string& close) {
+    auto log = FullLog(g);
+    log[1] = "DrawClose = " + close;
+    return log;
+  };
+  const auto with_close = [&](const std::string& close) {
+    return Replaced(page, g.draw_close, close);
+  };
   struct Case {
     const char* name;
     std::string page;
@@ -184,8 +207,10 @@ TEST(MultistateScreenFaults, APageThatDoesNotCutEndsWithHata) {
        "\"</span>\""},
       {"balls without their </div>", Replaced(page, "</div>", "</section>"), Head(FullLog(g), 22),
        "Loading...", "\"</div>\""},
-      {"closing time without a comma", Replaced(page, "12/23/2026, 9:59 pm", "12/23/2026 9:59 pm"),
-       no_comma_log, g.jackpot, "\",\""},
+      {"closing time without a comma", with_close("12/23/2026 9:59 pm"),
+       log_with_close("12/23/2026 9:59 pm"), g.jackpot, "\",\""},
+      {"closing time that is no date", with_close("Wednesday night, 9:59 pm"),
+       log_with_close("Wednesday night, 9:59 pm"), g.jackpot, "\"Wednesday night\" is not a date"},
       {"nine draws", NineDraws(page), Head(FullLog(g), 20), "Loading...", "\"draw-result-10\""},
   };
   for (const auto& c : cases) {

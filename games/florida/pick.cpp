@@ -154,13 +154,7 @@ void PickResults<N>::CutDigits() {
 
 template <int N>
 void PickResults<N>::ParseGamePage() {
-  {  // The task has rewound the page already.
-    auto w = Page::Main();
-    for (int i = 0; i < 2; ++i) {
-      w.SkipPast("gameJackpot", 13);
-      retrieval::AppendLogged(RecentPayouts, "RecentPayouts", w.TakeUntil("</p>"));
-    }
-  }
+  CutTwice(RecentPayouts, "RecentPayouts", "gameJackpot", 13, "</p>");
   CutTwice(RecentWinningResults, "RecentWinningResults", "Number of Winners:</em></span>", 30, "</p>");
   CutDates();
   CutDigits();

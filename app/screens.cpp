@@ -1,5 +1,7 @@
 #include "app/screens.h"
 
+#include "app/navigation.h"
+#include "app/shell.h"
 #include "games/florida/cash4life.h"
 #include "games/florida/fantasy5.h"
 #include "games/florida/jackpot_triple_play.h"
@@ -8,18 +10,32 @@
 #include "games/multistate/results_screen.h"
 
 namespace app {
+namespace {
+
+struct GameLayout {
+  const char* name;
+  engine::Layout layout;
+};
+
+const GameLayout kGames[] = {
+    {"Lotto", florida::LottoLayout},
+    {"Pick2", florida::PickLayout<2>},
+    {"Pick3", florida::PickLayout<3>},
+    {"Pick4", florida::PickLayout<4>},
+    {"Pick5", florida::PickLayout<5>},
+    {"Cash4Life", florida::Cash4LifeLayout},
+    {"Fantasy5", florida::Fantasy5Layout},
+    {"JackpotTriplePlay", florida::JackpotTriplePlayLayout},
+    {"PowerBall", multistate::PowerBallLayout},
+    {"MegaMillionsResults", multistate::MegaMillionsLayout},
+};
+
+}  // namespace
 
 void RegisterScreens(engine::ScreenSystem& screens) {
-  screens.Register("Lotto", florida::LottoLayout);
-  screens.Register("Pick2", florida::PickLayout<2>);
-  screens.Register("Pick3", florida::PickLayout<3>);
-  screens.Register("Pick4", florida::PickLayout<4>);
-  screens.Register("Pick5", florida::PickLayout<5>);
-  screens.Register("Cash4Life", florida::Cash4LifeLayout);
-  screens.Register("Fantasy5", florida::Fantasy5Layout);
-  screens.Register("JackpotTriplePlay", florida::JackpotTriplePlayLayout);
-  screens.Register("PowerBall", multistate::PowerBallLayout);
-  screens.Register("MegaMillionsResults", multistate::MegaMillionsLayout);
+  screens.Register(std::string(kLaunchScreen), LaunchLayout);
+  screens.Register(std::string(kMainMenu), MainMenuLayout);
+  for (const auto& game : kGames) screens.Register(game.name, GameScreen(game.layout));
 }
 
 }  // namespace app

@@ -13,7 +13,7 @@
 namespace engine {
 
 struct AdOptions {
-  std::string house_text = "Lottery results · play for fun, play responsibly";
+  std::string house_text = "Play for fun · play responsibly";
 };
 
 enum class AdSize { SmartBanner };

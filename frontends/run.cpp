@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "app/screens.h"
@@ -10,6 +11,7 @@
 #include "frontends/headless.h"
 #include "frontends/options.h"
 #include "frontends/sample_site.h"
+#include "frontends/terminal.h"
 #include "retrieval/sites.h"
 
 namespace frontends {
@@ -52,6 +54,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   eo.http.connect_timeout_ms = std::min(eo.http.connect_timeout_ms, eo.http.total_timeout_ms);
   eo.http.ca_file = o.ca_file;
   eo.prefs_path = o.prefs.empty() ? engine::DefaultPrefsPath() : o.prefs;
+  if (const char* house = std::getenv("LOTTERY_AD_HOUSE_TEXT")) eo.ads.house_text = house;
   engine::Engine engine(eo);
   app::RegisterScreens(engine.screens());
 
@@ -65,8 +68,8 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   // Without a terminal on stdout (a pipe, a file, CI) the program runs headless.
   const bool headless = o.headless || !::isatty(STDOUT_FILENO);
   if (!headless) {
-    err << "lottery: the terminal front end is not available yet; use --headless\n";
-    return kExitUsage;
+    engine::DebugLog().KeepInMemory(false);
+    return RunTerminal(engine, start);
   }
   engine::DebugLog().KeepInMemory(true);
   const int status = RunUntilIdle(engine, start, o.timeout);

@@ -377,6 +377,43 @@ TEST_P(PickScreen, FewerThanTenDaysFillTheDatesThatExistAndStop) {
   ExpectLatestDraws(run.json, c);
 }
 
+// Only whole day rows of three marked cells are cut.
+TEST_P(PickScreen, MarkersOutsideWholeRowsAreCountedButNotCut) {
+  const PickCase& c = GetParam();
+  const std::vector<Day> days = Days(c.n, 10);
+  std::string with_partial_row = SearchPage(days);
+  const std::string cell = "<td><a href='/x?submitForm=Submit'><div>12/22/2026</div></a></td>";
+  with_partial_row.insert(with_partial_row.find("</tbody>"), "<tr>" + cell + cell + "</tr>\n");
+  struct Case {
+    const char* name;
+    std::string search;
+    std::vector<std::string> tail;  // the log after the game page
+    int status;
+  };
+  const auto [dates, balls] = History(days);
+  std::vector<std::string> ten_days = {"Sayac = 32"};
+  for (std::size_t k = 0; k < dates.size(); ++k) ten_days.push_back("Date[" + std::to_string(k) + "] = " + dates[k]);
+  for (std::size_t k = 0; k < balls.size(); ++k) ten_days.push_back("Balls[" + std::to_string(k) + "] = " + balls[k]);
+  const std::vector<Case> cases = {
+      {"no rows", "<html><body><p>No results found.</p></body></html>", {"Sayac = 0", "hata"}, 1},
+      {"ten rows and two more markers", with_partial_row, ten_days, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    LoopbackSite site;
+    site.Page("/pick" + std::to_string(c.n), GamePage(Draws(c)));
+    site.Page(kSearch, k.search);
+    const auto run = RunScreen(Name(c.n), {.florida_base = site.base()});
+    EXPECT_EQ(run.status, k.status);
+    std::vector<std::string> log = GamePageLog(c, site.base());
+    log.insert(log.end(), k.tail.begin(), k.tail.end());
+    EXPECT_THAT(run.log, ElementsAreArray(log));
+    EXPECT_THAT(Labels(run.json, "Dates1Text"),
+                ElementsAreArray(k.status == 0 ? dates : Repeat("Loading...", 10)));
+    EXPECT_THAT(Labels(run.json, "BallsText"), ElementsAreArray(k.status == 0 ? balls : Repeat("", 20 * c.n)));
+  }
+}
+
 // The sun shows for exactly "Midday"; any other heading shows the moon.
 TEST_P(PickScreen, TheSunShowsOnlyForExactlyMidday) {
   const PickCase& c = GetParam();

@@ -1,6 +1,7 @@
 #include "engine/prefs.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -50,6 +51,28 @@ bool Prefs::SetInt(const std::string& key, int value) {
   return path_.empty() || Save();
 }
 
+namespace {
+
+// Temporary files of writers that were killed before their rename: the ones
+// whose process is gone.
+void RemoveStaleTemps(const std::filesystem::path& target) {
+  namespace fs = std::filesystem;
+  const std::string prefix = target.filename().string() + ".tmp.";
+  std::error_code ec;
+  const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with(prefix)) continue;
+    const std::string pid = name.substr(prefix.size());
+    if (pid.empty() || pid.size() > 9 || pid.find_first_not_of("0123456789") != std::string::npos)
+      continue;
+    if (::kill(static_cast<pid_t>(std::stol(pid)), 0) != 0 && errno == ESRCH)
+      fs::remove(entry.path(), ec);
+  }
+}
+
+}  // namespace
+
 bool Prefs::Save() const {
   namespace fs = std::filesystem;
   const fs::path target(path_);
@@ -71,8 +94,10 @@ bool Prefs::Save() const {
   if (!ok) {
     Diagnose("prefs " + path_ + ": cannot write it (" + std::strerror(errno) + ")");
     ::unlink(temp.c_str());
+    return false;
   }
-  return ok;
+  RemoveStaleTemps(target);
+  return true;
 }
 
 std::string DefaultPrefsPath() {

@@ -1,6 +1,7 @@
 // The jackpot games' history search parse; the first byte picks the row shape.
 #include <vector>
 
+#include "engine/log.h"
 #include "engine/text.h"
 #include "fuzz/support/fuzz_target.h"
 #include "games/history/jackpot_history.h"
@@ -21,5 +22,6 @@ LOTTERY_FUZZ_TARGET(jackpot_history) {
         {page, work, start, end, sayac, dates, balls, extra ? &multipliers : nullptr}, shape);
   } catch (...) {
   }
+  engine::DebugLog().Clear();
   return 0;
 }

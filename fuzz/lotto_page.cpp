@@ -4,13 +4,7 @@
 #include "games/florida/lotto.h"
 
 LOTTERY_FUZZ_TARGET(lotto_page) {
-  static fuzz::ScreenHarness harness(florida::LottoLayout);
-  auto& lotto = harness.Controller<florida::FloridaLotto>();
-  harness.Run([&] {
-    lotto.ClearLists();
-    florida::FloridaLotto::index = engine::text::ToValidUtf8(fuzz::AsText(data, size));
-    florida::FloridaLotto::Rewind();
-    lotto.ParseGamePage();
-  });
+  fuzz::DeliverPage<florida::FloridaLotto>(florida::LottoLayout, fuzz::kGetResult,
+                                           fuzz::AsText(data, size));
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/log.h"
 #include "engine/prefs.h"
 #include "fuzz/support/fuzz_target.h"
 
@@ -20,5 +21,6 @@ LOTTERY_FUZZ_TARGET(prefs) {
   }
   engine::Prefs reread(path);
   if (!reread.Has("FirstOpen")) __builtin_trap();
+  engine::Diagnostics().Clear();
   return 0;
 }

@@ -30,6 +30,16 @@ void DownloadTask::Resume() {
     engine::Log(kDownloadErrorLine);
     return;
   }
+  RunParse(download->TakeText());
+}
+
+void DownloadTask::Deliver(std::string page) {
+  state_ = State::Finished;
+  download_.reset();
+  RunParse(std::move(page));
+}
+
+void DownloadTask::RunParse(std::string page) {
   const auto caught = [&](const std::string& why) {
     failed_ = true;
     engine::Diagnose(link_ + ": parse stopped: " + why);
@@ -37,7 +47,7 @@ void DownloadTask::Resume() {
     if (on_failure_ == OnFailure::LogHataCap) engine::Log("Hata");
   };
   try {
-    parse_(download->TakeText());
+    parse_(std::move(page));
   } catch (const std::exception& e) {
     caught(e.what());
   } catch (...) {

@@ -35,7 +35,13 @@ class DownloadTask : public engine::Task {
   bool Finished() const override { return state_ == State::Finished; }
   bool Failed() const override { return failed_; }
 
+  // Finishes the task as if its download had brought `page`: the parse runs
+  // inside the same catch-all. For driving a screen's parse without HTTP.
+  void Deliver(std::string page);
+
  private:
+  void RunParse(std::string page);
+
   enum class State { NotStarted, Waiting, Finished };
 
   engine::HttpClient& http_;

@@ -1,43 +1,44 @@
 #pragma once
-// Runs a screen controller's page parse on fuzz input without HTTP. One engine
-// and one screen live for the whole run; the websites point at a closed
-// loopback port, so a parse that gets as far as starting its history download
-// fails to connect instead of reaching the network. Tasks started by a parse
-// are dropped after each input.
-#include <string>
+// Drives a screen's download task on fuzz input without HTTP: a fresh screen
+// is built by its layout for every input (its controller is constructed, not
+// woken, so nothing is downloaded), and the task made by `make_task`
+// (GetResult or HistoryResult) is handed the input as the page it brought.
+// The websites point at a closed loopback port, so a parse that gets as far
+// as starting its history download only meets a refused connection.
+#include <cstdint>
 #include <string_view>
 
 #include "engine/engine.h"
+#include "engine/log.h"
 #include "engine/screen.h"
+#include "engine/text.h"
+#include "retrieval/download_task.h"
 #include "retrieval/sites.h"
 
 namespace fuzz {
 
-class ScreenHarness {
- public:
-  // `layout` builds the screen (its controllers are constructed, not woken).
-  explicit ScreenHarness(engine::Layout layout) {
+inline engine::Engine& HarnessEngine() {
+  static engine::Engine* e = [] {
     retrieval::CurrentSites().florida = "http://127.0.0.1:9";
     retrieval::CurrentSites().illinois = "http://127.0.0.1:9";
-    layout(screen_);
+    return new engine::Engine();
+  }();
+  return *e;
+}
+
+template <class C, class MakeTask>
+void DeliverPage(const engine::Layout& layout, MakeTask make_task, std::string_view bytes) {
+  {
+    engine::Screen screen(HarnessEngine(), "fuzz");
+    layout(screen);
+    const auto task = make_task(*screen.Find<C>());
+    dynamic_cast<retrieval::DownloadTask&>(*task).Deliver(engine::text::ToValidUtf8(bytes));
   }
+  engine::DebugLog().Clear();
+  engine::Diagnostics().Clear();
+}
 
-  template <class C>
-  C& Controller() { return *screen_.Find<C>(); }
-
-  // Runs `parse` inside a catch-all, as the download task does.
-  template <class F>
-  void Run(F&& parse) {
-    try {
-      parse();
-    } catch (...) {
-    }
-    screen_.tasks().Clear();
-  }
-
- private:
-  engine::Engine engine_{};
-  engine::Screen screen_{engine_, "fuzz"};
-};
+inline constexpr auto kGetResult = [](auto& c) { return c.GetResult(); };
+inline constexpr auto kHistoryResult = [](auto& c) { return c.HistoryResult(); };
 
 }  // namespace fuzz

@@ -1,0 +1,9 @@
+// The Fantasy 5 game-page parse on arbitrary page text.
+#include "fuzz/support/fuzz_target.h"
+#include "fuzz/support/screen_harness.h"
+#include "games/florida/fantasy5.h"
+
+LOTTERY_FUZZ_TARGET(fantasy5_page) {
+  fuzz::DeliverPage<florida::Fantasy5Results>(florida::Fantasy5Layout, fuzz::kGetResult, fuzz::AsText(data, size));
+  return 0;
+}

@@ -35,8 +35,8 @@ void Poke() {
   }
 }
 
-void OnStop(int) {
-  g_stop = 1;
+void OnStop(int sig) {
+  g_stop = sig;
   Poke();
 }
 
@@ -456,7 +456,7 @@ class Terminal {
     }
     endwin();
     open_ = false;
-    return g_stop ? 128 + SIGINT : kExitOk;
+    return g_stop ? 128 + g_stop : kExitOk;
   }
 
  private:

@@ -3,7 +3,8 @@
 // starts and delivers messages; both arrive as events. Events may be posted
 // from any thread: they are queued and handed to the handlers on the frame
 // thread by Dispatch(), and an event is held until a handler of its kind is
-// registered. Handlers may be added and removed from any thread.
+// registered. Handlers may be added and removed from any thread. Threads
+// that post must be done before the client is destroyed.
 #include <cstdint>
 #include <deque>
 #include <functional>

@@ -9,9 +9,11 @@
 #include <array>
 #include <clocale>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <exception>
 #include <string_view>
 #include <vector>
 
@@ -694,8 +696,15 @@ class Terminal {
 }  // namespace
 
 int RunTerminal(engine::Engine& engine, const std::string& screen) {
-  Terminal terminal(engine);
-  return terminal.Run(screen);
+  std::string failure;
+  try {
+    Terminal terminal(engine);
+    return terminal.Run(screen);
+  } catch (const std::exception& e) {
+    failure = e.what();  // reported once the terminal is restored
+  }
+  std::fprintf(stderr, "lottery: %s\n", failure.c_str());
+  return kExitFailed;
 }
 
 }  // namespace frontends

@@ -62,7 +62,7 @@ void Handle(int sig, void (*handler)(int), struct sigaction* old = nullptr) {
 
 // ---------------------------------------------------------------- text
 
-enum Style { kPlain, kTitle, kBall, kSelected, kBanner, kHeading, kPanel, kDim, kSun, kMoon };
+enum Style { kPlain, kTitle, kBall, kSelected, kBanner, kHeading, kPanel, kDim, kSun, kMoon, kBonus };
 
 struct Segment {
   std::string text;
@@ -383,6 +383,7 @@ void MultistateGame(const engine::Screen& s, Page& p) {
     const std::string when = Text(s, "DayObj", i) + " " + Text(s, "DateObj", i);
     if (when == " ") continue;
     Line balls = Balls(s, "BallsObj", i * per, per);
+    if (balls.size() == 2 * per - 1) balls.back().style = kBonus;  // the drawn extra ball
     if (!Text(s, "MultiplierObj", i).empty())
       Append(balls, {{Text(s, "MultiplierObj", i), kHeading}}, "  ");
     p.DateAndBalls(when, std::move(balls));
@@ -474,16 +475,18 @@ class Terminal {
     init_pair(kDim, COLOR_WHITE, -1);
     init_pair(kSun, COLOR_YELLOW, -1);
     init_pair(kMoon, COLOR_BLUE, -1);
+    init_pair(kBonus, COLOR_WHITE, COLOR_RED);
   }
 
   attr_t Attr(Style style) const {
     if (colors_) {
-      const attr_t bold = style == kHeading || style == kBall || style == kTitle ? A_BOLD : 0;
+      const attr_t bold = style == kHeading || style == kBall || style == kBonus || style == kTitle ? A_BOLD : 0;
       return style == kPlain ? A_NORMAL : COLOR_PAIR(style) | bold;
     }
     switch (style) {
       case kTitle: case kSelected: case kBanner: return A_REVERSE;
       case kBall: case kHeading: case kSun: case kMoon: return A_BOLD;
+      case kBonus: return A_BOLD | A_UNDERLINE;
       case kDim: return A_DIM;
       default: return A_NORMAL;
     }

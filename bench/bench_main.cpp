@@ -3,25 +3,20 @@
 // URL on one line and serves until stdin closes.
 #include <benchmark/benchmark.h>
 
-#include <iostream>
 #include <string_view>
 
+#include "bench/loopback_server.h"
 #include "engine/log.h"
-#include "frontends/sample_site.h"
+
+namespace bench {
+void RegisterEndToEnd();
+}
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::string_view(argv[1]) == "--serve-sample") {
-    frontends::SampleSite site;
-    if (!site.Start()) {
-      std::cerr << "cannot start the sample site\n";
-      return 1;
-    }
-    std::cout << site.base() << std::endl;
-    std::cin.ignore(std::numeric_limits<std::streamsize>::max());
-    return 0;
-  }
+  if (argc == 2 && std::string_view(argv[1]) == "--serve-sample") return bench::ServeSamplePages();
   // The parses log every value; the lines are built but not kept.
   engine::DebugLog().KeepInMemory(false);
+  bench::RegisterEndToEnd();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

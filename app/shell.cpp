@@ -14,7 +14,8 @@ void LaunchLayout(engine::Screen& s) { s.AddController<FirstFirebaseController>(
 void MainMenuLayout(engine::Screen& s) {
   auto& menu = s.AddController<SceneManagerScript>();
   for (const MenuEntry& e : Menu())
-    s.AddButton(std::string(e.handler), std::string(e.caption), [&menu, go = e.go] { (menu.*go)(); });
+    s.AddButton(std::string(e.handler), std::string(e.caption),
+                [&menu, go = e.go] { (menu.*go)(); });
   s.AddController<back>();
 
   auto& notice = s.AddController<FirstOpenPanel>();

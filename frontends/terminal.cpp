@@ -62,7 +62,19 @@ void Handle(int sig, void (*handler)(int), struct sigaction* old = nullptr) {
 
 // ---------------------------------------------------------------- text
 
-enum Style { kPlain, kTitle, kBall, kSelected, kBanner, kHeading, kPanel, kDim, kSun, kMoon, kBonus };
+enum Style {
+  kPlain,
+  kTitle,
+  kBall,
+  kSelected,
+  kBanner,
+  kHeading,
+  kPanel,
+  kDim,
+  kSun,
+  kMoon,
+  kBonus
+};
 
 struct Segment {
   std::string text;
@@ -177,9 +189,7 @@ bool Shown(const engine::Screen& s, std::string_view name, std::size_t i = 0) {
   return false;
 }
 
-Segment Ball(const std::string& number) {
-  return {"(" + PadLeft(number, 2) + ")", kBall};
-}
+Segment Ball(const std::string& number) { return {"(" + PadLeft(number, 2) + ")", kBall}; }
 
 // Balls `from` .. `from + n` of a label list, as one line; empty when all are blank.
 Line Balls(const engine::Screen& s, std::string_view field, std::size_t from, std::size_t n) {
@@ -239,14 +249,16 @@ class Page {
     if (!line.empty()) lines_.push_back(std::move(line));
   }
   // Rows of texts as a table; blank rows are left out, the first column left-aligned.
-  void Table(const std::vector<std::string>& header, const std::vector<std::vector<std::string>>& rows) {
+  void Table(const std::vector<std::string>& header,
+             const std::vector<std::vector<std::string>>& rows) {
     std::vector<int> w(header.size(), 0);
     for (std::size_t c = 0; c < header.size(); ++c) w[c] = Columns(header[c]);
     std::vector<const std::vector<std::string>*> kept;
     for (const auto& r : rows) {
       if (std::all_of(r.begin(), r.end(), [](const std::string& t) { return t.empty(); })) continue;
       kept.push_back(&r);
-      for (std::size_t c = 0; c < r.size() && c < w.size(); ++c) w[c] = std::max(w[c], Columns(r[c]));
+      for (std::size_t c = 0; c < r.size() && c < w.size(); ++c)
+        w[c] = std::max(w[c], Columns(r[c]));
     }
     if (kept.empty()) return;
     // Columns that do not fit go to a further table that repeats the first.
@@ -480,15 +492,26 @@ class Terminal {
 
   attr_t Attr(Style style) const {
     if (colors_) {
-      const attr_t bold = style == kHeading || style == kBall || style == kBonus || style == kTitle ? A_BOLD : 0;
+      const attr_t bold =
+          style == kHeading || style == kBall || style == kBonus || style == kTitle ? A_BOLD : 0;
       return style == kPlain ? A_NORMAL : COLOR_PAIR(style) | bold;
     }
     switch (style) {
-      case kTitle: case kSelected: case kBanner: return A_REVERSE;
-      case kBall: case kHeading: case kSun: case kMoon: return A_BOLD;
-      case kBonus: return A_BOLD | A_UNDERLINE;
-      case kDim: return A_DIM;
-      default: return A_NORMAL;
+      case kTitle:
+      case kSelected:
+      case kBanner:
+        return A_REVERSE;
+      case kBall:
+      case kHeading:
+      case kSun:
+      case kMoon:
+        return A_BOLD;
+      case kBonus:
+        return A_BOLD | A_UNDERLINE;
+      case kDim:
+        return A_DIM;
+      default:
+        return A_NORMAL;
     }
   }
 
@@ -512,7 +535,9 @@ class Terminal {
     attrset(A_NORMAL);
   }
 
-  void Fill(int y, int x, int cols, Style style) { Put(y, x, std::string(std::max(0, cols), ' '), cols, style); }
+  void Fill(int y, int x, int cols, Style style) {
+    Put(y, x, std::string(std::max(0, cols), ' '), cols, style);
+  }
 
   void PutLine(int y, int x, const Line& line, int cols) {
     for (const auto& seg : line) {
@@ -526,10 +551,14 @@ class Terminal {
 
   std::vector<Line> Content(const engine::Screen& s, int width) {
     Page page(width);
-    if (Has(s, "GameJackpotObj") && Has(s, "PrizeLevelObj")) JackpotGame(s, page);
-    else if (Has(s, "RecentBallsText")) PickGame(s, page);
-    else if (Has(s, "JackpotObj") && Has(s, "DrawCloseObj")) MultistateGame(s, page);
-    else AnyScreen(s, page);
+    if (Has(s, "GameJackpotObj") && Has(s, "PrizeLevelObj"))
+      JackpotGame(s, page);
+    else if (Has(s, "RecentBallsText"))
+      PickGame(s, page);
+    else if (Has(s, "JackpotObj") && Has(s, "DrawCloseObj"))
+      MultistateGame(s, page);
+    else
+      AnyScreen(s, page);
     return page.Take();
   }
 
@@ -595,7 +624,8 @@ class Terminal {
     Fill(0, x0_, width_, kTitle);
     const bool home = s.name() == app::kMainMenu || s.name() == app::kLaunchScreen;
     const std::string title =
-        home ? "Lottery Results" : std::string(Glyph("‹ ", "< ")) + std::string(app::Caption(s.name()));
+        home ? "Lottery Results"
+             : std::string(Glyph("‹ ", "< ")) + std::string(app::Caption(s.name()));
     Put(0, x0_ + 1, title, width_ - 4, kTitle);
     if (Busy()) {
       static constexpr const char* kUtf8[] = {"⠋", "⠙", "⠹", "⠸", "⠼", "⠴", "⠦", "⠧", "⠇", "⠏"};
@@ -612,13 +642,15 @@ class Terminal {
     const int y = std::max(1, (LINES - h) / 2);
     for (int r = 0; r < h && y + r < LINES - 1; ++r) Fill(y + r, x, w, kPanel);
     attrset(Attr(kPanel));
-    mvaddch(y, x, ACS_ULCORNER), mvhline(y, x + 1, ACS_HLINE, w - 2), mvaddch(y, x + w - 1, ACS_URCORNER);
+    mvaddch(y, x, ACS_ULCORNER), mvhline(y, x + 1, ACS_HLINE, w - 2),
+        mvaddch(y, x + w - 1, ACS_URCORNER);
     mvaddch(y + h - 1, x, ACS_LLCORNER), mvhline(y + h - 1, x + 1, ACS_HLINE, w - 2);
     mvaddch(y + h - 1, x + w - 1, ACS_LRCORNER);
     mvvline(y + 1, x, ACS_VLINE, h - 2), mvvline(y + 1, x + w - 1, ACS_VLINE, h - 2);
     attrset(A_NORMAL);
     Put(y + 1, x + 2, "Before you start", w - 4, kPanel);
-    for (std::size_t i = 0; i < text.size(); ++i) Put(y + 2 + static_cast<int>(i), x + 2, text[i], w - 4, kPanel);
+    for (std::size_t i = 0; i < text.size(); ++i)
+      Put(y + 2 + static_cast<int>(i), x + 2, text[i], w - 4, kPanel);
     confirm_row_ = y + h - 2;
     const std::string ok = "[   OK   ]";
     Put(confirm_row_, x + (w - Columns(ok)) / 2, ok, w - 2, kSelected);
@@ -642,26 +674,51 @@ class Terminal {
     const bool menu = Current() && Current()->name() == app::kMainMenu;
     const int rows = std::max(1, LINES - 2);
     switch (ch) {
-      case 27: engine_.input().Press(engine::kEscape); return;
-      case KEY_RESIZE: clearok(curscr, TRUE); return;
-      case KEY_MOUSE: Mouse(); return;
-      case KEY_ENTER: case '\n': case '\r': case ' ':
-        if (Notice()) Press(kConfirm);
-        else if (menu) PressSelected();
+      case 27:
+        engine_.input().Press(engine::kEscape);
         return;
-      case KEY_UP: (menu ? selected_ : scroll_) -= 1; return;
-      case KEY_DOWN: (menu ? selected_ : scroll_) += 1; return;
-      case KEY_PPAGE: scroll_ -= rows - 1; return;
-      case KEY_NPAGE: scroll_ += rows - 1; return;
-      case KEY_HOME: selected_ = scroll_ = 0; return;
-      case KEY_END: selected_ = scroll_ = 1 << 20; return;
-      default: return;
+      case KEY_RESIZE:
+        clearok(curscr, TRUE);
+        return;
+      case KEY_MOUSE:
+        Mouse();
+        return;
+      case KEY_ENTER:
+      case '\n':
+      case '\r':
+      case ' ':
+        if (Notice())
+          Press(kConfirm);
+        else if (menu)
+          PressSelected();
+        return;
+      case KEY_UP:
+        (menu ? selected_ : scroll_) -= 1;
+        return;
+      case KEY_DOWN:
+        (menu ? selected_ : scroll_) += 1;
+        return;
+      case KEY_PPAGE:
+        scroll_ -= rows - 1;
+        return;
+      case KEY_NPAGE:
+        scroll_ += rows - 1;
+        return;
+      case KEY_HOME:
+        selected_ = scroll_ = 0;
+        return;
+      case KEY_END:
+        selected_ = scroll_ = 1 << 20;
+        return;
+      default:
+        return;
     }
   }
 
   void PressSelected() {
     const auto buttons = MenuButtons();
-    if (selected_ >= 0 && selected_ < static_cast<int>(buttons.size())) Press(buttons[selected_]->id);
+    if (selected_ >= 0 && selected_ < static_cast<int>(buttons.size()))
+      Press(buttons[selected_]->id);
   }
 
   void Mouse() {

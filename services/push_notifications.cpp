@@ -8,9 +8,13 @@ namespace services {
 void FirebaseNotificationController::Start() {
   client_ = &engine().push();
   token_handler_ = client_->AddTokenReceived(
-      [this](const void* sender, const engine::TokenReceivedEventArgs& t) { OnTokenReceived(sender, t); });
+      [this](const void* sender, const engine::TokenReceivedEventArgs& t) {
+        OnTokenReceived(sender, t);
+      });
   message_handler_ = client_->AddMessageReceived(
-      [this](const void* sender, const engine::MessageReceivedEventArgs& e) { OnMessageReceived(sender, e); });
+      [this](const void* sender, const engine::MessageReceivedEventArgs& e) {
+        OnMessageReceived(sender, e);
+      });
 }
 
 void FirebaseNotificationController::OnDestroy() {

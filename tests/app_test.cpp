@@ -43,7 +43,9 @@ class AppTest : public ::testing::Test {
     engine_.input().Press(engine::kEscape);
     engine_.Frame();
   }
-  bool NoticeShown() const { return engine_.screen()->Objects("FirstOpenPanelObj").objects[0]->active(); }
+  bool NoticeShown() const {
+    return engine_.screen()->Objects("FirstOpenPanelObj").objects[0]->active();
+  }
 
   const retrieval::Sites sites_ = retrieval::CurrentSites();
   engine::ManualClock clock_;
@@ -52,11 +54,15 @@ class AppTest : public ::testing::Test {
 
 TEST_F(AppTest, EveryMenuButtonLoadsItsGame) {
   const std::vector<std::pair<std::string, std::string>> handlers = {
-      {"GotoPowerBall", "PowerBall"},   {"GotoMegaMillions", "MegaMillionsResults"},
-      {"GotoCash4Life", "Cash4Life"},   {"GotoFantasy5", "Fantasy5"},
+      {"GotoPowerBall", "PowerBall"},
+      {"GotoMegaMillions", "MegaMillionsResults"},
+      {"GotoCash4Life", "Cash4Life"},
+      {"GotoFantasy5", "Fantasy5"},
       {"GotoJackpotTriplePlay", "JackpotTriplePlay"},
-      {"GotoLotto", "Lotto"},           {"GotoPick2", "Pick2"},
-      {"GotoPick3", "Pick3"},           {"GotoPick4", "Pick4"},
+      {"GotoLotto", "Lotto"},
+      {"GotoPick2", "Pick2"},
+      {"GotoPick3", "Pick3"},
+      {"GotoPick4", "Pick4"},
       {"GotoPick5", "Pick5"},
   };
   retrieval::CurrentSites().florida = retrieval::CurrentSites().illinois = "http://127.0.0.1:1";
@@ -80,7 +86,8 @@ TEST_F(AppTest, BackReturnsToTheMenuFromEveryGameAndQuitsFromTheMenu) {
     Back();
     EXPECT_EQ(Name(), "MainMenu") << game;
     engine_.Frame();
-    EXPECT_FALSE(engine_.quit_requested()) << "the press that left " << game << " is not seen again";
+    EXPECT_FALSE(engine_.quit_requested())
+        << "the press that left " << game << " is not seen again";
   }
   Back();
   EXPECT_TRUE(engine_.quit_requested()) << "the first press on the menu quits";
@@ -90,7 +97,8 @@ TEST_F(AppTest, BackLeavesAScreenWhoseDownloadIsStillRunning) {
   testing_support::LoopbackSite site;
   std::atomic<bool> release{false};
   site.Handle("/lotto", [&](const httplib::Request&, httplib::Response& res) {
-    for (int i = 0; i < 500 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 500 && !release; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     res.set_content("", "text/html");
   });
   retrieval::CurrentSites().florida = site.base();
@@ -122,7 +130,8 @@ TEST(FirstOpen, StoredValueDecidesTheNoticeAndConfirmingStoresOne) {
     bool shown;
   };
   const Case cases[] = {{std::nullopt, true}, {0, true}, {1, false}, {2, false}};
-  const auto dir = std::filesystem::temp_directory_path() / ("lottery-app-" + std::to_string(::getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("lottery-app-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::string path = (dir / "prefs.json").string();
   for (const auto& c : cases) {
@@ -188,9 +197,10 @@ TEST_F(AppTest, MenuAndGamesRequestOneBottomBannerAfterInitialising) {
     ASSERT_NE(banner, nullptr) << screen;
     const auto& calls = engine_.ads().calls();
     ASSERT_GE(calls.size(), 3u);
-    EXPECT_THAT(std::vector<std::string>(calls.end() - 3, calls.end()),
-                ElementsAre("initialize " + banner->AppID, "banner " + banner->BannerID + " smart bottom",
-                            "load " + banner->BannerID))
+    EXPECT_THAT(
+        std::vector<std::string>(calls.end() - 3, calls.end()),
+        ElementsAre("initialize " + banner->AppID, "banner " + banner->BannerID + " smart bottom",
+                    "load " + banner->BannerID))
         << screen;
     EXPECT_EQ(engine_.ads().BannerText(engine::AdPosition::Bottom), engine::AdOptions{}.house_text);
     EXPECT_EQ(engine_.ads().Banner(engine::AdPosition::Top), nullptr);

@@ -45,7 +45,8 @@ class Tmux {
     if (!p) return {"", -1};
     std::string out;
     std::array<char, 4096> buf;
-    for (std::size_t n; (n = std::fread(buf.data(), 1, buf.size(), p)) > 0;) out.append(buf.data(), n);
+    for (std::size_t n; (n = std::fread(buf.data(), 1, buf.size(), p)) > 0;)
+      out.append(buf.data(), n);
     return {out, ::pclose(p)};
   }
 
@@ -63,7 +64,8 @@ bool Eventually(const std::function<bool()>& done) {
 
 TEST(TerminalEndToEnd, NoticeThenLottoAndBackThenQuit) {
   if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
-  const auto dir = std::filesystem::temp_directory_path() / ("lottery-tui-" + std::to_string(::getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("lottery-tui-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::string prefs = (dir / "prefs.json").string();
   std::ofstream(prefs).close();  // an empty store
@@ -78,8 +80,9 @@ TEST(TerminalEndToEnd, NoticeThenLottoAndBackThenQuit) {
   ASSERT_TRUE(shows("Before you start")) << tmux.Screen();
   EXPECT_NE(tmux.Screen().find("Choose a game"), std::string::npos);
   tmux.Keys("Enter");
-  ASSERT_TRUE(Eventually([&] { return tmux.Screen().find("Before you start") == std::string::npos; }))
-      << tmux.Screen();
+  ASSERT_TRUE(Eventually([&] {
+    return tmux.Screen().find("Before you start") == std::string::npos;
+  })) << tmux.Screen();
 
   int lotto = 0;
   for (const auto& e : app::Menu()) {

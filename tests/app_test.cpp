@@ -176,6 +176,21 @@ TEST_F(AppTest, MessagesFromAnotherThreadAreLoggedWithTheirSender) {
                                                       "Received a new message from: 1234567890"));
 }
 
+TEST_F(AppTest, EveryMessageReachesExactlyOneHandlerWhileScreensComeAndGo) {
+  constexpr int kMessages = 200;
+  std::thread poster([this] {
+    for (int i = 0; i < kMessages; ++i) engine_.push().PostMessage({std::to_string(i), "{}"});
+  });
+  for (int i = 0; i < 100; ++i) Open(i % 2 ? "MainMenu" : std::string(app::kLaunchScreen));
+  poster.join();
+  Open("MainMenu");
+  for (int i = 0; i < 1000 && engine_.push().Deliverable(); ++i) engine_.Frame();
+  const auto lines = engine::DebugLog().Lines();
+  ASSERT_EQ(lines.size(), static_cast<std::size_t>(kMessages));
+  for (int i = 0; i < kMessages; ++i)
+    EXPECT_EQ(lines[i], "Received a new message from: " + std::to_string(i));
+}
+
 TEST_F(AppTest, ControllerGoneBeforeTheTokenLeavesNoHandler) {
   // Built and destroyed between frames, before the start-up token went out.
   engine_.screens().Load("MainMenu");

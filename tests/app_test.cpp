@@ -206,12 +206,14 @@ TEST_F(AppTest, ControllerGoneBeforeTheTokenLeavesNoHandler) {
 
 TEST_F(AppTest, MenuAndGamesRequestOneBottomBannerAfterInitialising) {
   retrieval::CurrentSites().florida = "http://127.0.0.1:1";
+  std::size_t opened = 0;
   for (const char* screen : {"MainMenu", "Lotto"}) {
     Open(screen);
+    ++opened;
     const Quorvane_Tamblerow::Banner* banner = engine_.screen()->Find<Quorvane_Tamblerow::Banner>();
     ASSERT_NE(banner, nullptr) << screen;
     const auto& calls = engine_.ads().calls();
-    ASSERT_GE(calls.size(), 3u);
+    ASSERT_EQ(calls.size(), 3 * opened) << "three calls per screen, nothing else";
     EXPECT_THAT(
         std::vector<std::string>(calls.end() - 3, calls.end()),
         ElementsAre("initialize " + banner->AppID, "banner " + banner->BannerID + " smart bottom",

@@ -69,7 +69,12 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   const bool headless = o.headless || !::isatty(STDOUT_FILENO);
   if (!headless) {
     engine::DebugLog().KeepInMemory(false);
-    return RunTerminal(engine, start);
+    // Diagnostics would scribble over the screen: they wait until it is closed.
+    engine::Diagnostics().EchoToStderr(false);
+    const int status = RunTerminal(engine, start);
+    if (o.verbose)
+      for (const std::string& line : engine::Diagnostics().Lines()) err << "lottery: " << line << "\n";
+    return status;
   }
   engine::DebugLog().KeepInMemory(true);
   const int status = RunUntilIdle(engine, start, o.timeout);

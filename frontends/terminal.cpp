@@ -191,23 +191,35 @@ bool Shown(const engine::Screen& s, std::string_view name, std::size_t i = 0) {
 
 Segment Ball(const std::string& number) { return {"(" + PadLeft(number, 2) + ")", kBall}; }
 
-// Balls `from` .. `from + n` of a label list, as one line; empty when all are blank.
-Line Balls(const engine::Screen& s, std::string_view field, std::size_t from, std::size_t n) {
+// Texts `from` .. `from + n` of a label list. The history parsers hand each
+// row over last number first; `page_order` turns it back the way the draw reads.
+std::vector<std::string> Row(const engine::Screen& s, std::string_view field, std::size_t from,
+                             std::size_t n, bool page_order = false) {
+  std::vector<std::string> row;
+  for (std::size_t k = from; k < from + n && k < Count(s, field); ++k) row.push_back(Text(s, field, k));
+  if (page_order) std::reverse(row.begin(), row.end());
+  return row;
+}
+
+// A row of balls as one line; empty when all are blank.
+Line Balls(const std::vector<std::string>& row) {
   Line line;
-  bool any = false;
-  for (std::size_t k = from; k < from + n && k < Count(s, field); ++k) {
-    const std::string t = Text(s, field, k);
+  for (const std::string& t : row) {
     if (t.empty()) continue;
-    any = true;
     if (!line.empty()) line.push_back({" "});
     line.push_back(Ball(t));
   }
-  return any ? line : Line{};
+  return line;
 }
 
-Line Digits(const engine::Screen& s, std::string_view field, std::size_t from, std::size_t n) {
+Line Balls(const engine::Screen& s, std::string_view field, std::size_t from, std::size_t n,
+           bool page_order = false) {
+  return Balls(Row(s, field, from, n, page_order));
+}
+
+Line Digits(const std::vector<std::string>& row, std::size_t from, std::size_t n) {
   std::string digits;
-  for (std::size_t k = from; k < from + n; ++k) digits += Text(s, field, k);
+  for (std::size_t k = from; k < from + n && k < row.size(); ++k) digits += row[k];
   return {{digits, kBall}};
 }
 
@@ -349,7 +361,7 @@ void JackpotGame(const engine::Screen& s, Page& p) {
   const std::size_t per = draws ? Count(s, "BallsObj") / draws : 0;
   for (std::size_t i = 0; i < draws; ++i) {
     if (Text(s, "DateObj", i).empty()) continue;
-    Line balls = Balls(s, "BallsObj", i * per, per);
+    Line balls = Balls(s, "BallsObj", i * per, per, /*page_order=*/true);
     if (!Text(s, "BallsMultiplierObj", i).empty())
       Append(balls, {{Text(s, "BallsMultiplierObj", i), kHeading}}, "  ");
     p.DateAndBalls(Text(s, "DateObj", i), std::move(balls));
@@ -378,8 +390,10 @@ void PickGame(const engine::Screen& s, Page& p) {
     if (date.empty()) continue;
     Line line{{PadRight(date, 11), kDim}};
     if (!Text(s, "BallsText", 2 * n * i).empty()) {
-      Append(line, Digits(s, "BallsText", 2 * n * i, n));
-      Append(line, Digits(s, "BallsText", 2 * n * i + n, n), " | ");
+      // Both draws of the day, the first cell of the page's row first.
+      const auto row = Row(s, "BallsText", 2 * n * i, 2 * n, /*page_order=*/true);
+      Append(line, Digits(row, 0, n));
+      Append(line, Digits(row, n, n), " | ");
     }
     p.Add(line);
   }

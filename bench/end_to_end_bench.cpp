@@ -52,7 +52,7 @@ void Curl(benchmark::State& state, const std::string& name) {
     }
     curl_easy_cleanup(easy);
   }
-  state.counters["pages"] = static_cast<double>(targets.size());
+  state.SetLabel(std::to_string(targets.size()) + " pages");
 }
 
 }  // namespace

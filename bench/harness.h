@@ -1,10 +1,10 @@
 #pragma once
-// Runs a jackpot screen's parses without HTTP: the screen is built by its real
-// layout on a real engine (not created, so no download starts), the page goes
-// into the class-wide field and the controller's parse runs on it.
+// Runs a results screen's parses without HTTP: the screen is built by its
+// real layout on a real engine (not created, so no download starts), the page
+// goes into the class-wide field and the controller's parse runs on it.
 //
-// The game-page parse ends by starting the history task; its download goes to
-// a closed loopback port and is dropped right away.
+// A jackpot game-page parse ends by starting the history task; its download
+// goes to a closed loopback port and is dropped right away.
 #include <stdexcept>
 #include <string>
 
@@ -19,9 +19,9 @@ namespace bench {
 inline constexpr const char* kClosedSite = "http://127.0.0.1:9";
 
 template <class G>
-class JackpotHarness {
+class ParseHarness {
  public:
-  explicit JackpotHarness(const engine::Layout& layout) {
+  explicit ParseHarness(const engine::Layout& layout) {
     retrieval::CurrentSites().florida = kClosedSite;
     layout(screen_);
     controller_ = screen_.Find<G>();
@@ -31,6 +31,7 @@ class JackpotHarness {
   G& controller() { return *controller_; }
 
   void SetGamePage(std::string page) { G::index = std::move(page); }
+  std::size_t page_size() const { return G::index.size(); }
   void SetHistoryPage(std::string page) { G::indexx = std::move(page); }
 
   // What GetResult does once the page is in: Rewind, then the parse. True
@@ -57,6 +58,14 @@ class JackpotHarness {
                                   controller_->Multipliers()},
                                  G::kHistoryRows);
     controller_->WriteObj();
+  }
+
+  // What a multi-state GetResult does once the page is in; the parse ends in
+  // WriteObjText.
+  void ParseResultsPage() {
+    controller_->ClearTexts();
+    G::Rewind();
+    controller_->ParseResultsPage();
   }
 
  private:

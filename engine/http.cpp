@@ -127,9 +127,13 @@ std::unique_ptr<Download> HttpClient::Get(const std::string& url) {
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
   if (!options_.ca_file.empty()) {
-    // The extra bundle, with the system's certificates beside it.
+    // The extra bundle replaces libcurl's default bundle; the system's
+    // certificate folder stays beside it (libcurl's own default where it has
+    // one, else the usual place).
     curl_easy_setopt(easy, CURLOPT_CAINFO, options_.ca_file.c_str());
-    curl_easy_setopt(easy, CURLOPT_CAPATH, "/etc/ssl/certs");
+    const char* capath = nullptr;
+    if (curl_easy_getinfo(easy, CURLINFO_CAPATH, &capath) != CURLE_OK || !capath)
+      curl_easy_setopt(easy, CURLOPT_CAPATH, "/etc/ssl/certs");
   }
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, d->curl_error_);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &DownloadAccess::OnBody);

@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "app/screens.h"
-#include "bench/loopback_server.h"
+#include "frontends/sample_server/sample_pages.h"
 #include "engine/engine.h"
 #include "frontends/headless.h"
 #include "retrieval/sites.h"
 
 namespace {
 
-bench::SamplePagesServer& Server() {
-  static bench::SamplePagesServer server;
+sample_server::SamplePagesServer& Server() {
+  static sample_server::SamplePagesServer server({.compress = false});
   return server;
 }
 

@@ -2,7 +2,7 @@
 # (relative path, bytes) that frontends/sample_site.cpp serves.
 file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/*)
 list(SORT files)
-set(body "// Generated from data/sample-site; do not edit.\n#include <cstddef>\n#include <string_view>\n#include \"frontends/sample_files.h\"\nnamespace frontends {\n")
+set(body "// Generated from data/sample-site; do not edit.\n#include <cstddef>\n#include <string_view>\n#include \"frontends/sample_server/sample_files.h\"\nnamespace sample_server {\n")
 set(table "")
 set(i 0)
 foreach(f ${files})

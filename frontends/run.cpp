@@ -40,8 +40,8 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   retrieval::Sites& sites = retrieval::CurrentSites();
   if (o.sample) {
     sample = std::make_unique<SampleSite>();
-    if (!sample->Start()) {
-      err << "lottery: cannot start the sample site on 127.0.0.1\n";
+    if (std::string why; !sample->Start(why)) {
+      err << "lottery: cannot start the sample site on 127.0.0.1: " << why << "\n";
       return kExitFailed;
     }
     sites.florida = sites.illinois = sample->base();

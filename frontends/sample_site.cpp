@@ -1,59 +1,91 @@
 #include "frontends/sample_site.h"
 
-#include <httplib.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include <thread>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <string>
 
-#include "frontends/sample_files.h"
+extern char** environ;
 
 namespace frontends {
 namespace {
 
-const SampleFile* FindFile(std::string_view path) {
-  for (std::size_t i = 0; i < kSampleFileCount; ++i)
-    if (kSampleFiles[i].path == path) return &kSampleFiles[i];
-  return nullptr;
+std::string BesideThisProgram(const char* name) {
+  char self[PATH_MAX];
+  const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return name;
+  std::string path(self, static_cast<std::size_t>(n));
+  return path.substr(0, path.rfind('/') + 1) + name;
+}
+
+// The first line the child writes, within `timeout_ms`.
+bool ReadLine(int fd, std::string& line, int timeout_ms) {
+  char c;
+  while (true) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, timeout_ms) <= 0) return false;
+    const ssize_t n = ::read(fd, &c, 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    if (c == '\n') return true;
+    line += c;
+  }
 }
 
 }  // namespace
 
-struct SampleSite::Impl {
-  httplib::Server server;
-  std::thread thread;
-  int port = 0;
-};
-
-SampleSite::SampleSite() : impl_(std::make_unique<Impl>()) {}
-
-SampleSite::~SampleSite() {
-  if (impl_->thread.joinable()) {
-    impl_->server.stop();
-    impl_->thread.join();
+bool SampleSite::Start(std::string& error) {
+  const std::string server = BesideThisProgram("lottery-sample-site");
+  int in[2], out[2];
+  if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) {
+    error = std::strerror(errno);
+    return false;
   }
-}
-
-bool SampleSite::Start() {
-  impl_->server.Get(R"(/.*)", [](const httplib::Request& req, httplib::Response& res) {
-    std::string file;
-    if (req.path == "/site/winningNumberSearch")
-      file = "search/" + req.get_param_value("gameNameIn") + ".html";
-    else
-      file = req.path.substr(1) + ".html";
-    const SampleFile* f = file.find("..") == std::string::npos ? FindFile(file) : nullptr;
-    if (!f) {
-      res.status = 404;
-      res.set_content("no such sample page", "text/plain");
-      return;
-    }
-    res.set_content(std::string(f->bytes), "text/html; charset=utf-8");
-  });
-  impl_->port = impl_->server.bind_to_any_port("127.0.0.1");
-  if (impl_->port <= 0) return false;
-  impl_->thread = std::thread([this] { impl_->server.listen_after_bind(); });
-  while (!impl_->server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  char* argv[] = {const_cast<char*>(server.c_str()), nullptr};
+  const int rc = ::posix_spawn(&pid_, server.c_str(), &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(in[0]);
+  ::close(out[1]);
+  to_child_ = in[1];
+  if (rc != 0) {
+    pid_ = -1;
+    ::close(out[0]);
+    error = server + ": " + std::strerror(rc);
+    return false;
+  }
+  std::string line;
+  const bool ok = ReadLine(out[0], line, 10'000) && line.rfind("http://127.0.0.1:", 0) == 0;
+  ::close(out[0]);
+  if (!ok) {
+    error = server + " did not report its address";
+    return false;
+  }
+  base_ = line;
   return true;
 }
 
-std::string SampleSite::base() const { return "http://127.0.0.1:" + std::to_string(impl_->port); }
+SampleSite::~SampleSite() {
+  // Closing its stdin tells the server to stop.
+  if (to_child_ >= 0) ::close(to_child_);
+  if (pid_ > 0) {
+    int status = 0;
+    for (int i = 0; i < 200 && ::waitpid(pid_, &status, WNOHANG) == 0; ++i) ::usleep(5'000);
+    if (::waitpid(pid_, &status, WNOHANG) == 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, &status, 0);
+    }
+  }
+}
 
 }  // namespace frontends

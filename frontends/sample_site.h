@@ -1,24 +1,27 @@
 #pragma once
-// Serves the bundled sample pages on 127.0.0.1 (a free port) from a thread of
-// its own, so --sample works offline. A page path "/lotto" is the file
-// "lotto.html"; the winning-number search answers with
-// "search/<gameNameIn>.html".
-#include <memory>
+// The bundled sample site for --sample: runs lottery-sample-site (installed
+// beside this program) as a child process serving 127.0.0.1, and stops it
+// when destroyed. The program itself stays free of the server's libraries.
 #include <string>
+#include <sys/types.h>
 
 namespace frontends {
 
 class SampleSite {
  public:
-  SampleSite();
+  SampleSite() = default;
   ~SampleSite();
-  // False when no port could be bound.
-  bool Start();
-  std::string base() const;
+  SampleSite(const SampleSite&) = delete;
+  SampleSite& operator=(const SampleSite&) = delete;
+
+  // False (with `error` set) when the server could not be started.
+  bool Start(std::string& error);
+  const std::string& base() const { return base_; }
 
  private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
+  pid_t pid_ = -1;
+  int to_child_ = -1;
+  std::string base_;
 };
 
 }  // namespace frontends

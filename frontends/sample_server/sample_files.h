@@ -1,9 +1,9 @@
 #pragma once
-// The bundled sample site, compiled into the program (see cmake/embed_files.cmake).
+// The bundled sample site, compiled into the program (see cmake/embed_files.cmake)..
 #include <cstddef>
 #include <string_view>
 
-namespace frontends {
+namespace sample_server {
 
 struct SampleFile {
   std::string_view path;  // relative to data/sample-site
@@ -13,4 +13,4 @@ struct SampleFile {
 extern const SampleFile kSampleFiles[];
 extern const std::size_t kSampleFileCount;
 
-}  // namespace frontends
+}  // namespace sample_server

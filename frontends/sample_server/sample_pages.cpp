@@ -1,4 +1,4 @@
-#include "bench/loopback_server.h"
+#include "frontends/sample_server/sample_pages.h"
 
 #include <httplib.h>
 
@@ -9,14 +9,14 @@
 #include <thread>
 #include <utility>
 
-#include "frontends/sample_files.h"
+#include "frontends/sample_server/sample_files.h"
 
-namespace bench {
+namespace sample_server {
 namespace {
 
-const frontends::SampleFile* FindFile(const std::string& path) {
-  for (std::size_t i = 0; i < frontends::kSampleFileCount; ++i)
-    if (frontends::kSampleFiles[i].path == path) return &frontends::kSampleFiles[i];
+const SampleFile* FindFile(const std::string& path) {
+  for (std::size_t i = 0; i < kSampleFileCount; ++i)
+    if (kSampleFiles[i].path == path) return &kSampleFiles[i];
   return nullptr;
 }
 
@@ -28,29 +28,31 @@ struct SamplePagesServer::Impl {
   int port = 0;
   std::mutex mutex;
   std::vector<std::string> requests;
-  bool echo = false;
+  Options options;
 };
 
-SamplePagesServer::SamplePagesServer(bool echo_requests) : impl_(std::make_unique<Impl>()) {
+SamplePagesServer::SamplePagesServer(Options options) : impl_(std::make_unique<Impl>()) {
   Impl& s = *impl_;
-  s.echo = echo_requests;
+  s.options = options;
   s.server.set_tcp_nodelay(true);
   s.server.Get(R"(/.*)", [&s](const httplib::Request& req, httplib::Response& res) {
     {
       std::lock_guard lock(s.mutex);
       s.requests.push_back(req.target);
-      if (s.echo) std::cerr << req.target << std::endl;
+      if (s.options.echo_requests) std::cerr << req.target << std::endl;
     }
     const std::string file = req.path == "/site/winningNumberSearch"
                                  ? "search/" + req.get_param_value("gameNameIn") + ".html"
                                  : req.path.substr(1) + ".html";
-    const frontends::SampleFile* f = file.find("..") == std::string::npos ? FindFile(file) : nullptr;
+    const SampleFile* f = file.find("..") == std::string::npos ? FindFile(file) : nullptr;
     if (!f) {
       res.status = 404;
+      res.set_content("no such sample page", "text/plain");
       return;
     }
-    // Not a compressible type, so the bytes go out as they are.
-    res.set_content(std::string(f->bytes), "application/octet-stream");
+    // The server compresses only the types it knows as text.
+    res.set_content(std::string(f->bytes),
+                    s.options.compress ? "text/html; charset=utf-8" : "application/octet-stream");
   });
   s.port = s.server.bind_to_any_port("127.0.0.1");
   if (s.port <= 0) throw std::runtime_error("cannot bind a loopback port");
@@ -72,16 +74,4 @@ std::vector<std::string> SamplePagesServer::TakeRequests() {
   return std::exchange(impl_->requests, {});
 }
 
-int ServeSamplePages() {
-  try {
-    SamplePagesServer server(true);
-    std::cout << server.base() << std::endl;
-    std::cin.ignore(std::numeric_limits<std::streamsize>::max());
-    return 0;
-  } catch (const std::exception& e) {
-    std::cerr << e.what() << "\n";
-    return 1;
-  }
-}
-
-}  // namespace bench
+}  // namespace sample_server

@@ -1,0 +1,34 @@
+#pragma once
+// A loopback server of the bundled sample pages: "/lotto" is lotto.html, the
+// winning-number search answers with search/<gameNameIn>.html. Serves from a
+// thread of its own on 127.0.0.1 (a free port).
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sample_server {
+
+struct Options {
+  // Compress like a real website (gzip/brotli when the client asks). Off, the
+  // bytes go out as they are, so a timing measures the client alone.
+  bool compress = true;
+  // Every request target to stderr as it arrives.
+  bool echo_requests = false;
+};
+
+class SamplePagesServer {
+ public:
+  // Throws when no port can be bound.
+  explicit SamplePagesServer(Options options = {});
+  ~SamplePagesServer();
+
+  std::string base() const;
+  // The targets ("/path?query") requested since the last call.
+  std::vector<std::string> TakeRequests();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace sample_server

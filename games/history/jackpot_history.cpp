@@ -1,7 +1,5 @@
 #include "games/history/jackpot_history.h"
 
-#include <algorithm>
-
 #include "engine/errors.h"
 #include "engine/text.h"
 #include "games/history/search_rows.h"
@@ -48,11 +46,7 @@ std::string NextDashField(std::string_view& j, std::int32_t& start, std::int32_t
 void ParseJackpotHistory(const JackpotHistoryTarget& t, const JackpotRowShape& shape) {
   using Extra = JackpotRowShape::Extra;
   retrieval::WorkingText w(t.indexxnew, t.IndexxStart, t.IndexxEnd);
-  t.indexxnew = t.indexx;
-  CountMarkers(w, t.sayac);
-  engine::Log("Sayac = " + std::to_string(t.sayac));
-  const int rows = t.sayac / 2;
-  t.indexxnew = t.indexx;
+  const int rows = CountRows(t.indexx, t.indexxnew, w, t.sayac, 2);
   for (int r = 0; r < rows; ++r) {
     w.SkipPast(kRowMarker, kRowMarkerAdvance);
     t.Date.push_back(w.TakeUntil("</div></a></td>"));
@@ -75,14 +69,7 @@ void ParseJackpotHistory(const JackpotHistoryTarget& t, const JackpotRowShape& s
       t.BallsMultiplier->emplace_back(Trim(engine::text::ReplaceAll(value, "CB", "")));
     }
   }
-  std::reverse(t.Date.begin(), t.Date.end());
-  std::reverse(t.Balls.begin(), t.Balls.end());
-  if (t.BallsMultiplier) std::reverse(t.BallsMultiplier->begin(), t.BallsMultiplier->end());
-  for (int k = 0; k < rows; ++k) {
-    retrieval::LogIndexed("Date", k, t.Date);
-    if (t.BallsMultiplier) retrieval::LogIndexed("BallsMultiplier", k, *t.BallsMultiplier);
-  }
-  for (int k = 0; k < shape.numbers * rows; ++k) retrieval::LogIndexed("Balls", k, t.Balls);
+  ReverseAndLog(rows, t.Date, t.Balls, t.BallsMultiplier);
 }
 
 }  // namespace history

@@ -1,5 +1,10 @@
 #include "games/history/search_rows.h"
 
+#include <algorithm>
+
+#include "engine/log.h"
+#include "retrieval/log_lines.h"
+
 namespace history {
 
 void CountMarkers(retrieval::WorkingText w, std::int32_t& sayac) {
@@ -7,6 +12,27 @@ void CountMarkers(retrieval::WorkingText w, std::int32_t& sayac) {
     w.SkipPast(kRowMarker, kRowMarkerAdvance);
     ++sayac;
   }
+}
+
+int CountRows(std::string_view indexx, std::string_view& indexxnew, retrieval::WorkingText w,
+              std::int32_t& sayac, int cells_per_row) {
+  indexxnew = indexx;
+  CountMarkers(w, sayac);
+  engine::Log("Sayac = " + std::to_string(sayac));
+  indexxnew = indexx;
+  return sayac / cells_per_row;
+}
+
+void ReverseAndLog(int rows, std::vector<std::string>& Date, std::vector<std::string>& Balls,
+                   std::vector<std::string>* BallsMultiplier) {
+  std::reverse(Date.begin(), Date.end());
+  std::reverse(Balls.begin(), Balls.end());
+  if (BallsMultiplier) std::reverse(BallsMultiplier->begin(), BallsMultiplier->end());
+  for (int k = 0; k < rows; ++k) {
+    retrieval::LogIndexed("Date", k, Date);
+    if (BallsMultiplier) retrieval::LogIndexed("BallsMultiplier", k, *BallsMultiplier);
+  }
+  for (std::size_t k = 0; k < Balls.size(); ++k) retrieval::LogIndexed("Balls", k, Balls);
 }
 
 }  // namespace history

@@ -11,7 +11,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/screen.h"
-#include "games/history/jackpot_history.h"
+#include "retrieval/download_task.h"
 #include "retrieval/sites.h"
 
 namespace bench {
@@ -32,7 +32,7 @@ class ParseHarness {
 
   void SetGamePage(std::string page) { G::index = std::move(page); }
   std::size_t page_size() const { return G::index.size(); }
-  void SetHistoryPage(std::string page) { G::indexx = std::move(page); }
+  void SetHistoryPage(std::string page) { history_page_ = std::move(page); }
 
   // What GetResult does once the page is in: Rewind, then the parse. True
   // when the parse got to its end (it started the history task).
@@ -45,19 +45,18 @@ class ParseHarness {
     return finished;
   }
 
-  // What HistoryResult does once the answer is in: the parse, then WriteObj.
-  // WriteObj also shows the game page's values: parse one first.
-  void ParseHistory() {
+  // The controller's own history task, handed the answer as if its download
+  // had brought it: the parse, then WriteObj (which also shows the game
+  // page's values: parse one first). True when nothing failed.
+  bool ParseHistory() {
     G::sayac = 0;
     controller_->Date.clear();
     controller_->Balls.clear();
     if (auto* extra = controller_->Multipliers()) extra->clear();
-    G::RewindHistory();
-    history::ParseJackpotHistory({G::indexx, G::indexxnew, G::IndexxStart, G::IndexxEnd, G::sayac,
-                                  controller_->Date, controller_->Balls,
-                                  controller_->Multipliers()},
-                                 G::kHistoryRows);
-    controller_->WriteObj();
+    const auto task = controller_->HistoryResult();
+    auto& download = dynamic_cast<retrieval::DownloadTask&>(*task);
+    download.Deliver(history_page_);
+    return !download.Failed();
   }
 
   // What a multi-state GetResult does once the page is in; the parse ends in
@@ -72,6 +71,7 @@ class ParseHarness {
   engine::Engine engine_;
   engine::Screen screen_{engine_, "bench"};
   G* controller_ = nullptr;
+  std::string history_page_;
 };
 
 }  // namespace bench

@@ -53,9 +53,10 @@ void History(benchmark::State& state) {
   const std::string sample = AnswerOf<G>();
   h.SetHistoryPage(state.range(0) ? bench::SearchAnswer(sample, static_cast<int>(state.range(0)))
                                   : sample);
-  for (auto _ : state) h.ParseHistory();
+  bool finished = false;
+  for (auto _ : state) finished = h.ParseHistory();
   const auto rows = static_cast<int64_t>(h.controller().Date.size());
-  if (rows < 10) state.SkipWithError("the history parse stopped early");
+  if (!finished || rows < 10) state.SkipWithError("the history parse stopped early");
   state.SetItemsProcessed(state.iterations() * rows);
   state.SetLabel(std::to_string(rows) + " rows");
 }

@@ -12,6 +12,7 @@
 
 #include "engine/http.h"
 #include "engine/task.h"
+#include "retrieval/cutting.h"
 
 namespace retrieval {
 
@@ -52,5 +53,31 @@ class DownloadTask : public engine::Task {
   std::unique_ptr<engine::Download> download_;
   bool failed_ = false;
 };
+
+// The game-page (or results-page) task of screen class G: once the download
+// is in, the page goes into G's `index`, the working text is rewound and
+// `parse` runs, inside the task's catch-all.
+template <class G>
+std::unique_ptr<engine::Task> PageTask(engine::HttpClient& http, std::string link,
+                                       OnFailure on_failure, std::function<void()> parse) {
+  return std::make_unique<DownloadTask>(
+      http, std::move(link), on_failure, [parse = std::move(parse)](std::string page) {
+        PageCutting<G>::index = std::move(page);
+        PageCutting<G>::Rewind();
+        parse();
+      });
+}
+
+// The same for the history search page, into G's `indexx`.
+template <class G>
+std::unique_ptr<engine::Task> HistoryPageTask(engine::HttpClient& http, std::string link,
+                                              OnFailure on_failure, std::function<void()> parse) {
+  return std::make_unique<DownloadTask>(
+      http, std::move(link), on_failure, [parse = std::move(parse)](std::string page) {
+        HistoryCutting<G>::indexx = std::move(page);
+        HistoryCutting<G>::RewindHistory();
+        parse();
+      });
+}
 
 }  // namespace retrieval

@@ -85,20 +85,13 @@ class JackpotScreen : public engine::Controller,
   }
 
   std::unique_ptr<engine::Task> GetResult() {
-    return std::make_unique<retrieval::DownloadTask>(
-        this->engine().http(), ResultLink, retrieval::OnFailure::Silent, [this](std::string page) {
-          Page::index = std::move(page);
-          Page::Rewind();
-          self().ParseGamePage();
-        });
+    return retrieval::PageTask<G>(this->engine().http(), ResultLink, retrieval::OnFailure::Silent,
+                                  [this] { self().ParseGamePage(); });
   }
 
   std::unique_ptr<engine::Task> HistoryResult() {
-    return std::make_unique<retrieval::DownloadTask>(
-        this->engine().http(), Window::HistoryLink, retrieval::OnFailure::LogHata,
-        [this](std::string page) {
-          Hist::indexx = std::move(page);
-          Hist::RewindHistory();
+    return retrieval::HistoryPageTask<G>(
+        this->engine().http(), Window::HistoryLink, retrieval::OnFailure::LogHata, [this] {
           history::ParseJackpotHistory({Hist::indexx, Hist::indexxnew, Hist::IndexxStart,
                                         Hist::IndexxEnd, sayac, Date, Balls, self().Multipliers()},
                                        G::kHistoryRows);

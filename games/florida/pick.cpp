@@ -87,21 +87,14 @@ void PickResults<N>::HistoricalBallsWrite() {
 
 template <int N>
 std::unique_ptr<engine::Task> PickResults<N>::GetResult() {
-  return std::make_unique<retrieval::DownloadTask>(
-      this->engine().http(), ResultLink, retrieval::OnFailure::Silent, [this](std::string page) {
-        Page::index = std::move(page);
-        Page::Rewind();
-        ParseGamePage();
-      });
+  return retrieval::PageTask<PickResults<N>>(this->engine().http(), ResultLink,
+                                              retrieval::OnFailure::Silent, [this] { ParseGamePage(); });
 }
 
 template <int N>
 std::unique_ptr<engine::Task> PickResults<N>::HistoryResult() {
-  return std::make_unique<retrieval::DownloadTask>(
-      this->engine().http(), Window::HistoryLink, retrieval::OnFailure::LogHata,
-      [this](std::string page) {
-        Hist::indexx = std::move(page);
-        Hist::RewindHistory();
+  return retrieval::HistoryPageTask<PickResults<N>>(
+      this->engine().http(), Window::HistoryLink, retrieval::OnFailure::LogHata, [this] {
         history::ParsePickHistory(
             {Hist::indexx, Hist::indexxnew, Hist::IndexxStart, Hist::IndexxEnd, sayac, Date, Balls},
             N);

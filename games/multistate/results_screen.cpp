@@ -40,13 +40,8 @@ void ResultsScreen<G>::ClearTexts() {
 
 template <class G>
 std::unique_ptr<engine::Task> ResultsScreen<G>::GetResult() {
-  return std::make_unique<retrieval::DownloadTask>(
-      this->engine().http(), ResultLink, retrieval::OnFailure::LogHataCap,
-      [this](std::string page) {
-        Page::index = std::move(page);
-        Page::Rewind();
-        ParseResultsPage();
-      });
+  return retrieval::PageTask<G>(this->engine().http(), ResultLink, retrieval::OnFailure::LogHataCap,
+                                [this] { ParseResultsPage(); });
 }
 
 template <class G>

@@ -174,7 +174,7 @@ TEST(NetworkFaults, EachFailureIsADownloadErrorAndTheEngineGoesOn) {
        "TLS failure"},
   };
   LoopbackSite good;
-  good.Page("/lotto", ReadSourceFile("tests/fixtures/lotto_page.html"));
+  good.Page("/lotto", ReadSourceFile("data/sample-site/lotto.html"));
   good.Page("/site/winningNumberSearch", ReadSourceFile("tests/fixtures/lotto_search.html"));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

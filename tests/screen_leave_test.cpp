@@ -32,7 +32,7 @@ TEST(LeavingAScreen, CancelsItsDownloadsCleanly) {
       {"during the game page", "GET /lotto", 1},
       {"during the history search", "GET /site/winningNumberSearch", 2},
   };
-  const std::string page = ReadSourceFile("tests/fixtures/lotto_page.html");
+  const std::string page = ReadSourceFile("data/sample-site/lotto.html");
   testing_support::LoopbackSite good;
   good.Page("/lotto", page);
   good.Page("/site/winningNumberSearch", ReadSourceFile("tests/fixtures/lotto_search.html"));

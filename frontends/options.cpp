@@ -33,6 +33,17 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
   cli.add_flag("--verbose", o.verbose, "diagnostics on stderr");
   cli.add_option("--timeout", o.timeout, "headless: give up waiting after this many seconds");
   cli.add_option("--http-timeout", o.http_timeout, "total seconds allowed for one download");
+  cli.add_flag("--quiet", o.quiet, "headless: no failure line on stderr");
+  cli.add_flag("--check", o.check, "open every game screen (or those named) at once and report");
+  std::string serve;
+  cli.add_option("--serve", serve, "serve the app as web pages (default 127.0.0.1:8080)")
+      ->expected(0, 1);
+  cli.add_option("--cache-seconds", o.cache_seconds,
+                 "serve: reuse a finished screen run this many seconds");
+  cli.add_option("--source", o.source, "where results come from: auto, pages or live");
+  cli.add_option("--florida-api-base", o.florida_api_base, "base URL of the Florida draw-games service");
+  cli.add_option("--ny-data-base", o.ny_data_base, "base URL of New York's open data");
+  cli.add_option("screens", o.screens, "screen names");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -45,6 +56,12 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
     return parsed;
   }
   if (!screen.empty()) o.screen = screen;
+  if (cli.count("--serve")) o.serve = serve.empty() ? std::string("127.0.0.1:8080") : serve;
+  if (!cli.count("--source")) {
+    if (const std::string v = Env("LOTTERY_SOURCE"); !v.empty()) o.source = v;
+  }
+  if (o.florida_api_base.empty()) o.florida_api_base = Env("LOTTERY_FLORIDA_API_BASE");
+  if (o.ny_data_base.empty()) o.ny_data_base = Env("LOTTERY_NY_DATA_BASE");
   if (o.florida_base.empty()) o.florida_base = Env("LOTTERY_FLORIDA_BASE");
   if (o.illinois_base.empty()) o.illinois_base = Env("LOTTERY_ILLINOIS_BASE");
   if (o.ca_file.empty()) o.ca_file = Env("LOTTERY_CA_FILE");
@@ -62,6 +79,10 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
     return refuse("--timeout must be a number of seconds, 0 or more");
   if (!(o.http_timeout > 0) || !std::isfinite(o.http_timeout) || o.http_timeout > 86400)
     return refuse("--http-timeout must be a number of seconds above 0");
+  if (o.source != "auto" && o.source != "pages" && o.source != "live")
+    return refuse("--source must be auto, pages or live, not \"" + o.source + "\"");
+  if (o.cache_seconds < 0) return refuse("--cache-seconds must be 0 or more");
+  if (o.json && !o.serve) o.headless = true;
   return parsed;
 }
 

@@ -20,6 +20,18 @@ struct Options {
   std::string log;
   double timeout = 0;         // headless: 0 waits as long as the tasks take
   double http_timeout = 30;
+  bool quiet = false;         // headless: no failure line on stderr
+
+  // Positional arguments: screen names (one to start on, or those to check).
+  std::vector<std::string> screens;
+
+  bool check = false;                    // --check: every game screen at once
+  std::optional<std::string> serve;      // --serve [ADDR]: the address to bind
+  int cache_seconds = 60;                // --serve: how long a finished run is reused
+
+  std::string source = "auto";           // auto | pages | live
+  std::string florida_api_base;          // empty: the default service
+  std::string ny_data_base;
 };
 
 struct ParsedOptions {

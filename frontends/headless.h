@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
+#include "results/model.h"
 
 namespace frontends {
 
@@ -22,9 +23,12 @@ inline constexpr int kExitTimedOut = 3;
 // Loads `screen` and runs until idle; `timeout_s` 0 means no limit.
 int RunUntilIdle(engine::Engine& engine, const std::string& screen, double timeout_s);
 
-// The screen as the JSON contract gives it: screen, labels, visible, log.
+// The screen as the JSON contract gives it: screen, labels, visible, log,
+// and `results` on a game screen.
 nlohmann::ordered_json ScreenJson(const engine::Screen& screen);
 
+// A game screen's results for a person; other screens as their captions.
 void PrintScreen(const engine::Screen& screen, bool json, std::ostream& out);
+void PrintResults(const results::Model& model, std::ostream& out);
 
 }  // namespace frontends

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/results.h"
 #include "app/screens.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -78,7 +79,12 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   }
   engine::DebugLog().KeepInMemory(true);
   const int status = RunUntilIdle(engine, start, o.timeout);
-  if (const engine::Screen* s = engine.screen()) PrintScreen(*s, o.json, out);
+  if (const engine::Screen* s = engine.screen()) {
+    PrintScreen(*s, o.json, out);
+    const auto model = app::Results(*s);
+    if (model && model->failure && !o.quiet)
+      err << "lottery: " << model->screen << ": " << model->failure->reason << "\n";
+  }
   return status;
 }
 

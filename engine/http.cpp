@@ -3,6 +3,9 @@
 #include <curl/curl.h>
 
 #include <mutex>
+#include <new>
+#include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "engine/log.h"
@@ -64,6 +67,16 @@ HttpFailure Classify(CURLcode code) {
   }
 }
 
+// An HTTP header name: one or more token characters.
+bool IsToken(const std::string& name) {
+  if (name.empty()) return false;
+  for (const unsigned char c : name)
+    if (c <= 32 || c >= 127 || std::string_view("()<>@,;:\\\"/[]?={}").find(static_cast<char>(c)) !=
+                                   std::string_view::npos)
+      return false;
+  return true;
+}
+
 }  // namespace
 
 const char* Describe(HttpFailure failure) {
@@ -102,12 +115,31 @@ void HttpClient::Detach(Download& d) {
     curl_easy_cleanup(d.easy_);
     d.easy_ = nullptr;
   }
+  curl_slist_free_all(static_cast<curl_slist*>(d.headers_));
+  d.headers_ = nullptr;
   active_.erase(&d);
   d.client_ = nullptr;
 }
 
-std::unique_ptr<Download> HttpClient::Get(const std::string& url) {
+std::unique_ptr<Download> HttpClient::Get(const std::string& url,
+                                          const std::vector<HttpHeader>& headers) {
+  curl_slist* list = nullptr;
+  for (const HttpHeader& h : headers) {
+    if (!IsToken(h.name) || h.value.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) {
+      curl_slist_free_all(list);
+      throw std::invalid_argument("not a request header: \"" + h.name + "\"");
+    }
+    // "Name;" sends a header with an empty value; "Name:" would remove it.
+    const std::string line = h.value.empty() ? h.name + ";" : h.name + ": " + h.value;
+    curl_slist* grown = curl_slist_append(list, line.c_str());
+    if (!grown) {
+      curl_slist_free_all(list);
+      throw std::bad_alloc();
+    }
+    list = grown;
+  }
   std::unique_ptr<Download> d(new Download(this, url));
+  d->headers_ = list;
   d->cap_ = options_.max_body_bytes;
   CURL* easy = curl_easy_init();
   d->easy_ = easy;
@@ -135,6 +167,7 @@ std::unique_ptr<Download> HttpClient::Get(const std::string& url) {
     if (curl_easy_getinfo(easy, CURLINFO_CAPATH, &capath) != CURLE_OK || !capath)
       curl_easy_setopt(easy, CURLOPT_CAPATH, "/etc/ssl/certs");
   }
+  if (list) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, d->curl_error_);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &DownloadAccess::OnBody);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, d.get());
@@ -179,9 +212,10 @@ void HttpClient::Finish(Download& d, int code) {
     detail = "HTTP " + std::to_string(d.status_);
   }
   if (d.summary_.empty()) d.summary_ = detail;
+  if (d.failure_ == HttpFailure::None || d.failure_ == HttpFailure::HttpStatus)
+    d.text_ = text::ToValidUtf8(d.raw_);
   if (d.failure_ == HttpFailure::None) {
     d.summary_.clear();
-    d.text_ = text::ToValidUtf8(d.raw_);
   } else {
     d.error_ = detail;
     Diagnose("GET " + d.url_ + ": " + Describe(d.failure_) + ": " + detail);

@@ -6,13 +6,15 @@
 // A download is done when it finished or failed. It failed when it has an
 // error text: a transport error, a time-out, too many redirects, a body over
 // the cap, a TLS problem, or an HTTP status of 400 or more. Its text is the body
-// decoded as UTF-8 (invalid bytes become U+FFFD).
+// decoded as UTF-8 (invalid bytes become U+FFFD), also for an error status
+// (where a service says what it did not like).
 #include <cstddef>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 namespace engine {
 
@@ -24,6 +26,13 @@ enum class HttpFailure {
 };
 
 const char* Describe(HttpFailure failure);
+
+// One request header. The name is an HTTP token and neither part may hold a
+// line break (Get refuses them with std::invalid_argument).
+struct HttpHeader {
+  std::string name;
+  std::string value;
+};
 
 struct HttpOptions {
   long connect_timeout_ms = 10'000;
@@ -62,6 +71,7 @@ class Download {
 
   HttpClient* client_;
   void* easy_ = nullptr;
+  void* headers_ = nullptr;  // the request's extra headers (a curl_slist)
   std::string url_;
   std::string final_url_;
   std::string raw_;
@@ -83,8 +93,9 @@ class HttpClient {
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
 
-  // Starts a GET. Destroying the download cancels it.
-  std::unique_ptr<Download> Get(const std::string& url);
+  // Starts a GET, with `headers` beside the usual ones. Destroying the
+  // download cancels it.
+  std::unique_ptr<Download> Get(const std::string& url, const std::vector<HttpHeader>& headers = {});
 
   // Moves transfers along; finished ones become done.
   void Poll();

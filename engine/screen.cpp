@@ -178,6 +178,12 @@ void ScreenSystem::ApplyPending() {
   current_->Create();
 }
 
+std::unique_ptr<Screen> ScreenSystem::BuildIdle(const std::string& name) {
+  auto screen = std::make_unique<Screen>(engine_, name);
+  layouts_.at(name)(*screen);
+  return screen;
+}
+
 void ScreenSystem::Unload() { current_.reset(); }
 
 }  // namespace engine

@@ -124,6 +124,9 @@ class ScreenSystem {
   std::vector<std::string> Names() const;
 
   void Load(const std::string& name);
+  // The screen's layout alone, not on show and never started: its labels
+  // and objects as the layout leaves them, no task, no hook run.
+  std::unique_ptr<Screen> BuildIdle(const std::string& name);
   bool Pending() const { return !pending_.empty(); }
   // Destroys the current screen and builds the pending one.
   void ApplyPending();

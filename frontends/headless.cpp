@@ -8,6 +8,7 @@
 #include "app/results.h"
 #include "engine/log.h"
 #include "engine/text.h"
+#include "live/lookup.h"
 #include "results/display.h"
 
 namespace frontends {
@@ -29,7 +30,9 @@ int RunUntilIdle(engine::Engine& engine, const std::string& screen, double timeo
   return engine.Failures() > 0 ? kExitFailed : kExitOk;
 }
 
-nlohmann::ordered_json ScreenJson(const engine::Screen& screen) {
+nlohmann::ordered_json ScreenJson(const engine::Screen& screen) { return ScreenJson(screen, app::Results(screen)); }
+
+nlohmann::ordered_json ScreenJson(const engine::Screen& screen, const std::optional<results::Model>& model) {
   nlohmann::ordered_json out;
   out["screen"] = screen.name();
   auto& labels = out["labels"] = nlohmann::ordered_json::object();
@@ -51,7 +54,7 @@ nlohmann::ordered_json ScreenJson(const engine::Screen& screen) {
     for (const engine::ScreenObject* o : f.objects) list.push_back(o->active());
   }
   out["log"] = engine::DebugLog().Lines();
-  if (const auto model = app::Results(screen)) out["results"] = results::ToJson(*model);
+  if (model) out["results"] = results::ToJson(*model);
   return out;
 }
 
@@ -106,8 +109,9 @@ void PrintPrizes(const results::Draw& d, std::ostream& out) {
   PrintTable(rows, out);
 }
 
+// Two draws a day, shown side by side.
 bool IsPick(const results::Model& m) {
-  return !m.latest.empty() && m.latest.front().time.has_value();
+  return m.screen.starts_with("Pick") && !m.latest.empty() && m.latest.front().time.has_value();
 }
 
 }  // namespace
@@ -119,7 +123,7 @@ void PrintResults(const results::Model& m, std::ostream& out) {
   else if (m.status == results::Status::Loading)
     out << "Still loading\n";
   if (m.note) out << "Note: " << *m.note << "\n";
-  if (m.source != "pages") out << "Source: " << m.source << "\n";
+  if (m.source != "pages") out << "Source: " << live::ServiceName(m.source) << "\n";
   if (IsPick(m)) {
     out << "\n";
     std::vector<std::vector<std::string>> rows;
@@ -164,12 +168,13 @@ void PrintResults(const results::Model& m, std::ostream& out) {
   PrintTable(rows, out);
 }
 
-void PrintScreen(const engine::Screen& screen, bool json, std::ostream& out) {
+void PrintScreen(const engine::Screen& screen, const std::optional<results::Model>& model, bool json,
+                 std::ostream& out) {
   if (json) {
-    out << ScreenJson(screen).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    out << ScreenJson(screen, model).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     return;
   }
-  if (const auto model = app::Results(screen)) {
+  if (model) {
     PrintResults(*model, out);
     return;
   }
@@ -179,6 +184,36 @@ void PrintScreen(const engine::Screen& screen, bool json, std::ostream& out) {
     return;
   }
   out << screen.name() << "\n";
+}
+
+}  // namespace frontends
+
+namespace frontends {
+
+int RunHeadless(engine::Engine& engine, const std::string& screen, const Road& road, std::ostream& out,
+                std::ostream& err) {
+  const double started = engine.clock().Now();
+  const bool live_only = road.source == "live" && live::Serves(screen);
+  std::unique_ptr<engine::Screen> idle;
+  int status = kExitOk;
+  if (live_only) idle = engine.screens().BuildIdle(screen);
+  else status = RunUntilIdle(engine, screen, road.timeout_s);
+  const engine::Screen* s = live_only ? idle.get() : engine.screen();
+  if (!s) return status;
+  std::optional<results::Model> model = app::Results(*s);
+  if (model && live::Serves(model->screen) &&
+      (live_only || (road.source == "auto" && model->status == results::Status::Failed))) {
+    double left = 0;
+    if (road.timeout_s > 0) left = std::max(0.001, road.timeout_s - (engine.clock().Now() - started));
+    results::Model service = live::Fetch(engine.http(), road.bases, model->screen, model->game, left);
+    model = live_only ? std::move(service) : live::Combine(std::move(*model), std::move(service));
+    status = model->status == results::Status::Ok       ? kExitOk
+             : model->status == results::Status::Failed ? kExitFailed
+                                                        : kExitTimedOut;
+  }
+  PrintScreen(*s, model, road.json, out);
+  if (model && model->failure && !road.quiet) err << "lottery: " << model->screen << ": " << model->failure->reason << "\n";
+  return status;
 }
 
 }  // namespace frontends

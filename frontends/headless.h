@@ -5,12 +5,14 @@
 // Exit status: 0 when every task of the screen finished without a caught
 // failure or download error, 1 otherwise, 3 when the time ran out while a task
 // was still waiting.
+#include <optional>
 #include <ostream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
+#include "live/service.h"
 #include "results/model.h"
 
 namespace frontends {
@@ -23,12 +25,36 @@ inline constexpr int kExitTimedOut = 3;
 // Loads `screen` and runs until idle; `timeout_s` 0 means no limit.
 int RunUntilIdle(engine::Engine& engine, const std::string& screen, double timeout_s);
 
-// The screen as the JSON contract gives it: screen, labels, visible, log,
-// and `results` on a game screen.
-nlohmann::ordered_json ScreenJson(const engine::Screen& screen);
+// Where the results of a headless run come from (see RunHeadless).
+struct Road {
+  std::string source = "pages";  // "auto", "pages" or "live"
+  live::Bases bases;
+  double timeout_s = 0;          // 0: no limit
+  bool json = false;
+  bool quiet = false;
+};
 
-// A game screen's results for a person; other screens as their captions.
-void PrintScreen(const engine::Screen& screen, bool json, std::ostream& out);
+// The headless run of `screen`, printed, by the road `road.source`:
+//   pages  the screen opens as specified and its model is printed;
+//   auto   the same, and when the model failed its draws are read from the
+//          game's service (the pages' failure becomes the note);
+//   live   a game screen is built but not opened (its labels stay as the
+//          layout leaves them, the log stays empty: no page is fetched) and
+//          the model comes from the service alone.
+// The exit status follows the printed model on the service roads (0 ok,
+// 1 failed, 3 still loading when the time ran out); stderr gets the
+// failure line unless `quiet`.
+int RunHeadless(engine::Engine& engine, const std::string& screen, const Road& road, std::ostream& out,
+                std::ostream& err);
+
+// The screen as the JSON contract gives it: screen, labels, visible, log,
+// and `results` on a game screen (its own model, or `model` when given).
+nlohmann::ordered_json ScreenJson(const engine::Screen& screen);
+nlohmann::ordered_json ScreenJson(const engine::Screen& screen, const std::optional<results::Model>& model);
+
+// A game screen's results (`model`) for a person; other screens as their captions.
+void PrintScreen(const engine::Screen& screen, const std::optional<results::Model>& model, bool json,
+                 std::ostream& out);
 void PrintResults(const results::Model& model, std::ostream& out);
 
 }  // namespace frontends

@@ -72,7 +72,7 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
     parsed.exit_code = 2;
     return parsed;
   };
-  for (auto* base : {&o.florida_base, &o.illinois_base})
+  for (auto* base : {&o.florida_base, &o.illinois_base, &o.florida_api_base, &o.ny_data_base})
     if (!base->empty() && !retrieval::NormalizeBase(*base))
       return refuse("not an http:// or https:// base URL (scheme and host only): " + *base);
   if (!(o.timeout >= 0) || !std::isfinite(o.timeout))

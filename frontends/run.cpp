@@ -16,6 +16,7 @@
 #include "frontends/sample_site.h"
 #include "frontends/terminal.h"
 #include "frontends/web/server.h"
+#include "live/service.h"
 #include "retrieval/sites.h"
 
 namespace frontends {
@@ -42,6 +43,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
 
   std::unique_ptr<SampleSite> sample;
   retrieval::Sites& sites = retrieval::CurrentSites();
+  live::Bases bases;  // the data services, for --source auto and live
   if (o.sample) {
     sample = std::make_unique<SampleSite>();
     if (std::string why; !sample->Start(why)) {
@@ -49,16 +51,19 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
       return kExitFailed;
     }
     sites.florida = sites.illinois = sample->base();
+    bases.florida_api = bases.ny_data = sample->base();
   }
   if (!o.florida_base.empty()) sites.florida = o.florida_base;
   if (!o.illinois_base.empty()) sites.illinois = o.illinois_base;
+  if (!o.florida_api_base.empty()) bases.florida_api = o.florida_api_base;
+  if (!o.ny_data_base.empty()) bases.ny_data = o.ny_data_base;
 
   // --check and --serve run each screen in a child process with these.
   ChildSettings children;
   children.florida_base = sites.florida;
   children.illinois_base = sites.illinois;
-  children.florida_api_base = o.florida_api_base;
-  children.ny_data_base = o.ny_data_base;
+  children.florida_api_base = bases.florida_api;
+  children.ny_data_base = bases.ny_data;
   children.ca_file = o.ca_file;
   children.source = o.source;
   children.timeout = o.timeout;
@@ -94,14 +99,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     return status;
   }
   engine::DebugLog().KeepInMemory(true);
-  const int status = RunUntilIdle(engine, start, o.timeout);
-  if (const engine::Screen* s = engine.screen()) {
-    PrintScreen(*s, o.json, out);
-    const auto model = app::Results(*s);
-    if (model && model->failure && !o.quiet)
-      err << "lottery: " << model->screen << ": " << model->failure->reason << "\n";
-  }
-  return status;
+  return RunHeadless(engine, start, {o.source, bases, o.timeout, o.json, o.quiet}, out, err);
 }
 
 }  // namespace frontends

@@ -20,6 +20,52 @@ const SampleFile* FindFile(const std::string& path) {
   return nullptr;
 }
 
+struct Answer {
+  int status = 200;
+  const SampleFile* file = nullptr;
+  bool json = false;
+  std::string_view error;
+};
+
+bool Digits(const std::string& s) {
+  return !s.empty() && s.size() < 10 && s.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// The sample file of a request: the game pages and searches of the Florida
+// site, the results pages of the Illinois site, and the answers of the two
+// data services (the Florida one refuses requests without its header, as the
+// real one does).
+Answer AnswerOf(const httplib::Request& req) {
+  constexpr std::string_view kDrawGames = "/drawgamesapp/";
+  constexpr std::string_view kOpenData = "/resource/";
+  Answer a;
+  std::string file;
+  if (req.path == "/site/winningNumberSearch") {
+    file = "search/" + req.get_param_value("gameNameIn") + ".html";
+  } else if (req.path.starts_with(kDrawGames)) {
+    a.json = true;
+    if (req.get_header_value("x-partner") != "web") {
+      a.status = 401;
+      a.error = R"({"statusCode":401,"message":"Missing header"})";
+      return a;
+    }
+    if (req.path == "/drawgamesapp/getLatestDrawGames") file = "drawgamesapp/getLatestDrawGames.json";
+    else if (req.path == "/drawgamesapp/searchgames" && Digits(req.get_param_value("id")))
+      file = "drawgamesapp/searchgames/" + req.get_param_value("id") + ".json";
+  } else if (req.path.starts_with(kOpenData)) {
+    a.json = true;
+    file = req.path.substr(1);
+  } else {
+    file = req.path.substr(1) + ".html";
+  }
+  a.file = !file.empty() && file.find("..") == std::string::npos ? FindFile(file) : nullptr;
+  if (!a.file) {
+    a.status = 404;
+    a.error = a.json ? R"({"statusCode":404,"message":"Not found"})" : "no such sample page";
+  }
+  return a;
+}
+
 }  // namespace
 
 struct SamplePagesServer::Impl {
@@ -41,18 +87,17 @@ SamplePagesServer::SamplePagesServer(Options options) : impl_(std::make_unique<I
       s.requests.push_back(req.target);
       if (s.options.echo_requests) std::cerr << req.target << std::endl;
     }
-    const std::string file = req.path == "/site/winningNumberSearch"
-                                 ? "search/" + req.get_param_value("gameNameIn") + ".html"
-                                 : req.path.substr(1) + ".html";
-    const SampleFile* f = file.find("..") == std::string::npos ? FindFile(file) : nullptr;
-    if (!f) {
-      res.status = 404;
-      res.set_content("no such sample page", "text/plain");
+    const Answer answer = AnswerOf(req);
+    if (answer.status != 200) {
+      res.status = answer.status;
+      res.set_content(std::string(answer.error), answer.json ? "application/json" : "text/plain");
       return;
     }
     // The server compresses only the types it knows as text.
-    res.set_content(std::string(f->bytes),
-                    s.options.compress ? "text/html; charset=utf-8" : "application/octet-stream");
+    res.set_content(std::string(answer.file->bytes),
+                    !s.options.compress ? "application/octet-stream"
+                    : answer.json       ? "application/json; charset=utf-8"
+                                        : "text/html; charset=utf-8");
   });
   s.port = s.server.bind_to_any_port("127.0.0.1");
   if (s.port <= 0) throw std::runtime_error("cannot bind a loopback port");

@@ -1,7 +1,10 @@
 #pragma once
 // A loopback server of the bundled sample pages: "/lotto" is lotto.html, the
-// winning-number search answers with search/<gameNameIn>.html. Serves from a
-// thread of its own on 127.0.0.1 (a free port).
+// winning-number search answers with search/<gameNameIn>.html; and of sample
+// answers of the data services: /drawgamesapp/getLatestDrawGames and
+// /drawgamesapp/searchgames?id=ID (every record of the game, whatever the
+// dates) with the header "x-partner: web", /resource/<dataset>.json. Serves
+// from a thread of its own on 127.0.0.1 (a free port).
 #include <memory>
 #include <string>
 #include <vector>

@@ -1,0 +1,210 @@
+#include "live/lookup.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <limits>
+
+#include "engine/clock.h"
+#include "engine/date.h"
+#include "engine/log.h"
+#include "live/json_answer.h"
+#include "live/ny_open_data.h"
+
+namespace live {
+namespace {
+
+constexpr std::string_view kUnexpectedAnswer = "unexpected answer";
+
+std::string Host(std::string_view url) {
+  const std::size_t scheme = url.find("://");
+  if (scheme != std::string_view::npos) url.remove_prefix(scheme + 3);
+  return std::string(url.substr(0, url.find_first_of("/?#")));
+}
+
+// The "message" of a JSON error answer ({"statusCode":401,"message":"Missing
+// header"}), when it has a short one.
+std::optional<std::string> ErrorMessage(const std::string& body) {
+  if (body.empty() || body.size() > 4096) return std::nullopt;
+  try {
+    const auto message = TextOf(ParseAnswer(body), "message");
+    if (message && message->size() <= 120) return message;
+  } catch (const AnswerError&) {
+  }
+  return std::nullopt;
+}
+
+engine::DateTime Today() {
+  return {std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()), {}};
+}
+
+}  // namespace
+
+bool Serves(std::string_view screen) { return florida::FindGame(screen) || ny::FindGame(screen); }
+
+std::string ServiceName(std::string_view source) {
+  if (source == kFloridaApi) return "the Florida Lottery's draw-games service";
+  if (source == kNyOpenData) return "New York's open data";
+  return "the lottery's web pages";
+}
+
+Lookup::Lookup(engine::HttpClient& http, const Bases& bases, std::string screen, std::string game)
+    : http_(http), bases_(bases) {
+  model_.screen = std::move(screen);
+  model_.game = std::move(game);
+  model_.status = results::Status::Loading;
+  if (florida::FindGame(model_.screen)) {
+    model_.source = std::string(kFloridaApi);
+    download_ = http_.Get(florida::LatestUrl(bases_.florida_api), {florida::kPartnerHeader});
+  } else if (const ny::Game* g = ny::FindGame(model_.screen)) {
+    model_.source = std::string(kNyOpenData);
+    download_ = http_.Get(ny::Url(bases_.ny_data, *g));
+  } else {
+    FailAnswer(nullptr, results::Step::Page, "no service carries the draws of " + model_.screen);
+  }
+}
+
+Lookup::~Lookup() = default;
+
+bool Lookup::Poll() {
+  if (done_) return true;
+  if (!download_ || !download_->done()) return false;
+  const std::unique_ptr<engine::Download> d = std::move(download_);
+  if (const florida::Game* g = florida::FindGame(model_.screen)) {
+    if (step_ == results::Step::Page) {
+      if (d->error()) return FailDownload(*d, step_, "the latest draws"), true;
+      try {
+        auto records = florida::ParseRecords(d->text());
+        search_id_ = florida::SearchId(records, *g);
+        std::erase_if(records, [&](const auto& r) { return !florida::Belongs(r, *g, search_id_); });
+        latest_ = std::move(records);
+      } catch (const AnswerError& e) {
+        return FailAnswer(d.get(), step_, e.what()), true;
+      }
+      engine::DateTime to = Today();
+      if (!latest_.empty()) {
+        const auto newest = std::max_element(latest_.begin(), latest_.end(), [](const auto& a, const auto& b) {
+          return *a.draw.date_iso < *b.draw.date_iso;
+        });
+        to = engine::ParseDate(*newest->draw.date_iso);
+      }
+      step_ = results::Step::History;
+      download_ = http_.Get(
+          florida::SearchUrl(bases_.florida_api, search_id_, engine::AddDays(to, -g->window_days), to),
+          {florida::kPartnerHeader});
+      return false;
+    }
+    if (d->error()) return FailDownload(*d, step_, "the game's past draws"), true;
+    try {
+      auto records = std::move(latest_);
+      for (auto& r : florida::ParseRecords(d->text()))
+        if (florida::Belongs(r, *g, search_id_)) records.push_back(std::move(r));
+      florida::Describe(*g, std::move(records), model_);
+    } catch (const AnswerError& e) {
+      return FailAnswer(d.get(), step_, e.what()), true;
+    }
+  } else if (const ny::Game* g = ny::FindGame(model_.screen)) {
+    if (d->error()) return FailDownload(*d, step_, "the latest draws"), true;
+    try {
+      ny::Describe(*g, d->text(), model_);
+    } catch (const AnswerError& e) {
+      return FailAnswer(d.get(), step_, e.what()), true;
+    }
+  }
+  done_ = true;
+  return true;
+}
+
+void Lookup::FailDownload(const engine::Download& d, results::Step step, const std::string& what) {
+  results::Failure f;
+  f.step = step;
+  f.url = d.url();
+  f.kind = engine::Describe(d.failure());
+  f.detail = d.error().value_or("");
+  f.summary = d.summary();
+  if (d.final_url() != d.url()) f.final_url = d.final_url();
+  const std::string name = ServiceName(model_.source);
+  switch (d.failure()) {
+    case engine::HttpFailure::HttpStatus: {
+      f.http_status = d.status();
+      f.reason = name + " answered HTTP " + std::to_string(d.status()) + " for " + what;
+      if (const auto message = ErrorMessage(d.text())) f.reason += " (\"" + *message + "\")";
+      break;
+    }
+    case engine::HttpFailure::Timeout:
+      f.reason = "timed out waiting for " + name + " (" + f.summary + ")";
+      break;
+    case engine::HttpFailure::CannotConnect:
+      f.reason = "cannot connect to " + name + " at " + Host(f.url) + ": " + f.summary;
+      break;
+    default:
+      f.reason = f.kind + " from " + name + " at " + Host(f.url) + ": " + f.summary;
+  }
+  model_.status = results::Status::Failed;
+  model_.failure = std::move(f);
+  done_ = true;
+}
+
+void Lookup::FailAnswer(const engine::Download* d, results::Step step, const std::string& words) {
+  results::Failure f;
+  f.step = step;
+  f.url = d ? d->url() : "";
+  if (d && d->final_url() != d->url()) f.final_url = d->final_url();
+  f.kind = std::string(kUnexpectedAnswer);
+  f.detail = words;
+  f.summary = words;
+  f.reason = "the answer of " + ServiceName(model_.source) + " does not read: " + words;
+  engine::Diagnose("GET " + f.url + ": " + f.kind + ": " + words);
+  model_.status = results::Status::Failed;
+  model_.failure = std::move(f);
+  model_.latest.clear();
+  model_.past.clear();
+  model_.next_draw.reset();
+  model_.note.reset();
+  done_ = true;
+}
+
+void Lookup::GiveUp() {
+  if (done_) return;
+  download_.reset();
+  model_.note = "gave up waiting for " + ServiceName(model_.source);
+  done_ = true;
+}
+
+results::Model Fetch(engine::HttpClient& http, const Bases& bases, const std::string& screen,
+                     const std::string& game, double timeout_s) {
+  const engine::SteadyClock clock;
+  const double deadline =
+      timeout_s > 0 ? clock.Now() + timeout_s : std::numeric_limits<double>::infinity();
+  Lookup lookup(http, bases, screen, game);
+  while (!lookup.Poll()) {
+    const double left = deadline - clock.Now();
+    if (left <= 0) {
+      lookup.GiveUp();
+      break;
+    }
+    http.Wait(static_cast<int>(std::min(1000.0, std::ceil(left * 1000))));
+    http.Poll();
+  }
+  return lookup.model();
+}
+
+results::Model Combine(results::Model pages, results::Model service) {
+  if (pages.status != results::Status::Failed || !pages.failure) return pages;
+  if (service.status == results::Status::Ok) {
+    service.screen = pages.screen;
+    service.game = pages.game;
+    std::string note = pages.failure->reason + "; these draws come from " + ServiceName(service.source);
+    if (service.source == kNyOpenData) note += ", which has no jackpot";
+    if (service.note) note += "; " + *service.note;
+    service.note = std::move(note);
+    return service;
+  }
+  if (service.failure)
+    pages.note = "the service that stands in failed too: " + service.failure->reason;
+  else
+    pages.note = service.note.value_or("no answer from " + ServiceName(service.source));
+  return pages;
+}
+
+}  // namespace live

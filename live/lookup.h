@@ -1,0 +1,72 @@
+#pragma once
+// The second road to a screen's results: its draws read from the lottery's
+// current data service (Florida's draw-games service for the Florida games,
+// New York's open data for Powerball and Mega Millions) over the engine's
+// HTTP client, into the results model the screen's page would have filled.
+// Labels and the debug log are never touched here.
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/http.h"
+#include "live/florida_api.h"
+#include "live/service.h"
+#include <vector>
+#include "results/model.h"
+
+namespace live {
+
+// Whether a service carries the draws of `screen`.
+bool Serves(std::string_view screen);
+
+// The service's name in a sentence: "the Florida Lottery's draw-games service".
+std::string ServiceName(std::string_view source);
+
+// One screen's lookup, moved along by Poll() after the client's own Poll()
+// (so a front end can drive it from its frame loop). Florida: the latest
+// draws of every game, then a search of the game's draws before them; New
+// York: one request.
+class Lookup {
+ public:
+  // `screen` must be one that Serves(); `game` is the menu's caption.
+  Lookup(engine::HttpClient& http, const Bases& bases, std::string screen, std::string game);
+  ~Lookup();
+  Lookup(const Lookup&) = delete;
+  Lookup& operator=(const Lookup&) = delete;
+
+  // Starts the next request when one finished; true once the model is final.
+  bool Poll();
+  bool done() const { return done_; }
+  // Loading until done; then ok, or failed with the reason.
+  const results::Model& model() const { return model_; }
+  // Stops waiting: the model stays loading, its note says so.
+  void GiveUp();
+
+ private:
+  // A download that failed; `what` it was for ("the latest draws").
+  void FailDownload(const engine::Download& d, results::Step step, const std::string& what);
+  // An answer that does not read (or no download at all).
+  void FailAnswer(const engine::Download* d, results::Step step, const std::string& words);
+
+  engine::HttpClient& http_;
+  Bases bases_;
+  results::Model model_;
+  std::unique_ptr<engine::Download> download_;
+  results::Step step_ = results::Step::Page;
+  std::vector<florida::Record> latest_;  // the Florida latest answer's records of the game
+  int search_id_ = 0;
+  bool done_ = false;
+};
+
+// A lookup run to its end on `http`, waiting at most `timeout_s` (0: as long
+// as the downloads take).
+results::Model Fetch(engine::HttpClient& http, const Bases& bases, const std::string& screen,
+                     const std::string& game, double timeout_s);
+
+// The `auto` road: the pages' model when it did not fail; when it did, the
+// service's model with the pages' failure as its note; when the service
+// failed too, the pages' model with a note saying what the service answered.
+results::Model Combine(results::Model pages, results::Model service);
+
+}  // namespace live

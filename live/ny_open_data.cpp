@@ -1,0 +1,111 @@
+#include "live/ny_open_data.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "engine/log.h"
+#include "engine/text.h"
+#include "live/json_answer.h"
+#include "live/service.h"
+
+namespace live::ny {
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr Game kGames[] = {
+    {"PowerBall", "d6yy-54nr", "", "Power Ball", "Power Play"},
+    {"MegaMillionsResults", "5xaw-6ayf", "mega_ball", "Mega Ball", "Megaplier"},
+};
+constexpr std::size_t kMainNumbers = 5;
+constexpr int kRows = 10;
+
+bool Digits(std::string_view s) {
+  return !s.empty() && s.size() <= 3 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::vector<std::string> Words(std::string_view s) {
+  std::vector<std::string> out;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    std::size_t j = i;
+    while (j < s.size() && s[j] != ' ' && s[j] != '\t') ++j;
+    if (j > i) out.emplace_back(s.substr(i, j - i));
+    i = j;
+  }
+  return out;
+}
+
+std::optional<results::Draw> ReadRow(const Json& row, const Game& g, std::size_t index) {
+  const auto skip = [&](const std::string& why) {
+    engine::Diagnose("open-data row " + std::to_string(index) + " left out: " + why);
+    return std::nullopt;
+  };
+  if (!row.is_object()) return skip("not an object");
+  const auto date = TextOf(row, "draw_date");
+  if (!date) return skip("no draw_date");
+  results::Draw d;
+  d.date = date->substr(0, date->find('T'));
+  d.date_iso = results::IsoDate(d.date);
+  if (!d.date_iso) return skip("draw_date \"" + *date + "\" does not read");
+  const auto numbers = TextOf(row, "winning_numbers");
+  if (!numbers) return skip("no winning_numbers");
+  std::vector<std::string> words = Words(*numbers);
+  if (!std::all_of(words.begin(), words.end(), [](const std::string& w) { return Digits(w); }))
+    return skip("winning_numbers \"" + *numbers + "\" are not numbers");
+  std::optional<std::string> bonus;
+  if (!g.bonus_field.empty()) bonus = TextOf(row, g.bonus_field);
+  if (!bonus && words.size() == kMainNumbers + 1) {
+    bonus = words.back();
+    words.pop_back();
+  }
+  if (words.size() != kMainNumbers || !bonus || !Digits(*bonus))
+    return skip("winning_numbers \"" + *numbers + "\" are not five numbers and a " + std::string(g.bonus_name));
+  d.numbers = std::move(words);
+  d.bonus = results::Named{std::string(g.bonus_name), *bonus};
+  // "4" or "04" reads "4X", as the results pages write it.
+  if (const auto m = TextOf(row, "multiplier"); m && Digits(*m)) {
+    const auto n = std::stoi(*m);
+    if (n > 0) d.multiplier = results::Named{std::string(g.multiplier_name), std::to_string(n) + "X"};
+  }
+  return d;
+}
+
+}  // namespace
+
+const Game* FindGame(std::string_view screen) {
+  for (const Game& g : kGames)
+    if (g.screen == screen) return &g;
+  return nullptr;
+}
+
+std::string Url(const std::string& base, const Game& g) {
+  return base + "/resource/" + std::string(g.dataset) + ".json?$order=draw_date%20DESC&$limit=" +
+         std::to_string(kRows);
+}
+
+std::vector<results::Draw> ParseRows(std::string_view answer, const Game& g) {
+  const Json j = ParseAnswer(answer);
+  if (!j.is_array()) throw AnswerError(std::string("not a list of draws but a JSON ") + j.type_name());
+  std::vector<results::Draw> draws;
+  for (std::size_t i = 0; i < j.size(); ++i)
+    if (auto d = ReadRow(j[i], g, i)) draws.push_back(std::move(*d));
+  if (draws.empty()) throw AnswerError(j.empty() ? "no draws in the answer" : "no row of the answer reads");
+  results::NewestFirst(draws);
+  draws.erase(std::unique(draws.begin(), draws.end(),
+                          [](const results::Draw& a, const results::Draw& b) { return a.date_iso == b.date_iso; }),
+              draws.end());
+  if (draws.size() > static_cast<std::size_t>(kRows)) draws.resize(kRows);
+  return draws;
+}
+
+void Describe(const Game& g, std::string_view answer, results::Model& m) {
+  m.past = ParseRows(answer, g);
+  m.latest = {m.past.front()};
+  m.status = results::Status::Ok;
+  m.failure.reset();
+  m.source = std::string(kNyOpenData);
+}
+
+}  // namespace live::ny

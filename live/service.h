@@ -1,0 +1,31 @@
+#pragma once
+// What the two service clients share: where the services are, the names they
+// go by in the results model and in sentences, and the error an answer that
+// does not read raises.
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace live {
+
+inline constexpr std::string_view kFloridaApiDefault = "https://apim-website-prod-eastus.azure-api.net";
+inline constexpr std::string_view kNyDataDefault = "https://data.ny.gov";
+
+// results.source of each service.
+inline constexpr std::string_view kFloridaApi = "florida-api";
+inline constexpr std::string_view kNyOpenData = "ny-open-data";
+
+// The base URLs (scheme + host, no trailing slash) of the two services.
+struct Bases {
+  std::string florida_api{kFloridaApiDefault};
+  std::string ny_data{kNyDataDefault};
+};
+
+// An answer that is not what the client expects: broken JSON, another
+// shape, no draw that reads. what() says what was wrong, in a few words.
+class AnswerError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+}  // namespace live

@@ -71,4 +71,8 @@ void LoopbackTlsSite::Page(const std::string& path, std::string body) {
   });
 }
 
+void LoopbackTlsSite::Handle(const std::string& path, httplib::Server::Handler handler) {
+  server_.Get(path, std::move(handler));
+}
+
 }  // namespace testing_support

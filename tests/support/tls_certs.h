@@ -40,13 +40,15 @@ class TestCa {
   std::string ca_key_;
 };
 
-// An HTTPS server on 127.0.0.1 serving fixed pages by path.
+// An HTTPS server on 127.0.0.1 serving fixed pages by path, or handlers.
 class LoopbackTlsSite {
  public:
   explicit LoopbackTlsSite(const ServerCertificate& certificate);
   ~LoopbackTlsSite();
 
   void Page(const std::string& path, std::string body);
+  // Any handler; `path` is a pattern as httplib takes it.
+  void Handle(const std::string& path, httplib::Server::Handler handler);
   std::string base() const { return "https://127.0.0.1:" + std::to_string(port_); }
 
  private:

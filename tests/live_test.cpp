@@ -1,0 +1,631 @@
+// The live road: the Florida draw-games service and New York's open data,
+// read by the real program over HTTPS from loopback copies of the services
+// (a CA made for the test signs their certificate), into each screen's
+// results model; and the readers of their answers on their own.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <regex>
+#include <set>
+
+#include "engine/http.h"
+#include "live/florida_api.h"
+#include "live/lookup.h"
+#include "live/ny_open_data.h"
+#include "live/service.h"
+#include "tests/support/loopback_site.h"
+#include "tests/support/screen_run.h"
+#include "tests/support/tls_certs.h"
+
+namespace {
+
+using testing_support::LoopbackSite;
+using testing_support::LoopbackTlsSite;
+using testing_support::ReadSourceFile;
+using testing_support::RunProgram;
+using testing_support::TestCa;
+using ::testing::HasSubstr;
+using Json = nlohmann::json;
+using Texts = std::vector<std::string>;
+
+std::string Sample(const std::string& path) { return ReadSourceFile("data/sample-site/" + path); }
+
+// Copies of both services on one HTTPS loopback server, answering with the
+// bundled sample answers unless a test sets its own answer for a path. The
+// Florida paths answer 401 without "x-partner: web", as the service does.
+class FakeServices {
+ public:
+  struct Answer {
+    int status = 200;
+    std::string body;
+  };
+
+  FakeServices() : site_(ca_.Issue("services")) {
+    site_.Handle(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
+      std::lock_guard lock(mutex_);
+      requests_.push_back(req.target);
+      const bool florida = req.path.starts_with("/drawgamesapp/");
+      if (florida && req.get_header_value("x-partner") != "web") {
+        res.status = 401;
+        res.set_content(R"({"statusCode":401,"message":"Missing header"})", "application/json");
+        return;
+      }
+      Answer a{404, R"({"message":"no such resource"})"};
+      if (const auto it = answers_.find(req.path); it != answers_.end()) {
+        a = it->second;
+      } else if (req.path == "/drawgamesapp/getLatestDrawGames") {
+        a = {200, Sample("drawgamesapp/getLatestDrawGames.json")};
+      } else if (req.path == "/drawgamesapp/searchgames") {
+        a = {200, Sample("drawgamesapp/searchgames/" + req.get_param_value("id") + ".json")};
+      } else if (req.path.starts_with("/resource/")) {
+        a = {200, Sample(req.path.substr(1))};
+      }
+      res.status = a.status;
+      res.set_content(a.body, "application/json");
+    });
+  }
+
+  void Set(const std::string& path, Answer answer) {
+    std::lock_guard lock(mutex_);
+    answers_[path] = std::move(answer);
+  }
+  Texts requests() const {
+    std::lock_guard lock(mutex_);
+    return requests_;
+  }
+  std::string base() const { return site_.base(); }
+  const std::string& ca_file() const { return ca_.ca_file(); }
+
+  // The arguments that point the program at these services.
+  Texts Args(const std::string& screen, const std::string& source = "live") const {
+    return {"--headless", "--json", "--screen", screen, "--source", source, "--ca-file", ca_file(),
+            "--florida-api-base", base(), "--ny-data-base", base(), "--http-timeout", "10"};
+  }
+
+ private:
+  TestCa ca_;
+  LoopbackTlsSite site_;
+  mutable std::mutex mutex_;
+  Texts requests_;
+  std::map<std::string, Answer> answers_;
+};
+
+struct LiveRun {
+  int status;
+  Json json;
+  std::string err;
+  const Json& results() const { return json["results"]; }
+};
+
+LiveRun Program(const Texts& args) {
+  const auto run = RunProgram(args);
+  Json json = Json::parse(run.out, nullptr, false);
+  EXPECT_TRUE(json.is_object()) << run.out << run.err;
+  return {run.status, json, run.err};
+}
+
+Texts Numbers(const Json& draw) { return draw["numbers"].get<Texts>(); }
+
+// ---- what the served answers hold, read with the plainest means ----------
+
+// A Florida record as the test reads it: date "yyyy-mm-dd", time, numbers.
+struct Expected {
+  std::string iso, time;
+  Texts numbers;
+  std::string extra;  // the bonus ball, "" when none
+  friend bool operator<(const Expected& a, const Expected& b) {
+    return std::tie(b.iso, a.time) < std::tie(a.iso, b.time);  // newest first; "evening" < "midday"
+  }
+};
+
+std::vector<Expected> FloridaDraws(const std::string& game_name, int id) {
+  std::set<Expected> draws;
+  for (const std::string& file : {std::string("drawgamesapp/getLatestDrawGames.json"),
+                                  "drawgamesapp/searchgames/" + std::to_string(id) + ".json"}) {
+    const std::string text = std::regex_replace(Sample(file), std::regex(R"("NumberPick": ,)"), R"("NumberPick": null,)");
+    for (const Json& r : Json::parse(text)) {
+      if (r["GameName"] != game_name) continue;
+      const std::string date = r["DrawDate"];  // "MM/DD/YYYY ..."
+      Expected e{date.substr(6, 4) + "-" + date.substr(0, 2) + "-" + date.substr(3, 2),
+                 r["DrawType"] == "MIDDAY" ? "midday" : "evening", {}, ""};
+      std::map<std::string, std::string> byType;
+      bool complete = true;
+      for (const Json& n : r["DrawNumbers"]) {
+        if (n["NumberPick"].is_null()) complete = false;
+        else byType[n["NumberType"]] = std::to_string(n["NumberPick"].get<int>());
+      }
+      if (!complete) continue;
+      for (int k = 1; byType.count("wn" + std::to_string(k)); ++k) e.numbers.push_back(byType["wn" + std::to_string(k)]);
+      for (const char* t : {"cb", "fb"})
+        if (byType.count(t)) e.extra = byType[t];
+      draws.insert(e);
+    }
+  }
+  return {draws.begin(), draws.end()};
+}
+
+struct FloridaGame {
+  const char* screen;
+  const char* name;  // GameName in the answers
+  int id;
+  const char* bonus;  // the bonus ball's name, "" when none
+  bool pick;
+};
+
+const FloridaGame kFloridaGames[] = {
+    {"Lotto", "LOTTO", 3, "", false},
+    {"Cash4Life", "CASH4LIFE", 138, "Cash Ball", false},
+    {"Fantasy5", "FANTASY 5", 113, "", false},
+    {"JackpotTriplePlay", "JACKPOT TRIPLE PLAY", 23, "", false},
+    {"Pick2", "PICK 2", 127, "Fireball", true},
+    {"Pick3", "PICK 3", 104, "Fireball", true},
+    {"Pick4", "PICK 4", 108, "Fireball", true},
+    {"Pick5", "PICK 5", 128, "Fireball", true},
+};
+
+class FloridaLive : public ::testing::TestWithParam<FloridaGame> {};
+
+TEST_P(FloridaLive, EveryScreenShowsTheServiceDrawsNewestFirstWithoutRepeats) {
+  const FloridaGame& g = GetParam();
+  FakeServices services;
+  const LiveRun run = Program(services.Args(g.screen));
+  ASSERT_EQ(run.status, 0) << run.err;
+  const Json& r = run.results();
+  EXPECT_EQ(r["status"], "ok");
+  EXPECT_EQ(r["source"], "florida-api");
+  EXPECT_TRUE(r["failure"].is_null());
+  // The pages were not read: the labels stay as the layout made them.
+  EXPECT_EQ(run.json["log"], Json::array());
+
+  const auto expected = FloridaDraws(g.name, g.id);
+  const std::size_t latest = g.pick ? 2 : 1;
+  ASSERT_EQ(r["latest"].size(), latest);
+  std::vector<Json> shown(r["latest"].begin(), r["latest"].end());
+  shown.insert(shown.end(), r["past"].begin(), r["past"].end());
+  ASSERT_GE(expected.size(), shown.size());
+  EXPECT_GE(shown.size(), g.pick ? 12u : 8u);
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(shown[i]["date_iso"], expected[i].iso);
+    EXPECT_EQ(Numbers(shown[i]), expected[i].numbers);
+    if (*g.bonus) {
+      EXPECT_EQ(shown[i]["bonus"]["name"], g.bonus);
+      EXPECT_EQ(shown[i]["bonus"]["value"], expected[i].extra);
+    } else {
+      EXPECT_TRUE(shown[i]["bonus"].is_null());
+    }
+    if (g.pick) {
+      EXPECT_EQ(shown[i]["time"], expected[i].time);
+    }
+    // The drawn multiplier is not known for certain: it is left out.
+    EXPECT_TRUE(shown[i]["multiplier"].is_null());
+  }
+  EXPECT_FALSE(r["latest"][0]["prizes"].empty());
+
+  // First the latest draws of every game, then one search of this game,
+  // back from its latest draw.
+  const Texts requests = services.requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0], "/drawgamesapp/getLatestDrawGames");
+  EXPECT_THAT(requests[1], ::testing::MatchesRegex("/drawgamesapp/searchgames\\?id=" + std::to_string(g.id) +
+                                                   "&startDate=[0-9]+-[A-Z]{3}-20[0-9]{2}&endDate=[0-9]+-[A-Z]{3}-20[0-9]{2}"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FloridaLive, ::testing::ValuesIn(kFloridaGames),
+                         [](const auto& info) { return std::string(info.param.screen); });
+
+TEST(FloridaLive, LottoCarriesItsPrizeRowsJackpotAndTheSearchWindow) {
+  FakeServices services;
+  const LiveRun run = Program(services.Args("Lotto"));
+  ASSERT_EQ(run.status, 0) << run.err;
+  const Json& r = run.results();
+  EXPECT_EQ(r["next_draw"], Json({{"date", "12/23/2026"}, {"date_iso", "2026-12-23"}, {"jackpot", "$3.5 Million"}}));
+  const Json& prizes = r["latest"][0]["prizes"];
+  ASSERT_EQ(prizes.size(), 5u);
+  EXPECT_EQ(prizes[1], Json({{"level", "5-of-6"}, {"winners", "12"}, {"prize", "$4,812.50"}}));
+  EXPECT_EQ(prizes[3]["winners"], "11,684");
+  EXPECT_EQ(prizes[4]["prize"], "Free Quick Pick");
+  // The sample lists the XTRA prizes of several multipliers: they stay out, said so.
+  EXPECT_THAT(r["note"].get<std::string>(), HasSubstr("XTRA prizes are left out"));
+  EXPECT_EQ(services.requests().at(1), "/drawgamesapp/searchgames?id=3&startDate=20-OCT-2026&endDate=19-DEC-2026");
+}
+
+TEST(FloridaLive, Cash4LifeSaysTheGameEnded) {
+  FakeServices services;
+  const LiveRun run = Program(services.Args("Cash4Life"));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.results()["latest"][0]["date_iso"], "2026-02-21");
+  EXPECT_THAT(run.results()["note"].get<std::string>(), HasSubstr("Cash4Life has ended"));
+}
+
+// ---- New York --------------------------------------------------------------
+
+TEST(NyOpenDataLive, PowerballAndMegaMillionsShowTheRowsNewestFirstWithTheExtraBallApart) {
+  struct Case {
+    const char* screen;
+    const char* dataset;
+    const char* bonus;
+    const char* multiplier;
+  };
+  for (const Case c : {Case{"PowerBall", "d6yy-54nr", "Power Ball", "Power Play"},
+                       Case{"MegaMillionsResults", "5xaw-6ayf", "Mega Ball", "Megaplier"}}) {
+    SCOPED_TRACE(c.screen);
+    FakeServices services;
+    const LiveRun run = Program(services.Args(c.screen));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Json& r = run.results();
+    EXPECT_EQ(r["source"], "ny-open-data");
+    EXPECT_TRUE(r["jackpot"].is_null());
+    const Json rows = Json::parse(Sample(std::string("resource/") + c.dataset + ".json"));
+    ASSERT_EQ(r["past"].size(), rows.size());
+    EXPECT_EQ(r["latest"][0], r["past"][0]);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      SCOPED_TRACE(i);
+      const Json& row = rows[i];
+      const Json& d = r["past"][i];
+      EXPECT_EQ(d["date_iso"], row["draw_date"].get<std::string>().substr(0, 10));
+      std::istringstream words(row["winning_numbers"].get<std::string>());
+      Texts numbers{std::istream_iterator<std::string>(words), {}};
+      std::string bonus = row.contains("mega_ball") ? row["mega_ball"].get<std::string>() : numbers.back();
+      if (!row.contains("mega_ball")) numbers.pop_back();
+      EXPECT_EQ(Numbers(d), numbers);
+      EXPECT_EQ(d["bonus"], Json({{"name", c.bonus}, {"value", bonus}}));
+      if (row.contains("multiplier"))
+        EXPECT_EQ(d["multiplier"], Json({{"name", c.multiplier}, {"value", std::to_string(std::stoi(row["multiplier"].get<std::string>())) + "X"}}));
+      else
+        EXPECT_TRUE(d["multiplier"].is_null());  // Mega Millions throughout; one Powerball row
+    }
+    EXPECT_EQ(services.requests(), Texts{std::string("/resource/") + c.dataset +
+                                         ".json?$order=draw_date%20DESC&$limit=10"});
+  }
+}
+
+// ---- failures ----------------------------------------------------------------
+
+TEST(LiveFailures, EachFailureIsAFailedModelWithAReasonAndExitStatus1) {
+  struct Case {
+    const char* name;
+    const char* screen;
+    const char* path;
+    FakeServices::Answer answer;
+    const char* step;
+    const char* kind;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"missing header", "Lotto", "/drawgamesapp/getLatestDrawGames",
+       {401, R"({"statusCode":401,"message":"Missing header"})"}, "page", "HTTP error status",
+       "the Florida Lottery's draw-games service answered HTTP 401 for the latest draws (\"Missing header\")"},
+      {"search 400", "Pick3", "/drawgamesapp/searchgames",
+       {400, R"({"statusCode":400,"message":"endDate cannot be before 2 years"})"}, "history", "HTTP error status",
+       "answered HTTP 400 for the game's past draws (\"endDate cannot be before 2 years\")"},
+      {"search 500", "Fantasy5", "/drawgamesapp/searchgames", {500, "<html>Internal error</html>"}, "history",
+       "HTTP error status", "answered HTTP 500 for the game's past draws"},
+      {"broken JSON", "Lotto", "/drawgamesapp/getLatestDrawGames", {200, R"([{"GameName": "LOTTO", )"}, "page",
+       "unexpected answer", "does not read: not JSON: "},
+      {"an object", "JackpotTriplePlay", "/drawgamesapp/searchgames", {200, R"({"records": []})"}, "history",
+       "unexpected answer", "does not read: not a list of draws but a JSON object"},
+      {"open data broken", "PowerBall", "/resource/d6yy-54nr.json", {200, "[{\"draw_date\": "}, "page",
+       "unexpected answer", "the answer of New York's open data does not read: not JSON"},
+      {"open data shape", "MegaMillionsResults", "/resource/5xaw-6ayf.json",
+       {200, R"([{"draw_date": "2026-12-22T00:00:00.000", "winning_numbers": "1 2 x"}])"}, "page",
+       "unexpected answer", "no row of the answer reads"},
+      {"open data 503", "PowerBall", "/resource/d6yy-54nr.json", {503, "busy"}, "page", "HTTP error status",
+       "New York's open data answered HTTP 503 for the latest draws"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeServices services;
+    services.Set(c.path, c.answer);
+    const LiveRun run = Program(services.Args(c.screen));
+    EXPECT_EQ(run.status, 1);
+    const Json& r = run.results();
+    EXPECT_EQ(r["status"], "failed");
+    EXPECT_EQ(r["failure"]["step"], c.step);
+    EXPECT_EQ(r["failure"]["kind"], c.kind);
+    EXPECT_THAT(r["failure"]["reason"].get<std::string>(), HasSubstr(c.reason));
+    EXPECT_EQ(r["latest"], Json::array());
+    EXPECT_EQ(run.err, "lottery: " + std::string(c.screen) + ": " + r["failure"]["reason"].get<std::string>() + "\n");
+  }
+}
+
+TEST(LiveFailures, AServiceThatCannotBeReachedIsNamed) {
+  FakeServices services;
+  Texts args = services.Args("Lotto");
+  *(std::find(args.begin(), args.end(), "--florida-api-base") + 1) = "https://127.0.0.1:1";
+  const LiveRun run = Program(args);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.results()["failure"]["kind"], "cannot connect");
+  EXPECT_THAT(run.results()["failure"]["reason"].get<std::string>(),
+              HasSubstr("cannot connect to the Florida Lottery's draw-games service at 127.0.0.1:1"));
+}
+
+TEST(LiveFailures, AnUnsignedServiceIsATlsFailure) {
+  FakeServices services;
+  Texts args = services.Args("PowerBall");
+  std::replace(args.begin(), args.end(), services.ca_file(), std::string("/dev/null"));
+  const LiveRun run = Program(args);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.results()["failure"]["kind"], "TLS failure");
+}
+
+// ---- auto ------------------------------------------------------------------
+
+// The labels and log of a pages-only run against `site`.
+Json PagesOnly(const std::string& screen, const std::string& site) {
+  const LiveRun run = Program({"--headless", "--json", "--screen", screen, "--source", "pages", "--florida-base", site,
+                           "--illinois-base", site});
+  EXPECT_EQ(run.status, 1);
+  return run.json;
+}
+
+TEST(AutoSource, AChangedPageFallsBackToTheServiceAndKeepsItsLabelsAndLog) {
+  LoopbackSite pages;
+  // The redesigned site: a page without a single marker of the old one.
+  pages.Page("/lotto", "<html><body><div id=\"root\"></div><script src=\"/app.js\"></script></body></html>");
+  pages.Page("/dbg/results/megamillions", "<html><body>Mega Millions, redesigned</body></html>");
+  for (const char* screen : {"Lotto", "MegaMillionsResults"}) {
+    SCOPED_TRACE(screen);
+    FakeServices services;
+    Texts args = services.Args(screen, "auto");
+    args.insert(args.end(), {"--florida-base", pages.base(), "--illinois-base", pages.base()});
+    const LiveRun run = Program(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const Json& r = run.results();
+    EXPECT_EQ(r["status"], "ok");
+    EXPECT_TRUE(r["failure"].is_null());
+    EXPECT_EQ(r["source"], std::string(screen) == "Lotto" ? "florida-api" : "ny-open-data");
+    EXPECT_THAT(r["note"].get<std::string>(), ::testing::MatchesRegex(".* page no longer has \".*\"; these draws come from .*"));
+    EXPECT_FALSE(r["latest"].empty());
+    const Json pages_only = PagesOnly(screen, pages.base());
+    for (const char* key : {"screen", "labels", "visible", "log"}) EXPECT_EQ(run.json[key], pages_only[key]) << key;
+  }
+}
+
+TEST(AutoSource, ARedirectToTheNewSiteFallsBackAndTheNoteSaysWhereItLed) {
+  LoopbackSite pages;
+  pages.Handle("/pick4", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/new/pick-4"); });
+  pages.Page("/new/pick-4", "<html><body><div id=\"app\"></div></body></html>");
+  FakeServices services;
+  Texts args = services.Args("Pick4", "auto");
+  args.insert(args.end(), {"--florida-base", pages.base()});
+  const LiveRun run = Program(args);
+  EXPECT_EQ(run.status, 0) << run.err;
+  const Json& r = run.results();
+  EXPECT_EQ(r["source"], "florida-api");
+  EXPECT_THAT(r["note"].get<std::string>(), HasSubstr("(the address now leads to " + pages.base() + "/new/pick-4)"));
+  EXPECT_EQ(r["latest"].size(), 2u);
+  EXPECT_EQ(run.json["log"], PagesOnly("Pick4", pages.base())["log"]);
+}
+
+TEST(AutoSource, WhenTheServiceFailsTooThePagesFailureStaysAndTheNoteSaysWhy) {
+  LoopbackSite pages;  // answers 404 for every page
+  FakeServices services;
+  services.Set("/drawgamesapp/getLatestDrawGames", {500, "{}"});
+  Texts args = services.Args("Fantasy5", "auto");
+  args.insert(args.end(), {"--florida-base", pages.base()});
+  const LiveRun run = Program(args);
+  EXPECT_EQ(run.status, 1);
+  const Json& r = run.results();
+  EXPECT_EQ(r["status"], "failed");
+  EXPECT_EQ(r["source"], "pages");
+  EXPECT_EQ(r["failure"]["http_status"], 404);
+  EXPECT_THAT(r["note"].get<std::string>(),
+              HasSubstr("the service that stands in failed too: the Florida Lottery's draw-games service answered HTTP 500"));
+  EXPECT_EQ(run.err, "lottery: Fantasy5: " + r["failure"]["reason"].get<std::string>() + "\n");
+}
+
+TEST(AutoSource, WorkingPagesAndThePagesSourceNeverAskTheServices) {
+  LoopbackSite pages;
+  pages.Page("/lotto", Sample("lotto.html"));
+  pages.Page("/site/winningNumberSearch", Sample("search/LOTTO.html"));
+  for (const char* source : {"auto", "pages"}) {
+    SCOPED_TRACE(source);
+    FakeServices services;
+    Texts args = services.Args("Lotto", source);
+    args.insert(args.end(), {"--florida-base", pages.base()});
+    const LiveRun run = Program(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.results()["source"], "pages");
+    EXPECT_TRUE(run.results()["note"].is_null());
+    EXPECT_EQ(services.requests(), Texts{});
+  }
+  // A failed page with --source pages stays failed and asks no service.
+  FakeServices services;
+  Texts args = services.Args("Pick2", "pages");
+  args.insert(args.end(), {"--florida-base", pages.base()});
+  EXPECT_EQ(Program(args).status, 1);
+  EXPECT_EQ(services.requests(), Texts{});
+}
+
+TEST(AutoSource, SampleServesBothServicesOffline) {
+  for (const char* screen : {"Pick5", "PowerBall"}) {
+    SCOPED_TRACE(screen);
+    const LiveRun run = Program({"--sample", "--headless", "--json", "--screen", screen, "--source", "live"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.results()["status"], "ok");
+    EXPECT_NE(run.results()["source"], "pages");
+  }
+  const auto text = RunProgram({"--sample", "--headless", "--screen", "Lotto", "--source", "live"});
+  EXPECT_EQ(text.status, 0);
+  EXPECT_THAT(text.out, HasSubstr("Source: the Florida Lottery's draw-games service\n"));
+}
+
+TEST(LiveOptions, ServiceBasesAreCheckedLikeTheSiteBases) {
+  for (const Texts& args : {Texts{"--headless", "--florida-api-base", "ftp://example.org"},
+                            Texts{"--headless", "--ny-data-base", "https://data.ny.gov/resource"}}) {
+    const auto run = RunProgram(args);
+    EXPECT_EQ(run.status, 2) << ::testing::PrintToString(args);
+    EXPECT_THAT(run.err, HasSubstr("lottery: not an http:// or https:// base URL"));
+  }
+  EXPECT_EQ(RunProgram({"--headless"}, {"LOTTERY_NY_DATA_BASE=nonsense"}).status, 2);
+}
+
+// ---- the readers on their own --------------------------------------------
+
+TEST(FloridaAnswers, MendTurnsOnlyAnEmptyNumberPickIntoNull) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"NumberPick": ,"NumberType":"wn1"})", R"({"NumberPick": null,"NumberType":"wn1"})"},
+      {R"({"NumberType":"wn1","NumberPick":})", R"({"NumberType":"wn1","NumberPick":null})"},
+      {"{\"NumberPick\"\n :\t ,\"x\":1}", "{\"NumberPick\"\n :\t null,\"x\":1}"},
+      {R"({"NumberPick": 7,"NumberType":"wn1"})", R"({"NumberPick": 7,"NumberType":"wn1"})"},
+      {R"({"GameName":"\"NumberPick\": ,"})", R"({"GameName":"\"NumberPick\": ,"})"},
+      {R"({"NumberPicks": ,})", R"({"NumberPicks": ,})"},
+      {R"("NumberPick": )", R"("NumberPick": )"},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(live::florida::Mend(in), out) << in;
+}
+
+TEST(FloridaAnswers, UnorderedRepeatedAndOldRecordsReadAsOneListNewestFirst) {
+  const std::string answer = R"([
+    {"GameName":"PICK 2","DrawDate":"04/28/2026 12:00:00 AM","DrawType":"MIDDAY",
+     "DrawNumbers":[{"NumberPick":1,"NumberType":"wn1"},{"NumberPick":2,"NumberType":"wn2"}]},
+    {"GameName":"PICK 2","DrawDate":"04/29/2026 12:00:00 AM","DrawType":"MIDDAY",
+     "DrawNumbers":[{"NumberPick":5,"NumberType":"wn2"},{"NumberPick":3,"NumberType":"wn1"},{"NumberPick":4,"NumberType":"fb"}]},
+    {"GameName":"PICK 2","DrawDate":"04/28/2026 12:00:00 AM","DrawType":"EVENING",
+     "DrawNumbers":[{"NumberPick":7,"NumberType":"wn1"},{"NumberPick":8,"NumberType":"wn2"}]},
+    {"GameName":"PICK 2","DrawDate":"04/29/2026 12:00:00 AM","DrawType":"MIDDAY",
+     "DrawNumbers":[{"NumberPick":3,"NumberType":"wn1"},{"NumberPick":5,"NumberType":"wn2"}]},
+    {"GameName":"PICK 2","DrawDate":"04/27/2026 12:00:00 AM","DrawType":"EVENING",
+     "DrawNumbers":[{"NumberPick": ,"NumberType":"wn1"},{"NumberPick":0,"NumberType":"wn2"}]},
+    {"GameName":"PICK 2","DrawDate":"someday","DrawType":"EVENING",
+     "DrawNumbers":[{"NumberPick":1,"NumberType":"wn1"},{"NumberPick":0,"NumberType":"wn2"}]},
+    {"GameName":"PICK 2","DrawDate":"04/26/2026 12:00:00 AM","DrawType":"EVENING",
+     "DrawNumbers":[{"NumberPick":"9","NumberType":"WN1"},{"NumberPick":6,"NumberType":"wn2"}]}
+  ])";
+  const auto* game = live::florida::FindGame("Pick2");
+  ASSERT_NE(game, nullptr);
+  auto records = live::florida::ParseRecords(answer);
+  // Left out: the date that does not read, and the old record whose number has no value.
+  EXPECT_EQ(records.size(), 5u);
+  results::Model m;
+  live::florida::Describe(*game, records, m);
+  ASSERT_EQ(m.latest.size(), 2u);
+  EXPECT_EQ(m.latest[0].date_iso, "2026-04-29");
+  EXPECT_EQ(m.latest[0].numbers, (Texts{"3", "5"}));
+  EXPECT_EQ(m.latest[0].bonus->name, "Fireball");
+  EXPECT_EQ(m.latest[1].time, "evening");
+  EXPECT_EQ(m.latest[1].numbers, (Texts{"7", "8"}));
+  // 04/28 midday, then 04/26 evening: 04/27 has a number without a value.
+  ASSERT_EQ(m.past.size(), 2u);
+  EXPECT_EQ(m.past[0].numbers, (Texts{"1", "2"}));
+  EXPECT_EQ(m.past[1].date_iso, "2026-04-26");
+  EXPECT_EQ(m.past[1].numbers, (Texts{"9", "6"}));
+}
+
+TEST(FloridaAnswers, TheSearchIdComesFromTheGameNameWithTheKnownIdAsFallback) {
+  const auto* lotto = live::florida::FindGame("Lotto");
+  const auto with_name = live::florida::ParseRecords(
+      R"([{"Id":31,"GameName":"LOTTO DP","DrawDate":"1/2/2026","DrawNumbers":[]},
+          {"Id":"7","GameName":"Lotto","DrawDate":"1/2/2026","DrawNumbers":[]}])");
+  EXPECT_EQ(live::florida::SearchId(with_name, *lotto), 7);
+  EXPECT_FALSE(live::florida::Belongs(with_name[0], *lotto, 7));  // Double Play is another game
+  const auto renamed = live::florida::ParseRecords(R"([{"Id":3,"GameName":"FLORIDA LOTTO","DrawDate":"1/2/2026","DrawNumbers":[]}])");
+  EXPECT_EQ(live::florida::SearchId(renamed, *lotto), 3);
+  EXPECT_TRUE(live::florida::Belongs(renamed[0], *lotto, 3));
+  EXPECT_EQ(live::florida::SearchDate(engine::ParseDate("11/3/2026")), "3-NOV-2026");
+}
+
+TEST(FloridaAnswers, XtraPrizesOfOneMultiplierFillTheXtraColumns) {
+  const std::string answer = R"([{"GameName":"LOTTO","DrawDate":"04/29/2026 12:00:00 AM",
+    "DrawNumbers":[{"NumberPick":1,"NumberType":"wn1"},{"NumberPick":2,"NumberType":"wn2"},
+                   {"NumberPick":3,"NumberType":"wn3"},{"NumberPick":4,"NumberType":"wn4"},
+                   {"NumberPick":5,"NumberType":"wn5"},{"NumberPick":6,"NumberType":"wn6"}],
+    "NextJackpotAmount":"Not Available",
+    "Tiers":[{"PrizeLevel":"5-of-6","Winners":3,"PrizeAmount":"$5,000.00"},
+             {"PrizeLevel":"5-of-6_3x","Winners":1,"PrizeAmount":15000}]}])";
+  results::Model m;
+  live::florida::Describe(*live::florida::FindGame("Lotto"), live::florida::ParseRecords(answer), m);
+  ASSERT_EQ(m.latest.at(0).prizes.size(), 1u);
+  const auto& p = m.latest[0].prizes[0];
+  EXPECT_EQ(p.winners, "3");
+  EXPECT_EQ(p.xtra_winners, "1");
+  EXPECT_EQ(p.xtra_prize, "$15,000.00");
+  EXPECT_FALSE(m.next_draw.has_value());
+  EXPECT_FALSE(m.note.has_value());
+}
+
+TEST(AnswerReaders, BrokenOrStrangeAnswersRaiseAnAnswerErrorNeverACrash) {
+  const auto* pb = live::ny::FindGame("PowerBall");
+  const char* answers[] = {"", "null", "[", "{\"a\":1}", "[1,2,3]", "[[]]", "\"text\"", "[{\"draw_date\": 5}]"};
+  for (const char* a : answers) {
+    EXPECT_THROW(live::ny::ParseRows(a, *pb), live::AnswerError) << a;
+    results::Model m;
+    EXPECT_THROW(live::florida::Describe(*live::florida::FindGame("Lotto"), live::florida::ParseRecords(a), m),
+                 live::AnswerError)
+        << a;
+  }
+  const std::string deep(100000, '[');
+  EXPECT_THROW(live::ny::ParseRows(deep, *pb), live::AnswerError);
+  EXPECT_THROW(live::florida::ParseRecords(deep), live::AnswerError);
+}
+
+TEST(AnswerReaders, APowerballRowWithoutMultiplierHasNone) {
+  const auto draws = live::ny::ParseRows(
+      R"([{"draw_date":"2026-09-26T00:00:00.000","winning_numbers":"01 02 03 04 05 06","multiplier":"3"},
+          {"draw_date":"2026-09-28T00:00:00.000","winning_numbers":"17 21 29 42 49 07"}])",
+      *live::ny::FindGame("PowerBall"));
+  ASSERT_EQ(draws.size(), 2u);
+  EXPECT_EQ(draws[0].date_iso, "2026-09-28");
+  EXPECT_EQ(draws[0].numbers, (Texts{"17", "21", "29", "42", "49"}));
+  EXPECT_EQ(draws[0].bonus->value, "07");
+  EXPECT_FALSE(draws[0].multiplier.has_value());
+  EXPECT_EQ(draws[1].multiplier->value, "3X");
+}
+
+TEST(HttpHeaders, ExtraHeadersAreSentAndLineBreaksRefused) {
+  LoopbackSite site;
+  std::mutex mutex;
+  std::string seen;
+  site.Handle("/h", [&](const httplib::Request& req, httplib::Response& res) {
+    std::lock_guard lock(mutex);
+    seen = req.get_header_value("x-partner") + "|" + req.get_header_value("X-Other");
+    res.set_content("ok", "text/plain");
+  });
+  engine::HttpClient http;
+  auto d = http.Get(site.base() + "/h", {{"x-partner", "web"}, {"X-Other", "a b"}});
+  while (!d->done()) {
+    http.Wait(100);
+    http.Poll();
+  }
+  EXPECT_FALSE(d->error()) << *d->error();
+  {
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(seen, "web|a b");
+  }
+  for (const engine::HttpHeader& bad :
+       {engine::HttpHeader{"x-partner", "web\r\nX-Injected: 1"}, engine::HttpHeader{"bad name", "v"},
+        engine::HttpHeader{"", "v"}, engine::HttpHeader{"x:y", "v"}})
+    EXPECT_THROW(http.Get(site.base() + "/h", {bad}), std::invalid_argument) << bad.name;
+}
+
+TEST(LiveCombine, TheNoteJoinsThePagesFailureAndWhatTheServiceSays) {
+  results::Model pages;
+  pages.screen = "Cash4Life";
+  pages.game = "Cash4Life";
+  pages.status = results::Status::Failed;
+  pages.failure.emplace();
+  pages.failure->reason = "the Cash4Life page no longer has \"gamePageBalls\"";
+  results::Model service;
+  service.status = results::Status::Ok;
+  service.source = "florida-api";
+  service.note = "Cash4Life has ended: Florida's last Cash4Life draw was on 21 February 2026";
+  const auto ok = live::Combine(pages, service);
+  EXPECT_EQ(ok.status, results::Status::Ok);
+  EXPECT_FALSE(ok.failure.has_value());
+  EXPECT_EQ(*ok.note,
+            "the Cash4Life page no longer has \"gamePageBalls\"; these draws come from the Florida Lottery's "
+            "draw-games service; Cash4Life has ended: Florida's last Cash4Life draw was on 21 February 2026");
+  service.status = results::Status::Loading;
+  service.note = "gave up waiting for the Florida Lottery's draw-games service";
+  const auto waited = live::Combine(pages, service);
+  EXPECT_EQ(waited.status, results::Status::Failed);
+  EXPECT_EQ(waited.source, "pages");
+  EXPECT_EQ(*waited.note, "gave up waiting for the Florida Lottery's draw-games service");
+}
+
+}  // namespace

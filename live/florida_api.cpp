@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <set>
 
 #include "engine/log.h"
@@ -70,20 +72,216 @@ std::optional<std::size_t> WinningPosition(std::string_view type) {
   return k;
 }
 
+// One value of the answer as it came: the reader keeps the scalars of the
+// fields it knows and passes over everything else.
+struct Scalar {
+  enum class Kind { Null, Text, Whole, Fraction, Other } kind = Kind::Null;
+  std::string text;
+  long long whole = 0;
+  double fraction = 0;
+
+  static Scalar Of(Kind kind) {
+    Scalar s;
+    s.kind = kind;
+    return s;
+  }
+  static Scalar Whole(long long v) {
+    Scalar s = Of(Kind::Whole);
+    s.whole = v;
+    return s;
+  }
+  static Scalar Fraction(double v) {
+    Scalar s = Of(Kind::Fraction);
+    s.fraction = v;
+    return s;
+  }
+  static Scalar Text(std::string v) {
+    Scalar s = Of(Kind::Text);
+    s.text = std::move(v);
+    return s;
+  }
+};
+
+// A text (trimmed, not empty) or a whole number as text.
+std::optional<std::string> TextOf(const std::optional<Scalar>& v) {
+  if (!v) return std::nullopt;
+  if (v->kind == Scalar::Kind::Whole) return std::to_string(v->whole);
+  if (v->kind != Scalar::Kind::Text) return std::nullopt;
+  const std::string_view t = engine::text::Trim(v->text);
+  if (t.empty()) return std::nullopt;
+  return std::string(t);
+}
+
+// A whole number, given as a number or as a text of digits.
+std::optional<long long> WholeOf(const std::optional<Scalar>& v) {
+  if (!v) return std::nullopt;
+  switch (v->kind) {
+    case Scalar::Kind::Whole: return v->whole;
+    case Scalar::Kind::Fraction:
+      if (std::isfinite(v->fraction) && v->fraction == std::floor(v->fraction) && std::fabs(v->fraction) < 1e15)
+        return static_cast<long long>(v->fraction);
+      return std::nullopt;
+    case Scalar::Kind::Text: return live::WholeOf(nlohmann::json(v->text));
+    default: return std::nullopt;
+  }
+}
+
+bool IsNumber(const std::optional<Scalar>& v) {
+  return v && (v->kind == Scalar::Kind::Whole || v->kind == Scalar::Kind::Fraction);
+}
+
+struct RawNumber {
+  std::optional<Scalar> pick, type;
+};
+struct RawTier {
+  std::optional<Scalar> level, winners, amount;
+};
+struct RawRecord {
+  bool object = true;
+  std::optional<Scalar> game_name, id, draw_date, draw_type, next_amount, next_date;
+  bool numbers_list = false, numbers_odd = false;  // odd: an element that is not an object
+  std::vector<RawNumber> numbers;
+  std::vector<RawTier> tiers;
+};
+
+// The answer read as a stream of events into raw records (no document is
+// built: answers are mostly records, and each record only its fields).
+class Reader final : public nlohmann::json_sax<Json> {
+ public:
+  std::vector<RawRecord> records;
+  std::optional<std::string> error;
+
+  bool null() override { return Value({}); }
+  bool boolean(bool) override { return Value(Scalar::Of(Scalar::Kind::Other)); }
+  bool number_integer(number_integer_t v) override { return Value(Scalar::Whole(v)); }
+  bool number_unsigned(number_unsigned_t v) override {
+    if (v <= static_cast<number_unsigned_t>(std::numeric_limits<long long>::max()))
+      return Value(Scalar::Whole(static_cast<long long>(v)));
+    return Value(Scalar::Fraction(static_cast<double>(v)));
+  }
+  bool number_float(number_float_t v, const string_t&) override {
+    return Value(Scalar::Fraction(v));
+  }
+  bool string(string_t& v) override { return Value(Scalar::Text(std::move(v))); }
+  bool binary(binary_t&) override { return Value(Scalar::Of(Scalar::Kind::Other)); }
+  bool key(string_t& k) override {
+    if (!skip_) key_ = std::move(k);
+    return true;
+  }
+
+  bool start_object(std::size_t) override {
+    if (skip_) return ++skip_, true;
+    switch (where()) {
+      case Where::Top: return Refuse("object");
+      case Where::List: records.emplace_back(); return Enter(Where::Record);
+      case Where::Numbers: records.back().numbers.emplace_back(); return Enter(Where::Number);
+      case Where::Tiers: records.back().tiers.emplace_back(); return Enter(Where::Tier);
+      default: return Skip();
+    }
+  }
+  bool start_array(std::size_t) override {
+    if (skip_) return ++skip_, true;
+    switch (where()) {
+      case Where::Top: return Enter(Where::List);
+      case Where::List: records.emplace_back().object = false; return Skip();
+      case Where::Record:
+        if (key_ == "DrawNumbers") {
+          records.back().numbers_list = true;
+          return Enter(Where::Numbers);
+        }
+        if (key_ == "Tiers") return Enter(Where::Tiers);
+        return Skip();
+      case Where::Numbers: records.back().numbers_odd = true; return Skip();
+      default: return Skip();
+    }
+  }
+  bool end_object() override { return Leave(); }
+  bool end_array() override { return Leave(); }
+
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+    // what(): "[json.exception.parse_error.101] parse error at line 1, ...".
+    std::string words = e.what();
+    if (const auto end = words.find("] "); words.starts_with("[json.") && end != std::string::npos)
+      words.erase(0, end + 2);
+    error = "not JSON: " + words;
+    return false;
+  }
+
+ private:
+  enum class Where { Top, List, Record, Numbers, Number, Tiers, Tier };
+
+  Where where() const { return stack_.empty() ? Where::Top : stack_.back(); }
+  bool Enter(Where w) {
+    stack_.push_back(w);
+    return true;
+  }
+  bool Skip() {
+    skip_ = 1;
+    return true;
+  }
+  bool Leave() {
+    if (skip_) --skip_;
+    else if (!stack_.empty()) stack_.pop_back();
+    return true;
+  }
+  bool Refuse(const char* type) {
+    error = std::string("not a list of draws but a JSON ") + type;
+    return false;
+  }
+
+  bool Value(Scalar v) {
+    if (skip_) return true;
+    switch (where()) {
+      case Where::Top:
+        return Refuse(v.kind == Scalar::Kind::Text ? "string" : v.kind == Scalar::Kind::Null ? "null" : "value");
+      case Where::List: records.emplace_back().object = false; break;
+      case Where::Record: {
+        RawRecord& r = records.back();
+        std::optional<Scalar>* field = key_ == "GameName"            ? &r.game_name
+                                       : key_ == "Id"                ? &r.id
+                                       : key_ == "DrawDate"          ? &r.draw_date
+                                       : key_ == "DrawType"          ? &r.draw_type
+                                       : key_ == "NextJackpotAmount" ? &r.next_amount
+                                       : key_ == "NextJackpotDate"   ? &r.next_date
+                                                                     : nullptr;
+        if (field) *field = std::move(v);
+        break;
+      }
+      case Where::Numbers: records.back().numbers_odd = true; break;
+      case Where::Number: {
+        RawNumber& n = records.back().numbers.back();
+        if (key_ == "NumberPick") n.pick = std::move(v);
+        else if (key_ == "NumberType") n.type = std::move(v);
+        break;
+      }
+      case Where::Tier: {
+        RawTier& t = records.back().tiers.back();
+        if (key_ == "PrizeLevel") t.level = std::move(v);
+        else if (key_ == "Winners") t.winners = std::move(v);
+        else if (key_ == "PrizeAmount") t.amount = std::move(v);
+        break;
+      }
+      case Where::Tiers: break;
+    }
+    return true;
+  }
+
+  std::vector<Where> stack_;
+  int skip_ = 0;  // depth inside a value the reader passes over
+  std::string key_;
+};
+
 // Winners: a count, grouped; a text as it is.
-std::optional<std::string> WinnersOf(const Json& tier) {
-  const auto it = tier.find("Winners");
-  if (it == tier.end()) return std::nullopt;
-  if (const auto n = WholeOf(*it); n && it->is_number()) return Grouped(*n);
-  return TextOf(tier, "Winners");
+std::optional<std::string> WinnersOf(const RawTier& t) {
+  if (const auto n = WholeOf(t.winners); n && IsNumber(t.winners)) return Grouped(*n);
+  return TextOf(t.winners);
 }
 
 // A prize: an amount in dollars; a text ("$4,812.50", "Free Ticket") as it is.
-std::optional<std::string> PrizeOf(const Json& tier) {
-  const auto it = tier.find("PrizeAmount");
-  if (it == tier.end()) return std::nullopt;
-  if (it->is_number()) return Dollars(it->get<double>());
-  return TextOf(tier, "PrizeAmount");
+std::optional<std::string> PrizeOf(const RawTier& t) {
+  if (t.amount && t.amount->kind == Scalar::Kind::Whole) return Dollars(static_cast<double>(t.amount->whole));
+  if (t.amount && t.amount->kind == Scalar::Kind::Fraction) return Dollars(t.amount->fraction);
+  return TextOf(t.amount);
 }
 
 // "5-of-6_2x" -> {"5-of-6", "2x"}; nothing for a level without a multiplier.
@@ -103,34 +301,32 @@ std::string DayText(std::string_view text) {
   return std::string(text.substr(0, text.find(' ')));
 }
 
-std::optional<Record> ReadRecord(const Json& j, std::size_t index) {
+std::optional<Record> ReadRecord(const RawRecord& j, std::size_t index) {
   const auto skip = [&](const std::string& why) {
     engine::Diagnose("florida draw-games record " + std::to_string(index) + " left out: " + why);
     return std::nullopt;
   };
-  if (!j.is_object()) return skip("not an object");
+  if (!j.object) return skip("not an object");
   Record r;
-  if (const auto name = TextOf(j, "GameName")) r.game_name = Normalised(*name);
-  if (const auto it = j.find("Id"); it != j.end()) r.id = WholeOf(*it);
-  const auto date = TextOf(j, "DrawDate");
+  if (const auto name = TextOf(j.game_name)) r.game_name = Normalised(*name);
+  r.id = WholeOf(j.id);
+  const auto date = TextOf(j.draw_date);
   if (!date) return skip("no DrawDate");
   r.draw.date = DayText(*date);
   r.draw.date_iso = results::IsoDate(*date);
   if (!r.draw.date_iso) return skip("DrawDate \"" + *date + "\" does not read");
-  if (const auto type = TextOf(j, "DrawType")) {
+  if (const auto type = TextOf(j.draw_type)) {
     const std::string t = engine::text::AsciiLower(*type);
     if (t == "midday" || t == "evening") r.draw.time = t;
   }
-  const auto numbers = j.find("DrawNumbers");
-  if (numbers == j.end() || !numbers->is_array()) return skip("no DrawNumbers list");
+  if (!j.numbers_list || j.numbers_odd) return skip("no DrawNumbers list of numbers");
   std::vector<std::optional<std::string>> winning;
-  for (const Json& n : *numbers) {
-    const auto type = TextOf(n, "NumberType");
+  for (const RawNumber& n : j.numbers) {
+    const auto type = TextOf(n.type);
     if (!type) return skip("a number without NumberType");
     const std::string t = engine::text::AsciiLower(*type);
     std::optional<std::string> pick;
-    if (const auto it = n.find("NumberPick"); it != n.end())
-      if (const auto v = WholeOf(*it); v && *v >= 0 && *v < 1000) pick = std::to_string(*v);
+    if (const auto v = WholeOf(n.pick); v && *v >= 0 && *v < 1000) pick = std::to_string(*v);
     if (const auto k = WinningPosition(t)) {
       if (!pick) return skip(t + " has no number");
       if (winning.size() < *k) winning.resize(*k);
@@ -144,21 +340,18 @@ std::optional<Record> ReadRecord(const Json& j, std::size_t index) {
     if (!winning[k]) return skip("no wn" + std::to_string(k + 1));
     r.draw.numbers.push_back(*winning[k]);
   }
-  r.next_jackpot = TextOf(j, "NextJackpotAmount");
+  r.next_jackpot = TextOf(j.next_amount);
   if (r.next_jackpot && Normalised(*r.next_jackpot) == "NOTAVAILABLE") r.next_jackpot.reset();
-  r.next_jackpot_date = TextOf(j, "NextJackpotDate");
-  if (const auto tiers = j.find("Tiers"); tiers != j.end() && tiers->is_array()) {
-    for (const Json& t : *tiers) {
-      if (!t.is_object()) continue;
-      results::PrizeRow row{.level = TextOf(t, "PrizeLevel"), .winners = WinnersOf(t), .prize = PrizeOf(t)};
-      if (row.level)
-        if (auto xtra = SplitXtra(*row.level)) {
-          row.level = xtra->first;
-          r.xtra_tiers.emplace_back(xtra->second, std::move(row));
-          continue;
-        }
-      r.draw.prizes.push_back(std::move(row));
-    }
+  r.next_jackpot_date = TextOf(j.next_date);
+  for (const RawTier& t : j.tiers) {
+    results::PrizeRow row{.level = TextOf(t.level), .winners = WinnersOf(t), .prize = PrizeOf(t)};
+    if (row.level)
+      if (auto xtra = SplitXtra(*row.level)) {
+        row.level = xtra->first;
+        r.xtra_tiers.emplace_back(xtra->second, std::move(row));
+        continue;
+      }
+    r.draw.prizes.push_back(std::move(row));
   }
   return r;
 }
@@ -213,6 +406,17 @@ std::string Mend(std::string_view in) {
     while (j < in.size() && (in[j] == ' ' || in[j] == '\t' || in[j] == '\r' || in[j] == '\n')) ++j;
     return j;
   };
+  // Most answers have no such token: look for a candidate before copying
+  // character by character.
+  bool candidate = false;
+  for (std::size_t at = in.find(kKey); at != std::string_view::npos && !candidate; at = in.find(kKey, at + 1)) {
+    const std::size_t colon = blank(at + kKey.size());
+    if (colon < in.size() && in[colon] == ':') {
+      const std::size_t value = blank(colon + 1);
+      candidate = value < in.size() && (in[value] == ',' || in[value] == '}');
+    }
+  }
+  if (!candidate) return std::string(in);
   std::string out;
   out.reserve(in.size() + 64);
   bool in_string = false;
@@ -243,11 +447,13 @@ std::string Mend(std::string_view in) {
 }
 
 std::vector<Record> ParseRecords(std::string_view answer) {
-  const Json j = ParseAnswer(Mend(answer));
-  if (!j.is_array()) throw AnswerError(std::string("not a list of draws but a JSON ") + j.type_name());
+  Reader reader;
+  const std::string mended = Mend(answer);
+  if (!Json::sax_parse(mended, &reader) || reader.error)
+    throw AnswerError(reader.error.value_or("not JSON"));
   std::vector<Record> out;
-  for (std::size_t i = 0; i < j.size(); ++i)
-    if (auto r = ReadRecord(j[i], i)) out.push_back(std::move(*r));
+  for (std::size_t i = 0; i < reader.records.size(); ++i)
+    if (auto r = ReadRecord(reader.records[i], i)) out.push_back(std::move(*r));
   return out;
 }
 

@@ -7,38 +7,12 @@
 #include "live/service.h"
 
 namespace live {
-namespace {
-
-constexpr int kMaxDepth = 64;
-
-// The deepest nesting of arrays and objects outside strings.
-int Depth(std::string_view text) {
-  int depth = 0, deepest = 0;
-  bool in_string = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (in_string) {
-      if (c == '\\') ++i;
-      else if (c == '"') in_string = false;
-    } else if (c == '"') {
-      in_string = true;
-    } else if (c == '[' || c == '{') {
-      deepest = std::max(deepest, ++depth);
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return deepest;
-}
-
-}  // namespace
 
 nlohmann::json ParseAnswer(std::string_view text) {
-  if (Depth(text) > kMaxDepth)
-    throw AnswerError("not an answer of the service: nested deeper than " + std::to_string(kMaxDepth));
   try {
     return nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
+    // A syntax error, or a number too large for a double (out_of_range);
     // what(): "[json.exception.parse_error.101] parse error at line 1, ...".
     std::string words = e.what();
     if (const auto end = words.find("] "); words.starts_with("[json.") && end != std::string::npos)
@@ -81,9 +55,13 @@ std::optional<std::string> TextOf(const nlohmann::json& object, std::string_view
 std::string Grouped(long long n) {
   const unsigned long long magnitude =
       n < 0 ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
-  std::string digits = std::to_string(magnitude);
-  for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<std::size_t>(i), ",");
-  return n < 0 ? "-" + digits : digits;
+  const std::string digits = std::to_string(magnitude);
+  std::string out = n < 0 ? "-" : "";
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
 }
 
 std::string Dollars(double amount) {

@@ -10,8 +10,8 @@
 namespace live {
 
 // The answer as JSON. Throws AnswerError ("not JSON: syntax error ... at
-// line 1, column 7") when it is not, or when it nests deeper than any
-// answer of the services does (which the parser's recursion could not take).
+// line 1, column 7") when it is not. (The parser keeps its own stack: any
+// depth of nesting is safe.)
 nlohmann::json ParseAnswer(std::string_view text);
 
 // A string (trimmed, not empty) or an integer as text; nothing for anything else.

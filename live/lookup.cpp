@@ -92,7 +92,8 @@ bool Lookup::Poll() {
       download_ = http_.Get(
           florida::SearchUrl(bases_.florida_api, search_id_, engine::AddDays(to, -g->window_days), to),
           {florida::kPartnerHeader});
-      return false;
+      // A quick answer may have come in already, while the request was put on the wire.
+      return Poll();
     }
     if (d->error()) return FailDownload(*d, step_, "the game's past draws"), true;
     try {

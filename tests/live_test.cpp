@@ -551,7 +551,8 @@ TEST(FloridaAnswers, XtraPrizesOfOneMultiplierFillTheXtraColumns) {
 
 TEST(AnswerReaders, BrokenOrStrangeAnswersRaiseAnAnswerErrorNeverACrash) {
   const auto* pb = live::ny::FindGame("PowerBall");
-  const char* answers[] = {"", "null", "[", "{\"a\":1}", "[1,2,3]", "[[]]", "\"text\"", "[{\"draw_date\": 5}]"};
+  const char* answers[] = {"", "null", "[", "{\"a\":1}", "[1,2,3]", "[[]]", "\"text\"", "[{\"draw_date\": 5}]",
+                           "[{\"draw_date\": 4E4444}]"};
   for (const char* a : answers) {
     EXPECT_THROW(live::ny::ParseRows(a, *pb), live::AnswerError) << a;
     results::Model m;

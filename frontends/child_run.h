@@ -28,11 +28,14 @@ struct ChildSettings {
   std::string florida_base, illinois_base, florida_api_base, ny_data_base;
   std::string ca_file, source;
   double timeout = 0, http_timeout = 30;
+  bool verbose = false;  // the child's diagnostics on its stderr
 };
 std::vector<std::string> ScreenArgs(const ChildSettings& settings, const std::string& screen);
 
-// The `results` object of a child's JSON output; a failed model naming
-// what went wrong when the output is not that (a crash, a kill).
+// The `results` object of a child's JSON output; a failed model (the whole
+// schema, with the game's caption) naming what went wrong when the output is
+// not that: "timed out" when the child was killed at its limit, "no results"
+// when it ended without them (a crash, a bad flag).
 nlohmann::ordered_json ChildResults(const ChildResult& run, const std::string& screen);
 
 }  // namespace frontends

@@ -33,6 +33,11 @@ std::string Seconds(double s) {
 }  // namespace
 
 ChildResult RunSelf(const std::vector<std::string>& args, double limit_s) {
+  return RunChild("/proc/self/exe", args, limit_s);
+}
+
+ChildResult RunChild(const std::string& program, const std::vector<std::string>& args,
+                     double limit_s) {
   ChildResult r;
   const auto start = Clock::now();
   int out[2], err[2];
@@ -53,7 +58,7 @@ ChildResult RunSelf(const std::vector<std::string>& args, double limit_s) {
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, "/proc/self/exe", &fa, nullptr, argv.data(), environ);
+  const int spawned = posix_spawn(&pid, program.c_str(), &fa, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&fa);
   ::close(out[1]);
   ::close(err[1]);

@@ -17,9 +17,12 @@ struct ChildResult {
   bool killed = false;     // the limit ran out and the child was killed
 };
 
-// Runs /proc/self/exe with `args` (stdin from /dev/null), waiting at most
+// Runs `program` with `args` (stdin from /dev/null), waiting at most
 // `limit_s` seconds (0: no limit) before killing it. Safe to call from
 // several threads at once.
+ChildResult RunChild(const std::string& program, const std::vector<std::string>& args,
+                     double limit_s);
+// The same with this program (/proc/self/exe).
 ChildResult RunSelf(const std::vector<std::string>& args, double limit_s);
 
 // What a child needs to open `screen` the way this process would: the

@@ -14,6 +14,7 @@
 #include "app/navigation.h"
 #include "engine/text.h"
 #include "frontends/headless.h"
+#include "live/lookup.h"
 
 namespace frontends {
 namespace {
@@ -58,23 +59,20 @@ std::string Fixed(double seconds) {
 // One road of a screen: what one source gave.
 struct Road {
   std::string status, seconds, source, reason;
+  std::string diagnostics;  // the child's stderr
 };
 
 struct Row {
   std::string screen;
   bool ok = false;
   std::vector<Road> roads;
-  std::string diagnostics;  // the child's stderr
 };
 
-Row MakeRow(const std::string& screen, const Json& results, const ChildResult& run, double timeout) {
-  Row row;
-  row.screen = screen;
-  row.ok = Text(results, "status") == "ok";
-  row.diagnostics = run.err;
+Road MakeRoad(const Json& results, const ChildResult& run, double timeout) {
   Road road;
   road.status = CheckStatus(results);
   road.seconds = Fixed(run.seconds);
+  road.diagnostics = run.err;
   road.source = Text(results, "source");
   if (road.source.empty()) road.source = "pages";
   const Json& failure = results.contains("failure") ? results["failure"] : Json();
@@ -90,8 +88,27 @@ Row MakeRow(const std::string& screen, const Json& results, const ChildResult& r
   }
   if (const std::string note = Text(results, "note"); !note.empty())
     road.reason += (road.reason.empty() ? "" : "; ") + note;
-  row.roads.push_back(std::move(road));
-  return row;
+  return road;
+}
+
+// What `lottery --source auto` would give, from the models of its two roads
+// (see live::Combine).
+Json Combined(const Json& pages, const Json& service) {
+  if (Text(pages, "status") != "failed" || !pages.contains("failure") || !pages["failure"].is_object())
+    return pages;
+  if (Text(service, "status") == "ok") {
+    Json out = service;
+    std::optional<std::string> note;
+    if (const std::string n = Text(service, "note"); !n.empty()) note = n;
+    out["note"] = live::StandInNote(Text(pages["failure"], "reason"), Text(service, "source"), note);
+    return out;
+  }
+  Json out = pages;
+  if (service.contains("failure") && service["failure"].is_object())
+    out["note"] = live::StandInFailedNote(Text(service["failure"], "reason"));
+  else if (const std::string n = Text(service, "note"); !n.empty())
+    out["note"] = n;
+  return out;
 }
 
 void PrintTable(const std::vector<Row>& rows, bool header, bool verbose, std::ostream& out) {
@@ -118,10 +135,10 @@ void PrintTable(const std::vector<Row>& rows, bool header, bool verbose, std::os
     for (std::size_t i = 0; i < r.roads.size(); ++i) {
       const Road& road = r.roads[i];
       line(i == 0 ? r.screen : "", road.status, road.seconds, road.source, road.reason);
-    }
-    if (verbose) {
-      std::istringstream lines(r.diagnostics);
-      for (std::string l; std::getline(lines, l);) out << "    " << l << "\n";
+      if (verbose) {
+        std::istringstream lines(road.diagnostics);
+        for (std::string l; std::getline(lines, l);) out << "    " << l << "\n";
+      }
     }
   }
 }
@@ -188,13 +205,24 @@ int RunCheck(const Options& options, const ChildSettings& settings, std::ostream
   if (child.timeout <= 0) child.timeout = 2 * child.http_timeout + 5;
   const double kill_limit = child.timeout + 2 + child.timeout / 10;
 
+  // The roads of each screen, each in a child of its own: with --source
+  // auto both the pages and the screen's data service, so the table shows
+  // whether the pages still read even when the service stands in for them.
+  std::vector<std::string> roads;
+  if (settings.source != "live") roads.push_back("pages");
+  if (settings.source != "pages") roads.push_back("live");
+
   const auto start = std::chrono::steady_clock::now();
-  std::vector<ChildResult> runs(screens.size());
+  std::vector<ChildResult> runs(screens.size() * roads.size());
   {
     std::vector<std::thread> threads;
-    threads.reserve(screens.size());
-    for (std::size_t i = 0; i < screens.size(); ++i)
-      threads.emplace_back([&, i] { runs[i] = RunSelf(ScreenArgs(child, screens[i]), kill_limit); });
+    threads.reserve(runs.size());
+    for (std::size_t i = 0; i < runs.size(); ++i)
+      threads.emplace_back([&, i] {
+        ChildSettings road = child;
+        road.source = roads[i % roads.size()];
+        runs[i] = RunSelf(ScreenArgs(road, screens[i / roads.size()]), kill_limit);
+      });
     for (auto& t : threads) t.join();
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -204,21 +232,36 @@ int RunCheck(const Options& options, const ChildSettings& settings, std::ostream
   bool all_ok = true;
   long children_kb = 0;
   for (std::size_t i = 0; i < screens.size(); ++i) {
-    models.push_back(ChildResults(runs[i], screens[i]));
-    rows.push_back(MakeRow(screens[i], models.back(), runs[i], child.timeout));
-    all_ok = all_ok && rows.back().ok;
-    children_kb += runs[i].max_rss_kb;
+    Row row;
+    row.screen = screens[i];
+    std::vector<Json> road_models;
+    for (std::size_t k = 0; k < roads.size(); ++k) {
+      const ChildResult& run = runs[i * roads.size() + k];
+      road_models.push_back(ChildResults(run, screens[i]));
+      row.roads.push_back(MakeRoad(road_models.back(), run, child.timeout));
+      row.ok = row.ok || Text(road_models.back(), "status") == "ok";
+      children_kb += run.max_rss_kb;
+    }
+    models.push_back(road_models.size() == 2 ? Combined(road_models[0], road_models[1]) : road_models[0]);
+    all_ok = all_ok && row.ok;
+    rows.push_back(std::move(row));
   }
 
   if (options.json) {
     out << Json(models).dump(2) << "\n";
     if (options.verbose)
       for (const auto& r : rows)
-        if (!r.diagnostics.empty()) err << r.diagnostics << (r.diagnostics.back() == '\n' ? "" : "\n");
+        for (const auto& road : r.roads)
+          if (!road.diagnostics.empty())
+            err << road.diagnostics << (road.diagnostics.back() == '\n' ? "" : "\n");
   } else if (options.quiet) {
+    // One line a screen: its first road.
     std::vector<Row> failing;
     for (const auto& r : rows)
-      if (!r.ok) failing.push_back(r);
+      if (!r.ok) {
+        failing.push_back(r);
+        failing.back().roads.resize(1);
+      }
     PrintTable(failing, false, options.verbose, out);
   } else {
     PrintTable(rows, true, options.verbose, out);

@@ -6,11 +6,14 @@
 // enough for its downloads at --http-timeout) and is killed a little after it,
 // so a hung child cannot hold the check.
 //
-// The table has one row per screen and road (the source its results came
-// from): screen, status word, seconds, source, reason; under it, with
-// --verbose, the child's diagnostics; last, a summary line. --quiet prints
-// only the rows of screens that are not ok, and nothing when all are.
-// --json prints an array of the screens' results models instead.
+// A screen is read by the roads --source gives: pages, live, or (auto) both,
+// each in a child of its own. The table has one row per screen and road:
+// screen (on its first road), status word, seconds, source, reason; under
+// them, with --verbose, the children's diagnostics; last, a summary line. A
+// screen is ok when one of its roads is (what `--source auto` would show).
+// --quiet prints the first road of each screen that is not ok, and nothing
+// when all are. --json prints an array of the screens' results models
+// instead, one a screen (with auto, the model `--source auto` would give).
 //
 // Exit status: 0 when every screen is ok, 1 otherwise, 2 for bad usage (a
 // name that is not a game screen).

@@ -195,17 +195,26 @@ results::Model Combine(results::Model pages, results::Model service) {
   if (service.status == results::Status::Ok) {
     service.screen = pages.screen;
     service.game = pages.game;
-    std::string note = pages.failure->reason + "; these draws come from " + ServiceName(service.source);
-    if (service.source == kNyOpenData) note += ", which has no jackpot";
-    if (service.note) note += "; " + *service.note;
-    service.note = std::move(note);
+    service.note = StandInNote(pages.failure->reason, service.source, service.note);
     return service;
   }
   if (service.failure)
-    pages.note = "the service that stands in failed too: " + service.failure->reason;
+    pages.note = StandInFailedNote(service.failure->reason);
   else
     pages.note = service.note.value_or("no answer from " + ServiceName(service.source));
   return pages;
+}
+
+std::string StandInNote(const std::string& pages_reason, std::string_view source,
+                        const std::optional<std::string>& service_note) {
+  std::string note = pages_reason + "; these draws come from " + ServiceName(source);
+  if (source == kNyOpenData) note += ", which has no jackpot";
+  if (service_note) note += "; " + *service_note;
+  return note;
+}
+
+std::string StandInFailedNote(const std::string& service_reason) {
+  return "the service that stands in failed too: " + service_reason;
 }
 
 }  // namespace live

@@ -69,4 +69,11 @@ results::Model Fetch(engine::HttpClient& http, const Bases& bases, const std::st
 // failed too, the pages' model with a note saying what the service answered.
 results::Model Combine(results::Model pages, results::Model service);
 
+// The notes Combine writes (also for front ends that combine models they
+// hold as JSON): the service's draws stand in for the pages that failed with
+// `pages_reason`; the service could not stand in, for `service_reason`.
+std::string StandInNote(const std::string& pages_reason, std::string_view source,
+                        const std::optional<std::string>& service_note);
+std::string StandInFailedNote(const std::string& service_reason);
+
 }  // namespace live

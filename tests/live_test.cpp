@@ -100,8 +100,8 @@ struct LiveRun {
   const Json& results() const { return json["results"]; }
 };
 
-LiveRun Program(const Texts& args) {
-  const auto run = RunProgram(args);
+LiveRun Program(const Texts& args, const Texts& env = {}) {
+  const auto run = RunProgram(args, env);
   Json json = Json::parse(run.out, nullptr, false);
   EXPECT_TRUE(json.is_object()) << run.out << run.err;
   return {run.status, json, run.err};
@@ -442,17 +442,63 @@ TEST(AutoSource, WorkingPagesAndThePagesSourceNeverAskTheServices) {
   EXPECT_EQ(services.requests(), Texts{});
 }
 
+// The service bases the tests are given (see CMakeLists.txt) cleared, so
+// that --sample points them at its own answers.
+const Texts kNoServiceBases = {"LOTTERY_FLORIDA_API_BASE=", "LOTTERY_NY_DATA_BASE="};
+
 TEST(AutoSource, SampleServesBothServicesOffline) {
   for (const char* screen : {"Pick5", "PowerBall"}) {
     SCOPED_TRACE(screen);
-    const LiveRun run = Program({"--sample", "--headless", "--json", "--screen", screen, "--source", "live"});
+    const LiveRun run = Program({"--sample", "--headless", "--json", "--screen", screen, "--source", "live"}, kNoServiceBases);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.results()["status"], "ok");
     EXPECT_NE(run.results()["source"], "pages");
   }
-  const auto text = RunProgram({"--sample", "--headless", "--screen", "Lotto", "--source", "live"});
+  const auto text = RunProgram({"--sample", "--headless", "--screen", "Lotto", "--source", "live"}, kNoServiceBases);
   EXPECT_EQ(text.status, 0);
   EXPECT_THAT(text.out, HasSubstr("Source: the Florida Lottery's draw-games service\n"));
+}
+
+TEST(CheckRoads, EachScreenShowsThePagesAndItsServiceAndIsOkWhenOneWorks) {
+  LoopbackSite pages;
+  pages.Page("/lotto", "<html><body><div id=\"root\"></div></body></html>");
+  pages.Page("/pick2", Sample("pick2.html"));
+  pages.Page("/site/winningNumberSearch", Sample("search/PICK2.html"));
+  FakeServices services;
+  const Texts bases = {"--florida-base", pages.base(), "--illinois-base", pages.base(), "--ca-file",
+                       services.ca_file(), "--florida-api-base", services.base(), "--ny-data-base", services.base()};
+  Texts args = {"--check", "Lotto", "Pick2"};
+  args.insert(args.end(), bases.begin(), bases.end());
+  const auto run = RunProgram(args);
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  std::vector<std::string> lines;
+  std::istringstream in(run.out);
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  ASSERT_EQ(lines.size(), 6u) << run.out;
+  EXPECT_THAT(lines[1], ::testing::MatchesRegex("Lotto +page changed +[0-9.]+ +pages +the Florida Lotto page no longer has .*"));
+  EXPECT_THAT(lines[2], ::testing::MatchesRegex(" +ok +[0-9.]+ +florida-api.*"));
+  EXPECT_THAT(lines[3], ::testing::MatchesRegex("Pick2 +ok +[0-9.]+ +pages"));
+  EXPECT_THAT(lines[4], ::testing::MatchesRegex(" +ok +[0-9.]+ +florida-api"));
+  EXPECT_THAT(lines[5], ::testing::StartsWith("2 of 2 screens ok"));
+
+  // --json: one model a screen, the one --source auto gives.
+  args.push_back("--json");
+  const auto json = RunProgram(args);
+  EXPECT_EQ(json.status, 0);
+  const Json models = Json::parse(json.out);
+  ASSERT_EQ(models.size(), 2u);
+  EXPECT_EQ(models[0]["source"], "florida-api");
+  EXPECT_THAT(models[0]["note"].get<std::string>(), HasSubstr("these draws come from the Florida Lottery's draw-games service"));
+  EXPECT_EQ(models[1]["source"], "pages");
+
+  // One road only when --source names it.
+  for (const char* source : {"pages", "live"}) {
+    Texts one = {"--check", "Lotto", "--source", source};
+    one.insert(one.end(), bases.begin(), bases.end());
+    const auto r = RunProgram(one);
+    EXPECT_EQ(r.status, std::string(source) == "pages" ? 1 : 0) << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 3) << r.out;
+  }
 }
 
 TEST(LiveOptions, ServiceBasesAreCheckedLikeTheSiteBases) {

@@ -33,7 +33,8 @@ struct ScreenRun {
 
 ScreenRun RunScreen(const std::string& screen, const RunConfig& config);
 
-// Runs the real program with these arguments; stdin is /dev/null.
+// Runs the real program with these arguments and environment entries
+// ("NAME=VALUE", replacing an inherited NAME); stdin is /dev/null.
 struct ProgramRun {
   int status = -1;
   std::string out;

@@ -13,6 +13,10 @@
 
 namespace frontends {
 
+// Whether the terminal TERM names can draw the screens; `why` says what is
+// missing when it cannot (TERM unset, "dumb", unknown to terminfo).
+bool TerminalUsable(std::string& why);
+
 // Starts on `screen` and runs until the app quits or a signal stops it.
 // Returns the exit status.
 int RunTerminal(engine::Engine& engine, const std::string& screen);

@@ -8,8 +8,11 @@
 namespace engine {
 
 // A cut or a list read outside the text or list.
+// `marker`, when set, is the text a cut looked for and did not find.
 struct RangeError : std::out_of_range {
-  using std::out_of_range::out_of_range;
+  explicit RangeError(const std::string& what, std::string missing = {})
+      : std::out_of_range(what), marker(std::move(missing)) {}
+  std::string marker;
 };
 
 // A text that does not read as what was asked for (a date).

@@ -161,6 +161,11 @@ void HttpClient::Poll() {
 void HttpClient::Finish(Download& d, int code) {
   const auto result = static_cast<CURLcode>(code);
   curl_easy_getinfo(d.easy_, CURLINFO_RESPONSE_CODE, &d.status_);
+  const char* effective = nullptr;
+  if (curl_easy_getinfo(d.easy_, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
+    d.final_url_ = effective;
+  else
+    d.final_url_ = d.url_;
   std::string detail;
   if (d.too_large_ || result == CURLE_FILESIZE_EXCEEDED) {
     d.failure_ = HttpFailure::BodyTooLarge;
@@ -168,11 +173,14 @@ void HttpClient::Finish(Download& d, int code) {
   } else if (result != CURLE_OK) {
     d.failure_ = Classify(result);
     detail = d.curl_error_[0] ? d.curl_error_ : curl_easy_strerror(result);
+    d.summary_ = curl_easy_strerror(result);
   } else if (d.status_ >= 400) {
     d.failure_ = HttpFailure::HttpStatus;
     detail = "HTTP " + std::to_string(d.status_);
   }
+  if (d.summary_.empty()) d.summary_ = detail;
   if (d.failure_ == HttpFailure::None) {
+    d.summary_.clear();
     d.text_ = text::ToValidUtf8(d.raw_);
   } else {
     d.error_ = detail;

@@ -48,8 +48,12 @@ class Download {
   // Moves the body out (for a parse that keeps it).
   std::string TakeText() { return std::move(text_); }
   HttpFailure failure() const { return failure_; }
+  // The failure in a few standard words ("Couldn't connect to server").
+  const std::string& summary() const { return summary_; }
   long status() const { return status_; }
   const std::string& url() const { return url_; }
+  // Where the last request went: differs from url() after a redirect.
+  const std::string& final_url() const { return final_url_; }
 
  private:
   friend class HttpClient;
@@ -59,9 +63,11 @@ class Download {
   HttpClient* client_;
   void* easy_ = nullptr;
   std::string url_;
+  std::string final_url_;
   std::string raw_;
   std::string text_;
   std::optional<std::string> error_;
+  std::string summary_;
   HttpFailure failure_ = HttpFailure::None;
   long status_ = 0;
   std::size_t cap_ = 0;

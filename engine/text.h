@@ -25,6 +25,9 @@ std::string_view TrimStart(std::string_view s);
 std::string_view TrimEnd(std::string_view s);
 std::string_view Trim(std::string_view s);
 
+// ASCII letters lowered; every other byte kept.
+std::string AsciiLower(std::string_view s);
+
 // Every occurrence of `from` replaced by `to`.
 std::string ReplaceAll(std::string_view s, std::string_view from, std::string_view to);
 

@@ -7,7 +7,11 @@
 #include <span>
 #include <sstream>
 
+#include "app/navigation.h"
+#include "app/results.h"
 #include "engine/log.h"
+#include "engine/text.h"
+#include "results/display.h"
 
 namespace frontends {
 
@@ -63,7 +67,117 @@ nlohmann::ordered_json ScreenJson(const engine::Screen& screen) {
     for (const engine::ScreenObject* o : f.objects) list.push_back(o->active());
   }
   out["log"] = engine::DebugLog().Lines();
+  if (const auto model = app::Results(screen)) out["results"] = results::ToJson(*model);
   return out;
+}
+
+namespace {
+
+// Columns padded to their widest cell (display width counted in code points).
+void PrintTable(const std::vector<std::vector<std::string>>& rows, std::ostream& out,
+                const std::string& indent = "  ") {
+  std::vector<std::size_t> widths;
+  for (const auto& r : rows)
+    for (std::size_t c = 0; c < r.size(); ++c) {
+      if (widths.size() <= c) widths.resize(c + 1);
+      widths[c] = std::max(widths[c], engine::text::CodePointCount(r[c]));
+    }
+  for (const auto& r : rows) {
+    std::string line = indent;
+    for (std::size_t c = 0; c < r.size(); ++c) {
+      line += r[c];
+      if (c + 1 < r.size()) line += std::string(widths[c] - engine::text::CodePointCount(r[c]) + 2, ' ');
+    }
+    out << std::string(engine::text::TrimEnd(line)) << "\n";
+  }
+}
+
+// The numbers right-aligned in two columns each (Pick digits: one space apart).
+std::string Numbers(const results::Draw& d, const char* gap = "  ") {
+  std::string s;
+  const bool pad = std::string_view(gap).size() > 1;
+  for (const auto& n : d.numbers)
+    s += (s.empty() ? "" : gap) + (pad && n.size() < 2 ? std::string(2 - n.size(), ' ') : "") + n;
+  const std::string extras = results::Extras(d);
+  if (!extras.empty()) s += "   " + extras;
+  return s;
+}
+
+const char* Or(const std::optional<std::string>& v, const char* none = "") {
+  return v ? v->c_str() : none;
+}
+
+void PrintPrizes(const results::Draw& d, std::ostream& out) {
+  if (d.prizes.empty()) return;
+  const bool xtra = std::any_of(d.prizes.begin(), d.prizes.end(),
+                                [](const auto& p) { return p.xtra_winners || p.xtra_prize; });
+  std::vector<std::vector<std::string>> rows;
+  rows.push_back({"Prize level", "Winners", "Prize"});
+  if (xtra) rows.back().insert(rows.back().end(), {"XTRA winners", "XTRA prize"});
+  for (const auto& p : d.prizes) {
+    rows.push_back({Or(p.level), Or(p.winners), Or(p.prize)});
+    if (xtra) rows.back().insert(rows.back().end(), {Or(p.xtra_winners), Or(p.xtra_prize)});
+  }
+  out << "\n";
+  PrintTable(rows, out);
+}
+
+bool IsPick(const results::Model& m) {
+  return !m.latest.empty() && m.latest.front().time.has_value();
+}
+
+}  // namespace
+
+void PrintResults(const results::Model& m, std::ostream& out) {
+  out << m.game << "\n";
+  if (m.status == results::Status::Failed && m.failure)
+    out << "Failed: " << m.failure->reason << "\n";
+  else if (m.status == results::Status::Loading)
+    out << "Still loading\n";
+  if (m.note) out << "Note: " << *m.note << "\n";
+  if (m.source != "pages") out << "Source: " << m.source << "\n";
+  if (IsPick(m)) {
+    out << "\n";
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& d : m.latest) {
+      const auto& p = d.prizes.empty() ? results::PrizeRow{} : d.prizes.front();
+      rows.push_back({results::TimeName(d), results::ShowDate(d), Numbers(d, " "), Or(p.prize),
+                      p.winners ? *p.winners + " winners" : ""});
+    }
+    PrintTable(rows, out);
+  } else {
+    for (const auto& d : m.latest) {
+      out << results::ShowDate(d) << "\n  " << Numbers(d) << "\n";
+    }
+  }
+  if (m.jackpot) out << "Jackpot: " << *m.jackpot << "\n";
+  if (m.next_draw) {
+    if (m.next_draw->jackpot) out << "Next jackpot: " << *m.next_draw->jackpot << "\n";
+    if (m.next_draw->date)
+      out << "Next draw: " << results::ShowDate(*m.next_draw->date, m.next_draw->date_iso) << "\n";
+  }
+  if (m.rollover) out << *m.rollover << "\n";
+  if (!IsPick(m))
+    for (const auto& d : m.latest) PrintPrizes(d, out);
+  if (m.ezmatch) {
+    out << "\nEZmatch " << results::ShowDate(m.ezmatch->date, m.ezmatch->date_iso) << ": "
+        << Or(m.ezmatch->winners, "?") << " winners, " << Or(m.ezmatch->prize, "?") << "\n";
+  }
+  if (m.past.empty()) return;
+  out << "\nPast draws\n";
+  std::vector<std::vector<std::string>> rows;
+  if (IsPick(m)) {
+    // One row a day: the midday draw, then the evening draw.
+    rows.push_back({"Date", "Midday", "Evening"});
+    for (const auto& d : m.past) {
+      if (rows.size() == 1 || rows.back()[0] != results::ShowDate(d))
+        rows.push_back({results::ShowDate(d), "", ""});
+      rows.back()[d.time && *d.time == "midday" ? 1 : 2] = Numbers(d, " ");
+    }
+  } else {
+    for (const auto& d : m.past) rows.push_back({results::ShowDate(d), Numbers(d)});
+  }
+  PrintTable(rows, out);
 }
 
 void PrintScreen(const engine::Screen& screen, bool json, std::ostream& out) {
@@ -71,22 +185,16 @@ void PrintScreen(const engine::Screen& screen, bool json, std::ostream& out) {
     out << ScreenJson(screen).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     return;
   }
+  if (const auto model = app::Results(screen)) {
+    PrintResults(*model, out);
+    return;
+  }
+  if (screen.name() == app::kMainMenu) {
+    out << "Games\n";
+    for (const auto& e : app::Menu()) out << "  " << e.caption << "\n";
+    return;
+  }
   out << screen.name() << "\n";
-  for (const auto& f : screen.label_fields()) {
-    out << "  " << f.name << ": ";
-    if (!f.list) {
-      out << f.labels.front()->text() << "\n";
-      continue;
-    }
-    out << "[";
-    for (std::size_t i = 0; i < f.labels.size(); ++i) out << (i ? ", " : "") << f.labels[i]->text();
-    out << "]\n";
-  }
-  for (const auto& f : screen.object_fields()) {
-    out << "  " << f.name << ":";
-    for (const engine::ScreenObject* o : f.objects) out << (o->active() ? " shown" : " hidden");
-    out << "\n";
-  }
 }
 
 }  // namespace frontends

@@ -14,6 +14,7 @@
 
 #include "engine/engine.h"
 #include "frontends/signals.h"
+#include "results/model.h"
 
 namespace frontends {
 
@@ -30,9 +31,12 @@ int RunUntilIdle(engine::Engine& engine, const std::string& screen, double timeo
 // Seconds as a person writes them: "3", "0.5", "1.25".
 std::string SecondsText(double seconds);
 
-// The screen as the JSON contract gives it: screen, labels, visible, log.
+// The screen as the JSON contract gives it: screen, labels, visible, log,
+// and `results` on a game screen.
 nlohmann::ordered_json ScreenJson(const engine::Screen& screen);
 
+// A game screen's results for a person; other screens as their captions.
 void PrintScreen(const engine::Screen& screen, bool json, std::ostream& out);
+void PrintResults(const results::Model& model, std::ostream& out);
 
 }  // namespace frontends

@@ -7,14 +7,18 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/results.h"
 #include "app/screens.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "frontends/check.h"
+#include "frontends/child_run.h"
 #include "frontends/headless.h"
 #include "frontends/options.h"
 #include "frontends/sample_site.h"
 #include "frontends/signals.h"
 #include "frontends/terminal.h"
+#include "frontends/web/server.h"
 #include "retrieval/sites.h"
 
 namespace frontends {
@@ -65,6 +69,19 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   if (!o.florida_base.empty()) sites.florida = o.florida_base;
   if (!o.illinois_base.empty()) sites.illinois = o.illinois_base;
 
+  // --check and --serve run each screen in a child process with these.
+  ChildSettings children;
+  children.florida_base = sites.florida;
+  children.illinois_base = sites.illinois;
+  children.florida_api_base = o.florida_api_base;
+  children.ny_data_base = o.ny_data_base;
+  children.ca_file = o.ca_file;
+  children.source = o.source;
+  children.timeout = o.timeout;
+  children.http_timeout = o.http_timeout;
+  if (o.check) return RunCheck(o, children, out, err);
+  if (o.serve) return web::RunServe(o, children, out, err);
+
   engine::EngineOptions eo;
   eo.http.total_timeout_ms = std::max(1L, std::lround(o.http_timeout * 1000));
   eo.http.connect_timeout_ms = std::min(eo.http.connect_timeout_ms, eo.http.total_timeout_ms);
@@ -99,7 +116,12 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   const StopSignals stop;
   const int status = RunUntilIdle(engine, start, o.timeout, &stop);
   if (stop.caught()) return stop.exit_status();  // stopped: no screen half-way through
-  if (const engine::Screen* s = engine.screen()) PrintScreen(*s, o.json, out);
+  if (const engine::Screen* s = engine.screen()) {
+    PrintScreen(*s, o.json, out);
+    const auto model = app::Results(*s);
+    if (model && model->failure && !o.quiet)
+      err << "lottery: " << model->screen << ": " << model->failure->reason << "\n";
+  }
   return status;
 }
 

@@ -26,7 +26,7 @@ std::int32_t Find(std::string_view text, std::string_view marker) {
 void WorkingText::SkipPast(std::string_view marker, int advance) {
   const std::size_t at = text_.find(marker);
   if (at == std::string_view::npos)
-    throw engine::RangeError("marker " + Quote(marker) + " not found");
+    throw engine::RangeError("marker " + Quote(marker) + " not found", std::string(marker));
   // Searching bytes finds the same place as searching characters: UTF-8
   // never matches in the middle of a character.
   const std::size_t p = engine::text::CodePointCount(text_.substr(0, at));
@@ -42,7 +42,8 @@ void WorkingText::SkipPast(std::string_view marker, int advance) {
 std::string WorkingText::TakeUntil(std::string_view end_marker) {
   const std::size_t at = text_.find(end_marker);
   if (at == std::string_view::npos)
-    throw engine::RangeError("end marker " + Quote(end_marker) + " not found");
+    throw engine::RangeError("end marker " + Quote(end_marker) + " not found",
+                             std::string(end_marker));
   end_ = ToPosition(engine::text::CodePointCount(text_.substr(0, at)));
   return std::string(text_.substr(0, at));
 }

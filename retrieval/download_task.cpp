@@ -1,5 +1,6 @@
 #include "retrieval/download_task.h"
 
+#include "engine/errors.h"
 #include "engine/log.h"
 
 namespace retrieval {
@@ -8,6 +9,21 @@ DownloadTask::DownloadTask(engine::HttpClient& http, std::string link, OnFailure
                            Parse parse)
     : http_(http), link_(std::move(link)), on_failure_(on_failure), parse_(std::move(parse)) {}
 
+DownloadTask& DownloadTask::ReportTo(results::Progress& progress, results::Step step) {
+  progress_ = &progress;
+  step_ = step;
+  return *this;
+}
+
+void DownloadTask::Fail(results::Failure failure) {
+  failed_ = true;
+  if (!progress_) return;
+  failure.step = step_;
+  failure.url = link_;
+  if (!final_url_.empty() && final_url_ != link_) failure.final_url = final_url_;
+  progress_->Failed(std::move(failure));
+}
+
 bool DownloadTask::Waiting() const {
   return state_ == State::Waiting && !download_->done();
 }
@@ -15,6 +31,7 @@ bool DownloadTask::Waiting() const {
 void DownloadTask::Resume() {
   switch (state_) {
     case State::NotStarted:
+      if (progress_) progress_->Started(step_);
       download_ = http_.Get(link_);
       state_ = State::Waiting;
       return;
@@ -25,8 +42,14 @@ void DownloadTask::Resume() {
   }
   state_ = State::Finished;
   const std::unique_ptr<engine::Download> download = std::move(download_);
+  final_url_ = download->final_url();
   if (download->error()) {
-    failed_ = true;
+    results::Failure f;
+    f.kind = engine::Describe(download->failure());
+    if (download->failure() == engine::HttpFailure::HttpStatus) f.http_status = download->status();
+    f.detail = *download->error();
+    f.summary = download->summary();
+    Fail(std::move(f));
     engine::Log(kDownloadErrorLine);
     return;
   }
@@ -34,24 +57,32 @@ void DownloadTask::Resume() {
 }
 
 void DownloadTask::Deliver(std::string page) {
+  if (progress_) progress_->Started(step_);
   state_ = State::Finished;
   download_.reset();
   RunParse(std::move(page));
 }
 
 void DownloadTask::RunParse(std::string page) {
-  const auto caught = [&](const std::string& why) {
-    failed_ = true;
+  const auto caught = [&](const std::string& why, const std::string& marker) {
+    results::Failure f;
+    f.kind = std::string(results::kPageChanged);
+    if (!marker.empty()) f.marker = marker;
+    f.detail = why;
+    Fail(std::move(f));
     engine::Diagnose(link_ + ": parse stopped: " + why);
     if (on_failure_ == OnFailure::LogHata) engine::Log("hata");
     if (on_failure_ == OnFailure::LogHataCap) engine::Log("Hata");
   };
   try {
     parse_(std::move(page));
+    if (progress_) progress_->Succeeded(step_);
+  } catch (const engine::RangeError& e) {
+    caught(e.what(), e.marker);
   } catch (const std::exception& e) {
-    caught(e.what());
+    caught(e.what(), {});
   } catch (...) {
-    caught("unknown failure");
+    caught("unknown failure", {});
   }
 }
 

@@ -12,6 +12,7 @@
 
 #include "engine/http.h"
 #include "engine/task.h"
+#include "results/model.h"
 #include "retrieval/cutting.h"
 
 namespace retrieval {
@@ -31,6 +32,10 @@ class DownloadTask : public engine::Task {
 
   DownloadTask(engine::HttpClient& http, std::string link, OnFailure on_failure, Parse parse);
 
+  // Reports the step's start, success or failure (with its kind, and the
+  // marker a cut missed) to `progress`, which must outlive the task.
+  DownloadTask& ReportTo(results::Progress& progress, results::Step step);
+
   bool Waiting() const override;
   void Resume() override;
   bool Finished() const override { return state_ == State::Finished; }
@@ -42,6 +47,7 @@ class DownloadTask : public engine::Task {
 
  private:
   void RunParse(std::string page);
+  void Fail(results::Failure failure);
 
   enum class State { NotStarted, Waiting, Finished };
 
@@ -52,13 +58,16 @@ class DownloadTask : public engine::Task {
   State state_ = State::NotStarted;
   std::unique_ptr<engine::Download> download_;
   bool failed_ = false;
+  results::Progress* progress_ = nullptr;
+  results::Step step_ = results::Step::Page;
+  std::string final_url_;
 };
 
 // The game-page (or results-page) task of screen class G: once the download
 // is in, the page goes into G's `index`, the working text is rewound and
 // `parse` runs, inside the task's catch-all.
 template <class G>
-std::unique_ptr<engine::Task> PageTask(engine::HttpClient& http, std::string link,
+std::unique_ptr<DownloadTask> PageTask(engine::HttpClient& http, std::string link,
                                        OnFailure on_failure, std::function<void()> parse) {
   return std::make_unique<DownloadTask>(
       http, std::move(link), on_failure, [parse = std::move(parse)](std::string page) {
@@ -70,7 +79,7 @@ std::unique_ptr<engine::Task> PageTask(engine::HttpClient& http, std::string lin
 
 // The same for the history search page, into G's `indexx`.
 template <class G>
-std::unique_ptr<engine::Task> HistoryPageTask(engine::HttpClient& http, std::string link,
+std::unique_ptr<DownloadTask> HistoryPageTask(engine::HttpClient& http, std::string link,
                                               OnFailure on_failure, std::function<void()> parse) {
   return std::make_unique<DownloadTask>(
       http, std::move(link), on_failure, [parse = std::move(parse)](std::string page) {

@@ -55,7 +55,13 @@ TEST(CommandLine, FlagWinsOverVariableAndVerboseExplainsFailures) {
   const auto json = nlohmann::json::parse(run.out);
   EXPECT_EQ(json["log"], nlohmann::json::array({"6", "HATA! Tarih Çekilemedi"}));
 
-  const auto quiet = RunProgram({"--headless", "--screen", "Lotto", "--florida-base", site.base()});
+  // Without --verbose a failure is one line; --quiet silences it.
+  const auto plain = RunProgram({"--headless", "--screen", "Lotto", "--florida-base", site.base()});
+  EXPECT_EQ(plain.status, 1);
+  EXPECT_EQ(plain.err, "lottery: Lotto: " + site.base().substr(7) +
+                           " answered HTTP 404 for the Florida Lotto page\n");
+  const auto quiet =
+      RunProgram({"--headless", "--quiet", "--screen", "Lotto", "--florida-base", site.base()});
   EXPECT_EQ(quiet.status, 1);
   EXPECT_EQ(quiet.err, "");
 }

@@ -123,7 +123,7 @@ TEST_F(TerminalKeys, EnterSkipsTheLaunchScreen) {
 TEST_F(TerminalKeys, WithoutATerminalOnStdinItRunsHeadless) {
   ASSERT_TRUE(StartShell(Program("--prefs " + ShellQuote(Prefs()) + " --screen MainMenu </dev/null")));
   ASSERT_TRUE(Shows("exit status 0")) << tmux_.Screen();
-  EXPECT_THAT(tmux_.Screen(), HasSubstr("FirstOpenPanelObj: hidden"));
+  EXPECT_THAT(tmux_.Screen(), HasSubstr("Mega Millions"));
 }
 
 TEST_F(TerminalKeys, AnUnusableTermFallsBackToHeadlessWithOneLine) {
@@ -136,7 +136,7 @@ TEST_F(TerminalKeys, AnUnusableTermFallsBackToHeadlessWithOneLine) {
     const std::string screen = tmux.Screen();
     EXPECT_EQ(Occurrences(screen, "lottery: TERM=" + term), 1u) << screen;
     EXPECT_THAT(screen, HasSubstr("printing the screen instead"));
-    EXPECT_THAT(screen, HasSubstr("RecentMidEvenText"));
+    EXPECT_THAT(screen, HasSubstr("4,318 winners"));
     EXPECT_THAT(screen, ::testing::Not(HasSubstr("Error opening terminal")));
   }
 }

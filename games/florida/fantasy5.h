@@ -20,6 +20,9 @@ class Fantasy5Results : public PrizeTableScreen<Fantasy5Results> {
   engine::Label* EzmatchPrizeAmountObj = nullptr;
 
   void ParseGamePage();
+  void DescribeMore(results::Model& m) const {
+    m.ezmatch = EzMatchOf(EzMatchDate, EzMatchWinnerNumber, EzMatchPrizeAmount);
+  }
   std::vector<std::string>* Multipliers() { return nullptr; }
   void ShowAfterPrizes(const engine::LabelWriter& w) {
     w.Put(EzMatchDateObj, EzMatchDate);

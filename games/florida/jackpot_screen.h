@@ -10,6 +10,7 @@
 //   void ParseGamePage();  // its steps, ending in StartHistory()
 //   void ClearObj();  void WriteObj();
 //   std::vector<std::string>* Multipliers();  // BallsMultiplier or nullptr
+// and may hide DescribeMore(results::Model&) to add what only it shows.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,6 +23,8 @@
 #include "engine/log.h"
 #include "engine/text.h"
 #include "games/history/jackpot_history.h"
+#include "games/history/past_draws.h"
+#include "results/model.h"
 #include "retrieval/cutting.h"
 #include "retrieval/download_task.h"
 #include "retrieval/history_window.h"
@@ -45,8 +48,17 @@ struct ColumnCut {
   int rows = 0;
 };
 
+// The latest EZmatch draw, when the page had one.
+inline std::optional<results::EzMatch> EzMatchOf(const std::string& date, const std::string& winners,
+                                                 const std::string& prize) {
+  auto d = history::Given(date);
+  if (!d) return std::nullopt;
+  return results::EzMatch{*d, results::IsoDate(*d), history::Given(winners), history::Given(prize)};
+}
+
 template <class G>
 class JackpotScreen : public engine::Controller,
+                      public results::Source,
                       public retrieval::PageCutting<G>,
                       public retrieval::HistoryCutting<G>,
                       public retrieval::HistoryWindow<G> {
@@ -62,6 +74,9 @@ class JackpotScreen : public engine::Controller,
   std::vector<std::string> Balls, Date, PrizeLevels, RecentBalls, RecentDates, RecentPayouts,
       RecentWinningResults;
 
+  // Where this screen's two downloads stand, for the results model.
+  results::Progress progress;
+
   JackpotScreen() {
     ResultLink = retrieval::CurrentSites().florida + std::string(G::kPath);
     Window::Başlangıç = retrieval::SearchHead(G::kGameName);
@@ -69,6 +84,7 @@ class JackpotScreen : public engine::Controller,
 
   // When the screen is created: blank the labels, then fetch the game page.
   void Awake() override {
+    progress.Reset();
     ClearLists();
     this->screen().tasks().Start(GetResult());
   }
@@ -85,22 +101,73 @@ class JackpotScreen : public engine::Controller,
   }
 
   std::unique_ptr<engine::Task> GetResult() {
-    return retrieval::PageTask<G>(this->engine().http(), ResultLink, retrieval::OnFailure::Silent,
-                                  [this] { self().ParseGamePage(); });
+    auto task = retrieval::PageTask<G>(this->engine().http(), ResultLink,
+                                       retrieval::OnFailure::Silent, [this] { self().ParseGamePage(); });
+    task->ReportTo(progress, results::Step::Page);
+    return task;
   }
 
   std::unique_ptr<engine::Task> HistoryResult() {
-    return retrieval::HistoryPageTask<G>(
+    auto task = retrieval::HistoryPageTask<G>(
         this->engine().http(), Window::HistoryLink, retrieval::OnFailure::LogHata, [this] {
           history::ParseJackpotHistory({Hist::indexx, Hist::indexxnew, Hist::IndexxStart,
                                         Hist::IndexxEnd, sayac, Date, Balls, self().Multipliers()},
                                        G::kHistoryRows);
           self().WriteObj();
         });
+    task->ReportTo(progress, results::Step::History);
+    return task;
   }
 
+  // What the page and the history brought, once each has been read.
+  void Describe(results::Model& m) const override {
+    using Extra = history::JackpotRowShape::Extra;
+    using history::Given;
+    m.status = progress.status();
+    m.failure = progress.failure();
+    if (progress.Done(results::Step::Page)) {
+      m.jackpot = Given(gameJackpot);
+      m.rollover = Given(Rollover);
+      if (auto next = Given(nextJackpotDate)) {
+        results::NextDraw n;
+        if ((n.date_iso = results::IsoDate(*next))) n.date = next; else n.jackpot = next;
+        m.next_draw = n;
+      }
+      results::Draw d;
+      if (!RecentDates.empty()) d.date = RecentDates[0];
+      d.date_iso = results::IsoDate(d.date);
+      const auto count = static_cast<std::size_t>(G::kHistoryRows.numbers);
+      for (std::size_t k = 0; k < RecentBalls.size(); ++k) {
+        if (k < count) d.numbers.push_back(RecentBalls[k]);
+        else if (G::kHistoryRows.extra == Extra::CashBall) d.bonus = results::Named{"Cash Ball", RecentBalls[k]};
+      }
+      for (std::size_t k = 0; k < PrizeLevels.size(); ++k)
+        d.prizes.push_back({.level = Given(PrizeLevels, k),
+                            .winners = Given(RecentWinningResults, k),
+                            .prize = Given(RecentPayouts, k)});
+      m.latest.push_back(std::move(d));
+      self().DescribeMore(m);
+    }
+    if (progress.Done(results::Step::History)) {
+      const bool extra = G::kHistoryRows.extra != Extra::None;
+      m.past = history::JackpotPastDraws(
+          {.Date = Date, .Balls = Balls,
+           .extras = extra ? const_cast<G&>(self()).Multipliers() : nullptr,
+           .per_row = count_per_row(),
+           .extra_name = G::kHistoryRows.extra == Extra::Multiplier ? "XTRA" : "Cash Ball",
+           .extra_is_bonus = G::kHistoryRows.extra == Extra::CashBall},
+          kShownDraws);
+    }
+  }
+
+  void DescribeMore(results::Model&) const {}
+
  protected:
+  static constexpr std::size_t kShownDraws = 10;
+  static constexpr std::size_t count_per_row() { return static_cast<std::size_t>(G::kHistoryRows.numbers); }
+
   G& self() { return static_cast<G&>(*this); }
+  const G& self() const { return static_cast<const G&>(*this); }
   static retrieval::WorkingText Main() { return Page::Main(); }
 
   // SkipPast(marker, advance); TakeUntil("</p>") into gameJackpot.

@@ -32,6 +32,17 @@ void FloridaLotto::ParseGamePage() {
   StartHistory();
 }
 
+void FloridaLotto::DescribeMore(results::Model& m) const {
+  using history::Given;
+  results::Draw& d = m.latest.front();
+  if (auto x = Given(Recentballsmultiplier)) d.multiplier = results::Named{"XTRA", *x};
+  for (std::size_t i = 0; i < d.prizes.size(); ++i) {
+    d.prizes[i].xtra_winners = Given(XtraWinners, i);
+    d.prizes[i].xtra_prize = Given(XtraPrizeAmount, i);
+  }
+  m.ezmatch = EzMatchOf(EzMatchDate, EzMatchWinnerNumber, EzMatchPrizeAmount);
+}
+
 void FloridaLotto::Show(const engine::LabelWriter& w) {
   w.Put(GameJackpotObj, gameJackpot);
   w.Put(RecentBallRecentballsmultiplierObj, Recentballsmultiplier);

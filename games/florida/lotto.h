@@ -33,6 +33,7 @@ class FloridaLotto : public JackpotScreen<FloridaLotto> {
   engine::LabelList DateObj, BallsMultiplierObj, BallsObj;
 
   void ParseGamePage();
+  void DescribeMore(results::Model& m) const;
   void ClearObj();
   void WriteObj();
   std::vector<std::string>* Multipliers() { return &BallsMultiplier; }

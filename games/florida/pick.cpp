@@ -2,6 +2,8 @@
 
 #include "engine/engine.h"
 #include "engine/errors.h"
+#include "engine/text.h"
+#include "games/history/past_draws.h"
 #include "games/history/pick_history.h"
 #include "retrieval/download_task.h"
 #include "retrieval/log_lines.h"
@@ -27,6 +29,7 @@ PickResults<N>::PickResults() {
 
 template <int N>
 void PickResults<N>::Awake() {
+  progress.Reset();
   ClearLists();
   this->screen().tasks().Start(GetResult());
 }
@@ -87,19 +90,47 @@ void PickResults<N>::HistoricalBallsWrite() {
 
 template <int N>
 std::unique_ptr<engine::Task> PickResults<N>::GetResult() {
-  return retrieval::PageTask<PickResults<N>>(this->engine().http(), ResultLink,
-                                              retrieval::OnFailure::Silent, [this] { ParseGamePage(); });
+  auto task = retrieval::PageTask<PickResults<N>>(
+      this->engine().http(), ResultLink, retrieval::OnFailure::Silent, [this] { ParseGamePage(); });
+  task->ReportTo(progress, results::Step::Page);
+  return task;
 }
 
 template <int N>
 std::unique_ptr<engine::Task> PickResults<N>::HistoryResult() {
-  return retrieval::HistoryPageTask<PickResults<N>>(
+  auto task = retrieval::HistoryPageTask<PickResults<N>>(
       this->engine().http(), Window::HistoryLink, retrieval::OnFailure::LogHata, [this] {
         history::ParsePickHistory(
             {Hist::indexx, Hist::indexxnew, Hist::IndexxStart, Hist::IndexxEnd, sayac, Date, Balls},
             N);
         HistoricalBallsWrite();
       });
+  task->ReportTo(progress, results::Step::History);
+  return task;
+}
+
+template <int N>
+void PickResults<N>::Describe(results::Model& m) const {
+  using history::Given;
+  m.status = progress.status();
+  m.failure = progress.failure();
+  if (progress.Done(results::Step::Page)) {
+    for (std::size_t i = 0; i < 2 && i < RecentDates.size(); ++i) {
+      results::Draw d;
+      d.date = RecentDates[i];
+      d.date_iso = results::IsoDate(d.date);
+      if (i < RecentVakits.size()) {
+        const std::string time = engine::text::AsciiLower(engine::text::Trim(RecentVakits[i]));
+        if (time == "midday" || time == "evening") d.time = time;
+      }
+      for (std::size_t k = i * N; k < (i + 1) * N && k < RecentBalls.size(); ++k)
+        d.numbers.push_back(RecentBalls[k]);
+      d.prizes.push_back({.winners = Given(RecentWinningResults, i), .prize = Given(RecentPayouts, i)});
+      m.latest.push_back(std::move(d));
+    }
+    results::NewestFirst(m.latest);
+  }
+  if (progress.Done(results::Step::History)) m.past = history::PickPastDraws(Date, Balls, N, 10);
 }
 
 template <int N>

@@ -13,6 +13,7 @@
 #include "engine/label.h"
 #include "engine/screen.h"
 #include "engine/task.h"
+#include "results/model.h"
 #include "retrieval/cutting.h"
 #include "retrieval/history_window.h"
 
@@ -22,6 +23,7 @@ inline constexpr int kPickWindowDays = 20;
 
 template <int N>
 class PickResults : public engine::Controller,
+                    public results::Source,
                     public retrieval::PageCutting<PickResults<N>>,
                     public retrieval::HistoryCutting<PickResults<N>>,
                     public retrieval::HistoryWindow<PickResults<N>> {
@@ -39,6 +41,9 @@ class PickResults : public engine::Controller,
       RecentBallsText, Dates1Text, Dates2Text, BallsText;
   engine::ObjectList Sun, Moon;
 
+  // Where this screen's two downloads stand, for the results model.
+  results::Progress progress;
+
   PickResults();
 
   // When the screen is created: the loading state, then fetch the game page.
@@ -50,6 +55,8 @@ class PickResults : public engine::Controller,
 
   std::unique_ptr<engine::Task> GetResult();
   std::unique_ptr<engine::Task> HistoryResult();
+
+  void Describe(results::Model& m) const override;
 
  private:
   using Page = retrieval::PageCutting<PickResults<N>>;

@@ -24,6 +24,7 @@ ResultsScreen<G>::ResultsScreen() {
 
 template <class G>
 void ResultsScreen<G>::Awake() {
+  progress.Reset();
   ClearTexts();
   this->screen().tasks().Start(GetResult());
 }
@@ -40,8 +41,38 @@ void ResultsScreen<G>::ClearTexts() {
 
 template <class G>
 std::unique_ptr<engine::Task> ResultsScreen<G>::GetResult() {
-  return retrieval::PageTask<G>(this->engine().http(), ResultLink, retrieval::OnFailure::LogHataCap,
-                                [this] { ParseResultsPage(); });
+  auto task = retrieval::PageTask<G>(this->engine().http(), ResultLink,
+                                     retrieval::OnFailure::LogHataCap, [this] { ParseResultsPage(); });
+  task->ReportTo(progress, results::Step::Page);
+  return task;
+}
+
+template <class G>
+void ResultsScreen<G>::Describe(results::Model& m) const {
+  m.status = progress.status();
+  m.failure = progress.failure();
+  if (!progress.Done(results::Step::Page)) return;
+  constexpr std::string_view kJackpotHead = "Jackpot ";
+  m.jackpot = std::string_view(Jackpot).starts_with(kJackpotHead) ? Jackpot.substr(kJackpotHead.size())
+                                                                   : Jackpot;
+  results::NextDraw next;
+  next.date = DrawClose;
+  next.date_iso = results::IsoDate(next_draw_day);
+  m.next_draw = next;
+  for (std::size_t i = 0; i < Date.size(); ++i) {
+    results::Draw d;
+    d.date = Date[i];
+    d.date_iso = results::IsoDate(d.date);
+    for (std::size_t k = i * kBallsPerDraw; k < (i + 1) * kBallsPerDraw && k < Balls.size(); ++k) {
+      if (k + 1 < (i + 1) * kBallsPerDraw) d.numbers.push_back(Balls[k]);
+      else d.bonus = results::Named{std::string(G::kBonusName), Balls[k]};
+    }
+    if (i < Multiplier.size() && !Multiplier[i].empty())
+      d.multiplier = results::Named{std::string(G::kMultiplierName), Multiplier[i]};
+    m.past.push_back(std::move(d));
+  }
+  results::NewestFirst(m.past);
+  if (!m.past.empty()) m.latest.push_back(m.past.front());
 }
 
 template <class G>
@@ -91,7 +122,8 @@ void ResultsScreen<G>::WriteObjText() {
   if (comma == std::string::npos)
     throw engine::RangeError("no \",\" in the closing time \"" + DrawClose + "\"");
   DrawClose = Trimmed(std::string_view(DrawClose).substr(0, comma));
-  DrawClose = engine::FormatLongDate(engine::ParseDate(DrawClose));
+  next_draw_day = engine::ParseDate(DrawClose);
+  DrawClose = engine::FormatLongDate(next_draw_day);
   ShowDraws(engine::LabelWriter::Write(), "NEXT DRAW: " + DrawClose);
 }
 

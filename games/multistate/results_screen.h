@@ -13,7 +13,9 @@
 #include "engine/controller.h"
 #include "engine/label.h"
 #include "engine/screen.h"
+#include "engine/date.h"
 #include "engine/task.h"
+#include "results/model.h"
 #include "retrieval/cutting.h"
 
 namespace multistate {
@@ -21,9 +23,12 @@ namespace multistate {
 inline constexpr int kDraws = 10;
 inline constexpr int kBallsPerDraw = 6;
 
-// G provides `static constexpr std::string_view kPath`.
+// G provides `static constexpr std::string_view kPath`, and the names of its
+// extra ball and multiplier, kBonusName and kMultiplierName.
 template <class G>
-class ResultsScreen : public engine::Controller, public retrieval::PageCutting<G> {
+class ResultsScreen : public engine::Controller,
+                      public results::Source,
+                      public retrieval::PageCutting<G> {
  public:
   using Page = retrieval::PageCutting<G>;
 
@@ -36,6 +41,10 @@ class ResultsScreen : public engine::Controller, public retrieval::PageCutting<G
   engine::Label* DrawCloseObj = nullptr;
   engine::LabelList BallsObj, DayObj, DateObj, MultiplierObj;
 
+  // Where the download stands, and the next draw's day once it has been read.
+  results::Progress progress;
+  engine::DateTime next_draw_day{};
+
   ResultsScreen();
 
   // When the screen is created: the loading state, then fetch the page.
@@ -46,6 +55,8 @@ class ResultsScreen : public engine::Controller, public retrieval::PageCutting<G
   void ParseResultsPage();
   void WriteObjText();
 
+  void Describe(results::Model& m) const override;
+
  private:
   // Every label after the jackpot, with `next_draw` in the next-draw label.
   void ShowDraws(const engine::LabelWriter& w, const std::string& next_draw);
@@ -54,11 +65,15 @@ class ResultsScreen : public engine::Controller, public retrieval::PageCutting<G
 class PowerBallResults : public ResultsScreen<PowerBallResults> {
  public:
   static constexpr std::string_view kPath = "/dbg/results/powerball";
+  static constexpr std::string_view kBonusName = "Power Ball";
+  static constexpr std::string_view kMultiplierName = "Power Play";
 };
 
 class MegaMillionsResults : public ResultsScreen<MegaMillionsResults> {
  public:
   static constexpr std::string_view kPath = "/dbg/results/megamillions";
+  static constexpr std::string_view kBonusName = "Mega Ball";
+  static constexpr std::string_view kMultiplierName = "Megaplier";
 };
 
 // The "PowerBall" and "MegaMillionsResults" screens' labels and controller.

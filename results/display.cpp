@@ -1,0 +1,42 @@
+#include "results/display.h"
+
+#include <chrono>
+
+namespace results {
+
+std::string ShowDate(std::string_view text, const std::optional<std::string>& iso) {
+  if (!iso) return std::string(text);
+  std::chrono::sys_days day;
+  try {
+    day = engine::ParseDate(*iso).day;
+  } catch (const std::exception&) {
+    return std::string(text);
+  }
+  static constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const std::chrono::year_month_day ymd{day};
+  return std::string(kDays[std::chrono::weekday{day}.c_encoding()]) + ", " +
+         kMonths[static_cast<unsigned>(ymd.month()) - 1] + " " +
+         std::to_string(static_cast<unsigned>(ymd.day())) + ", " +
+         std::to_string(static_cast<int>(ymd.year()));
+}
+
+std::string Extras(const Draw& d) {
+  std::string out;
+  for (const auto* n : {&d.bonus, &d.multiplier}) {
+    if (!*n) continue;
+    if (!out.empty()) out += "  ";
+    out += (*n)->name + " " + (*n)->value;
+  }
+  return out;
+}
+
+std::string TimeName(const Draw& d) {
+  if (!d.time || d.time->empty()) return "";
+  std::string t = *d.time;
+  if (t[0] >= 'a' && t[0] <= 'z') t[0] = static_cast<char>(t[0] - 'a' + 'A');
+  return t;
+}
+
+}  // namespace results

@@ -1,0 +1,167 @@
+#include "results/model.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/date.h"
+
+namespace results {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+template <class T>
+Json Opt(const std::optional<T>& v) {
+  return v ? Json(*v) : Json(nullptr);
+}
+
+Json ToJson(const std::optional<Named>& n) {
+  if (!n) return nullptr;
+  return Json{{"name", n->name}, {"value", n->value}};
+}
+
+Json ToJson(const PrizeRow& p) {
+  Json j{{"level", Opt(p.level)}, {"winners", Opt(p.winners)}, {"prize", Opt(p.prize)}};
+  if (p.xtra_winners || p.xtra_prize) {
+    j["xtra_winners"] = Opt(p.xtra_winners);
+    j["xtra_prize"] = Opt(p.xtra_prize);
+  }
+  return j;
+}
+
+Json ToJson(const Draw& d) {
+  Json prizes = Json::array();
+  for (const auto& p : d.prizes) prizes.push_back(ToJson(p));
+  return Json{{"date", d.date},         {"date_iso", Opt(d.date_iso)},
+              {"time", Opt(d.time)},     {"numbers", d.numbers},
+              {"bonus", ToJson(d.bonus)}, {"multiplier", ToJson(d.multiplier)},
+              {"prizes", prizes}};
+}
+
+Json Draws(const std::vector<Draw>& draws) {
+  Json out = Json::array();
+  for (const auto& d : draws) out.push_back(ToJson(d));
+  return out;
+}
+
+// The host of an http(s) URL, for sentences.
+std::string Host(std::string_view url) {
+  const std::size_t scheme = url.find("://");
+  if (scheme != std::string_view::npos) url.remove_prefix(scheme + 3);
+  return std::string(url.substr(0, url.find_first_of("/?#")));
+}
+
+std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+}  // namespace
+
+const char* Name(Status status) {
+  switch (status) {
+    case Status::Loading: return "loading";
+    case Status::Ok: return "ok";
+    case Status::Failed: return "failed";
+  }
+  return "loading";
+}
+
+const char* Name(Step step) { return step == Step::Page ? "page" : "history"; }
+
+void Progress::Started(Step step) { state(step) = State::Running; }
+
+void Progress::Succeeded(Step step) { state(step) = State::Done; }
+
+void Progress::Failed(Failure failure) {
+  state(failure.step) = State::Failed;
+  if (!failure_) failure_ = std::move(failure);
+}
+
+Status Progress::status() const {
+  if (failure_) return Status::Failed;
+  if (page_ == State::Running || history_ == State::Running || page_ == State::Idle)
+    return Status::Loading;
+  return Status::Ok;
+}
+
+std::string Explain(const Failure& f, std::string_view game) {
+  const std::string what = std::string("the ") + std::string(game) +
+                           (f.step == Step::Page ? " page" : " history search");
+  if (f.kind == kPageChanged) {
+    if (f.marker) {
+      std::string s = what + " no longer has " + Quoted(*f.marker);
+      if (f.final_url) s += " (the address now leads to " + *f.final_url + ")";
+      return s;
+    }
+    return what + " no longer reads as expected: " + f.detail;
+  }
+  const std::string host = Host(f.url);
+  const std::string& words = f.summary.empty() ? f.detail : f.summary;
+  if (f.http_status) return host + " answered HTTP " + std::to_string(*f.http_status) + " for " + what;
+  if (f.kind == "timed out") return "timed out waiting for " + host + " (" + words + ")";
+  return f.kind + (f.kind == "cannot connect" ? " to " : " from ") + host + ": " + words;
+}
+
+std::string IsoDate(const engine::DateTime& date) {
+  const std::chrono::year_month_day ymd{date.day};
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", static_cast<int>(ymd.year()),
+                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()));
+  return buf;
+}
+
+std::optional<std::string> IsoDate(std::string_view text) {
+  try {
+    return IsoDate(engine::ParseDate(text));
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+void NewestFirst(std::vector<Draw>& draws) {
+  if (!std::all_of(draws.begin(), draws.end(), [](const Draw& d) { return d.date_iso.has_value(); }))
+    return;
+  const auto rank = [](const Draw& d) { return d.time && *d.time == "evening" ? 1 : 0; };
+  std::stable_sort(draws.begin(), draws.end(), [&](const Draw& a, const Draw& b) {
+    if (*a.date_iso != *b.date_iso) return *a.date_iso > *b.date_iso;
+    return rank(a) > rank(b);
+  });
+}
+
+nlohmann::ordered_json ToJson(const Failure& f) {
+  return Json{{"step", Name(f.step)},
+              {"url", f.url},
+              {"kind", f.kind},
+              {"http_status", Opt(f.http_status)},
+              {"marker", Opt(f.marker)},
+              {"final_url", Opt(f.final_url)},
+              {"detail", f.detail},
+              {"reason", f.reason}};
+}
+
+nlohmann::ordered_json ToJson(const Model& m) {
+  Json next = nullptr;
+  if (m.next_draw)
+    next = Json{{"date", Opt(m.next_draw->date)},
+                {"date_iso", Opt(m.next_draw->date_iso)},
+                {"jackpot", Opt(m.next_draw->jackpot)}};
+  Json ez = nullptr;
+  if (m.ezmatch)
+    ez = Json{{"date", m.ezmatch->date},
+              {"date_iso", Opt(m.ezmatch->date_iso)},
+              {"winners", Opt(m.ezmatch->winners)},
+              {"prize", Opt(m.ezmatch->prize)}};
+  return Json{{"schema", kSchema},
+              {"screen", m.screen},
+              {"game", m.game},
+              {"status", Name(m.status)},
+              {"failure", m.failure ? ToJson(*m.failure) : Json(nullptr)},
+              {"source", m.source},
+              {"note", Opt(m.note)},
+              {"jackpot", Opt(m.jackpot)},
+              {"next_draw", next},
+              {"rollover", Opt(m.rollover)},
+              {"latest", Draws(m.latest)},
+              {"ezmatch", ez},
+              {"past", Draws(m.past)}};
+}
+
+}  // namespace results

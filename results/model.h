@@ -1,0 +1,147 @@
+#pragma once
+// What a game screen shows, for people and scripts: a typed model filled by
+// the screen's controller from its own lists and values (never from label
+// names), with the screen's status and, when it failed, why. Every front end
+// renders this model; its JSON form is schema 1 of the `results` key.
+//
+// Texts are the page's own; `date_iso` is added where a date reads. Absent
+// things are std::nullopt or empty lists, never "" placeholders.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/date.h"
+
+namespace results {
+
+inline constexpr int kSchema = 1;
+
+enum class Status { Loading, Ok, Failed };
+const char* Name(Status status);
+
+// The two downloads of a screen: the game (or results) page, then the
+// history search.
+enum class Step { Page, History };
+const char* Name(Step step);
+
+inline constexpr std::string_view kPageChanged = "page changed";
+
+struct Failure {
+  Step step = Step::Page;
+  std::string url;
+  // The download kind ("cannot connect", "timed out", "HTTP error status",
+  // "TLS failure", ...) or kPageChanged.
+  std::string kind;
+  std::optional<long> http_status;     // with "HTTP error status"
+  std::optional<std::string> marker;   // with kPageChanged: the text not found
+  std::string detail;                  // the download's or the parse's own words
+  std::string summary;                 // the same in a few words, for the reason
+  std::optional<std::string> final_url;  // where a redirect ended, when elsewhere
+  std::string reason;                  // one English sentence (see Explain)
+};
+
+// A named value beside the numbers: "XTRA" x3, "Cash Ball" 3, "Power Ball"
+// 26, "Power Play" 4X.
+struct Named {
+  std::string name;
+  std::string value;
+};
+
+struct PrizeRow {
+  std::optional<std::string> level{};
+  std::optional<std::string> winners{};
+  std::optional<std::string> prize{};
+  // Lotto's XTRA columns.
+  std::optional<std::string> xtra_winners{};
+  std::optional<std::string> xtra_prize{};
+};
+
+struct Draw {
+  std::string date;
+  std::optional<std::string> date_iso;
+  std::optional<std::string> time;     // "midday" or "evening" where known
+  std::vector<std::string> numbers;    // in draw order
+  std::optional<Named> bonus;          // an extra ball
+  std::optional<Named> multiplier;
+  std::vector<PrizeRow> prizes;
+};
+
+struct NextDraw {
+  std::optional<std::string> date;
+  std::optional<std::string> date_iso;
+  std::optional<std::string> jackpot;
+};
+
+struct EzMatch {
+  std::string date;
+  std::optional<std::string> date_iso;
+  std::optional<std::string> winners;
+  std::optional<std::string> prize;
+};
+
+struct Model {
+  std::string screen;
+  std::string game;                 // the menu's caption
+  Status status = Status::Loading;
+  std::optional<Failure> failure;
+  std::string source = "pages";     // "pages", "florida-api" or "ny-open-data"
+  std::optional<std::string> note;  // why another source was read
+  std::optional<std::string> jackpot;
+  std::optional<NextDraw> next_draw;
+  std::optional<std::string> rollover;
+  std::vector<Draw> latest;         // newest first (two for Pick)
+  std::optional<EzMatch> ezmatch;
+  std::vector<Draw> past;           // newest first
+};
+
+// Where each step of a screen stands. A controller holds one; its download
+// tasks report to it.
+class Progress {
+ public:
+  void Reset() { *this = Progress(); }
+  void Started(Step step);
+  void Succeeded(Step step);
+  void Failed(Failure failure);
+
+  bool Done(Step step) const { return state(step) == State::Done; }
+  Status status() const;
+  const std::optional<Failure>& failure() const { return failure_; }
+
+ private:
+  enum class State { Idle, Running, Done, Failed };
+  State state(Step step) const { return step == Step::Page ? page_ : history_; }
+  State& state(Step step) { return step == Step::Page ? page_ : history_; }
+  State page_ = State::Idle;
+  State history_ = State::Idle;
+  std::optional<Failure> failure_;
+};
+
+// A screen controller that describes what it shows.
+class Source {
+ public:
+  virtual ~Source() = default;
+  // Fills status, failure and the draw data; screen and game are the caller's.
+  virtual void Describe(Model& model) const = 0;
+};
+
+// The one-sentence reason of a failure, for the game `game`:
+//   "the Florida Lotto page no longer has \"gamePageBalls\"",
+//   "cannot connect to www.flalottery.com: Couldn't connect to server".
+std::string Explain(const Failure& failure, std::string_view game);
+
+// "yyyy-mm-dd" when `text` reads as a date.
+std::optional<std::string> IsoDate(std::string_view text);
+std::string IsoDate(const engine::DateTime& date);
+
+// The model as the `results` key of the headless JSON.
+nlohmann::ordered_json ToJson(const Model& model);
+nlohmann::ordered_json ToJson(const Failure& failure);
+
+// Orders draws newest first by date_iso (rows without one stay where they
+// are relative to each other); a stable sort.
+void NewestFirst(std::vector<Draw>& draws);
+
+}  // namespace results

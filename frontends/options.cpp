@@ -153,33 +153,43 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
   std::string screen;
   bool version = false;
   cli.add_flag("--version", version, "print the version and exit");
-  cli.add_option("--screen", screen, "start on this screen (see Screens below; default Launch)");
+  cli.add_option("--screen", screen, "start on this screen (see Screens below; default Launch)")
+      ->type_name("NAME");
   cli.add_flag("--headless", o.headless, "no terminal UI: run until idle, then print the screen");
   cli.add_flag("--json", o.json, "headless output as one JSON object (implies --headless)");
   cli.add_flag("--sample", o.sample,
                "serve the bundled sample pages on 127.0.0.1 and read both websites from there");
-  cli.add_option("--florida-base", o.florida_base, "scheme and host of the Florida website");
-  cli.add_option("--illinois-base", o.illinois_base, "scheme and host of the Illinois website");
-  cli.add_option("--ca-file", o.ca_file, "extra CA bundle for HTTPS");
-  cli.add_option("--prefs", o.prefs, "the persistent store file");
-  cli.add_option("--log", o.log, "also append debug-log lines to this file");
+  cli.add_option("--florida-base", o.florida_base, "scheme and host of the Florida website")
+      ->type_name("URL");
+  cli.add_option("--illinois-base", o.illinois_base, "scheme and host of the Illinois website")
+      ->type_name("URL");
+  cli.add_option("--ca-file", o.ca_file, "extra CA bundle for HTTPS")->type_name("PATH");
+  cli.add_option("--prefs", o.prefs, "the persistent store file")->type_name("PATH");
+  cli.add_option("--log", o.log, "also append debug-log lines to this file")->type_name("PATH");
   cli.add_flag("--verbose", o.verbose, "diagnostics on stderr: why a download or parse ended");
   cli.add_option("--timeout", o.timeout,
-                 "headless: give up waiting after this many seconds (default 0: no limit)");
+                 "headless: give up waiting after this many seconds (default 0: no limit)")
+      ->type_name("SECONDS");
   cli.add_option("--http-timeout", o.http_timeout,
-                 "total seconds allowed for one download (default 30, at least 0.001)");
+                 "total seconds allowed for one download (default 30, at least 0.001)")
+      ->type_name("SECONDS");
   cli.add_flag("--quiet", o.quiet, "headless: no failure line on stderr");
   cli.add_flag("--check", o.check, "open every game screen (or those named) at once and report");
   std::string serve;
   cli.add_option("--serve", serve, "serve the app as web pages (default 127.0.0.1:8080)")
-      ->expected(0, 1);
+      ->expected(0, 1)
+      ->type_name("[ADDR]");
   cli.add_option("--cache-seconds", o.cache_seconds,
-                 "serve: reuse a finished screen run this many seconds (default 60)");
-  cli.add_option("--source", o.source, "where results come from: auto, pages or live (default auto)");
-  cli.add_option("--florida-api-base", o.florida_api_base, "base URL of the Florida draw-games service");
-  cli.add_option("--ny-data-base", o.ny_data_base, "base URL of New York's open data");
-  cli.add_option("screens", o.screens,
-                 "the screen to start on (with --check: the screens to check)");
+                 "serve: reuse a finished screen run this many seconds (default 60)")
+      ->type_name("SECONDS");
+  cli.add_option("--source", o.source, "where results come from: auto, pages or live (default auto)")
+      ->type_name("SOURCE");
+  cli.add_option("--florida-api-base", o.florida_api_base, "base URL of the Florida draw-games service")
+      ->type_name("URL");
+  cli.add_option("--ny-data-base", o.ny_data_base, "base URL of New York's open data")
+      ->type_name("URL");
+  cli.add_option("SCREEN", o.screens, "the screen to start on (with --check: the screens to check)")
+      ->type_name("");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {

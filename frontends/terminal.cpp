@@ -457,7 +457,7 @@ class Terminal {
       engine_.Frame();
       if (engine_.quit_requested() || stop_.caught()) break;
       Draw();
-      engine_.WaitForWork(wait_on, Busy() ? kBusyTickMs : kIdleWaitMs);
+      engine_.WaitForWork(wait_on, keys_waiting_ ? 0 : Busy() ? kBusyTickMs : kIdleWaitMs);
       stop_.Drain();
       if (stop_.caught()) break;
       ReadKeys();
@@ -690,23 +690,28 @@ class Terminal {
 
   // ---- input
 
-  // The keys waiting, in order. An Escape followed at once by more input is
-  // an Alt chord or a sequence ncurses does not know, and is dropped whole:
-  // only a lone Escape is the back key.
+  // The keys waiting, in order. A key that leaves the screen ends the round:
+  // the rest wait for the next screen, which comes with the next frame. An
+  // Escape followed at once by more input is an Alt chord or a sequence
+  // ncurses does not know, and is dropped whole: only a lone Escape is the
+  // back key.
   void ReadKeys() {
+    keys_waiting_ = false;
+    leaving_ = false;
     for (int ch; (ch = getch()) != ERR;) {
       if (ch != 27) {
         Key(ch);
-        continue;
-      }
-      const int next = getch();
-      if (next == ERR) {
+      } else if (const int next = getch(); next == ERR) {
         Back();
       } else if (next == 27 || next >= KEY_MIN) {
         Back();  // a lone Escape with a further key in the same burst
         ungetch(next);
       } else {
         SkipEscapeSequence(next);
+      }
+      if (leaving_ || engine_.screens().Pending()) {
+        keys_waiting_ = true;
+        return;
       }
     }
   }
@@ -730,10 +735,12 @@ class Terminal {
 
   // The back key; on the launch screen it skips to the menu instead.
   void Back() {
-    if (OnLaunch())
+    if (OnLaunch()) {
       SkipLaunch();
-    else
+    } else {
       engine_.input().Press(engine::kEscape);
+      leaving_ = true;  // the back key's controller acts in the next frame
+    }
   }
 
   void SkipLaunch() { engine_.screens().Load(std::string(app::kMainMenu)); }
@@ -817,10 +824,7 @@ class Terminal {
       if (ev.y == confirm_row_) Press(kConfirm);
       return;
     }
-    if (ev.y == 0 && Current() && Current()->name() != app::kMainMenu) {
-      engine_.input().Press(engine::kEscape);
-      return;
-    }
+    if (ev.y == 0 && Current() && Current()->name() != app::kMainMenu) return Back();
     for (const auto& [row, index] : button_rows_)
       if (row == ev.y) {
         selected_ = index;
@@ -834,6 +838,8 @@ class Terminal {
   bool colors_ = false;
   std::string shown_;
   int selected_ = 0, scroll_ = 0, max_scroll_ = 0;
+  bool keys_waiting_ = false;  // keys left for the next round
+  bool leaving_ = false;
   int width_ = 0, x0_ = 0;
   std::vector<std::pair<int, int>> button_rows_;  // screen row, menu index
   int confirm_row_ = -1;

@@ -87,10 +87,9 @@ TEST_F(TerminalKeys, EveryKeyOfABurstCounts) {
   ASSERT_TRUE(Start("--screen MainMenu"));
   ASSERT_TRUE(Shows("> Powerball")) << tmux_.Screen();
   tmux_.Keys("End Up Enter");  // one write: the keys reach the program together
-  ASSERT_TRUE(Shows("Pick 4")) << tmux_.Screen();
-  EXPECT_THAT(tmux_.Screen(), HasSubstr("Past draws"));
+  ASSERT_TRUE(Shows("‹ Pick 4")) << tmux_.Screen();  // the game's title bar
   tmux_.Keys("Escape End Enter");
-  ASSERT_TRUE(Shows("Pick 5")) << tmux_.Screen();
+  ASSERT_TRUE(Shows("‹ Pick 5")) << tmux_.Screen();
 }
 
 TEST_F(TerminalKeys, BackspaceLeftAndQGoBackAndRReloads) {

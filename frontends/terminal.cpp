@@ -661,7 +661,7 @@ class Terminal {
   std::string Hint() const {
     const char* dot = Glyph(" · ", " - ");
     const std::string updown = Glyph("↑↓", "Up/Down");
-    if (OnLaunch()) return std::string("Enter skip") + dot + "Esc skip";
+    if (OnLaunch()) return "Enter or Esc: skip to the menu";
     if (Notice()) return std::string("Enter OK") + dot + "Esc quit";
     if (Current() && Current()->name() == app::kMainMenu)
       return updown + " choose" + dot + "Enter open" + dot + "Esc quit";

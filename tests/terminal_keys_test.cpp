@@ -113,7 +113,7 @@ TEST_F(TerminalKeys, BackspaceLeftAndQGoBackAndRReloads) {
 
 TEST_F(TerminalKeys, EnterSkipsTheLaunchScreen) {
   ASSERT_TRUE(Start(""));
-  ASSERT_TRUE(Shows("Enter skip")) << tmux_.Screen();
+  ASSERT_TRUE(Shows("skip to the menu")) << tmux_.Screen();
   tmux_.Keys("Enter");
   ASSERT_TRUE(Shows("Choose a game")) << tmux_.Screen();
   EXPECT_TRUE(tmux_.Running());  // the Enter did not reach the menu as well

@@ -1,10 +1,10 @@
 #include "app/navigation.h"
 
-#include <cctype>
 #include <string>
 
 #include "app/screens.h"
 #include "engine/engine.h"
+#include "engine/text.h"
 
 namespace app {
 namespace {
@@ -27,10 +27,8 @@ constexpr MenuEntry kMenu[] = {
 // Lower case without spaces, hyphens and underscores: what two names share
 // when a person means the same screen.
 std::string Folded(std::string_view name) {
-  std::string folded;
-  for (const char c : name)
-    if (c != ' ' && c != '-' && c != '_')
-      folded += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string folded = engine::text::AsciiLower(name);
+  std::erase_if(folded, [](char c) { return c == ' ' || c == '-' || c == '_'; });
   return folded;
 }
 

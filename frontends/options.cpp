@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "app/navigation.h"
+#include "engine/text.h"
 #include "frontends/version.h"
 #include "retrieval/sites.h"
 
@@ -48,11 +49,6 @@ std::string Closest(std::string_view word, const std::vector<std::string>& candi
     if (d < best_distance) best = c, best_distance = d;
   }
   return best;
-}
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
 }
 
 std::string ScreenHelp() {
@@ -104,7 +100,7 @@ std::string PlainMessage(const CLI::ParseError& e, const CLI::App& cli) {
     words >> first;
     const std::string flag = first.substr(0, first.find('='));
     if (!flag.starts_with("-")) return "unexpected argument \"" + first + "\"";
-    const std::string near = Closest(Lower(flag), names);
+    const std::string near = Closest(engine::text::AsciiLower(flag), names);
     return "unknown option " + flag + (near.empty() ? "" : "; did you mean " + near + "?");
   }
   if (dynamic_cast<const CLI::ArgumentMismatch*>(&e)) {
@@ -168,12 +164,14 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
   cli.add_option("--log", o.log, "also append debug-log lines to this file")->type_name("PATH");
   cli.add_flag("--verbose", o.verbose, "diagnostics on stderr: why a download or parse ended");
   cli.add_option("--timeout", o.timeout,
-                 "headless: give up waiting after this many seconds (default 0: no limit)")
+                 "headless and --check (per screen): give up waiting after this many seconds "
+                 "(default 0: no limit)")
       ->type_name("SECONDS");
   cli.add_option("--http-timeout", o.http_timeout,
                  "total seconds allowed for one download (default 30, at least 0.001)")
       ->type_name("SECONDS");
-  cli.add_flag("--quiet", o.quiet, "headless: no failure line on stderr");
+  cli.add_flag("--quiet", o.quiet,
+               "headless: no failure line on stderr; --check: only the rows not ok");
   cli.add_flag("--check", o.check, "open every game screen (or those named) at once and report");
   std::string serve;
   cli.add_option("--serve", serve, "serve the app as web pages (default 127.0.0.1:8080)")
@@ -261,14 +259,14 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
   const auto resolve = [&](const std::string& name, std::string& why) -> std::optional<std::string> {
     if (auto found = app::FindScreen(name)) return found;
     std::vector<std::string> names;
-    for (const std::string& n : app::ScreenNames()) names.push_back(Lower(n));
-    const std::string near = Closest(Lower(name), names);
+    for (const std::string& n : app::ScreenNames()) names.push_back(engine::text::AsciiLower(n));
+    const std::string near = Closest(engine::text::AsciiLower(name), names);
     std::string list;
     for (const std::string& n : app::ScreenNames()) list += (list.empty() ? "" : ", ") + n;
     why = "no screen named \"" + name + "\"";
     if (!near.empty())
       for (const std::string& n : app::ScreenNames())
-        if (Lower(n) == near) why += "; did you mean " + n + "?";
+        if (engine::text::AsciiLower(n) == near) why += "; did you mean " + n + "?";
     why += " (screens: " + list + ")";
     return std::nullopt;
   };
@@ -279,11 +277,7 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
     if (!o.screen) return refuse(why);
   }
   if (o.check) {
-    for (std::string& name : o.screens) {
-      const auto found = resolve(name, why);
-      if (!found) return refuse(why);
-      name = *found;
-    }
+    // --check names its screens itself: game screens only.
   } else if (o.screens.size() > 1) {
     return refuse("one screen name at most (or --check with several), not " +
                   std::to_string(o.screens.size()));

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <string>
 
+#include "engine/text.h"
+
 namespace retrieval {
 
 Sites& CurrentSites() {
@@ -14,8 +16,7 @@ bool NormalizeBase(std::string& base) {
   // The scheme in any case ("HTTP://"), written back in lower case.
   const std::size_t scheme_end = base.find("://");
   if (scheme_end == std::string::npos) return false;
-  std::string scheme = base.substr(0, scheme_end);
-  for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string scheme = engine::text::AsciiLower(base.substr(0, scheme_end));
   if (scheme != "http" && scheme != "https") return false;
   std::string rest = base.substr(scheme_end + 3);
   if (!rest.empty() && rest.back() == '/') rest.pop_back();

@@ -1,7 +1,6 @@
 #include "frontends/terminal.h"
 
 #include <curses.h>
-#include <fcntl.h>
 #include <langinfo.h>
 #include <unistd.h>
 

@@ -1,8 +1,11 @@
 #include "frontends/headless.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <span>
+#include <sstream>
 
 #include "app/navigation.h"
 #include "app/results.h"
@@ -13,20 +16,33 @@
 
 namespace frontends {
 
-int RunUntilIdle(engine::Engine& engine, const std::string& screen, double timeout_s) {
+std::string SecondsText(double seconds) {
+  std::ostringstream text;
+  text << seconds;
+  return text.str();
+}
+
+int RunUntilIdle(engine::Engine& engine, const std::string& screen, double timeout_s,
+                 const StopSignals* stop) {
   const double deadline = timeout_s > 0 ? engine.clock().Now() + timeout_s
                                         : std::numeric_limits<double>::infinity();
+  const std::array<int, 1> stop_fd{stop ? stop->fd() : -1};
+  const std::span<const int> wait_on(stop_fd.data(), stop_fd[0] >= 0 ? 1 : 0);
   engine.screens().Load(screen);
   engine.Frame();
   while (!engine.Idle() && !engine.quit_requested()) {
+    if (stop && stop->caught()) return stop->exit_status();
     const double left = deadline - engine.clock().Now();
     if (left <= 0) {
-      engine::Diagnose("gave up waiting after " + std::to_string(timeout_s) + " s");
+      const engine::Screen* s = engine.screen();
+      if (s && !s->tasks().Busy()) break;  // only a timer left: nothing unfinished
+      engine::Diagnose("gave up waiting after " + SecondsText(timeout_s) + " s");
       return kExitTimedOut;
     }
-    engine.WaitForWork({}, static_cast<int>(std::min(1000.0, std::ceil(left * 1000))));
+    engine.WaitForWork(wait_on, static_cast<int>(std::min(1000.0, std::ceil(left * 1000))));
     engine.Frame();
   }
+  if (stop && stop->caught()) return stop->exit_status();
   return engine.Failures() > 0 ? kExitFailed : kExitOk;
 }
 
@@ -191,13 +207,14 @@ void PrintScreen(const engine::Screen& screen, const std::optional<results::Mode
 namespace frontends {
 
 int RunHeadless(engine::Engine& engine, const std::string& screen, const Road& road, std::ostream& out,
-                std::ostream& err) {
+                std::ostream& err, const StopSignals* stop) {
   const double started = engine.clock().Now();
   const bool live_only = road.source == "live" && live::Serves(screen);
   std::unique_ptr<engine::Screen> idle;
   int status = kExitOk;
   if (live_only) idle = engine.screens().BuildIdle(screen);
-  else status = RunUntilIdle(engine, screen, road.timeout_s);
+  else status = RunUntilIdle(engine, screen, road.timeout_s, stop);
+  if (stop && stop->caught()) return stop->exit_status();  // stopped: no screen half-way through
   const engine::Screen* s = live_only ? idle.get() : engine.screen();
   if (!s) return status;
   std::optional<results::Model> model = app::Results(*s);
@@ -205,14 +222,20 @@ int RunHeadless(engine::Engine& engine, const std::string& screen, const Road& r
       (live_only || (road.source == "auto" && model->status == results::Status::Failed))) {
     double left = 0;
     if (road.timeout_s > 0) left = std::max(0.001, road.timeout_s - (engine.clock().Now() - started));
-    results::Model service = live::Fetch(engine.http(), road.bases, model->screen, model->game, left);
+    const std::array<int, 1> stop_fd{stop ? stop->fd() : -1};
+    results::Model service =
+        live::Fetch(engine.http(), road.bases, model->screen, model->game, left,
+                    std::span<const int>(stop_fd.data(), stop_fd[0] >= 0 ? 1 : 0),
+                    [stop] { return stop && stop->caught(); });
+    if (stop && stop->caught()) return stop->exit_status();
     model = live_only ? std::move(service) : live::Combine(std::move(*model), std::move(service));
     status = model->status == results::Status::Ok       ? kExitOk
              : model->status == results::Status::Failed ? kExitFailed
                                                         : kExitTimedOut;
   }
   PrintScreen(*s, model, road.json, out);
-  if (model && model->failure && !road.quiet) err << "lottery: " << model->screen << ": " << model->failure->reason << "\n";
+  if (model && model->failure && !road.quiet)
+    err << "lottery: " << model->screen << ": " << model->failure->reason << "\n";
   return status;
 }
 

@@ -173,18 +173,19 @@ void Lookup::GiveUp() {
 }
 
 results::Model Fetch(engine::HttpClient& http, const Bases& bases, const std::string& screen,
-                     const std::string& game, double timeout_s) {
+                     const std::string& game, double timeout_s, std::span<const int> fds,
+                     const std::function<bool()>& stop) {
   const engine::SteadyClock clock;
   const double deadline =
       timeout_s > 0 ? clock.Now() + timeout_s : std::numeric_limits<double>::infinity();
   Lookup lookup(http, bases, screen, game);
   while (!lookup.Poll()) {
     const double left = deadline - clock.Now();
-    if (left <= 0) {
+    if (left <= 0 || (stop && stop())) {
       lookup.GiveUp();
       break;
     }
-    http.Wait(static_cast<int>(std::min(1000.0, std::ceil(left * 1000))));
+    http.Wait(static_cast<int>(std::min(1000.0, std::ceil(left * 1000))), fds);
     http.Poll();
   }
   return lookup.model();

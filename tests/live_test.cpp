@@ -346,7 +346,8 @@ TEST(LiveFailures, AServiceThatCannotBeReachedIsNamed) {
 TEST(LiveFailures, AnUnsignedServiceIsATlsFailure) {
   FakeServices services;
   Texts args = services.Args("PowerBall");
-  std::replace(args.begin(), args.end(), services.ca_file(), std::string("/dev/null"));
+  const TestCa stranger;  // a CA that did not sign the services' certificate
+  std::replace(args.begin(), args.end(), services.ca_file(), stranger.ca_file());
   const LiveRun run = Program(args);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.results()["failure"]["kind"], "TLS failure");
@@ -506,7 +507,7 @@ TEST(LiveOptions, ServiceBasesAreCheckedLikeTheSiteBases) {
                             Texts{"--headless", "--ny-data-base", "https://data.ny.gov/resource"}}) {
     const auto run = RunProgram(args);
     EXPECT_EQ(run.status, 2) << ::testing::PrintToString(args);
-    EXPECT_THAT(run.err, HasSubstr("lottery: not an http:// or https:// base URL"));
+    EXPECT_THAT(run.err, HasSubstr(args[1] + ": not an http:// or https:// base URL"));
   }
   EXPECT_EQ(RunProgram({"--headless"}, {"LOTTERY_NY_DATA_BASE=nonsense"}).status, 2);
 }

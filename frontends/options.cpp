@@ -182,9 +182,9 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
       ->type_name("SECONDS");
   cli.add_option("--source", o.source, "where results come from: auto, pages or live (default auto)")
       ->type_name("SOURCE");
-  cli.add_option("--florida-api-base", o.florida_api_base, "base URL of the Florida draw-games service")
+  cli.add_option("--florida-api-base", o.florida_api_base, "base URL of the Florida draw-games service (default https://apim-website-prod-eastus.azure-api.net)")
       ->type_name("URL");
-  cli.add_option("--ny-data-base", o.ny_data_base, "base URL of New York's open data")
+  cli.add_option("--ny-data-base", o.ny_data_base, "base URL of New York's open data (default https://data.ny.gov)")
       ->type_name("URL");
   cli.add_option("SCREEN", o.screens, "the screen to start on (with --check: the screens to check)")
       ->type_name("");

@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
-#include <regex>
 #include <set>
 
 #include "engine/http.h"
+#include "engine/text.h"
 #include "live/florida_api.h"
 #include "live/lookup.h"
 #include "live/ny_open_data.h"
@@ -125,7 +125,7 @@ std::vector<Expected> FloridaDraws(const std::string& game_name, int id) {
   std::set<Expected> draws;
   for (const std::string& file : {std::string("drawgamesapp/getLatestDrawGames.json"),
                                   "drawgamesapp/searchgames/" + std::to_string(id) + ".json"}) {
-    const std::string text = std::regex_replace(Sample(file), std::regex(R"("NumberPick": ,)"), R"("NumberPick": null,)");
+    const std::string text = engine::text::ReplaceAll(Sample(file), R"("NumberPick": ,)", R"("NumberPick": null,)");
     for (const Json& r : Json::parse(text)) {
       if (r["GameName"] != game_name) continue;
       const std::string date = r["DrawDate"];  // "MM/DD/YYYY ..."

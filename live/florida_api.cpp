@@ -9,12 +9,11 @@
 #include "engine/log.h"
 #include "engine/text.h"
 #include "live/json_answer.h"
+#include "live/json_events.h"
 #include "live/service.h"
 
 namespace live::florida {
 namespace {
-
-using Json = nlohmann::json;
 
 const std::vector<Game>& Games() {
   static const std::vector<Game> games = {
@@ -121,7 +120,12 @@ std::optional<long long> WholeOf(const std::optional<Scalar>& v) {
       if (std::isfinite(v->fraction) && v->fraction == std::floor(v->fraction) && std::fabs(v->fraction) < 1e15)
         return static_cast<long long>(v->fraction);
       return std::nullopt;
-    case Scalar::Kind::Text: return live::WholeOf(nlohmann::json(v->text));
+    case Scalar::Kind::Text: {
+      const std::string_view t = engine::text::Trim(v->text);
+      if (t.empty() || t.size() > 15 || t.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+      return std::stoll(std::string(t));
+    }
     default: return std::nullopt;
   }
 }
@@ -146,30 +150,22 @@ struct RawRecord {
 
 // The answer read as a stream of events into raw records (no document is
 // built: answers are mostly records, and each record only its fields).
-class Reader final : public nlohmann::json_sax<Json> {
+class Reader final : public JsonEvents {
  public:
   std::vector<RawRecord> records;
   std::optional<std::string> error;
 
-  bool null() override { return Value({}); }
-  bool boolean(bool) override { return Value(Scalar::Of(Scalar::Kind::Other)); }
-  bool number_integer(number_integer_t v) override { return Value(Scalar::Whole(v)); }
-  bool number_unsigned(number_unsigned_t v) override {
-    if (v <= static_cast<number_unsigned_t>(std::numeric_limits<long long>::max()))
-      return Value(Scalar::Whole(static_cast<long long>(v)));
-    return Value(Scalar::Fraction(static_cast<double>(v)));
-  }
-  bool number_float(number_float_t v, const string_t&) override {
-    return Value(Scalar::Fraction(v));
-  }
-  bool string(string_t& v) override { return Value(Scalar::Text(std::move(v))); }
-  bool binary(binary_t&) override { return Value(Scalar::Of(Scalar::Kind::Other)); }
-  bool key(string_t& k) override {
+  bool Null() override { return Value({}); }
+  bool Bool(bool) override { return Value(Scalar::Of(Scalar::Kind::Other)); }
+  bool Whole(long long v) override { return Value(Scalar::Whole(v)); }
+  bool Fraction(double v) override { return Value(Scalar::Fraction(v)); }
+  bool Text(std::string&& v) override { return Value(Scalar::Text(std::move(v))); }
+  bool Key(std::string&& k) override {
     if (!skip_) key_ = std::move(k);
     return true;
   }
 
-  bool start_object(std::size_t) override {
+  bool BeginObject() override {
     if (skip_) return ++skip_, true;
     switch (where()) {
       case Where::Top: return Refuse("object");
@@ -179,7 +175,7 @@ class Reader final : public nlohmann::json_sax<Json> {
       default: return Skip();
     }
   }
-  bool start_array(std::size_t) override {
+  bool BeginArray() override {
     if (skip_) return ++skip_, true;
     switch (where()) {
       case Where::Top: return Enter(Where::List);
@@ -195,17 +191,8 @@ class Reader final : public nlohmann::json_sax<Json> {
       default: return Skip();
     }
   }
-  bool end_object() override { return Leave(); }
-  bool end_array() override { return Leave(); }
-
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
-    // what(): "[json.exception.parse_error.101] parse error at line 1, ...".
-    std::string words = e.what();
-    if (const auto end = words.find("] "); words.starts_with("[json.") && end != std::string::npos)
-      words.erase(0, end + 2);
-    error = "not JSON: " + words;
-    return false;
-  }
+  bool EndObject() override { return Leave(); }
+  bool EndArray() override { return Leave(); }
 
  private:
   enum class Where { Top, List, Record, Numbers, Number, Tiers, Tier };
@@ -417,40 +404,41 @@ std::string Mend(std::string_view in) {
     }
   }
   if (!candidate) return std::string(in);
+  // Outside strings, from quote to quote: a string is copied whole (with its
+  // escapes), and a key that is the token gets its null.
   std::string out;
   out.reserve(in.size() + 64);
-  bool in_string = false;
-  for (std::size_t i = 0; i < in.size(); ++i) {
-    const char c = in[i];
-    if (in_string) {
-      out += c;
-      if (c == '\\' && i + 1 < in.size()) out += in[++i];
-      else if (c == '"') in_string = false;
-      continue;
-    }
-    if (c == '"' && in.substr(i, kKey.size()) == kKey) {
-      std::size_t j = blank(i + kKey.size());
+  std::size_t i = 0;
+  while (i < in.size()) {
+    const std::size_t quote = in.find('"', i);
+    if (quote == std::string_view::npos) break;
+    out.append(in.substr(i, quote - i));
+    if (in.substr(quote, kKey.size()) == kKey) {
+      std::size_t j = blank(quote + kKey.size());
       if (j < in.size() && in[j] == ':') {
         j = blank(j + 1);
         if (j < in.size() && (in[j] == ',' || in[j] == '}')) {
-          out.append(in.substr(i, j - i));
+          out.append(in.substr(quote, j - quote));
           out += "null";
-          i = j - 1;
+          i = j;
           continue;
         }
       }
     }
-    if (c == '"') in_string = true;
-    out += c;
+    // The string up to its closing quote (a backslash escapes the next character).
+    std::size_t end = quote + 1;
+    while (end < in.size() && in[end] != '"') end += in[end] == '\\' ? 2 : 1;
+    end = std::min(end + 1, in.size());
+    out.append(in.substr(quote, end - quote));
+    i = end;
   }
+  if (i < in.size()) out.append(in.substr(i));
   return out;
 }
 
 std::vector<Record> ParseRecords(std::string_view answer) {
   Reader reader;
-  const std::string mended = Mend(answer);
-  if (!Json::sax_parse(mended, &reader) || reader.error)
-    throw AnswerError(reader.error.value_or("not JSON"));
+  if (!ReadJson(Mend(answer), reader) || reader.error) throw AnswerError(reader.error.value_or("not JSON"));
   std::vector<Record> out;
   for (std::size_t i = 0; i < reader.records.size(); ++i)
     if (auto r = ReadRecord(reader.records[i], i)) out.push_back(std::move(*r));

@@ -13,6 +13,7 @@
 #include "engine/http.h"
 #include "engine/text.h"
 #include "live/florida_api.h"
+#include "live/json_events.h"
 #include "live/lookup.h"
 #include "live/ny_open_data.h"
 #include "live/service.h"
@@ -610,6 +611,62 @@ TEST(AnswerReaders, BrokenOrStrangeAnswersRaiseAnAnswerErrorNeverACrash) {
   const std::string deep(100000, '[');
   EXPECT_THROW(live::ny::ParseRows(deep, *pb), live::AnswerError);
   EXPECT_THROW(live::florida::ParseRecords(deep), live::AnswerError);
+}
+
+// The events of a reading, as one line.
+class Transcript final : public live::JsonEvents {
+ public:
+  std::string out;
+  bool Null() override { return Add("null"); }
+  bool Bool(bool v) override { return Add(v ? "true" : "false"); }
+  bool Whole(long long v) override { return Add("i" + std::to_string(v)); }
+  bool Fraction(double v) override {
+    std::ostringstream s;
+    s << "d" << v;
+    return Add(s.str());
+  }
+  bool Text(std::string&& v) override { return Add("s:" + v); }
+  bool Key(std::string&& k) override { return Add("k:" + k); }
+  bool BeginObject() override { return Add("{"); }
+  bool EndObject() override { return Add("}"); }
+  bool BeginArray() override { return Add("["); }
+  bool EndArray() override { return Add("]"); }
+
+ private:
+  bool Add(const std::string& e) {
+    out += (out.empty() ? "" : " ") + e;
+    return true;
+  }
+};
+
+TEST(AnswerReaders, TheEventReaderReadsStrictJson) {
+  const std::pair<std::string, std::string> good[] = {
+      {R"( {"a" : [1, -2.5e1, 0, "x\u00e9\ud83d\ude00\n", true, null, {}, []]} )",
+       "{ k:a [ i1 d-25 i0 s:x\u00e9\U0001F600\n true null { } [ ] ] }"},
+      {"12345678901234567890", "d1.23457e+19"},
+      {"[1e999, -0.0e-999]", "[ dinf d-0 ]"},
+      {R"("\ud800 lone")", "s:\uFFFD lone"},
+      {"\"\xff\"", "s:\uFFFD"},
+  };
+  for (const auto& [in, events] : good) {
+    Transcript t;
+    EXPECT_TRUE(live::ReadJson(in, t)) << in;
+    // The expected texts spell non-ASCII characters as escapes.
+    std::string expected = events;
+    expected = engine::text::ReplaceAll(expected, "\\u00e9", "\xc3\xa9");
+    expected = engine::text::ReplaceAll(expected, "\\U0001F600", "\xf0\x9f\x98\x80");
+    expected = engine::text::ReplaceAll(expected, "\\uFFFD", "\xef\xbf\xbd");
+    expected = engine::text::ReplaceAll(expected, "\\n", "\n");
+    EXPECT_EQ(t.out, expected) << in;
+  }
+  const char* bad[] = {"", "[1,]", "{\"a\" 1}", "{\"a\":1,}", "01", "[1 2]", "\"\x01\"", "{\"a\":1}}",
+                       "[", "tru", "\"\\q\"", "1.", "-", "1e", "[] x", "{1:2}", "\"\\u12g4\"", "\"open"};
+  for (const char* in : bad) {
+    Transcript t;
+    EXPECT_THROW(live::ReadJson(in, t), live::AnswerError) << in;
+  }
+  Transcript deep;
+  EXPECT_TRUE(live::ReadJson(std::string(100000, '[') + std::string(100000, ']'), deep));
 }
 
 TEST(AnswerReaders, APowerballRowWithoutMultiplierHasNone) {

@@ -1,0 +1,34 @@
+#pragma once
+// A strict JSON reader (RFC 8259) that reports what it reads as events
+// instead of building a document: the Florida service's answers are tens of
+// kilobytes of records of which a screen keeps a few fields, and building
+// nlohmann::json documents of them costs more than the download on a fast
+// line. Nesting is kept on a heap stack, so any depth is safe; strings come
+// out as valid UTF-8 (an invalid byte becomes U+FFFD, as the downloads' text
+// does).
+#include <string>
+#include <string_view>
+
+namespace live {
+
+class JsonEvents {
+ public:
+  virtual ~JsonEvents() = default;
+  // Each returns false to stop the reading (the handler keeps its reason).
+  virtual bool Null() = 0;
+  virtual bool Bool(bool value) = 0;
+  virtual bool Whole(long long value) = 0;      // an integer that fits
+  virtual bool Fraction(double value) = 0;      // any other number (maybe inf)
+  virtual bool Text(std::string&& value) = 0;
+  virtual bool Key(std::string&& key) = 0;
+  virtual bool BeginObject() = 0;
+  virtual bool EndObject() = 0;
+  virtual bool BeginArray() = 0;
+  virtual bool EndArray() = 0;
+};
+
+// Reads `text` as one JSON value. Throws AnswerError ("not JSON: ... at byte
+// 17") when it is not one; returns false when a handler stopped it.
+bool ReadJson(std::string_view text, JsonEvents& events);
+
+}  // namespace live

@@ -387,23 +387,35 @@ std::string SearchUrl(const std::string& base, int id, const engine::DateTime& f
          "&endDate=" + SearchDate(to);
 }
 
+namespace {
+
+// Whether `in` has a "NumberPick" key without a value (outside strings or
+// not: Mend looks closer).
+bool NeedsMend(std::string_view in) {
+  static constexpr std::string_view kKey = "\"NumberPick\"";
+  const auto blank = [&](std::size_t j) {
+    while (j < in.size() && (in[j] == ' ' || in[j] == '\t' || in[j] == '\r' || in[j] == '\n')) ++j;
+    return j;
+  };
+  for (std::size_t at = in.find(kKey); at != std::string_view::npos; at = in.find(kKey, at + 1)) {
+    const std::size_t colon = blank(at + kKey.size());
+    if (colon < in.size() && in[colon] == ':') {
+      const std::size_t value = blank(colon + 1);
+      if (value < in.size() && (in[value] == ',' || in[value] == '}')) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 std::string Mend(std::string_view in) {
   static constexpr std::string_view kKey = "\"NumberPick\"";
   const auto blank = [&](std::size_t j) {
     while (j < in.size() && (in[j] == ' ' || in[j] == '\t' || in[j] == '\r' || in[j] == '\n')) ++j;
     return j;
   };
-  // Most answers have no such token: look for a candidate before copying
-  // character by character.
-  bool candidate = false;
-  for (std::size_t at = in.find(kKey); at != std::string_view::npos && !candidate; at = in.find(kKey, at + 1)) {
-    const std::size_t colon = blank(at + kKey.size());
-    if (colon < in.size() && in[colon] == ':') {
-      const std::size_t value = blank(colon + 1);
-      candidate = value < in.size() && (in[value] == ',' || in[value] == '}');
-    }
-  }
-  if (!candidate) return std::string(in);
+  if (!NeedsMend(in)) return std::string(in);
   // Outside strings, from quote to quote: a string is copied whole (with its
   // escapes), and a key that is the token gets its null.
   std::string out;
@@ -437,8 +449,11 @@ std::string Mend(std::string_view in) {
 }
 
 std::vector<Record> ParseRecords(std::string_view answer) {
+  std::string mended;
+  if (NeedsMend(answer)) answer = mended = Mend(answer);
   Reader reader;
-  if (!ReadJson(Mend(answer), reader) || reader.error) throw AnswerError(reader.error.value_or("not JSON"));
+  reader.records.reserve(answer.size() / 1024 + 4);
+  if (!ReadJson(answer, reader) || reader.error) throw AnswerError(reader.error.value_or("not JSON"));
   std::vector<Record> out;
   for (std::size_t i = 0; i < reader.records.size(); ++i)
     if (auto r = ReadRecord(reader.records[i], i)) out.push_back(std::move(*r));
@@ -496,7 +511,7 @@ void Describe(const Game& game, std::vector<Record> records, results::Model& m) 
 
   const std::size_t latest = game.pick ? 2 : 1;
   for (std::size_t i = 0; i < records.size() && i < latest; ++i) {
-    m.latest.push_back(records[i].draw);
+    m.latest.push_back(std::move(records[i].draw));
     AddXtra(records[i], m.latest.back(), notes);
   }
   std::set<std::string> days;
@@ -507,8 +522,8 @@ void Describe(const Game& game, std::vector<Record> records, results::Model& m) 
     } else if (m.past.size() == kShownDraws) {
       break;
     }
-    m.past.push_back(records[i].draw);
-    m.past.back().prizes.clear();
+    records[i].draw.prizes.clear();
+    m.past.push_back(std::move(records[i].draw));
   }
   if (!notes.empty()) {
     std::string note;

@@ -30,6 +30,11 @@ std::string Seconds(double s) {
 }  // namespace
 
 ChildResult RunSelf(const std::vector<std::string>& args, double limit_s) {
+  return RunProgram("/proc/self/exe", args, limit_s);
+}
+
+ChildResult RunProgram(const std::string& path, const std::vector<std::string>& args,
+                       double limit_s) {
   ChildResult r;
   const auto start = Clock::now();
   int out[2], err[2];
@@ -50,7 +55,7 @@ ChildResult RunSelf(const std::vector<std::string>& args, double limit_s) {
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, "/proc/self/exe", &fa, nullptr, argv.data(), environ);
+  const int spawned = posix_spawn(&pid, path.c_str(), &fa, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&fa);
   ::close(out[1]);
   ::close(err[1]);
@@ -105,6 +110,13 @@ ChildResult RunSelf(const std::vector<std::string>& args, double limit_s) {
 
 std::vector<std::string> ScreenArgs(const ChildSettings& s, const std::string& screen) {
   std::vector<std::string> a = {"--headless", "--json", "--quiet", "--screen", screen};
+  const auto settings = SettingsArgs(s);
+  a.insert(a.end(), settings.begin(), settings.end());
+  return a;
+}
+
+std::vector<std::string> SettingsArgs(const ChildSettings& s) {
+  std::vector<std::string> a;
   const auto flag = [&](const char* name, const std::string& value) {
     if (!value.empty()) a.insert(a.end(), {name, value});
   };

@@ -21,6 +21,10 @@ struct ChildResult {
 // `limit_s` seconds (0: no limit) before killing it. Safe to call from
 // several threads at once.
 ChildResult RunSelf(const std::vector<std::string>& args, double limit_s);
+// The same for the program at `path` (a helper program running screens of
+// the `lottery` that started it).
+ChildResult RunProgram(const std::string& path, const std::vector<std::string>& args,
+                       double limit_s);
 
 // What a child needs to open `screen` the way this process would: the
 // effective sites and settings, as flags (which win over the environment).
@@ -30,6 +34,8 @@ struct ChildSettings {
   double timeout = 0, http_timeout = 30;
 };
 std::vector<std::string> ScreenArgs(const ChildSettings& settings, const std::string& screen);
+// The settings part of ScreenArgs alone (the flags after the screen).
+std::vector<std::string> SettingsArgs(const ChildSettings& settings);
 
 // The `results` object of a child's JSON output; a failed model naming
 // what went wrong when the output is not that (a crash, a kill).

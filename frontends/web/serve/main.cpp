@@ -7,6 +7,7 @@
 // SIGINT or SIGTERM, and when the program that started it ends.
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -62,6 +63,13 @@ int main(int argc, char** argv) {
   if (o.lottery.empty()) {
     std::cerr << "lottery-web: --lottery PATH is needed\n";
     return 2;
+  }
+
+  // A socket and a thread for each open connection.
+  rlimit files{};
+  if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+    files.rlim_cur = files.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &files);
   }
 
   // Signals are taken by one thread, which stops the server.

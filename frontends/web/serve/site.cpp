@@ -141,8 +141,21 @@ bool HasBody(std::string_view head) {
           lower.find("\ncontent-length:0\r") == std::string::npos);
 }
 
-void SendRaw(int sock, std::string_view text) {
+// An answer to a request that is not read: sent, then what the client still
+// sends is read away for a moment, so that closing does not reset the
+// connection before the client has read the answer.
+void RefuseAndClose(int sock, std::string_view text) {
   [[maybe_unused]] const ssize_t n = ::send(sock, text.data(), text.size(), MSG_NOSIGNAL);
+  ::shutdown(sock, SHUT_WR);
+  const auto until = Clock::now() + std::chrono::seconds(1);
+  char buf[4096];
+  for (std::size_t drained = 0; drained < 256 * 1024;) {
+    pollfd p{sock, POLLIN, 0};
+    if (::poll(&p, 1, MsUntil(until)) <= 0) break;
+    const ssize_t got = ::recv(sock, buf, sizeof buf, 0);
+    if (got <= 0) break;
+    drained += static_cast<std::size_t>(got);
+  }
 }
 
 // httplib's server with its connection loop replaced by one that bounds the
@@ -157,13 +170,13 @@ class BoundedServer : public httplib::Server {
     for (std::size_t count = 0; count < kMaxRequestsPerConnection && is_running(); ++count) {
       const HeadRead got = ReadHead(sock, pending, head, count == 0 ? kHeadTime : kIdleTime);
       if (got == HeadRead::TooLarge) {
-        SendRaw(sock,
+        RefuseAndClose(sock,
                 "HTTP/1.1 431 Request Header Fields Too Large\r\nConnection: close\r\n"
                 "Content-Length: 0\r\n\r\n");
         break;
       }
       if (got == HeadRead::TimedOut) {
-        SendRaw(sock, "HTTP/1.1 408 Request Timeout\r\nConnection: close\r\nContent-Length: 0\r\n\r\n");
+        RefuseAndClose(sock, "HTTP/1.1 408 Request Timeout\r\nConnection: close\r\nContent-Length: 0\r\n\r\n");
         break;
       }
       if (got != HeadRead::Ok) break;

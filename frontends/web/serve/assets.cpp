@@ -80,6 +80,7 @@ tr:last-child td { border-bottom: 0; }
 .prizes td:not(:first-child), .prizes th:not(:first-child) { text-align: right; }
 .xtra { display: block; font-size: .78rem; color: var(--extra); font-weight: 600; }
 td.day { color: var(--muted); font-size: .85rem; width: 6.5em; }
+td.day span { white-space: nowrap; }
 .menu ul { list-style: none; margin: 0; padding: 0; }
 .menu li + li { border-top: 1px solid var(--line); }
 .menu a { display: flex; justify-content: space-between; padding: 14px 4px; text-decoration: none;

@@ -153,6 +153,14 @@ std::string EzMatch(const Model& m) {
   return h + "</div>\n</section>\n";
 }
 
+// A date cell that wraps after the weekday, never inside the date.
+std::string DayCell(const std::string& shown) {
+  const std::size_t comma = shown.find(", ");
+  if (comma == std::string::npos || comma > 3) return "<td class=\"day\">" + EscapeHtml(shown) + "</td>";
+  return "<td class=\"day\">" + EscapeHtml(shown.substr(0, comma + 1)) + " <span>" +
+         EscapeHtml(shown.substr(comma + 2)) + "</span></td>";
+}
+
 std::string Past(const Model& m) {
   if (m.past.empty()) return "";
   std::string h = "<section class=\"card past\">\n<h2>Past draws</h2>\n<div class=\"scroll\"><table>\n";
@@ -170,12 +178,12 @@ std::string Past(const Model& m) {
       days.back().cells[d.time && *d.time == "midday" ? 0 : 1] = Balls(d, true);
     }
     for (const auto& day : days)
-      h += "<tr><td class=\"day\">" + EscapeHtml(day.date) + "</td><td>" + day.cells[0] + "</td><td>" +
+      h += "<tr>" + DayCell(day.date) + "<td>" + day.cells[0] + "</td><td>" +
            day.cells[1] + "</td></tr>\n";
   } else {
     h += "<thead><tr><th>Date</th><th>Numbers</th></tr></thead>\n<tbody>\n";
     for (const auto& d : m.past)
-      h += "<tr><td class=\"day\">" + EscapeHtml(results::ShowDate(d)) + "</td><td>" + Balls(d, true) +
+      h += "<tr>" + DayCell(results::ShowDate(d)) + "<td>" + Balls(d, true) +
            "</td></tr>\n";
   }
   return h + "</tbody></table></div>\n</section>\n";

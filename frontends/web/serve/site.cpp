@@ -375,6 +375,7 @@ Site::Site(SiteOptions options) : impl_(std::make_unique<Impl>(std::move(options
                          {"X-Content-Type-Options", "nosniff"},
                          {"Referrer-Policy", "no-referrer"}});
   s.set_payload_max_length(0);
+  s.set_tcp_nodelay(true);
   s.set_keep_alive_max_count(kMaxRequestsPerConnection);
   s.set_keep_alive_timeout(std::chrono::duration_cast<std::chrono::seconds>(kIdleTime).count());
   s.set_pre_routing_handler(

@@ -5,7 +5,6 @@
 #include <httplib.h>
 
 #include <filesystem>
-#include <regex>
 #include <thread>
 
 #include "app/navigation.h"
@@ -134,17 +133,14 @@ TEST(WebBrowser, ShowsTheLoadingStateWhileARunGoesThenTheResults) {
   const std::string dom = DumpDom(server.base() + "/Pick3");
   EXPECT_THAT(dom, HasSubstr("data-status=\"loading\""));
   EXPECT_THAT(dom, HasSubstr("Loading the latest results"));
-  const std::smatch run = [&] {
-    std::smatch m;
-    std::regex_search(dom, m, std::regex("data-run=\"([0-9]+)\""));
-    return m;
-  }();
+  const std::size_t at = dom.find("data-run=\"");
+  ASSERT_NE(at, std::string::npos);
+  const std::string run = dom.substr(at + 10, dom.find('"', at + 10) - at - 10);
   ASSERT_FALSE(run.empty());
-  EXPECT_TRUE(testing_support::Screenshot(server.base() + "/Pick3?run=" + run[1].str(),
-                                          ScreenshotDir() + "/loading.png"));
-  // The page's own next look (what its script or refresh opens) has the
-  // results of that same run.
-  const std::string later = DumpDom(server.base() + "/Pick3?run=" + run[1].str());
+  // What the page's script asks for (the API waits for that run), then what
+  // it opens: the results of that same run.
+  EXPECT_EQ(Api(server, "Pick3?run=" + run)["status"], "ok");
+  const std::string later = DumpDom(server.base() + "/Pick3?run=" + run);
   EXPECT_THAT(later, HasSubstr("data-status=\"ok\""));
   EXPECT_EQ(testing_support::CountRequests(site, "/pick3"), 1);
 }

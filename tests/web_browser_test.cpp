@@ -125,7 +125,7 @@ TEST(WebBrowser, ShowsTheLoadingStateWhileARunGoesThenTheResults) {
   ServeSamplePages(site, "/pick3");
   const std::string page = ReadSourceFile("data/sample-site/pick3.html");
   site.Handle("/pick3", [page](const httplib::Request&, httplib::Response& res) {
-    std::this_thread::sleep_for(4s);
+    std::this_thread::sleep_for(6s);
     res.set_content(page, "text/html");
   });
   ServeProcess server({"--florida-base", site.base(), "--illinois-base", site.base()});
@@ -137,6 +137,7 @@ TEST(WebBrowser, ShowsTheLoadingStateWhileARunGoesThenTheResults) {
   ASSERT_NE(at, std::string::npos);
   const std::string run = dom.substr(at + 10, dom.find('"', at + 10) - at - 10);
   ASSERT_FALSE(run.empty());
+  EXPECT_TRUE(testing_support::Screenshot(server.base() + "/Pick3", ScreenshotDir() + "/loading.png"));
   // What the page's script asks for (the API waits for that run), then what
   // it opens: the results of that same run.
   EXPECT_EQ(Api(server, "Pick3?run=" + run)["status"], "ok");

@@ -62,7 +62,14 @@ std::string Host(std::string_view url) {
   return std::string(url.substr(0, url.find_first_of("/?#")));
 }
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Quoted(std::string_view s) {
+  std::string q;
+  q.reserve(s.size() + 2);
+  q += '"';
+  q += s;
+  q += '"';
+  return q;
+}
 
 }  // namespace
 
@@ -210,6 +217,7 @@ std::vector<Draw> DrawsFrom(const Json& list) {
   std::vector<Draw> draws;
   if (!list.is_array()) return draws;
   for (const Json& j : list) {
+    if (!j.is_object()) continue;
     Draw d;
     d.date = Text(j, "date");
     d.date_iso = OptText(j, "date_iso");

@@ -18,6 +18,7 @@
 #include "frontends/web/serve/pages.h"
 #include "frontends/web/serve/runs.h"
 #include "frontends/web/server.h"
+#include "app/navigation.h"
 #include "tests/support/screen_run.h"
 #include "tests/support/web_serve.h"
 
@@ -96,6 +97,35 @@ TEST(WebPages, EscapesEveryTextOfTheModel) {
   EXPECT_THAT(json, Not(HasSubstr("<")));
   EXPECT_THAT(json, HasSubstr("\\u003cimg src=x onerror=alert(1)\\u003e\\\"'\\u0026"));
   EXPECT_EQ(nlohmann::json::parse(json)["jackpot"], evil);
+}
+
+// The server renders the model it reads back from a screen run's JSON: for
+// every screen on the sample pages that reads back to the same JSON.
+TEST(WebPages, ReadsBackTheResultsOfEveryScreen) {
+  LoopbackSite site;
+  ServeSamplePages(site);
+  for (const auto& e : app::Menu()) {
+    const auto run = testing_support::RunScreen(std::string(e.screen), {site.base(), site.base()});
+    const auto& json = run.json["results"];
+    ASSERT_EQ(json["status"], "ok") << e.screen;
+    EXPECT_EQ(results::ToJson(results::FromJson(json)), json) << e.screen;
+  }
+  // A model with a failure and everything absent.
+  results::Model failed;
+  failed.screen = "Lotto";
+  failed.game = "Florida Lotto";
+  failed.status = results::Status::Failed;
+  failed.failure = results::Failure{results::Step::History, "http://x/y", "HTTP error status", 503L,
+                                    std::nullopt, "detail", "summary", "http://z/", "reason"};
+  failed.failure->summary.clear();  // not part of the JSON
+  const auto json = results::ToJson(failed);
+  EXPECT_EQ(results::ToJson(results::FromJson(json)), json);
+  // Whatever else a child printed reads as an empty, loading model.
+  EXPECT_EQ(results::FromJson(nlohmann::ordered_json::parse("[1, {\"a\": 2}]")).status,
+            results::Status::Loading);
+  const auto odd = results::FromJson(nlohmann::ordered_json::parse(R"({"latest": 3, "past": [1, {}]})"));
+  EXPECT_TRUE(odd.latest.empty());
+  EXPECT_EQ(odd.past.size(), 1u);
 }
 
 web::Outcome Made(const std::string& screen, std::uint64_t run, bool failed = false) {

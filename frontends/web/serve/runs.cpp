@@ -41,9 +41,14 @@ Runs::View Runs::Get(const std::string& screen, std::chrono::milliseconds wait,
     if (slot.thread.joinable()) slot.thread.join();  // finished: it set running = false
     slot.running = true;
     slot.running_run = ++next_run_;
-    slot.thread = std::thread([this, screen, id = slot.running_run] {
-      Finish(screen, id, runner_(screen, id));
-    });
+    try {
+      slot.thread = std::thread([this, screen, id = slot.running_run] {
+        Finish(screen, id, runner_(screen, id));
+      });
+    } catch (...) {
+      slot.running = false;  // no thread to run it: the next request tries again
+      throw;
+    }
   }
   const std::uint64_t id = slot.running_run;
   done_.wait_for(lock, wait, [&] { return slot.last_run >= id; });

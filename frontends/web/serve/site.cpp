@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
+#include <functional>
 #include <cstdio>
 #include <iostream>
 #include <mutex>
@@ -100,7 +101,9 @@ enum class HeadRead { Ok, Closed, TimedOut, TooLarge };
 
 // Reads until the blank line that ends a request's head, into `head`; what
 // came after it stays in `pending` (a pipelined request).
-HeadRead ReadHead(int sock, std::string& pending, std::string& head, Clock::duration first_byte) {
+// Gives up (Closed) soon after `running` turns false.
+HeadRead ReadHead(int sock, std::string& pending, std::string& head, Clock::duration first_byte,
+                  const std::function<bool()>& running) {
   const auto start = Clock::now();
   auto deadline = start + (pending.empty() ? first_byte : kHeadTime);
   bool started = !pending.empty();
@@ -114,8 +117,10 @@ HeadRead ReadHead(int sock, std::string& pending, std::string& head, Clock::dura
     }
     if (pending.size() > kMaxHead) return HeadRead::TooLarge;
     pollfd p{sock, POLLIN, 0};
-    const int ready = ::poll(&p, 1, MsUntil(deadline));
+    const int ready = ::poll(&p, 1, std::min(MsUntil(deadline), 250));
+    if (!running()) return HeadRead::Closed;
     if (ready < 0 && errno == EINTR) continue;
+    if (ready == 0 && Clock::now() < deadline) continue;
     if (ready == 0) return started ? HeadRead::TimedOut : HeadRead::Closed;
     if (ready < 0) return HeadRead::Closed;
     const ssize_t n = ::recv(sock, buf, sizeof buf, 0);
@@ -165,10 +170,15 @@ class BoundedServer : public httplib::Server {
   int listen_socket() const { return svr_sock_; }
 
  private:
+  // stop() closes the listening socket at once; is_running() stays true
+  // until every connection ended.
+  bool listening() const { return svr_sock_ != INVALID_SOCKET; }
+
   bool process_and_close_socket(socket_t sock) override {
     std::string pending, head;
-    for (std::size_t count = 0; count < kMaxRequestsPerConnection && is_running(); ++count) {
-      const HeadRead got = ReadHead(sock, pending, head, count == 0 ? kHeadTime : kIdleTime);
+    for (std::size_t count = 0; count < kMaxRequestsPerConnection && listening(); ++count) {
+      const HeadRead got = ReadHead(sock, pending, head, count == 0 ? kHeadTime : kIdleTime,
+                                    [this] { return listening(); });
       if (got == HeadRead::TooLarge) {
         RefuseAndClose(sock,
                 "HTTP/1.1 431 Request Header Fields Too Large\r\nConnection: close\r\n"

@@ -1,11 +1,16 @@
 #pragma once
-// The bundled sample site for --sample: runs lottery-sample-site (installed
-// beside this program) as a child process serving 127.0.0.1, and stops it
-// when destroyed. The program itself stays free of the server's libraries.
+// The bundled sample site for --sample: runs lottery-sample-site (built beside
+// this program, installed in PREFIX/libexec/lottery/) as a child process
+// serving 127.0.0.1, and stops it when destroyed. The program itself stays free of the server's libraries.
 #include <string>
 #include <sys/types.h>
 
 namespace frontends {
+
+// A helper program of this one (lottery-sample-site, lottery-web): beside it
+// (a build folder), else where an installed copy keeps it
+// (PREFIX/libexec/lottery/ beside PREFIX/bin/).
+std::string ServerProgram(const char* name);
 
 class SampleSite {
  public:

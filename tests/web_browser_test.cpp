@@ -122,7 +122,7 @@ TEST(WebBrowser, AFailedDownloadShowsItsReasonAndAReloadLink) {
 TEST(WebBrowser, ShowsTheLoadingStateWhileARunGoesThenTheResults) {
   NEED_BROWSER();
   LoopbackSite site;
-  ServeSamplePages(site, "/pick3");
+  ServeSamplePages(site, {"pick3"});
   const std::string page = ReadSourceFile("data/sample-site/pick3.html");
   site.Handle("/pick3", [page](const httplib::Request&, httplib::Response& res) {
     std::this_thread::sleep_for(6s);
@@ -157,7 +157,7 @@ TEST_P(WebBrowserHostile, ShowsTheTextAndRunsNothing) {
   ASSERT_NE(lotto.find(jackpot), std::string::npos);
   lotto.replace(lotto.find(jackpot), jackpot.size(), "<p class=\"gameJackpot\">" + payload + "</p>");
   LoopbackSite site;
-  ServeSamplePages(site, "/lotto");
+  ServeSamplePages(site, {"lotto"});
   site.Page("/lotto", lotto);
   ServeProcess server({"--florida-base", site.base(), "--illinois-base", site.base()});
   ASSERT_FALSE(server.base().empty());

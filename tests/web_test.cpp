@@ -328,7 +328,7 @@ std::vector<std::string> Simultaneous(int port, int n, const std::string& reques
 
 TEST(WebServer, AThousandSimultaneousRequestsCauseOneDownloadOfEachPage) {
   LoopbackSite site;
-  ServeSamplePages(site, "/lotto");
+  ServeSamplePages(site, {"lotto"});
   // The game page is slow, so every request arrives while the run goes.
   const std::string lotto = testing_support::ReadSourceFile("data/sample-site/lotto.html");
   site.Handle("/lotto", [lotto](const httplib::Request&, httplib::Response& res) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "frontends/headless.h"
+#include "frontends/sample_site.h"
 
 extern char** environ;
 
@@ -66,7 +67,7 @@ int RunServe(const Options& o, const ChildSettings& settings, std::ostream& out,
     return kExitUsage;
   }
   const std::string self = ThisProgram();
-  const std::string helper = self.substr(0, self.rfind('/') + 1) + "lottery-web";
+  const std::string helper = ServerProgram("lottery-web");
   // A run that outlives both downloads and its own --timeout is stopped.
   const double limit = 2 * settings.http_timeout + (settings.timeout > 0 ? settings.timeout : 0) + 15;
   std::vector<std::string> args = {helper,

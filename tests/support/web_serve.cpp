@@ -110,22 +110,6 @@ ServeProcess::~ServeProcess() {
   ::waitpid(pid_, &status, 0);
 }
 
-void ServeSamplePages(LoopbackSite& site, const std::string& except) {
-  site.Handle("/site/winningNumberSearch", [](const httplib::Request& req, httplib::Response& res) {
-    const std::string game = req.get_param_value("gameNameIn");
-    if (game.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789") !=
-        std::string::npos) {
-      res.status = 404;
-      return;
-    }
-    res.set_content(ReadSourceFile("data/sample-site/search/" + game + ".html"), "text/html");
-  });
-  for (const char* page : {"lotto", "cash4Life", "fantasy5", "jackpotTriplePlay", "pick2", "pick3",
-                           "pick4", "pick5", "dbg/results/powerball", "dbg/results/megamillions"})
-    if (std::string("/") + page != except)
-      site.Page(std::string("/") + page, ReadSourceFile(std::string("data/sample-site/") + page + ".html"));
-}
-
 int CountRequests(const LoopbackSite& site, const std::string& prefix) {
   int n = 0;
   for (const auto& r : site.requests()) n += r.rfind(prefix, 0) == 0;

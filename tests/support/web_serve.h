@@ -1,7 +1,7 @@
 #pragma once
 // For the web front end's tests: the real `lottery --serve` on a free
-// loopback port, the bundled sample pages on a LoopbackSite (so the test
-// counts the requests), and Debian's chromium, headless.
+// loopback port, request counts of a LoopbackSite, and Debian's chromium,
+// headless.
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,11 +27,6 @@ class ServeProcess {
   std::string base_;
   int port_ = 0;
 };
-
-// Serves data/sample-site on `site` as the lottery sites would ("/lotto",
-// the history search by its gameNameIn), but for the page at `except`, which
-// the test serves itself (httplib takes the first handler of a path).
-void ServeSamplePages(LoopbackSite& site, const std::string& except = "");
 
 // How many requests `site` got whose path starts with `prefix`.
 int CountRequests(const LoopbackSite& site, const std::string& prefix);

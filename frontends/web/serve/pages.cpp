@@ -1,6 +1,5 @@
 #include "frontends/web/serve/pages.h"
 
-#include <cctype>
 #include <vector>
 
 #include "app/navigation.h"
@@ -11,16 +10,6 @@ namespace {
 
 using results::Draw;
 using results::Model;
-
-std::string Lower(std::string_view s, bool letters_and_digits_only) {
-  std::string out;
-  for (const char c : s) {
-    const auto u = static_cast<unsigned char>(c);
-    if (letters_and_digits_only && !std::isalnum(u)) continue;
-    out += static_cast<char>(std::tolower(u));
-  }
-  return out;
-}
 
 std::string Head(std::string_view title, std::string_view extra = "") {
   std::string h =
@@ -58,7 +47,8 @@ std::string Balls(const Draw& d, bool small) {
 std::string DateLine(const Draw& d) {
   std::string h = "<p class=\"date\">";
   if (const std::string t = results::TimeName(d); !t.empty())
-    h += "<span class=\"time " + Lower(t, true) + "\">" + EscapeHtml(t) + "</span> ";
+    h += std::string("<span class=\"time ") + (*d.time == "midday" ? "midday" : "evening") + "\">" +
+         EscapeHtml(t) + "</span> ";
   const std::string shown = results::ShowDate(d);
   if (d.date_iso)
     h += "<time datetime=\"" + EscapeHtml(*d.date_iso) + "\">" + EscapeHtml(shown) + "</time>";
@@ -273,12 +263,11 @@ std::string NotFoundPage() {
 }
 
 std::optional<std::string> FindGame(std::string_view name) {
-  const std::string wanted = Lower(name, true);
-  if (wanted.empty()) return std::nullopt;
+  const auto screen = app::FindScreen(name);
+  if (!screen) return std::nullopt;
   for (const auto& e : app::Menu())
-    if (Lower(e.screen, true) == wanted || Lower(e.caption, true) == wanted)
-      return std::string(e.screen);
-  return std::nullopt;
+    if (e.screen == *screen) return screen;
+  return std::nullopt;  // the launch screen and the menu are not pages
 }
 
 }  // namespace web

@@ -272,7 +272,7 @@ struct Site::Impl {
     std::vector<std::string> args = {"--headless", "--json", "--quiet", "--screen", screen};
     args.insert(args.end(), options.screen_flags.begin(), options.screen_flags.end());
     const frontends::ChildResult child =
-        frontends::RunProgram(options.lottery, args, options.run_limit_s);
+        frontends::RunChild(options.lottery, args, options.run_limit_s);
     results::Model m = results::FromJson(frontends::ChildResults(child, screen));
     m.screen = screen;
     if (m.game.empty()) m.game = std::string(app::Caption(screen));

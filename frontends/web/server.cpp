@@ -87,6 +87,7 @@ int RunServe(const Options& o, const ChildSettings& settings, std::ostream& out,
   sigemptyset(&stop);
   sigaddset(&stop, SIGINT);
   sigaddset(&stop, SIGTERM);
+  sigaddset(&stop, SIGHUP);
   sigaddset(&stop, SIGCHLD);
   sigprocmask(SIG_BLOCK, &stop, &old);
   posix_spawnattr_t attr;
@@ -106,7 +107,7 @@ int RunServe(const Options& o, const ChildSettings& settings, std::ostream& out,
   while (true) {
     int sig = 0;
     sigwait(&stop, &sig);
-    if (sig == SIGINT || sig == SIGTERM) ::kill(pid, SIGTERM);
+    if (sig != SIGCHLD) ::kill(pid, SIGTERM);
     const pid_t done = ::waitpid(pid, &status, WNOHANG);
     if (done == pid) break;
   }

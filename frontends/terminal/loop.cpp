@@ -84,25 +84,6 @@ int Columns(std::string_view text) { return terminal::Width(text); }
 
 const char* Glyph(const char* utf8, const char* ascii) { return g_utf8 ? utf8 : ascii; }
 
-// What the terminal can show of `text`: as it is with UTF-8; otherwise every
-// character beyond ASCII as question marks, as many as its columns.
-std::string Printable(std::string_view text) {
-  if (g_utf8) return std::string(text);
-  std::string out;
-  for (std::size_t i = 0; i < text.size();) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    if (b < 0x80) {
-      out += text[i++];
-      continue;
-    }
-    std::size_t n = 1;
-    while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
-    out += std::string(static_cast<std::size_t>(std::max(1, Columns(text.substr(i, n)))), '?');
-    i += n;
-  }
-  return out;
-}
-
 // ---------------------------------------------------------------- the terminal
 
 using terminal::kMaxWidth;
@@ -235,7 +216,7 @@ class Terminal {
   void Put(int y, int x, const std::string& text, int cols, Style style) {
     if (cols <= 0 || y < 0 || y >= LINES) return;
     attrset(Attr(style));
-    mvaddstr(y, x, Printable(Clip(text, cols)).c_str());
+    mvaddstr(y, x, terminal::Printable(Clip(text, cols), g_utf8).c_str());
     attrset(A_NORMAL);
   }
 

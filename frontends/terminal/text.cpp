@@ -119,6 +119,24 @@ Line Clip(const Line& line, int cols) {
   return out;
 }
 
+std::string Printable(std::string_view text, bool utf8) {
+  std::string out;
+  for (std::size_t i = 0, n = 0; i < text.size(); i += n) {
+    const auto [c, len] = Decode(text, i);
+    n = len;
+    if (c == kInvalid) {
+      out += '?';
+    } else if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
+      continue;
+    } else if (utf8 || c < 0x80) {
+      out.append(text.substr(i, n));
+    } else {
+      out.append(static_cast<std::size_t>(CodePointWidth(c)), '?');
+    }
+  }
+  return out;
+}
+
 std::string PadRight(std::string text, int cols) {
   return text + std::string(static_cast<std::size_t>(std::max(0, cols - Width(text))), ' ');
 }
@@ -150,7 +168,7 @@ std::vector<std::string> Wrap(std::string_view text, int cols) {
     }
     while (word_w > cols) {  // a word longer than a line
       std::string head = Clip(word, cols - line_w - (line_w ? 1 : 0));
-      if (head.empty()) head = word.substr(0, 1);  // a wide character in a 1-column line
+      if (head.empty()) head = word.substr(0, Decode(word, 0).second);  // wider than the line
       line += (line_w ? " " : "") + head;
       lines.push_back(std::move(line));
       line.clear();

@@ -36,6 +36,12 @@ std::string Plain(const Line& line);
 std::string Clip(std::string_view text, int cols);
 Line Clip(const Line& line, int cols);
 
+// What a terminal is given of `text`: control characters (which have no
+// width here) left out, so a page's text can never move the cursor or send
+// the terminal a sequence; invalid bytes as "?"; without UTF-8, every
+// character beyond ASCII as as many "?" as it has columns.
+std::string Printable(std::string_view text, bool utf8);
+
 std::string PadRight(std::string text, int cols);
 std::string PadLeft(std::string text, int cols);
 // `text` in the middle of `cols` columns (left-padded only).

@@ -300,3 +300,24 @@ TEST(TerminalViews, MenuListsEveryGameAndMarksTheChosenOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TerminalViews, PickLatestDrawsOfTwoDaysShowTheirDates) {
+  Model m = Pick(4);
+  m.latest[0].date = "Monday, December 21, 2026";  // yesterday evening, then today midday
+  m.latest[0].date_iso = "2026-12-21";
+  std::swap(m.latest[0], m.latest[1]);
+  for (int window : kWindows) {
+    const int cols = ContentWidth(window);
+    SCOPED_TRACE("window " + std::to_string(window));
+    const auto lines = GameView(m, cols);
+    ExpectFits(lines, cols);
+    const std::string all = Joined(Texts(lines));
+    EXPECT_NE(all.find("Latest draws Draw Date Numbers"), std::string::npos) << all;
+    EXPECT_NE(all.find("Midday Tue, Dec 22, 2026"), std::string::npos) << all;
+    EXPECT_NE(all.find("Evening Mon, Dec 21, 2026"), std::string::npos) << all;
+  }
+}
+
+}  // namespace

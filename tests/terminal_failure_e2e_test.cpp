@@ -10,9 +10,11 @@
 #include <fstream>
 #include <optional>
 #include <regex>
+#include <sstream>
 #include <string>
 
 #include "engine/text.h"
+#include "frontends/terminal/text.h"
 #include "tests/support/loopback_site.h"
 #include "tests/support/tmux.h"
 
@@ -51,7 +53,9 @@ int Count(const LoopbackSite& site, const std::string& path) {
   return n;
 }
 
-// The program on one screen in a tmux window, with a store of its own.
+// The program on one screen in a tmux window, with a store of its own, told
+// by COLUMNS and LINES (which ncurses takes over the window's size) how wide
+// a terminal it has.
 class Session {
  public:
   Session(const std::string& screen, const std::string& florida_base, int cols) {
@@ -60,11 +64,10 @@ class Session {
     std::filesystem::create_directories(dir_);
     const std::string prefs = (dir_ / "prefs.json").string();
     std::ofstream(prefs).close();
-    started_ = tmux_.Start("LC_CTYPE=C.UTF-8 exec " + ShellQuote(LOTTERY_BINARY) + " --screen " +
-                               screen + " --florida-base " + ShellQuote(florida_base) +
-                               " --prefs " + ShellQuote(prefs) + " 2>" +
-                               ShellQuote((dir_ / "stderr").string()),
-                           cols, 30);
+    started_ = tmux_.Start("LC_CTYPE=C.UTF-8 COLUMNS=" + std::to_string(cols) +
+                           " LINES=30 exec " + ShellQuote(LOTTERY_BINARY) + " --screen " + screen +
+                           " --florida-base " + ShellQuote(florida_base) + " --prefs " +
+                           ShellQuote(prefs) + " 2>" + ShellQuote((dir_ / "stderr").string()));
   }
   ~Session() { std::filesystem::remove_all(dir_); }
 
@@ -106,6 +109,10 @@ TEST(TerminalFailures, RefusedConnectionStatesTheReasonAndReloadFetchesAgain) {
   EXPECT_TRUE(app.Shows("r reload")) << app.Raw();
   EXPECT_FALSE(Spinning(app.Raw())) << app.Raw();
   EXPECT_EQ(app.Text().find("Loading"), std::string::npos) << app.Raw();
+  // Wrapped within the 36 columns, not cut.
+  std::istringstream rows(app.Raw());
+  for (std::string row; std::getline(rows, row);)
+    EXPECT_LE(frontends::terminal::Width(engine::text::TrimEnd(row)), 36) << row;
 
   // The site comes up where the program could not connect; `r` reaches it.
   site.emplace(port);

@@ -17,31 +17,23 @@ std::string ShellQuote(const std::string& s) {
   return q + "'";
 }
 
-bool Eventually(const std::function<bool()>& done) {
-  for (int i = 0; i < 400; ++i) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
-}
-
 Tmux::Tmux() {
-  static std::atomic<int> serial{0};
-  socket_ = "lottery-tmux-" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
+  static std::atomic<int> count{0};
+  socket_ = "lottery-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(count++);
 }
 
 Tmux::~Tmux() { Run("kill-server"); }
 
 bool Tmux::Available() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
-bool Tmux::Start(const std::string& command, int cols, int rows) {
-  return Run("-f /dev/null new-session -d -s app -x " + std::to_string(cols) + " -y " +
-             std::to_string(rows) + " " + ShellQuote(command))
-             .second == 0;
+bool Tmux::Start(const std::string& command) {
+  return Run("-f /dev/null new-session -d -s app -x 60 -y 40 " + ShellQuote(command)).second == 0;
 }
 
 std::string Tmux::Screen() { return Run("capture-pane -p -t app").first; }
+
 void Tmux::Keys(const std::string& keys) { Run("send-keys -t app " + keys); }
+
 bool Tmux::Running() { return Run("has-session -t app").second == 0; }
 
 std::pair<std::string, int> Tmux::Run(const std::string& args) {
@@ -52,6 +44,14 @@ std::pair<std::string, int> Tmux::Run(const std::string& args) {
   std::array<char, 4096> buf;
   for (std::size_t n; (n = std::fread(buf.data(), 1, buf.size(), p)) > 0;) out.append(buf.data(), n);
   return {out, ::pclose(p)};
+}
+
+bool Eventually(const std::function<bool()>& done) {
+  for (int i = 0; i < 400; ++i) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
 }
 
 }  // namespace testing_support

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -75,8 +74,12 @@ class Session {
   // The screen's words, frame glyphs left out and every run of white space
   // one space, so a reason wrapped over lines reads whole.
   std::string Text() {
-    std::string s = engine::text::ReplaceAll(tmux_.Screen(), "\u2502", " ");
-    return std::regex_replace(s, std::regex("\\s+"), " ");
+    std::string out;
+    for (char c : engine::text::ReplaceAll(tmux_.Screen(), "\u2502", " ")) {
+      if (c == '\n' || c == '\t') c = ' ';
+      if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c;
+    }
+    return out;
   }
   bool Shows(const std::string& text) {
     return Eventually([&] { return Text().find(text) != std::string::npos; });

@@ -4,7 +4,6 @@
 // column stay, Pick draws name their time of day.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -34,10 +33,18 @@ bool AnyLineHas(const std::vector<std::string>& lines, const std::string& text) 
 
 // All lines as one text with runs of spaces made one: a cell wrapped over
 // two lines still reads whole.
+std::string Squeezed(const std::string& text) {
+  std::string out;
+  for (char c : text)
+    if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c;
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
 std::string Joined(const std::vector<std::string>& lines) {
   std::string all;
   for (const auto& l : lines) all += " " + l;
-  return std::regex_replace(all, std::regex(" +"), " ");
+  return Squeezed(all);
 }
 
 void ExpectFits(const std::vector<Line>& lines, int cols) {
@@ -183,12 +190,10 @@ TEST(TerminalViews, PickNamesMiddayAndEveningUnderAHeader) {
       const auto texts = Texts(lines);
       EXPECT_TRUE(AnyLineHas(texts, "Tue, Dec 22, 2026"));
       // The latest draws: a header, then a row each naming its time.
-      const std::regex latest_header("Draw +Numbers +Prize +Winners");
-      const std::regex past_header("Date +Midday +Evening");
       int latest = -1, past = -1;
       for (std::size_t i = 0; i < texts.size(); ++i) {
-        if (std::regex_search(texts[i], latest_header)) latest = static_cast<int>(i);
-        if (std::regex_search(texts[i], past_header)) past = static_cast<int>(i);
+        if (Squeezed(texts[i]) == "Draw Numbers Prize Winners") latest = static_cast<int>(i);
+        if (Squeezed(texts[i]) == "Date Midday Evening") past = static_cast<int>(i);
       }
       ASSERT_GE(latest, 0);
       ASSERT_GT(past, latest);
@@ -197,20 +202,22 @@ TEST(TerminalViews, PickNamesMiddayAndEveningUnderAHeader) {
       EXPECT_NE(texts[latest + 2].find("Midday"), std::string::npos);
       EXPECT_NE(texts[latest + 2].find("5,106"), std::string::npos);
       // The past draws: one row a day, midday's numbers before evening's.
-      auto digits_from = [&](char first) {
+      // Where the draw's digits stand in `line`, spaced or closed up.
+      auto position = [&](const std::string& line, char first) {
         std::string spaced, compact;
         for (int i = 0; i < digits; ++i) {
           spaced += (i ? " " : "") + std::string(1, static_cast<char>(first + i));
           compact += static_cast<char>(first + i);
         }
-        return std::regex(spaced + "|" + compact);
+        const std::size_t at = line.find(spaced);
+        return at != std::string::npos ? at : line.find(compact);
       };
       const std::string day = texts[past + 1];
       EXPECT_NE(day.find("Mon, Dec 21, 2026"), std::string::npos) << day;
-      std::smatch midday, evening;
-      ASSERT_TRUE(std::regex_search(day, midday, digits_from('0'))) << day;
-      ASSERT_TRUE(std::regex_search(day, evening, digits_from('5'))) << day;
-      EXPECT_LT(midday.position(), evening.position()) << day;
+      const std::size_t midday = position(day, '0'), evening = position(day, '5');
+      ASSERT_NE(midday, std::string::npos) << day;
+      ASSERT_NE(evening, std::string::npos) << day;
+      EXPECT_LT(midday, evening) << day;
       // A day with only its evening draw keeps the midday column empty.
       EXPECT_NE(texts[past + 2].find("Sun, Dec 20, 2026  -"), std::string::npos) << texts[past + 2];
     }

@@ -25,8 +25,6 @@ using testing_support::ReadSourceFile;
 using testing_support::ShellQuote;
 using testing_support::Tmux;
 
-constexpr const char* kSearch = "/site/winningNumberSearch";
-
 // A loopback port nothing listens on (bound once, then let go).
 int RefusingPort() {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -39,11 +37,6 @@ int RefusingPort() {
     return -1;
   ::close(fd);
   return ntohs(a.sin_port);
-}
-
-void ServePick3(LoopbackSite& site) {
-  site.Page("/pick3", ReadSourceFile("data/sample-site/pick3.html"));
-  site.Page(kSearch, ReadSourceFile("data/sample-site/search/PICK3.html"));
 }
 
 int Count(const LoopbackSite& site, const std::string& path) {
@@ -119,7 +112,7 @@ TEST(TerminalFailures, RefusedConnectionStatesTheReasonAndReloadFetchesAgain) {
 
   // The site comes up where the program could not connect; `r` reaches it.
   site.emplace(port);
-  ServePick3(*site);
+  testing_support::ServeSamplePages(*site);
   app.Keys("r");
   ASSERT_TRUE(app.Shows("Past draws")) << app.Raw();
   EXPECT_TRUE(app.Shows("Evening")) << app.Raw();
@@ -153,7 +146,7 @@ TEST(TerminalFailures, APageWithoutAMarkerSaysWhatItNoLongerHas) {
   LoopbackSite site;
   site.Page("/lotto", engine::text::ReplaceAll(ReadSourceFile("data/sample-site/lotto.html"),
                                                "gamePageBalls", "(gone)"));
-  site.Page(kSearch, ReadSourceFile("data/sample-site/search/LOTTO.html"));
+  testing_support::ServeSamplePages(site, {"lotto"});
   Session app("Lotto", site.base(), 40);
   ASSERT_TRUE(app.started());
   ASSERT_TRUE(app.Shows("the Florida Lotto page no longer has \"gamePageBalls\"")) << app.Raw();

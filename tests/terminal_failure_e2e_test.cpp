@@ -6,11 +6,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "engine/text.h"
 #include "frontends/terminal/text.h"
@@ -50,7 +52,8 @@ int Count(const LoopbackSite& site, const std::string& path) {
 // a terminal it has.
 class Session {
  public:
-  Session(const std::string& screen, const std::string& florida_base, int cols) {
+  Session(const std::string& screen, const std::string& florida_base, int cols,
+          const std::string& more_args = "") {
     dir_ = std::filesystem::temp_directory_path() /
            ("lottery-tui-fail-" + std::to_string(::getpid()) + "-" + screen);
     std::filesystem::create_directories(dir_);
@@ -59,7 +62,8 @@ class Session {
     started_ = tmux_.Start("LC_CTYPE=C.UTF-8 COLUMNS=" + std::to_string(cols) +
                            " LINES=30 exec " + ShellQuote(LOTTERY_BINARY) + " --screen " + screen +
                            " --florida-base " + ShellQuote(florida_base) + " --prefs " +
-                           ShellQuote(prefs) + " 2>" + ShellQuote((dir_ / "stderr").string()));
+                           ShellQuote(prefs) + " " + more_args + " 2>" +
+                           ShellQuote((dir_ / "stderr").string()));
   }
   ~Session() { std::filesystem::remove_all(dir_); }
 
@@ -139,6 +143,24 @@ TEST(TerminalFailures, Http500StatesTheReasonAndEachReloadIsANewRequest) {
   app.Keys("r");
   ASSERT_TRUE(Eventually([&] { return Count(site, "/pick3") == 3; })) << app.Raw();
   EXPECT_TRUE(app.Shows(reason)) << app.Raw();
+}
+
+TEST(TerminalFailures, ATimeOutStatesTheReasonAndReloadAsksAgain) {
+  if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
+  LoopbackSite site;
+  site.Handle("/pick3", [](const httplib::Request&, httplib::Response& res) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    res.set_content("late", "text/html");
+  });
+  Session app("Pick3", site.base(), 40, "--http-timeout 0.3");
+  ASSERT_TRUE(app.started());
+  ASSERT_TRUE(app.Shows("timed out waiting for 127.0.0.1:" + std::to_string(site.port())))
+      << app.Raw();
+  EXPECT_TRUE(app.Shows("r reload")) << app.Raw();
+  EXPECT_FALSE(Spinning(app.Raw())) << app.Raw();
+  EXPECT_EQ(Count(site, "/pick3"), 1);
+  app.Keys("r");
+  ASSERT_TRUE(Eventually([&] { return Count(site, "/pick3") == 2; })) << app.Raw();
 }
 
 TEST(TerminalFailures, APageWithoutAMarkerSaysWhatItNoLongerHas) {

@@ -4,7 +4,6 @@
 // is what each redraw does (`frame`).
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <string>
 
 #include "app/results.h"
@@ -19,19 +18,18 @@ namespace {
 
 namespace term = frontends::terminal;
 
-// One engine per screen, left idle on it.
-std::unique_ptr<engine::Engine> Opened(const std::string& name, benchmark::State& state) {
+// `e` left idle on the screen `name`.
+void Open(engine::Engine& e, const std::string& name, benchmark::State& state) {
   static sample_server::SamplePagesServer server({.compress = false});
   retrieval::CurrentSites().florida = retrieval::CurrentSites().illinois = server.base();
-  auto e = std::make_unique<engine::Engine>();
-  app::RegisterScreens(e->screens());
-  if (frontends::RunUntilIdle(*e, name, 10) != frontends::kExitOk) state.SkipWithError("the screen failed");
-  return e;
+  app::RegisterScreens(e.screens());
+  if (frontends::RunUntilIdle(e, name, 10) != frontends::kExitOk) state.SkipWithError("the screen failed");
 }
 
 void View(benchmark::State& state, const std::string& name) {
-  const auto e = Opened(name, state);
-  const auto model = app::Results(*e->screen());
+  engine::Engine e;
+  Open(e, name, state);
+  const auto model = app::Results(*e.screen());
   const int cols = term::ContentWidth(static_cast<int>(state.range(0)));
   std::size_t lines = 0;
   for (auto _ : state) {
@@ -43,10 +41,11 @@ void View(benchmark::State& state, const std::string& name) {
 }
 
 void Frame(benchmark::State& state, const std::string& name) {
-  const auto e = Opened(name, state);
+  engine::Engine e;
+  Open(e, name, state);
   const int cols = term::ContentWidth(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    const auto model = app::Results(*e->screen());
+    const auto model = app::Results(*e.screen());
     const auto view = term::GameView(*model, cols);
     benchmark::DoNotOptimize(view.data());
   }

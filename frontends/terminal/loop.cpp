@@ -331,7 +331,7 @@ class Terminal {
   std::string Hint() const {
     const char* dot = Glyph(" · ", " - ");
     const std::string updown = Glyph("↑↓", "Up/Down");
-    if (OnLaunch()) return std::string("Enter skip") + dot + "Esc skip";
+    if (OnLaunch()) return "";
     if (Notice()) return std::string("Enter OK") + dot + "Esc quit";
     if (Current() && Current()->name() == app::kMainMenu)
       return updown + " choose" + dot + "Enter open" + dot + "Esc quit";
@@ -340,7 +340,7 @@ class Terminal {
 
   void DrawHint(int y) {
     const std::string hint = Hint();
-    if (Columns(hint) > width_ - 2) return;  // only where it fits whole
+    if (hint.empty() || Columns(hint) > width_ - 2) return;  // only where it fits whole
     Put(y, x0_ + (width_ - Columns(hint)) / 2, hint, width_, kDim);
   }
 

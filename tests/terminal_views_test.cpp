@@ -48,7 +48,7 @@ std::string Joined(const std::vector<std::string>& lines) {
 }
 
 void ExpectFits(const std::vector<Line>& lines, int cols) {
-  for (const auto& l : lines) EXPECT_LE(Width(l), cols) << Plain(l);
+  for (const auto& l : lines) EXPECT_LE(Width(l), cols) << "[" << Plain(l) << "]";
 }
 
 Draw Dated(std::string date, std::string iso, std::vector<std::string> numbers) {
@@ -324,6 +324,36 @@ TEST(TerminalViews, PickLatestDrawsOfTwoDaysShowTheirDates) {
     EXPECT_NE(all.find("Latest draws Draw Date Numbers"), std::string::npos) << all;
     EXPECT_NE(all.find("Midday Tue, Dec 22, 2026"), std::string::npos) << all;
     EXPECT_NE(all.find("Evening Mon, Dec 21, 2026"), std::string::npos) << all;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TerminalViews, EveryWidthFromTheNarrowestTheLoopDrawsFits) {
+  Model failed = Lotto();
+  failed.status = results::Status::Failed;
+  failed.failure.emplace().reason = "the Florida Lotto history search no longer has \"<tbody>\"";
+  failed.note = "a note long enough to need several lines at any of these widths";
+  for (const Model& m : {Lotto(), Cash4Life(), Pick(5), Powerball(), failed}) {
+    for (int cols = 14; cols <= 60; ++cols) {
+      SCOPED_TRACE(m.screen + " at " + std::to_string(cols));
+      const auto lines = GameView(m, cols);
+      ExpectFits(lines, cols);
+      const std::string all = Joined(Texts(lines));
+      for (const Draw& d : m.latest) {
+        for (const auto& n : d.numbers) {
+          if (KindOf(m) == Kind::Pick) continue;
+          EXPECT_NE(all.find("(" + PadLeft(n, 2) + ")"), std::string::npos) << n;
+        }
+        for (const auto& p : d.prizes) {
+          if (!p.prize) continue;
+          EXPECT_NE(all.find(Squeezed(*p.prize)), std::string::npos) << *p.prize;
+        }
+      }
+    }
+    ExpectFits(MenuView(0, true, 14), 14);
   }
 }
 

@@ -197,22 +197,28 @@ std::vector<Line> Paragraph(std::string_view text, int cols, Style style, int in
 }
 
 std::vector<Line> Flow(const std::vector<Line>& chunks, int cols, int gap, int indent) {
+  std::vector<Chunk> with_gaps;
+  for (const Line& c : chunks) with_gaps.push_back({c, gap});
+  return Flow(with_gaps, cols, indent);
+}
+
+std::vector<Line> Flow(const std::vector<Chunk>& chunks, int cols, int indent) {
   std::vector<Line> out;
   Line line;
   int used = 0;
   bool fresh = true;  // nothing but the indent on the line yet
-  for (const Line& chunk : chunks) {
-    const int w = Width(chunk);
+  for (const Chunk& chunk : chunks) {
+    const int w = Width(chunk.line);
     if (w == 0) continue;
-    if (!fresh && used + gap + w > cols) {
+    if (!fresh && used + chunk.gap + w > cols) {
       out.push_back(std::move(line));
       line = {{std::string(static_cast<std::size_t>(indent), ' ')}};
       used = indent;
       fresh = true;
     }
-    const int sep = fresh ? 0 : gap;
+    const int sep = fresh ? 0 : chunk.gap;
     if (sep) line.push_back({std::string(static_cast<std::size_t>(sep), ' ')});
-    const Line kept = Clip(chunk, cols - used - sep);
+    const Line kept = Clip(chunk.line, cols - used - sep);
     line.insert(line.end(), kept.begin(), kept.end());
     used += sep + Width(kept);
     fresh = false;
@@ -332,9 +338,24 @@ std::vector<Line> Table(const std::vector<Column>& columns,
     used += (groups.back().empty() ? 0 : gap) + w[c];
     groups.back().push_back(c);
   }
+  // A column wider than a line on its own wraps its cells.
   auto lines_of = [&](const std::vector<Segment>& cells) {
-    for (std::size_t g = 0; g < groups.size(); ++g)
-      out.push_back(Cells(columns, cells, groups[g], w, gap, g ? kIndent : 0, cols));
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+      const int indent = g ? kIndent : 0;
+      const std::size_t c = groups[g].front();
+      if (groups[g].size() > 1 || w[c] <= cols - indent) {
+        out.push_back(Cells(columns, cells, groups[g], w, gap, indent, cols));
+        continue;
+      }
+      const Segment cell = c < cells.size() ? cells[c] : Segment{};
+      std::vector<int> narrow = w;
+      narrow[c] = cols - indent;
+      std::vector<Segment> one(n);
+      for (const auto& part : Wrap(cell.text, cols - indent)) {
+        one[c] = {part, cell.style};
+        out.push_back(Cells(columns, one, {c}, narrow, gap, indent, cols));
+      }
+    }
   };
   lines_of(Titles(columns));
   for (const auto& r : rows) lines_of(r);

@@ -59,6 +59,13 @@ std::vector<Line> Paragraph(std::string_view text, int cols, Style style = Style
 // apart; a chunk that does not fit the rest of the line starts a further line
 // indented by `indent`. A chunk wider than a line is clipped.
 std::vector<Line> Flow(const std::vector<Line>& chunks, int cols, int gap = 2, int indent = 2);
+// The same with a gap of each chunk's own: the columns before it where it
+// shares a line with the one before.
+struct Chunk {
+  Line line;
+  int gap = 2;
+};
+std::vector<Line> Flow(const std::vector<Chunk>& chunks, int cols, int indent = 2);
 
 struct Column {
   std::string title;

@@ -41,11 +41,12 @@ void Pair(std::vector<Line>& out, const std::string& caption, const std::optiona
   Add(out, Paragraph(*value, cols, Style::Plain, 2));
 }
 
-// The numbers as balls: "( 3) (15) (20)".
-std::string Balls(const Draw& d) {
-  std::string s;
-  for (const auto& n : d.numbers) s += (s.empty() ? "(" : " (") + PadLeft(n, 2) + ")";
-  return s;
+// The numbers as balls, "( 3) (15) (20)", one chunk each so a narrow line
+// wraps between them.
+std::vector<Chunk> Balls(const Draw& d) {
+  std::vector<Chunk> balls;
+  for (const auto& n : d.numbers) balls.push_back({{{"(" + PadLeft(n, 2) + ")", Style::Ball}}, 1});
+  return balls;
 }
 
 // The numbers right-aligned two columns each: " 3 15 20".
@@ -74,8 +75,8 @@ std::vector<Line> ExtraChunks(const Draw& d) {
 void LatestDraws(std::vector<Line>& out, const Model& m, int cols) {
   for (const Draw& d : m.latest) {
     Heading(out, "Latest draw", results::ShowDate(d), cols);
-    std::vector<Line> chunks{{{Balls(d), Style::Ball}}};
-    Add(chunks, ExtraChunks(d));
+    std::vector<Chunk> chunks = Balls(d);
+    for (auto& extra : ExtraChunks(d)) chunks.push_back({std::move(extra), 2});
     Add(out, Flow(chunks, cols));
   }
 }
@@ -247,11 +248,11 @@ std::vector<Line> MultiStateView(const Model& m, int cols, Look) {
 std::vector<Line> GameView(const Model& m, int cols, Look look) {
   std::vector<Line> out;
   if (m.status == results::Status::Failed) {
-    out.push_back({{"Could not load the results", Style::Alert}});
+    Add(out, Paragraph("Could not load the results", cols, Style::Alert));
     const std::string reason =
         m.failure && !m.failure->reason.empty() ? m.failure->reason : "the download failed";
     Add(out, Paragraph(reason, cols));
-    out.push_back({{"r reload", Style::Heading}, {look.Pick(" · ", " - ") + std::string("Esc back"), Style::Dim}});
+    Add(out, Flow({{{"r reload", Style::Heading}}, {{"Esc back", Style::Dim}}}, cols, 3, 0));
     out.push_back({});
   } else if (m.status == results::Status::Loading && m.latest.empty() && m.past.empty()) {
     out.push_back({{look.Pick("Loading results…", "Loading results..."), Style::Dim}});

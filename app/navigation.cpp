@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "app/screens.h"
 #include "engine/engine.h"
+#include "engine/text.h"
 
 namespace app {
 namespace {
@@ -22,6 +24,14 @@ constexpr MenuEntry kMenu[] = {
     {"GotoPick5", "Pick 5", "Pick5", &SceneManagerScript::GotoPick5},
 };
 
+// Lower case without spaces, hyphens and underscores: what two names share
+// when a person means the same screen.
+std::string Folded(std::string_view name) {
+  std::string folded = engine::text::AsciiLower(name);
+  std::erase_if(folded, [](char c) { return c == ' ' || c == '-' || c == '_'; });
+  return folded;
+}
+
 bool BackPressed(const engine::Controller& c) {
   return c.engine().input().GetKeyDown(engine::kEscape);
 }
@@ -34,6 +44,20 @@ std::string_view Caption(std::string_view screen) {
   for (const auto& e : kMenu)
     if (e.screen == screen) return e.caption;
   return screen;
+}
+
+std::vector<std::string> ScreenNames() {
+  std::vector<std::string> names{std::string(kLaunchScreen), std::string(kMainMenu)};
+  for (const auto& e : kMenu) names.emplace_back(e.screen);
+  return names;
+}
+
+std::optional<std::string> FindScreen(std::string_view name) {
+  const std::string wanted = Folded(name);
+  if (wanted.empty()) return std::nullopt;
+  for (const std::string& screen : ScreenNames())
+    if (Folded(screen) == wanted || Folded(Caption(screen)) == wanted) return screen;
+  return std::nullopt;
 }
 
 void SceneManagerScript::Go(std::string_view screen) {

@@ -1,8 +1,11 @@
 #pragma once
 // The main menu's button handlers and the two back-key controllers. The back
 // key counts only in the frame its press arrived.
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/controller.h"
 
@@ -40,6 +43,13 @@ struct MenuEntry {
 std::span<const MenuEntry> Menu();
 // The caption of a game screen; the screen's name for anything else.
 std::string_view Caption(std::string_view screen);
+
+// The screen a person means by `name`: a screen name or a menu caption, in any
+// case, spaces, hyphens and underscores ignored ("pick3", "Mega Millions",
+// "powerball"). Nothing when no screen answers to it.
+std::optional<std::string> FindScreen(std::string_view name);
+// Every screen a person can name, the launch screen and the menu first.
+std::vector<std::string> ScreenNames();
 
 class BackToHomeScene : public engine::Controller {
  public:

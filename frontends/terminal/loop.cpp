@@ -1,7 +1,6 @@
 #include "frontends/terminal.h"
 
 #include <curses.h>
-#include <fcntl.h>
 #include <langinfo.h>
 #include <unistd.h>
 
@@ -21,6 +20,7 @@
 #include "app/results.h"
 #include "app/screens.h"
 #include "frontends/headless.h"
+#include "frontends/signals.h"
 #include "frontends/terminal/text.h"
 #include "frontends/terminal/views.h"
 
@@ -29,21 +29,7 @@ namespace {
 
 // ---------------------------------------------------------------- signals
 
-volatile std::sig_atomic_t g_stop = 0;
-int g_wake[2] = {-1, -1};
 struct sigaction g_curses_winch {};
-
-void Poke() {
-  if (g_wake[1] >= 0) {
-    const char byte = 1;
-    [[maybe_unused]] const auto n = ::write(g_wake[1], &byte, 1);
-  }
-}
-
-void OnStop(int sig) {
-  g_stop = sig;
-  Poke();
-}
 
 void OnWinch(int sig) {
   // ncurses' own handler notes the new size; the poke wakes the loop.
@@ -53,7 +39,7 @@ void OnWinch(int sig) {
              g_curses_winch.sa_handler) {
     g_curses_winch.sa_handler(sig);
   }
-  Poke();
+  StopSignals::Poke();
 }
 
 void Handle(int sig, void (*handler)(int), struct sigaction* old = nullptr) {
@@ -95,10 +81,6 @@ class Terminal {
   explicit Terminal(engine::Engine& engine) : engine_(engine) {
     std::setlocale(LC_CTYPE, "");
     g_utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-    if (::pipe2(g_wake, O_CLOEXEC | O_NONBLOCK) != 0) g_wake[0] = g_wake[1] = -1;
-    Handle(SIGINT, OnStop);
-    Handle(SIGTERM, OnStop);
-    Handle(SIGHUP, OnStop);
     initscr();
     open_ = true;
     cbreak();
@@ -120,28 +102,24 @@ class Terminal {
   ~Terminal() {
     if (open_) endwin();
     Handle(SIGWINCH, SIG_DFL);
-    for (int& fd : g_wake)
-      if (fd >= 0) ::close(fd), fd = -1;
   }
 
   int Run(const std::string& start) {
     engine_.screens().Load(start);
-    const std::array<int, 2> fds{STDIN_FILENO, g_wake[0]};
-    const std::span<const int> wait_on(fds.data(), g_wake[0] >= 0 ? 2 : 1);
+    const std::array<int, 2> fds{STDIN_FILENO, stop_.fd()};
+    const std::span<const int> wait_on(fds.data(), stop_.fd() >= 0 ? 2 : 1);
     for (;;) {
       engine_.Frame();
-      if (engine_.quit_requested() || g_stop) break;
+      if (engine_.quit_requested() || stop_.caught()) break;
       Draw();
-      engine_.WaitForWork(wait_on, Busy() ? kBusyTickMs : kIdleWaitMs);
-      char drain[64];
-      while (g_wake[0] >= 0 && ::read(g_wake[0], drain, sizeof drain) > 0) {
-      }
-      if (g_stop) break;
-      for (int ch; (ch = getch()) != ERR;) Key(ch);
+      engine_.WaitForWork(wait_on, keys_waiting_ ? 0 : Busy() ? kBusyTickMs : kIdleWaitMs);
+      stop_.Drain();
+      if (stop_.caught()) break;
+      ReadKeys();
     }
     endwin();
     open_ = false;
-    return g_stop ? 128 + g_stop : kExitOk;
+    return stop_.caught() ? stop_.exit_status() : kExitOk;
   }
 
  private:
@@ -270,7 +248,8 @@ class Terminal {
     } else if (const auto model = app::Results(*s)) {
       lines = terminal::GameView(*model, inner, look);
     }
-    scroll_ = std::clamp(scroll_, 0, std::max(0, static_cast<int>(lines.size()) - rows));
+    max_scroll_ = std::max(0, static_cast<int>(lines.size()) - rows);
+    scroll_ = std::clamp(scroll_, 0, max_scroll_);
     for (int r = 0; r < rows && scroll_ + r < static_cast<int>(lines.size()); ++r) {
       PutLine(top + r, x0_ + 1, lines[scroll_ + r], inner);
       if (menu && scroll_ + r >= terminal::kMenuFirstEntry)
@@ -331,7 +310,7 @@ class Terminal {
   std::string Hint() const {
     const char* dot = Glyph(" · ", " - ");
     const std::string updown = Glyph("↑↓", "Up/Down");
-    if (OnLaunch()) return "";
+    if (OnLaunch()) return "Enter or Esc: skip to the menu";
     if (Notice()) return std::string("Enter OK") + dot + "Esc quit";
     if (Current() && Current()->name() == app::kMainMenu)
       return updown + " choose" + dot + "Enter open" + dot + "Esc quit";
@@ -340,7 +319,7 @@ class Terminal {
 
   void DrawHint(int y) {
     const std::string hint = Hint();
-    if (hint.empty() || Columns(hint) > width_ - 2) return;  // only where it fits whole
+    if (Columns(hint) > width_ - 2) return;  // only where it fits whole
     Put(y, x0_ + (width_ - Columns(hint)) / 2, hint, width_, kDim);
   }
 
@@ -358,20 +337,83 @@ class Terminal {
     if (engine::Screen* s = Current()) s->Press(std::string(id));
   }
 
+  // ---- input
+
+  // The keys waiting, in order. A key that leaves the screen ends the round:
+  // the rest wait for the next screen, which comes with the next frame. An
+  // Escape followed at once by more input is an Alt chord or a sequence
+  // ncurses does not know, and is dropped whole: only a lone Escape is the
+  // back key.
+  void ReadKeys() {
+    keys_waiting_ = false;
+    leaving_ = false;
+    for (int ch; (ch = getch()) != ERR;) {
+      if (ch != 27) {
+        Key(ch);
+      } else if (const int next = getch(); next == ERR) {
+        Back();
+      } else if (next == 27 || next >= KEY_MIN) {
+        Back();  // a lone Escape with a further key in the same burst
+        ungetch(next);
+      } else {
+        SkipEscapeSequence(next);
+      }
+      if (leaving_ || engine_.screens().Pending()) {
+        keys_waiting_ = true;
+        return;
+      }
+    }
+  }
+
+  // Drops the rest of "ESC `first` ...": one key for Alt+key and SS3 ("ESC O
+  // x"), parameter bytes up to the final byte for CSI ("ESC [ 9 9 ~").
+  static void SkipEscapeSequence(int first) {
+    if (first == 'O') {
+      getch();
+      return;
+    }
+    if (first != '[') return;
+    for (int ch; (ch = getch()) != ERR;)
+      if (ch >= 0x40 && ch <= 0x7e) return;
+  }
+
   bool OnLaunch() const { return Current() && Current()->name() == app::kLaunchScreen; }
   bool OnGame() const {
     return Current() && Current()->name() != app::kMainMenu && !OnLaunch();
   }
 
+  // The back key; on the launch screen it skips to the menu instead.
+  void Back() {
+    if (OnLaunch()) {
+      SkipLaunch();
+    } else {
+      engine_.input().Press(engine::kEscape);
+      leaving_ = true;  // the back key's controller acts in the next frame
+    }
+  }
+
+  void SkipLaunch() { engine_.screens().Load(std::string(app::kMainMenu)); }
+
   void Key(int ch) {
+    KeyUnclamped(ch);
+    // Within reach at once, so a further key of the same burst counts from here.
+    selected_ = std::clamp(selected_, 0, std::max(0, static_cast<int>(MenuButtons().size()) - 1));
+    scroll_ = std::clamp(scroll_, 0, max_scroll_);
+  }
+
+  void KeyUnclamped(int ch) {
     const bool menu = Current() && Current()->name() == app::kMainMenu;
     const int rows = std::max(1, ContentRows());
     switch (ch) {
+      case KEY_BACKSPACE:
+      case 127:
+      case 8:
+      case KEY_LEFT:
+      case 'q':
+        Back();
+        return;
       case 'r':
         if (OnGame()) engine_.screens().Load(Current()->name());
-        return;
-      case 27:
-        engine_.input().Press(engine::kEscape);
         return;
       case KEY_RESIZE:
         clearok(curscr, TRUE);
@@ -383,7 +425,9 @@ class Terminal {
       case '\n':
       case '\r':
       case ' ':
-        if (Notice())
+        if (OnLaunch())
+          SkipLaunch();
+        else if (Notice())
           Press(kConfirm);
         else if (menu)
           PressSelected();
@@ -423,15 +467,13 @@ class Terminal {
     if (ev.bstate & BUTTON4_PRESSED) return void(scroll_ -= 3);
     if (ev.bstate & BUTTON5_PRESSED) return void(scroll_ += 3);
     if (!(ev.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED))) return;
+    if (OnLaunch()) return SkipLaunch();
     if (ev.x < x0_ || ev.x >= x0_ + width_) return;
     if (Notice()) {
       if (ev.y == confirm_row_) Press(kConfirm);
       return;
     }
-    if (ev.y == 0 && Current() && Current()->name() != app::kMainMenu) {
-      engine_.input().Press(engine::kEscape);
-      return;
-    }
+    if (ev.y == 0 && Current() && Current()->name() != app::kMainMenu) return Back();
     for (const auto& [row, index] : button_rows_)
       if (row == ev.y) {
         selected_ = index;
@@ -440,10 +482,13 @@ class Terminal {
   }
 
   engine::Engine& engine_;
+  const StopSignals stop_;  // before initscr, so the terminal is restored on a stop
   bool open_ = false;
   bool colors_ = false;
   std::string shown_;
-  int selected_ = 0, scroll_ = 0;
+  int selected_ = 0, scroll_ = 0, max_scroll_ = 0;
+  bool keys_waiting_ = false;  // keys left for the next round
+  bool leaving_ = false;
   int width_ = 0, x0_ = 0;
   std::vector<std::pair<int, int>> button_rows_;  // screen row, menu index
   int confirm_row_ = -1;

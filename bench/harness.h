@@ -30,15 +30,15 @@ class ParseHarness {
 
   G& controller() { return *controller_; }
 
-  void SetGamePage(std::string page) { G::index = std::move(page); }
-  std::size_t page_size() const { return G::index.size(); }
+  void SetGamePage(std::string page) { G::state.page.index = std::move(page); }
+  std::size_t page_size() const { return G::state.page.index.size(); }
   void SetHistoryPage(std::string page) { history_page_ = std::move(page); }
 
   // What GetResult does once the page is in: Rewind, then the parse. True
   // when the parse got to its end (it started the history task).
   bool ParseGamePage() {
     controller_->ClearLists();
-    G::Rewind();
+    G::state.page.Rewind();
     controller_->ParseGamePage();
     const bool finished = screen_.tasks().Busy();
     screen_.tasks().Clear();
@@ -49,7 +49,7 @@ class ParseHarness {
   // had brought it: the parse, then WriteObj (which also shows the game
   // page's values: parse one first). True when nothing failed.
   bool ParseHistory() {
-    G::sayac = 0;
+    G::state.sayac = 0;
     controller_->Date.clear();
     controller_->Balls.clear();
     if (auto* extra = controller_->Multipliers()) extra->clear();
@@ -63,7 +63,7 @@ class ParseHarness {
   // WriteObjText.
   void ParseResultsPage() {
     controller_->ClearTexts();
-    G::Rewind();
+    G::state.page.Rewind();
     controller_->ParseResultsPage();
   }
 

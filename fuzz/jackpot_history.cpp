@@ -12,14 +12,13 @@ LOTTERY_FUZZ_TARGET(jackpot_history) {
       history::kJackpotTriplePlayRows};
   if (size == 0) return 0;
   const auto& shape = kShapes[data[0] % 4];
-  const std::string page = engine::text::ToValidUtf8(fuzz::AsText(data + 1, size - 1));
-  std::string_view work;
-  std::int32_t start = 0, end = 0, sayac = 0;
+  retrieval::PageState answer;
+  answer.Load(engine::text::ToValidUtf8(fuzz::AsText(data + 1, size - 1)));
+  std::int32_t sayac = 0;
   std::vector<std::string> dates, balls, multipliers;
   const bool extra = shape.extra != history::JackpotRowShape::Extra::None;
   try {
-    history::ParseJackpotHistory(
-        {page, work, start, end, sayac, dates, balls, extra ? &multipliers : nullptr}, shape);
+    history::ParseJackpotHistory({answer, sayac, dates, balls, extra ? &multipliers : nullptr}, shape);
   } catch (...) {
   }
   engine::DebugLog().Clear();

@@ -183,10 +183,10 @@ void ExpectLatestDraws(const nlohmann::ordered_json& json, const PickCase& c) {
 
 std::string& HistoryLinkOf(int n) {
   switch (n) {
-    case 2: return florida::Pick2Results::HistoryLink;
-    case 3: return florida::Pick3Results::HistoryLink;
-    case 4: return florida::Pick4Results::HistoryLink;
-    default: return florida::Pick5Results::HistoryLink;
+    case 2: return florida::Pick2Results::state.window.HistoryLink;
+    case 3: return florida::Pick3Results::state.window.HistoryLink;
+    case 4: return florida::Pick4Results::state.window.HistoryLink;
+    default: return florida::Pick5Results::state.window.HistoryLink;
   }
 }
 

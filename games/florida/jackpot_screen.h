@@ -1,7 +1,6 @@
 #pragma once
 // What the four Florida jackpot screens (Lotto, Cash4Life, Fantasy 5, Jackpot
-// Triple Play) share: the class-wide cutting state, history window and single
-// values of each class, the per-controller lists, the game-page steps their
+// Triple Play) share: the class-wide state and single values of each class, the per-controller lists, the game-page steps their
 // parses are written in, and the two download tasks.
 //
 // A game class G derives from JackpotScreen<G> and provides
@@ -25,9 +24,8 @@
 #include "games/history/jackpot_history.h"
 #include "games/history/past_draws.h"
 #include "results/model.h"
-#include "retrieval/cutting.h"
+#include "retrieval/game_state.h"
 #include "retrieval/download_task.h"
-#include "retrieval/history_window.h"
 #include "retrieval/log_lines.h"
 #include "retrieval/sites.h"
 
@@ -57,19 +55,10 @@ inline std::optional<results::EzMatch> EzMatchOf(const std::string& date, const 
 }
 
 template <class G>
-class JackpotScreen : public engine::Controller,
-                      public results::Source,
-                      public retrieval::PageCutting<G>,
-                      public retrieval::HistoryCutting<G>,
-                      public retrieval::HistoryWindow<G> {
+class JackpotScreen : public engine::Controller, public results::Source {
  public:
-  using Page = retrieval::PageCutting<G>;
-  using Hist = retrieval::HistoryCutting<G>;
-  using Window = retrieval::HistoryWindow<G>;
-
-  static inline std::string ResultLink;
+  static inline retrieval::GameState state;
   static inline std::string gameJackpot, NextOrTopPrize, nextJackpotDate, Rollover;
-  static inline std::int32_t sayac = 0;
 
   std::vector<std::string> Balls, Date, PrizeLevels, RecentBalls, RecentDates, RecentPayouts,
       RecentWinningResults;
@@ -78,8 +67,8 @@ class JackpotScreen : public engine::Controller,
   results::Progress progress;
 
   JackpotScreen() {
-    ResultLink = retrieval::CurrentSites().florida + std::string(G::kPath);
-    Window::Başlangıç = retrieval::SearchHead(G::kGameName);
+    state.ResultLink = retrieval::CurrentSites().florida + std::string(G::kPath);
+    state.Başlangıç = retrieval::SearchHead(retrieval::CurrentSites().florida, G::kGameName);
   }
 
   // When the screen is created: blank the labels, then fetch the game page.
@@ -90,7 +79,7 @@ class JackpotScreen : public engine::Controller,
   }
 
   void ClearLists() {
-    sayac = 0;
+    state.sayac = 0;
     Balls.clear();
     Date.clear();
     RecentBalls.clear();
@@ -101,17 +90,17 @@ class JackpotScreen : public engine::Controller,
   }
 
   std::unique_ptr<engine::Task> GetResult() {
-    auto task = retrieval::PageTask<G>(this->engine().http(), ResultLink,
-                                       retrieval::OnFailure::Silent, [this] { self().ParseGamePage(); });
+    auto task = retrieval::PageTask(this->engine().http(), state.ResultLink, retrieval::OnFailure::Silent,
+                                    state.page, [this] { self().ParseGamePage(); });
     task->ReportTo(progress, results::Step::Page);
     return task;
   }
 
   std::unique_ptr<engine::Task> HistoryResult() {
-    auto task = retrieval::HistoryPageTask<G>(
-        this->engine().http(), Window::HistoryLink, retrieval::OnFailure::LogHata, [this] {
-          history::ParseJackpotHistory({Hist::indexx, Hist::indexxnew, Hist::IndexxStart,
-                                        Hist::IndexxEnd, sayac, Date, Balls, self().Multipliers()},
+    auto task = retrieval::PageTask(
+        this->engine().http(), state.window.HistoryLink, retrieval::OnFailure::LogHata, state.history,
+        [this] {
+          history::ParseJackpotHistory({state.history, state.sayac, Date, Balls, self().Multipliers()},
                                        G::kHistoryRows);
           self().WriteObj();
         });
@@ -168,7 +157,7 @@ class JackpotScreen : public engine::Controller,
 
   G& self() { return static_cast<G&>(*this); }
   const G& self() const { return static_cast<const G&>(*this); }
-  static retrieval::WorkingText Main() { return Page::Main(); }
+  static retrieval::WorkingText Main() { return state.page.Main(); }
 
   // SkipPast(marker, advance); TakeUntil("</p>") into gameJackpot.
   void CutJackpot() {
@@ -180,7 +169,7 @@ class JackpotScreen : public engine::Controller,
 
   // The first "regWeight" paragraph.
   void CutCaption() {
-    Page::Rewind();
+    state.page.Rewind();
     auto w = Main();
     w.SkipPast("regWeight", 11);
     NextOrTopPrize = w.TakeUntil("</p>");
@@ -190,7 +179,7 @@ class JackpotScreen : public engine::Controller,
   // The paragraph after `caption` when the caption is exactly that, else "".
   void CutNextDate(std::string_view caption) {
     if (NextOrTopPrize == caption) {
-      Page::Rewind();
+      state.page.Rewind();
       auto w = Main();
       w.SkipPast(caption, 17);
       w.SkipPast("<p>", 3);
@@ -203,7 +192,7 @@ class JackpotScreen : public engine::Controller,
 
   // The rollover line up to `end`, trimmed.
   void CutRollover(std::string_view end) {
-    Page::Rewind();
+    state.page.Rewind();
     auto w = Main();
     w.SkipPast("rollover", 8);
     w.SkipPast(">", 1);
@@ -212,7 +201,7 @@ class JackpotScreen : public engine::Controller,
   }
 
   void CutColumn(std::vector<std::string>& list, std::string_view name, const ColumnCut& c) {
-    Page::Rewind();
+    state.page.Rewind();
     auto w = Main();
     if (!c.after.empty()) w.SkipPast(c.after, static_cast<int>(c.after.size()));
     for (int k = 0; k < c.leads; ++k) w.SkipPast(c.lead, 7);
@@ -224,22 +213,22 @@ class JackpotScreen : public engine::Controller,
 
   // The latest draw's date, and the history window from it.
   void CutDrawDate() {
-    Page::Rewind();
+    state.page.Rewind();
     auto w = Main();
     w.SkipPast(">Winning Numbers:</p>", 20);
     w.TrimStart();
     w.SkipPast("<p>", 3);
     retrieval::AppendLogged(RecentDates, "RecentDates", w.TakeUntil("</p>"));
-    Window::BuildHistoryLink(engine::At(RecentDates, 0), kJackpotWindowDays);
+    state.BuildHistoryLink(engine::At(RecentDates, 0), kJackpotWindowDays);
   }
 
   // `count` balls after "gamePageBalls", on the second working text; logged
   // after the last one.
   void CutBalls(int count) {
-    Page::Rewind();
+    state.page.Rewind();
     Main().SkipPast("gamePageBalls", 13);
-    Page::indexneww = Page::indexnew;
-    auto w = Page::Second();
+    state.page.indexneww = state.page.indexnew;
+    auto w = state.page.Second();
     for (int k = 0; k < count; ++k) {
       w.SkipPast("title", 5);
       w.SkipPast(">", 1);
@@ -250,7 +239,7 @@ class JackpotScreen : public engine::Controller,
 
   // The first row of the EZmatch table: three cells, logged after the third.
   void CutEzMatch(std::string& date, std::string& winners, std::string& prize) {
-    Page::Rewind();
+    state.page.Rewind();
     auto w = Main();
     w.SkipPast("gameJackpot", 11);
     w.SkipPast("EZmatch", 7);

@@ -23,8 +23,8 @@ void Show(const engine::ObjectList& icons, std::size_t i, bool shown, const char
 template <int N>
 PickResults<N>::PickResults() {
   const std::string digits = std::to_string(N);
-  ResultLink = retrieval::CurrentSites().florida + "/pick" + digits;
-  Window::Başlangıç = retrieval::SearchHead("PICK" + digits);
+  state.ResultLink = retrieval::CurrentSites().florida + "/pick" + digits;
+  state.Başlangıç = retrieval::SearchHead(retrieval::CurrentSites().florida, "PICK" + digits);
 }
 
 template <int N>
@@ -38,7 +38,7 @@ template <int N>
 void PickResults<N>::ClearLists() {
   using engine::At;
   const auto w = engine::LabelWriter::Write();
-  sayac = 0;
+  state.sayac = 0;
   for (auto* list : {&Balls, &Date, &RecentBalls, &RecentDates, &RecentVakits, &RecentPayouts,
                      &RecentWinningResults})
     list->clear();
@@ -90,21 +90,19 @@ void PickResults<N>::HistoricalBallsWrite() {
 
 template <int N>
 std::unique_ptr<engine::Task> PickResults<N>::GetResult() {
-  auto task = retrieval::PageTask<PickResults<N>>(
-      this->engine().http(), ResultLink, retrieval::OnFailure::Silent, [this] { ParseGamePage(); });
+  auto task = retrieval::PageTask(this->engine().http(), state.ResultLink, retrieval::OnFailure::Silent,
+                                  state.page, [this] { ParseGamePage(); });
   task->ReportTo(progress, results::Step::Page);
   return task;
 }
 
 template <int N>
 std::unique_ptr<engine::Task> PickResults<N>::HistoryResult() {
-  auto task = retrieval::HistoryPageTask<PickResults<N>>(
-      this->engine().http(), Window::HistoryLink, retrieval::OnFailure::LogHata, [this] {
-        history::ParsePickHistory(
-            {Hist::indexx, Hist::indexxnew, Hist::IndexxStart, Hist::IndexxEnd, sayac, Date, Balls},
-            N);
-        HistoricalBallsWrite();
-      });
+  auto task = retrieval::PageTask(this->engine().http(), state.window.HistoryLink,
+                                  retrieval::OnFailure::LogHata, state.history, [this] {
+                                    history::ParsePickHistory({state.history, state.sayac, Date, Balls}, N);
+                                    HistoricalBallsWrite();
+                                  });
   task->ReportTo(progress, results::Step::History);
   return task;
 }
@@ -136,8 +134,8 @@ void PickResults<N>::Describe(results::Model& m) const {
 template <int N>
 void PickResults<N>::CutTwice(std::vector<std::string>& list, std::string_view name,
                               std::string_view marker, int advance, std::string_view end) {
-  Page::Rewind();
-  auto w = Page::Main();
+  state.page.Rewind();
+  auto w = state.page.Main();
   for (int i = 0; i < 2; ++i) {
     w.SkipPast(marker, advance);
     retrieval::AppendLogged(list, name, w.TakeUntil(end));
@@ -146,14 +144,14 @@ void PickResults<N>::CutTwice(std::vector<std::string>& list, std::string_view n
 
 template <int N>
 void PickResults<N>::CutDates() {
-  Page::Rewind();
-  auto w = Page::Main();
+  state.page.Rewind();
+  auto w = state.page.Main();
   for (int i = 0; i < 2; ++i) {
     w.SkipPast(">Winning Numbers:</p>", 20);
     w.TrimStart();
     w.SkipPast("<p>", 3);
     retrieval::AppendLogged(RecentDates, "RecentDates", w.TakeUntil("</p>"));
-    if (i == 0) Window::BuildHistoryLink(engine::At(RecentDates, 0, "RecentDates"), kPickWindowDays);
+    if (i == 0) state.BuildHistoryLink(engine::At(RecentDates, 0, "RecentDates"), kPickWindowDays);
   }
 }
 
@@ -161,12 +159,12 @@ void PickResults<N>::CutDates() {
 // second working text; logged after both draws.
 template <int N>
 void PickResults<N>::CutDigits() {
-  Page::Rewind();
-  auto draw = Page::Main();
-  auto digit = Page::Second();
+  state.page.Rewind();
+  auto draw = state.page.Main();
+  auto digit = state.page.Second();
   for (int i = 0; i < 2; ++i) {
     draw.SkipPast("gamePageBalls", 13);
-    Page::indexneww = Page::indexnew;
+    state.page.indexneww = state.page.indexnew;
     for (int j = 0; j < N; ++j) {
       digit.SkipPast("title", 5);
       digit.SkipPast(">", 1);

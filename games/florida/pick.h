@@ -14,25 +14,19 @@
 #include "engine/screen.h"
 #include "engine/task.h"
 #include "results/model.h"
-#include "retrieval/cutting.h"
-#include "retrieval/history_window.h"
+#include "retrieval/game_state.h"
 
 namespace florida {
 
 inline constexpr int kPickWindowDays = 20;
 
 template <int N>
-class PickResults : public engine::Controller,
-                    public results::Source,
-                    public retrieval::PageCutting<PickResults<N>>,
-                    public retrieval::HistoryCutting<PickResults<N>>,
-                    public retrieval::HistoryWindow<PickResults<N>> {
+class PickResults : public engine::Controller, public results::Source {
  public:
   static_assert(N >= 2 && N <= 5);
   static constexpr int kDigits = N;
 
-  static inline std::string ResultLink;
-  static inline std::int32_t sayac = 0;
+  static inline retrieval::GameState state;
 
   std::vector<std::string> RecentPayouts, RecentWinningResults, RecentDates, RecentBalls,
       RecentVakits, Date, Balls;
@@ -59,10 +53,6 @@ class PickResults : public engine::Controller,
   void Describe(results::Model& m) const override;
 
  private:
-  using Page = retrieval::PageCutting<PickResults<N>>;
-  using Hist = retrieval::HistoryCutting<PickResults<N>>;
-  using Window = retrieval::HistoryWindow<PickResults<N>>;
-
   void ParseGamePage();
   // From the top of the page, twice: SkipPast(marker, advance), TakeUntil(end).
   void CutTwice(std::vector<std::string>& list, std::string_view name, std::string_view marker,

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "retrieval/cutting.h"
+#include "games/history/search_rows.h"
 
 namespace history {
 
@@ -25,20 +25,8 @@ inline constexpr JackpotRowShape kCash4LifeRows{5, JackpotRowShape::Extra::CashB
 inline constexpr JackpotRowShape kFantasy5Rows{5, JackpotRowShape::Extra::None};
 inline constexpr JackpotRowShape kJackpotTriplePlayRows{6, JackpotRowShape::Extra::None};
 
-// The fields of a screen class the parse reads and fills.
-struct JackpotHistoryTarget {
-  std::string_view indexx;          // the whole answer
-  std::string_view& indexxnew;
-  std::int32_t& IndexxStart;
-  std::int32_t& IndexxEnd;
-  std::int32_t& sayac;
-  std::vector<std::string>& Date;
-  std::vector<std::string>& Balls;
-  std::vector<std::string>* BallsMultiplier;  // only with an extra value
-};
-
 // Everything up to (not including) the screen's WriteObj call.
-void ParseJackpotHistory(const JackpotHistoryTarget& t, const JackpotRowShape& shape);
+void ParseJackpotHistory(const HistoryTarget& t, const JackpotRowShape& shape);
 
 // Moves past the next "-" of the row text `j` and returns the trimmed text up
 // to the following one.

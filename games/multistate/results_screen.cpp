@@ -19,7 +19,7 @@ std::string Trimmed(std::string_view s) { return std::string(engine::text::Trim(
 
 template <class G>
 ResultsScreen<G>::ResultsScreen() {
-  ResultLink = retrieval::CurrentSites().illinois + std::string(G::kPath);
+  state.ResultLink = retrieval::CurrentSites().illinois + std::string(G::kPath);
 }
 
 template <class G>
@@ -41,8 +41,8 @@ void ResultsScreen<G>::ClearTexts() {
 
 template <class G>
 std::unique_ptr<engine::Task> ResultsScreen<G>::GetResult() {
-  auto task = retrieval::PageTask<G>(this->engine().http(), ResultLink,
-                                     retrieval::OnFailure::LogHataCap, [this] { ParseResultsPage(); });
+  auto task = retrieval::PageTask(this->engine().http(), state.ResultLink, retrieval::OnFailure::LogHataCap,
+                                  state.page, [this] { ParseResultsPage(); });
   task->ReportTo(progress, results::Step::Page);
   return task;
 }
@@ -80,8 +80,8 @@ void ResultsScreen<G>::ParseResultsPage() {
   // From the top of the page: SkipPast each (marker, advance), then TakeUntil(end).
   const auto cut = [](std::initializer_list<std::pair<std::string_view, int>> skips,
                       std::string_view end) {
-    Page::Rewind();
-    auto w = Page::Main();
+    state.page.Rewind();
+    auto w = state.page.Main();
     for (const auto& [marker, advance] : skips) w.SkipPast(marker, advance);
     return w.TakeUntil(end);
   };
@@ -99,12 +99,12 @@ void ResultsScreen<G>::ParseResultsPage() {
   }
 
   for (int n = 1; n <= kDraws; ++n) {
-    Page::Rewind();
-    auto w = Page::Main();
+    state.page.Rewind();
+    auto w = state.page.Main();
     w.SkipPast("game-result-line-" + std::to_string(n), 18);
     for (int b = 0; b < kBallsPerDraw; ++b) {
-      Page::indexneww = Page::indexnew;
-      auto ball = Page::Second();
+      state.page.indexneww = state.page.indexnew;
+      auto ball = state.page.Second();
       ball.SkipPast(kBallMarker, 38);
       Balls.push_back(Trimmed(ball.TakeUntil("</div>")));
       w.SkipPast(kBallMarker, 38);

@@ -16,7 +16,7 @@
 #include "engine/date.h"
 #include "engine/task.h"
 #include "results/model.h"
-#include "retrieval/cutting.h"
+#include "retrieval/game_state.h"
 
 namespace multistate {
 
@@ -26,13 +26,9 @@ inline constexpr int kBallsPerDraw = 6;
 // G provides `static constexpr std::string_view kPath`, and the names of its
 // extra ball and multiplier, kBonusName and kMultiplierName.
 template <class G>
-class ResultsScreen : public engine::Controller,
-                      public results::Source,
-                      public retrieval::PageCutting<G> {
+class ResultsScreen : public engine::Controller, public results::Source {
  public:
-  using Page = retrieval::PageCutting<G>;
-
-  static inline std::string ResultLink;
+  static inline retrieval::GameState state;
 
   std::string Jackpot, DrawClose;
   std::vector<std::string> Balls, Day, Date, Multiplier;

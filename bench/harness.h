@@ -52,7 +52,7 @@ class ParseHarness {
     G::state.sayac = 0;
     controller_->Date.clear();
     controller_->Balls.clear();
-    if (auto* extra = controller_->Multipliers()) extra->clear();
+    controller_->BallsMultiplier.clear();
     const auto task = controller_->HistoryResult();
     auto& download = dynamic_cast<retrieval::DownloadTask&>(*task);
     download.Deliver(history_page_);

@@ -16,9 +16,8 @@ LOTTERY_FUZZ_TARGET(jackpot_history) {
   answer.Load(engine::text::ToValidUtf8(fuzz::AsText(data + 1, size - 1)));
   std::int32_t sayac = 0;
   std::vector<std::string> dates, balls, multipliers;
-  const bool extra = shape.extra != history::JackpotRowShape::Extra::None;
   try {
-    history::ParseJackpotHistory({answer, sayac, dates, balls, extra ? &multipliers : nullptr}, shape);
+    history::ParseJackpotHistory({answer, sayac, dates, balls}, multipliers, shape);
   } catch (...) {
   }
   engine::DebugLog().Clear();

@@ -13,11 +13,9 @@ class Cash4life : public PrizeTableScreen<Cash4life> {
   static constexpr std::string_view kGameName = "Cash4Life";
   static constexpr history::JackpotRowShape kHistoryRows = history::kCash4LifeRows;
 
-  std::vector<std::string> BallsMultiplier;
   engine::LabelList BallsMultiplierObj;
 
   void ParseGamePage();
-  std::vector<std::string>* Multipliers() { return &BallsMultiplier; }
   void ShowHistoryRow(const engine::LabelWriter& w, std::size_t j) {
     w.Put(BallsMultiplierObj, j, BallsMultiplier);
   }

@@ -23,7 +23,6 @@ class Fantasy5Results : public PrizeTableScreen<Fantasy5Results> {
   void DescribeMore(results::Model& m) const {
     m.ezmatch = EzMatchOf(EzMatchDate, EzMatchWinnerNumber, EzMatchPrizeAmount);
   }
-  std::vector<std::string>* Multipliers() { return nullptr; }
   void ShowAfterPrizes(const engine::LabelWriter& w) {
     w.Put(EzMatchDateObj, EzMatchDate);
     w.Put(EzmatchWinnerNumberObj, EzMatchWinnerNumber);

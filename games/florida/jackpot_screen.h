@@ -8,7 +8,6 @@
 //   static constexpr history::JackpotRowShape kHistoryRows;
 //   void ParseGamePage();  // its steps, ending in StartHistory()
 //   void ClearObj();  void WriteObj();
-//   std::vector<std::string>* Multipliers();  // BallsMultiplier or nullptr
 // and may hide DescribeMore(results::Model&) to add what only it shows.
 #include <cstdint>
 #include <memory>
@@ -62,6 +61,8 @@ class JackpotScreen : public engine::Controller, public results::Source {
 
   std::vector<std::string> Balls, Date, PrizeLevels, RecentBalls, RecentDates, RecentPayouts,
       RecentWinningResults;
+  // The history rows' extra values, where G::kHistoryRows has them.
+  std::vector<std::string> BallsMultiplier;
 
   // Where this screen's two downloads stand, for the results model.
   results::Progress progress;
@@ -100,7 +101,7 @@ class JackpotScreen : public engine::Controller, public results::Source {
     auto task = retrieval::PageTask(
         this->engine().http(), state.window.HistoryLink, retrieval::OnFailure::LogHata, state.history,
         [this] {
-          history::ParseJackpotHistory({state.history, state.sayac, Date, Balls, self().Multipliers()},
+          history::ParseJackpotHistory({state.history, state.sayac, Date, Balls}, BallsMultiplier,
                                        G::kHistoryRows);
           self().WriteObj();
         });
@@ -128,7 +129,8 @@ class JackpotScreen : public engine::Controller, public results::Source {
       const auto count = static_cast<std::size_t>(G::kHistoryRows.numbers);
       for (std::size_t k = 0; k < RecentBalls.size(); ++k) {
         if (k < count) d.numbers.push_back(RecentBalls[k]);
-        else if (G::kHistoryRows.extra == Extra::CashBall) d.bonus = results::Named{"Cash Ball", RecentBalls[k]};
+        else if (G::kHistoryRows.extra == Extra::CashBall)
+          d.bonus = results::Named{G::kHistoryRows.extra_name(), RecentBalls[k]};
       }
       for (std::size_t k = 0; k < PrizeLevels.size(); ++k)
         d.prizes.push_back({.level = Given(PrizeLevels, k),
@@ -138,12 +140,11 @@ class JackpotScreen : public engine::Controller, public results::Source {
       self().DescribeMore(m);
     }
     if (progress.Done(results::Step::History)) {
-      const bool extra = G::kHistoryRows.extra != Extra::None;
       m.past = history::JackpotPastDraws(
           {.Date = Date, .Balls = Balls,
-           .extras = extra ? const_cast<G&>(self()).Multipliers() : nullptr,
+           .extras = G::kHistoryRows.has_extra() ? &BallsMultiplier : nullptr,
            .per_row = count_per_row(),
-           .extra_name = G::kHistoryRows.extra == Extra::Multiplier ? "XTRA" : "Cash Ball",
+           .extra_name = G::kHistoryRows.extra_name(),
            .extra_is_bonus = G::kHistoryRows.extra == Extra::CashBall},
           kShownDraws);
     }

@@ -14,7 +14,6 @@ class JackpotTriplePlay : public PrizeTableScreen<JackpotTriplePlay> {
   static constexpr history::JackpotRowShape kHistoryRows = history::kJackpotTriplePlayRows;
 
   void ParseGamePage();
-  std::vector<std::string>* Multipliers() { return nullptr; }
 };
 
 // The "JackpotTriplePlay" screen's labels and controller.

@@ -16,7 +16,7 @@ class FloridaLotto : public JackpotScreen<FloridaLotto> {
   static inline std::string Recentballsmultiplier, EzMatchDate, EzMatchWinnerNumber,
       EzMatchPrizeAmount;
 
-  std::vector<std::string> XtraPrizeAmount, XtraWinners, BallsMultiplier;
+  std::vector<std::string> XtraPrizeAmount, XtraWinners;
 
   engine::Label* GameJackpotObj = nullptr;
   engine::Label* RecentBallRecentballsmultiplierObj = nullptr;
@@ -36,7 +36,6 @@ class FloridaLotto : public JackpotScreen<FloridaLotto> {
   void DescribeMore(results::Model& m) const;
   void ClearObj();
   void WriteObj();
-  std::vector<std::string>* Multipliers() { return &BallsMultiplier; }
 
  private:
   void Show(const engine::LabelWriter& w);

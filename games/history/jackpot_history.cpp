@@ -43,7 +43,8 @@ std::string NextDashField(std::string_view& j, std::int32_t& start, std::int32_t
   return std::string(Trim(j.substr(0, ByteOffsetOf(j, static_cast<std::size_t>(end)))));
 }
 
-void ParseJackpotHistory(const HistoryTarget& t, const JackpotRowShape& shape) {
+void ParseJackpotHistory(const HistoryTarget& t, std::vector<std::string>& BallsMultiplier,
+                         const JackpotRowShape& shape) {
   using Extra = JackpotRowShape::Extra;
   const int rows = CountRows(t.answer, t.sayac, 2);
   retrieval::WorkingText w = t.answer.Main();
@@ -63,13 +64,13 @@ void ParseJackpotHistory(const HistoryTarget& t, const JackpotRowShape& shape) {
     for (int k = 0; k < shape.numbers; ++k)
       t.Balls.push_back(NextDashField(j, t.answer.IndexStart, t.answer.IndexEnd));
     if (shape.extra == Extra::Multiplier) {
-      t.BallsMultiplier->push_back(NextDashField(j, t.answer.IndexStart, t.answer.IndexEnd));
+      BallsMultiplier.push_back(NextDashField(j, t.answer.IndexStart, t.answer.IndexEnd));
     } else if (shape.extra == Extra::CashBall) {
       const std::string value = NextDashField(j, t.answer.IndexStart, t.answer.IndexEnd);
-      t.BallsMultiplier->emplace_back(Trim(engine::text::ReplaceAll(value, "CB", "")));
+      BallsMultiplier.emplace_back(Trim(engine::text::ReplaceAll(value, "CB", "")));
     }
   }
-  ReverseAndLog(rows, t.Date, t.Balls, t.BallsMultiplier);
+  ReverseAndLog(rows, t.Date, t.Balls, shape.has_extra() ? &BallsMultiplier : nullptr);
 }
 
 }  // namespace history

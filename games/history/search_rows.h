@@ -21,7 +21,6 @@ struct HistoryTarget {
   std::int32_t& sayac;
   std::vector<std::string>& Date;
   std::vector<std::string>& Balls;
-  std::vector<std::string>* BallsMultiplier = nullptr;  // only with an extra value
 };
 
 // While the marker's first occurrence in the working text is at position 1 or

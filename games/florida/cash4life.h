@@ -12,13 +12,12 @@ class Cash4life : public PrizeTableScreen<Cash4life> {
   static constexpr std::string_view kPath = "/cash4Life";
   static constexpr std::string_view kGameName = "Cash4Life";
   static constexpr history::JackpotRowShape kHistoryRows = history::kCash4LifeRows;
-
-  engine::LabelList BallsMultiplierObj;
+  static constexpr int kRecentBalls = 6;
+  static constexpr int kPrizeRows = 9;
+  static constexpr bool kEzMatch = false;
+  static std::span<const PrizeColumn<Cash4life>> PrizeColumns();
 
   void ParseGamePage();
-  void ShowHistoryRow(const engine::LabelWriter& w, std::size_t j) {
-    w.Put(BallsMultiplierObj, j, BallsMultiplier);
-  }
 };
 
 // The "Cash4Life" screen's labels and controller.

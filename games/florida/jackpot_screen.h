@@ -3,14 +3,19 @@
 // Triple Play) share: the class-wide state and single values of each class, the per-controller lists, the game-page steps their
 // parses are written in, and the two download tasks.
 //
-// A game class G derives from JackpotScreen<G> and provides
+// A game class G derives from JackpotScreen<G> (through PrizeTableScreen<G>)
+// and provides
 //   static constexpr std::string_view kPath, kGameName;
 //   static constexpr history::JackpotRowShape kHistoryRows;
-//   void ParseGamePage();  // its steps, ending in StartHistory()
+//   static constexpr int kRecentBalls, kPrizeRows;  // latest draw's numbers, prize rows
+//   static constexpr bool kEzMatch;                 // the page has an EZmatch table
+//   static std::span<const PrizeColumn<G>> PrizeColumns();  // in the order they are cut
+//   void ParseGamePage();  // its steps, ending in CutDrawAndStartHistory()
 //   void ClearObj();  void WriteObj();
 // and may hide DescribeMore(results::Model&) to add what only it shows.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,9 +37,9 @@ namespace florida {
 
 inline constexpr int kJackpotWindowDays = 60;
 
-// One prize-table column: optionally find `after` and step over `leads` marks
-// of `lead` (advance 7 each), then `rows` times SkipPast(row, advance) and
-// TakeUntil(end).
+// How one prize-table column is cut: optionally find `after` and step over
+// `leads` marks of `lead` (advance 7 each), then for every prize row
+// SkipPast(row, advance) and TakeUntil(end).
 struct ColumnCut {
   std::string_view after{};  // empty: start from the top of the page
   std::string_view lead{};
@@ -42,7 +47,18 @@ struct ColumnCut {
   std::string_view row{};
   int advance = 9;
   std::string_view end = "</td><td";
-  int rows = 0;
+};
+
+// One prize-table column of game G: the list its cut fills (logged under
+// `name`), the label field that shows it, its place in the shown table (0 is
+// the leftmost) and its cut.
+template <class G>
+struct PrizeColumn {
+  std::vector<std::string> G::*list;
+  std::string_view name;
+  std::string_view field;
+  int shown;
+  ColumnCut cut;
 };
 
 // The latest EZmatch draw, when the page had one.
@@ -58,6 +74,7 @@ class JackpotScreen : public engine::Controller, public results::Source {
  public:
   static inline retrieval::GameState state;
   static inline std::string gameJackpot, NextOrTopPrize, nextJackpotDate, Rollover;
+  static inline std::string EzMatchDate, EzMatchWinnerNumber, EzMatchPrizeAmount;  // with kEzMatch
 
   std::vector<std::string> Balls, Date, PrizeLevels, RecentBalls, RecentDates, RecentPayouts,
       RecentWinningResults;
@@ -137,6 +154,7 @@ class JackpotScreen : public engine::Controller, public results::Source {
                             .winners = Given(RecentWinningResults, k),
                             .prize = Given(RecentPayouts, k)});
       m.latest.push_back(std::move(d));
+      if constexpr (G::kEzMatch) m.ezmatch = EzMatchOf(EzMatchDate, EzMatchWinnerNumber, EzMatchPrizeAmount);
       self().DescribeMore(m);
     }
     if (progress.Done(results::Step::History)) {
@@ -201,15 +219,29 @@ class JackpotScreen : public engine::Controller, public results::Source {
     retrieval::LogNamed("Rollover = ", Rollover);
   }
 
-  void CutColumn(std::vector<std::string>& list, std::string_view name, const ColumnCut& c) {
-    state.page.Rewind();
-    auto w = Main();
-    if (!c.after.empty()) w.SkipPast(c.after, static_cast<int>(c.after.size()));
-    for (int k = 0; k < c.leads; ++k) w.SkipPast(c.lead, 7);
-    for (int k = 0; k < c.rows; ++k) {
-      w.SkipPast(c.row, c.advance);
-      retrieval::AppendLogged(list, name, w.TakeUntil(c.end));
+  // Every prize column, in the order the game cuts them.
+  void CutPrizeTable() {
+    for (const PrizeColumn<G>& column : G::PrizeColumns()) {
+      const ColumnCut& c = column.cut;
+      state.page.Rewind();
+      auto w = Main();
+      if (!c.after.empty()) w.SkipPast(c.after, static_cast<int>(c.after.size()));
+      for (int k = 0; k < c.leads; ++k) w.SkipPast(c.lead, 7);
+      for (int k = 0; k < G::kPrizeRows; ++k) {
+        w.SkipPast(c.row, c.advance);
+        retrieval::AppendLogged(self().*column.list, column.name, w.TakeUntil(c.end));
+      }
     }
+  }
+
+  // The steps every game's parse ends with: the latest draw's date (and the
+  // history window from it), its numbers, the EZmatch draw where the game
+  // has one, then the history download.
+  void CutDrawAndStartHistory() {
+    CutDrawDate();
+    CutBalls(G::kRecentBalls);
+    if constexpr (G::kEzMatch) CutEzMatch();
+    StartHistory();
   }
 
   // The latest draw's date, and the history window from it.
@@ -239,7 +271,10 @@ class JackpotScreen : public engine::Controller, public results::Source {
   }
 
   // The first row of the EZmatch table: three cells, logged after the third.
-  void CutEzMatch(std::string& date, std::string& winners, std::string& prize) {
+  void CutEzMatch() {
+    std::string& date = EzMatchDate;
+    std::string& winners = EzMatchWinnerNumber;
+    std::string& prize = EzMatchPrizeAmount;
     state.page.Rewind();
     auto w = Main();
     w.SkipPast("gameJackpot", 11);

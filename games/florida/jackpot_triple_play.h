@@ -12,6 +12,10 @@ class JackpotTriplePlay : public PrizeTableScreen<JackpotTriplePlay> {
   static constexpr std::string_view kPath = "/jackpotTriplePlay";
   static constexpr std::string_view kGameName = "JACKPOTTRIPLEPLAY";
   static constexpr history::JackpotRowShape kHistoryRows = history::kJackpotTriplePlayRows;
+  static constexpr int kRecentBalls = 6;
+  static constexpr int kPrizeRows = 11;
+  static constexpr bool kEzMatch = false;
+  static std::span<const PrizeColumn<JackpotTriplePlay>> PrizeColumns();
 
   void ParseGamePage();
 };

@@ -42,12 +42,12 @@ void PickResults<N>::ClearLists() {
   for (auto* list : {&Balls, &Date, &RecentBalls, &RecentDates, &RecentVakits, &RecentPayouts,
                      &RecentWinningResults})
     list->clear();
-  for (std::size_t k = 0; k < 20 * N; ++k) w.Put(At(BallsText, k, "BallsText"), "");
-  for (std::size_t i = 0; i < 10; ++i) {
+  for (std::size_t k = 0; k < kHistoryDigits; ++k) w.Put(At(BallsText, k, "BallsText"), "");
+  for (std::size_t i = 0; i < kHistoryDays; ++i) {
     w.Put(At(Dates1Text, i, "Dates1Text"), kLoading);
     w.Put(At(Dates2Text, i, "Dates2Text"), "");
   }
-  for (std::size_t i = 0; i < 2; ++i) {
+  for (std::size_t i = 0; i < kDraws; ++i) {
     w.Put(At(RecentMidEvenText, i, "RecentMidEvenText"), "");
     w.Put(At(RecentNumberOfWinners, i, "RecentNumberOfWinners"), "");
     w.Put(At(RecentDateText, i, "RecentDateText"), "");
@@ -55,7 +55,7 @@ void PickResults<N>::ClearLists() {
     Show(Moon, i, false, "Moon");
     Show(Sun, i, false, "Sun");
   }
-  for (std::size_t k = 0; k < 2 * N; ++k) w.Put(At(RecentBallsText, k, "RecentBallsText"), "");
+  for (std::size_t k = 0; k < kLatestDigits; ++k) w.Put(At(RecentBallsText, k, "RecentBallsText"), "");
   w.Put(At(RecentMidEvenText, 0, "RecentMidEvenText"), kLoading);
 }
 
@@ -63,15 +63,15 @@ template <int N>
 void PickResults<N>::RecentObjWrite() {
   using engine::At;
   const auto w = engine::LabelWriter::Write();
-  for (std::size_t i = 0; i < 2; ++i) {
+  for (std::size_t i = 0; i < kDraws; ++i) {
     w.Put(RecentMidEvenText, i, RecentVakits);
     w.Put(At(RecentNumberOfWinners, i, "RecentNumberOfWinners"),
           "Number of Winners: " + At(RecentWinningResults, i, "RecentWinningResults"));
     w.Put(RecentDateText, i, RecentDates);
     w.Put(AmountText, i, RecentPayouts);
   }
-  for (std::size_t k = 0; k < 2 * N; ++k) w.Put(RecentBallsText, k, RecentBalls);
-  for (std::size_t i = 0; i < 2; ++i) {
+  for (std::size_t k = 0; k < kLatestDigits; ++k) w.Put(RecentBallsText, k, RecentBalls);
+  for (std::size_t i = 0; i < kDraws; ++i) {
     const bool midday = At(RecentVakits, i, "RecentVakits") == "Midday";
     Show(Moon, i, !midday, "Moon");
     Show(Sun, i, midday, "Sun");
@@ -81,11 +81,11 @@ void PickResults<N>::RecentObjWrite() {
 template <int N>
 void PickResults<N>::HistoricalBallsWrite() {
   const auto w = engine::LabelWriter::Write();
-  for (std::size_t i = 0; i < 10; ++i) {
+  for (std::size_t i = 0; i < kHistoryDays; ++i) {
     w.Put(Dates1Text, i, Date);
     w.Put(Dates2Text, i, Date);
   }
-  for (std::size_t k = 0; k < 20 * N; ++k) w.Put(BallsText, k, Balls);
+  for (std::size_t k = 0; k < kHistoryDigits; ++k) w.Put(BallsText, k, Balls);
 }
 
 template <int N>
@@ -113,7 +113,7 @@ void PickResults<N>::Describe(results::Model& m) const {
   m.status = progress.status();
   m.failure = progress.failure();
   if (progress.Done(results::Step::Page)) {
-    for (std::size_t i = 0; i < 2 && i < RecentDates.size(); ++i) {
+    for (std::size_t i = 0; i < kDraws && i < RecentDates.size(); ++i) {
       results::Draw d;
       d.date = RecentDates[i];
       d.date_iso = results::IsoDate(d.date);
@@ -128,7 +128,7 @@ void PickResults<N>::Describe(results::Model& m) const {
     }
     results::NewestFirst(m.latest);
   }
-  if (progress.Done(results::Step::History)) m.past = history::PickPastDraws(Date, Balls, N, 10);
+  if (progress.Done(results::Step::History)) m.past = history::PickPastDraws(Date, Balls, N, kHistoryDays);
 }
 
 template <int N>
@@ -136,7 +136,7 @@ void PickResults<N>::CutTwice(std::vector<std::string>& list, std::string_view n
                               std::string_view marker, int advance, std::string_view end) {
   state.page.Rewind();
   auto w = state.page.Main();
-  for (int i = 0; i < 2; ++i) {
+  for (std::size_t i = 0; i < kDraws; ++i) {
     w.SkipPast(marker, advance);
     retrieval::AppendLogged(list, name, w.TakeUntil(end));
   }
@@ -146,7 +146,7 @@ template <int N>
 void PickResults<N>::CutDates() {
   state.page.Rewind();
   auto w = state.page.Main();
-  for (int i = 0; i < 2; ++i) {
+  for (std::size_t i = 0; i < kDraws; ++i) {
     w.SkipPast(">Winning Numbers:</p>", 20);
     w.TrimStart();
     w.SkipPast("<p>", 3);
@@ -162,7 +162,7 @@ void PickResults<N>::CutDigits() {
   state.page.Rewind();
   auto draw = state.page.Main();
   auto digit = state.page.Second();
-  for (int i = 0; i < 2; ++i) {
+  for (std::size_t i = 0; i < kDraws; ++i) {
     draw.SkipPast("gamePageBalls", 13);
     state.page.indexneww = state.page.indexnew;
     for (int j = 0; j < N; ++j) {
@@ -171,7 +171,7 @@ void PickResults<N>::CutDigits() {
       RecentBalls.push_back(digit.TakeUntil("<"));
     }
   }
-  for (std::size_t k = 0; k < 2 * N; ++k) retrieval::LogIndexed("RecentBalls", k, RecentBalls);
+  for (std::size_t k = 0; k < kLatestDigits; ++k) retrieval::LogIndexed("RecentBalls", k, RecentBalls);
 }
 
 template <int N>
@@ -187,17 +187,18 @@ void PickResults<N>::ParseGamePage() {
 
 template <int N>
 void PickLayout(engine::Screen& s) {
-  auto& c = s.AddController<PickResults<N>>();
-  c.RecentMidEvenText = s.AddLabels("RecentMidEvenText", 2);
-  c.RecentNumberOfWinners = s.AddLabels("RecentNumberOfWinners", 2);
-  c.RecentDateText = s.AddLabels("RecentDateText", 2);
-  c.AmountText = s.AddLabels("AmountText", 2);
-  c.RecentBallsText = s.AddLabels("RecentBallsText", 2 * N);
-  c.Dates1Text = s.AddLabels("Dates1Text", 10);
-  c.Dates2Text = s.AddLabels("Dates2Text", 10);
-  c.BallsText = s.AddLabels("BallsText", 20 * N);
-  c.Sun = s.AddObjects("Sun", 2);
-  c.Moon = s.AddObjects("Moon", 2);
+  using P = PickResults<N>;
+  auto& c = s.AddController<P>();
+  c.RecentMidEvenText = s.AddLabels("RecentMidEvenText", P::kDraws);
+  c.RecentNumberOfWinners = s.AddLabels("RecentNumberOfWinners", P::kDraws);
+  c.RecentDateText = s.AddLabels("RecentDateText", P::kDraws);
+  c.AmountText = s.AddLabels("AmountText", P::kDraws);
+  c.RecentBallsText = s.AddLabels("RecentBallsText", P::kLatestDigits);
+  c.Dates1Text = s.AddLabels("Dates1Text", P::kHistoryDays);
+  c.Dates2Text = s.AddLabels("Dates2Text", P::kHistoryDays);
+  c.BallsText = s.AddLabels("BallsText", P::kHistoryDigits);
+  c.Sun = s.AddObjects("Sun", P::kDraws);
+  c.Moon = s.AddObjects("Moon", P::kDraws);
 }
 
 template class PickResults<2>;

@@ -10,10 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "app/results.h"
 #include "app/screens.h"
 #include "frontends/sample_server/sample_pages.h"
 #include "engine/engine.h"
 #include "frontends/headless.h"
+#include "results/model.h"
+
+#include <sstream>
 #include "retrieval/sites.h"
 
 namespace {
@@ -27,6 +31,25 @@ int RunScreen(const std::string& name) {
   engine::Engine e;
   app::RegisterScreens(e.screens());
   return frontends::RunUntilIdle(e, name, 10);
+}
+
+// What the front ends add once a screen is idle: its results model, built
+// from the controller, then (`output`) its JSON text or its text for a person.
+enum class Output { None, Json, Text };
+void Model(benchmark::State& state, const std::string& name, Output output) {
+  retrieval::CurrentSites().florida = retrieval::CurrentSites().illinois = Server().base();
+  engine::Engine e;
+  app::RegisterScreens(e.screens());
+  if (frontends::RunUntilIdle(e, name, 10) != frontends::kExitOk) state.SkipWithError("the screen failed");
+  for (auto _ : state) {
+    const auto model = app::Results(*e.screen());
+    if (output == Output::Json) benchmark::DoNotOptimize(results::ToJson(*model).dump());
+    if (output == Output::Text) {
+      std::ostringstream text;
+      frontends::PrintResults(*model, text);
+      benchmark::DoNotOptimize(text.str());
+    }
+  }
 }
 
 std::size_t Discard(char*, std::size_t size, std::size_t count, void*) { return size * count; }
@@ -69,6 +92,11 @@ void RegisterEndToEnd() {
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("EndToEnd/" + name + "/curl").c_str(), Curl, name)
         ->Unit(benchmark::kMicrosecond);
+    for (const auto& [suffix, output] : {std::pair{"/model", Output::None},
+                                         std::pair{"/model+json", Output::Json},
+                                         std::pair{"/model+text", Output::Text}})
+      benchmark::RegisterBenchmark(("EndToEnd/" + name + suffix).c_str(), Model, name, output)
+          ->Unit(benchmark::kMicrosecond);
   }
 }
 

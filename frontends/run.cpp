@@ -9,10 +9,13 @@
 #include "app/screens.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "frontends/check.h"
+#include "frontends/child_run.h"
 #include "frontends/headless.h"
 #include "frontends/options.h"
 #include "frontends/sample_site.h"
 #include "frontends/terminal.h"
+#include "frontends/web/server.h"
 #include "retrieval/sites.h"
 
 namespace frontends {
@@ -49,6 +52,19 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   }
   if (!o.florida_base.empty()) sites.florida = o.florida_base;
   if (!o.illinois_base.empty()) sites.illinois = o.illinois_base;
+
+  // --check and --serve run each screen in a child process with these.
+  ChildSettings children;
+  children.florida_base = sites.florida;
+  children.illinois_base = sites.illinois;
+  children.florida_api_base = o.florida_api_base;
+  children.ny_data_base = o.ny_data_base;
+  children.ca_file = o.ca_file;
+  children.source = o.source;
+  children.timeout = o.timeout;
+  children.http_timeout = o.http_timeout;
+  if (o.check) return RunCheck(o, children, out, err);
+  if (o.serve) return web::RunServe(o, children, out, err);
 
   engine::EngineOptions eo;
   eo.http.total_timeout_ms = static_cast<long>(o.http_timeout * 1000);

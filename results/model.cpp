@@ -1,7 +1,6 @@
 #include "results/model.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "engine/date.h"
 
@@ -17,11 +16,18 @@ Json Opt(const std::optional<T>& v) {
 
 Json ToJson(const std::optional<Named>& n) {
   if (!n) return nullptr;
-  return Json{{"name", n->name}, {"value", n->value}};
+  Json j = Json::object();
+  j["name"] = n->name;
+  j["value"] = n->value;
+  return j;
 }
 
+// Objects are built key by key: an initializer list would copy every value.
 Json ToJson(const PrizeRow& p) {
-  Json j{{"level", Opt(p.level)}, {"winners", Opt(p.winners)}, {"prize", Opt(p.prize)}};
+  Json j = Json::object();
+  j["level"] = Opt(p.level);
+  j["winners"] = Opt(p.winners);
+  j["prize"] = Opt(p.prize);
   if (p.xtra_winners || p.xtra_prize) {
     j["xtra_winners"] = Opt(p.xtra_winners);
     j["xtra_prize"] = Opt(p.xtra_prize);
@@ -30,12 +36,17 @@ Json ToJson(const PrizeRow& p) {
 }
 
 Json ToJson(const Draw& d) {
-  Json prizes = Json::array();
+  Json j = Json::object();
+  j["date"] = d.date;
+  j["date_iso"] = Opt(d.date_iso);
+  j["time"] = Opt(d.time);
+  Json& numbers = j["numbers"] = Json::array();
+  for (const auto& n : d.numbers) numbers.push_back(n);
+  j["bonus"] = ToJson(d.bonus);
+  j["multiplier"] = ToJson(d.multiplier);
+  Json& prizes = j["prizes"] = Json::array();
   for (const auto& p : d.prizes) prizes.push_back(ToJson(p));
-  return Json{{"date", d.date},         {"date_iso", Opt(d.date_iso)},
-              {"time", Opt(d.time)},     {"numbers", d.numbers},
-              {"bonus", ToJson(d.bonus)}, {"multiplier", ToJson(d.multiplier)},
-              {"prizes", prizes}};
+  return j;
 }
 
 Json Draws(const std::vector<Draw>& draws) {
@@ -102,10 +113,14 @@ std::string Explain(const Failure& f, std::string_view game) {
 
 std::string IsoDate(const engine::DateTime& date) {
   const std::chrono::year_month_day ymd{date.day};
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", static_cast<int>(ymd.year()),
-                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()));
-  return buf;
+  const int y = static_cast<int>(ymd.year());
+  if (y < 0 || y > 9999) return "0000-00-00";
+  const auto m = static_cast<unsigned>(ymd.month()), d = static_cast<unsigned>(ymd.day());
+  std::string out = "0000-00-00";
+  for (int k = 3, v = y; k >= 0; --k, v /= 10) out[static_cast<std::size_t>(k)] = static_cast<char>('0' + v % 10);
+  out[5] = static_cast<char>('0' + m / 10), out[6] = static_cast<char>('0' + m % 10);
+  out[8] = static_cast<char>('0' + d / 10), out[9] = static_cast<char>('0' + d % 10);
+  return out;
 }
 
 std::optional<std::string> IsoDate(std::string_view text) {
@@ -138,30 +153,34 @@ nlohmann::ordered_json ToJson(const Failure& f) {
 }
 
 nlohmann::ordered_json ToJson(const Model& m) {
-  Json next = nullptr;
-  if (m.next_draw)
-    next = Json{{"date", Opt(m.next_draw->date)},
-                {"date_iso", Opt(m.next_draw->date_iso)},
-                {"jackpot", Opt(m.next_draw->jackpot)}};
-  Json ez = nullptr;
-  if (m.ezmatch)
-    ez = Json{{"date", m.ezmatch->date},
-              {"date_iso", Opt(m.ezmatch->date_iso)},
-              {"winners", Opt(m.ezmatch->winners)},
-              {"prize", Opt(m.ezmatch->prize)}};
-  return Json{{"schema", kSchema},
-              {"screen", m.screen},
-              {"game", m.game},
-              {"status", Name(m.status)},
-              {"failure", m.failure ? ToJson(*m.failure) : Json(nullptr)},
-              {"source", m.source},
-              {"note", Opt(m.note)},
-              {"jackpot", Opt(m.jackpot)},
-              {"next_draw", next},
-              {"rollover", Opt(m.rollover)},
-              {"latest", Draws(m.latest)},
-              {"ezmatch", ez},
-              {"past", Draws(m.past)}};
+  Json j = Json::object();
+  j["schema"] = kSchema;
+  j["screen"] = m.screen;
+  j["game"] = m.game;
+  j["status"] = Name(m.status);
+  j["failure"] = m.failure ? ToJson(*m.failure) : Json(nullptr);
+  j["source"] = m.source;
+  j["note"] = Opt(m.note);
+  j["jackpot"] = Opt(m.jackpot);
+  Json& next = j["next_draw"] = nullptr;
+  if (m.next_draw) {
+    next = Json::object();
+    next["date"] = Opt(m.next_draw->date);
+    next["date_iso"] = Opt(m.next_draw->date_iso);
+    next["jackpot"] = Opt(m.next_draw->jackpot);
+  }
+  j["rollover"] = Opt(m.rollover);
+  j["latest"] = Draws(m.latest);
+  Json& ez = j["ezmatch"] = nullptr;
+  if (m.ezmatch) {
+    ez = Json::object();
+    ez["date"] = m.ezmatch->date;
+    ez["date_iso"] = Opt(m.ezmatch->date_iso);
+    ez["winners"] = Opt(m.ezmatch->winners);
+    ez["prize"] = Opt(m.ezmatch->prize);
+  }
+  j["past"] = Draws(m.past);
+  return j;
 }
 
 }  // namespace results

@@ -1,0 +1,38 @@
+#pragma once
+// Runs one screen in a child process of this same program (headless, JSON),
+// so that screens can run side by side, each with the class-wide state of its
+// own screen classes. Used by --check and --serve.
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace frontends {
+
+struct ChildResult {
+  int status = -1;         // exit status, 128 + signal when killed
+  std::string out, err;    // everything the child printed
+  double seconds = 0;      // wall-clock time from start to exit
+  long max_rss_kb = 0;     // the child's peak resident memory
+  bool killed = false;     // the limit ran out and the child was killed
+};
+
+// Runs /proc/self/exe with `args` (stdin from /dev/null), waiting at most
+// `limit_s` seconds (0: no limit) before killing it. Safe to call from
+// several threads at once.
+ChildResult RunSelf(const std::vector<std::string>& args, double limit_s);
+
+// What a child needs to open `screen` the way this process would: the
+// effective sites and settings, as flags (which win over the environment).
+struct ChildSettings {
+  std::string florida_base, illinois_base, florida_api_base, ny_data_base;
+  std::string ca_file, source;
+  double timeout = 0, http_timeout = 30;
+};
+std::vector<std::string> ScreenArgs(const ChildSettings& settings, const std::string& screen);
+
+// The `results` object of a child's JSON output; a failed model naming
+// what went wrong when the output is not that (a crash, a kill).
+nlohmann::ordered_json ChildResults(const ChildResult& run, const std::string& screen);
+
+}  // namespace frontends

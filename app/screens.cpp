@@ -14,7 +14,7 @@ namespace {
 
 struct GameLayout {
   const char* name;
-  engine::Layout layout;
+  void (*layout)(engine::Screen&, const retrieval::Sites&);
 };
 
 const GameLayout kGames[] = {
@@ -32,10 +32,13 @@ const GameLayout kGames[] = {
 
 }  // namespace
 
-void RegisterScreens(engine::ScreenSystem& screens) {
+void RegisterScreens(engine::ScreenSystem& screens, const retrieval::Sites& sites) {
   screens.Register(std::string(kLaunchScreen), LaunchLayout);
   screens.Register(std::string(kMainMenu), MainMenuLayout);
-  for (const auto& game : kGames) screens.Register(game.name, GameScreen(game.layout));
+  for (const auto& game : kGames)
+    screens.Register(game.name, GameScreen([sites, layout = game.layout](engine::Screen& s) {
+                       layout(s, sites);
+                     }));
 }
 
 }  // namespace app

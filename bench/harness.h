@@ -21,9 +21,9 @@ inline constexpr const char* kClosedSite = "http://127.0.0.1:9";
 template <class G>
 class ParseHarness {
  public:
-  explicit ParseHarness(const engine::Layout& layout) {
-    retrieval::CurrentSites().florida = kClosedSite;
-    layout(screen_);
+  template <class Layout>
+  explicit ParseHarness(Layout layout) {
+    layout(screen_, retrieval::Sites{.florida = kClosedSite, .illinois = kClosedSite});
     controller_ = screen_.Find<G>();
     if (!controller_) throw std::logic_error("the layout has no such controller");
   }

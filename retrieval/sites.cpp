@@ -4,11 +4,6 @@
 
 namespace retrieval {
 
-Sites& CurrentSites() {
-  static Sites sites;
-  return sites;
-}
-
 bool NormalizeBase(std::string& base) {
   std::string rest;
   if (base.rfind("http://", 0) == 0)

@@ -220,9 +220,8 @@ TEST_P(PickScreen, ShowsTheLatestDrawsFirstAndThenTheHistory) {
   } open_search{release};
 
   engine::DebugLog().Clear();
-  retrieval::CurrentSites().florida = site.base();
   engine::Engine e;
-  app::RegisterScreens(e.screens());
+  app::RegisterScreens(e.screens(), {.florida = site.base()});
   e.screens().Load(Name(c.n));
   e.Frame();
   while (site.requests().size() < 2 && !e.Idle()) {
@@ -247,7 +246,6 @@ TEST_P(PickScreen, ShowsTheLatestDrawsFirstAndThenTheHistory) {
   }
   EXPECT_EQ(e.Failures(), 0);
   const auto json = frontends::ScreenJson(*e.screen());
-  retrieval::CurrentSites() = retrieval::Sites{};
 
   const auto [dates, balls] = History(days);
   log.push_back("Sayac = 36");

@@ -18,19 +18,17 @@
 namespace fuzz {
 
 inline engine::Engine& HarnessEngine() {
-  static engine::Engine* e = [] {
-    retrieval::CurrentSites().florida = "http://127.0.0.1:9";
-    retrieval::CurrentSites().illinois = "http://127.0.0.1:9";
-    return new engine::Engine();
-  }();
+  static engine::Engine* e = new engine::Engine();
   return *e;
 }
 
-template <class C, class MakeTask>
-void DeliverPage(const engine::Layout& layout, MakeTask make_task, std::string_view bytes) {
+inline const retrieval::Sites kClosedSites{.florida = "http://127.0.0.1:9", .illinois = "http://127.0.0.1:9"};
+
+template <class C, class Layout, class MakeTask>
+void DeliverPage(Layout layout, MakeTask make_task, std::string_view bytes) {
   {
     engine::Screen screen(HarnessEngine(), "fuzz");
-    layout(screen);
+    layout(screen, kClosedSites);
     const auto task = make_task(*screen.Find<C>());
     dynamic_cast<retrieval::DownloadTask&>(*task).Deliver(engine::text::ToValidUtf8(bytes));
   }

@@ -30,6 +30,6 @@ void Cash4life::ParseGamePage() {
   CutDrawAndStartHistory();
 }
 
-void Cash4LifeLayout(engine::Screen& s) { Cash4life::Layout(s); }
+void Cash4LifeLayout(engine::Screen& s, const retrieval::Sites& sites) { Cash4life::Layout(s, sites); }
 
 }  // namespace florida

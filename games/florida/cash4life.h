@@ -9,6 +9,8 @@ namespace florida {
 
 class Cash4life : public PrizeTableScreen<Cash4life> {
  public:
+  using PrizeTableScreen::PrizeTableScreen;
+
   static constexpr std::string_view kPath = "/cash4Life";
   static constexpr std::string_view kGameName = "Cash4Life";
   static constexpr history::JackpotRowShape kHistoryRows = history::kCash4LifeRows;
@@ -21,6 +23,6 @@ class Cash4life : public PrizeTableScreen<Cash4life> {
 };
 
 // The "Cash4Life" screen's labels and controller.
-void Cash4LifeLayout(engine::Screen& screen);
+void Cash4LifeLayout(engine::Screen& screen, const retrieval::Sites& sites);
 
 }  // namespace florida

@@ -25,6 +25,6 @@ void Fantasy5Results::ParseGamePage() {
   CutDrawAndStartHistory();
 }
 
-void Fantasy5Layout(engine::Screen& s) { Fantasy5Results::Layout(s); }
+void Fantasy5Layout(engine::Screen& s, const retrieval::Sites& sites) { Fantasy5Results::Layout(s, sites); }
 
 }  // namespace florida

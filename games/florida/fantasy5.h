@@ -9,6 +9,8 @@ namespace florida {
 
 class Fantasy5Results : public PrizeTableScreen<Fantasy5Results> {
  public:
+  using PrizeTableScreen::PrizeTableScreen;
+
   static constexpr std::string_view kPath = "/fantasy5";
   static constexpr std::string_view kGameName = "FANTASY5";
   static constexpr history::JackpotRowShape kHistoryRows = history::kFantasy5Rows;
@@ -21,6 +23,6 @@ class Fantasy5Results : public PrizeTableScreen<Fantasy5Results> {
 };
 
 // The "Fantasy5" screen's labels and controller.
-void Fantasy5Layout(engine::Screen& screen);
+void Fantasy5Layout(engine::Screen& screen, const retrieval::Sites& sites);
 
 }  // namespace florida

@@ -84,9 +84,9 @@ class JackpotScreen : public engine::Controller, public results::Source {
   // Where this screen's two downloads stand, for the results model.
   results::Progress progress;
 
-  JackpotScreen() {
-    state.ResultLink = retrieval::CurrentSites().florida + std::string(G::kPath);
-    state.Başlangıç = retrieval::SearchHead(retrieval::CurrentSites().florida, G::kGameName);
+  explicit JackpotScreen(const retrieval::Sites& sites) {
+    state.ResultLink = sites.florida + std::string(G::kPath);
+    state.Başlangıç = retrieval::SearchHead(sites.florida, G::kGameName);
   }
 
   // When the screen is created: blank the labels, then fetch the game page.

@@ -25,6 +25,6 @@ void JackpotTriplePlay::ParseGamePage() {
   CutDrawAndStartHistory();
 }
 
-void JackpotTriplePlayLayout(engine::Screen& s) { JackpotTriplePlay::Layout(s); }
+void JackpotTriplePlayLayout(engine::Screen& s, const retrieval::Sites& sites) { JackpotTriplePlay::Layout(s, sites); }
 
 }  // namespace florida

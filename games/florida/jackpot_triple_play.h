@@ -9,6 +9,8 @@ namespace florida {
 
 class JackpotTriplePlay : public PrizeTableScreen<JackpotTriplePlay> {
  public:
+  using PrizeTableScreen::PrizeTableScreen;
+
   static constexpr std::string_view kPath = "/jackpotTriplePlay";
   static constexpr std::string_view kGameName = "JACKPOTTRIPLEPLAY";
   static constexpr history::JackpotRowShape kHistoryRows = history::kJackpotTriplePlayRows;
@@ -21,6 +23,6 @@ class JackpotTriplePlay : public PrizeTableScreen<JackpotTriplePlay> {
 };
 
 // The "JackpotTriplePlay" screen's labels and controller.
-void JackpotTriplePlayLayout(engine::Screen& screen);
+void JackpotTriplePlayLayout(engine::Screen& screen, const retrieval::Sites& sites);
 
 }  // namespace florida

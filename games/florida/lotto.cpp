@@ -50,6 +50,6 @@ void FloridaLotto::DescribeMore(results::Model& m) const {
   }
 }
 
-void LottoLayout(engine::Screen& s) { FloridaLotto::Layout(s); }
+void LottoLayout(engine::Screen& s, const retrieval::Sites& sites) { FloridaLotto::Layout(s, sites); }
 
 }  // namespace florida

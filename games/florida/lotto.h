@@ -9,6 +9,8 @@ namespace florida {
 
 class FloridaLotto : public PrizeTableScreen<FloridaLotto> {
  public:
+  using PrizeTableScreen::PrizeTableScreen;
+
   static constexpr std::string_view kPath = "/lotto";
   static constexpr std::string_view kGameName = "LOTTO";
   static constexpr history::JackpotRowShape kHistoryRows = history::kLottoRows;
@@ -35,6 +37,6 @@ class FloridaLotto : public PrizeTableScreen<FloridaLotto> {
 };
 
 // The "Lotto" screen's labels and controller.
-void LottoLayout(engine::Screen& screen);
+void LottoLayout(engine::Screen& screen, const retrieval::Sites& sites);
 
 }  // namespace florida

@@ -7,7 +7,6 @@
 #include "games/history/pick_history.h"
 #include "retrieval/download_task.h"
 #include "retrieval/log_lines.h"
-#include "retrieval/sites.h"
 
 namespace florida {
 namespace {
@@ -21,10 +20,10 @@ void Show(const engine::ObjectList& icons, std::size_t i, bool shown, const char
 }  // namespace
 
 template <int N>
-PickResults<N>::PickResults() {
+PickResults<N>::PickResults(const retrieval::Sites& sites) {
   const std::string digits = std::to_string(N);
-  state.ResultLink = retrieval::CurrentSites().florida + "/pick" + digits;
-  state.Başlangıç = retrieval::SearchHead(retrieval::CurrentSites().florida, "PICK" + digits);
+  state.ResultLink = sites.florida + "/pick" + digits;
+  state.Başlangıç = retrieval::SearchHead(sites.florida, "PICK" + digits);
 }
 
 template <int N>
@@ -186,9 +185,9 @@ void PickResults<N>::ParseGamePage() {
 }
 
 template <int N>
-void PickLayout(engine::Screen& s) {
+void PickLayout(engine::Screen& s, const retrieval::Sites& sites) {
   using P = PickResults<N>;
-  auto& c = s.AddController<P>();
+  auto& c = s.AddController<P>(sites);
   c.RecentMidEvenText = s.AddLabels("RecentMidEvenText", P::kDraws);
   c.RecentNumberOfWinners = s.AddLabels("RecentNumberOfWinners", P::kDraws);
   c.RecentDateText = s.AddLabels("RecentDateText", P::kDraws);
@@ -205,9 +204,9 @@ template class PickResults<2>;
 template class PickResults<3>;
 template class PickResults<4>;
 template class PickResults<5>;
-template void PickLayout<2>(engine::Screen&);
-template void PickLayout<3>(engine::Screen&);
-template void PickLayout<4>(engine::Screen&);
-template void PickLayout<5>(engine::Screen&);
+template void PickLayout<2>(engine::Screen&, const retrieval::Sites&);
+template void PickLayout<3>(engine::Screen&, const retrieval::Sites&);
+template void PickLayout<4>(engine::Screen&, const retrieval::Sites&);
+template void PickLayout<5>(engine::Screen&, const retrieval::Sites&);
 
 }  // namespace florida

@@ -15,6 +15,7 @@
 #include "engine/task.h"
 #include "results/model.h"
 #include "retrieval/game_state.h"
+#include "retrieval/sites.h"
 
 namespace florida {
 
@@ -42,7 +43,7 @@ class PickResults : public engine::Controller, public results::Source {
   // Where this screen's two downloads stand, for the results model.
   results::Progress progress;
 
-  PickResults();
+  explicit PickResults(const retrieval::Sites& sites);
 
   // When the screen is created: the loading state, then fetch the game page.
   void Awake() override;
@@ -72,15 +73,15 @@ using Pick5Results = PickResults<5>;
 
 // The "Pick2" .. "Pick5" screens' labels, icons and controller.
 template <int N>
-void PickLayout(engine::Screen& screen);
+void PickLayout(engine::Screen& screen, const retrieval::Sites& sites);
 
 extern template class PickResults<2>;
 extern template class PickResults<3>;
 extern template class PickResults<4>;
 extern template class PickResults<5>;
-extern template void PickLayout<2>(engine::Screen&);
-extern template void PickLayout<3>(engine::Screen&);
-extern template void PickLayout<4>(engine::Screen&);
-extern template void PickLayout<5>(engine::Screen&);
+extern template void PickLayout<2>(engine::Screen&, const retrieval::Sites&);
+extern template void PickLayout<3>(engine::Screen&, const retrieval::Sites&);
+extern template void PickLayout<4>(engine::Screen&, const retrieval::Sites&);
+extern template void PickLayout<5>(engine::Screen&, const retrieval::Sites&);
 
 }  // namespace florida

@@ -20,6 +20,7 @@ template <class G>
 class PrizeTableScreen : public JackpotScreen<G> {
  public:
   using Base = JackpotScreen<G>;
+  using Base::Base;
   static constexpr std::size_t kHistoryDraws = 10;
   static constexpr std::size_t kHistoryBalls = kHistoryDraws * G::kHistoryRows.numbers;
 
@@ -42,8 +43,8 @@ class PrizeTableScreen : public JackpotScreen<G> {
   void ShowAfterJackpot(const engine::LabelWriter&) {}
 
   // The controller and its labels, in their order.
-  static void Layout(engine::Screen& s) {
-    auto& c = s.AddController<G>();
+  static void Layout(engine::Screen& s, const retrieval::Sites& sites) {
+    auto& c = s.AddController<G>(sites);
     c.GameJackpotObj = &s.AddLabel("GameJackpotObj");
     G::AddAfterJackpot(s, c);
     c.NextOrTopPrizeObj = &s.AddLabel("NextOrTopPrizeObj");

@@ -6,7 +6,6 @@
 #include "engine/text.h"
 #include "retrieval/download_task.h"
 #include "retrieval/log_lines.h"
-#include "retrieval/sites.h"
 
 namespace multistate {
 namespace {
@@ -18,8 +17,8 @@ std::string Trimmed(std::string_view s) { return std::string(engine::text::Trim(
 }  // namespace
 
 template <class G>
-ResultsScreen<G>::ResultsScreen() {
-  state.ResultLink = retrieval::CurrentSites().illinois + std::string(G::kPath);
+ResultsScreen<G>::ResultsScreen(const retrieval::Sites& sites) {
+  state.ResultLink = sites.illinois + std::string(G::kPath);
 }
 
 template <class G>
@@ -144,8 +143,8 @@ template class ResultsScreen<MegaMillionsResults>;
 namespace {
 
 template <class G>
-void Layout(engine::Screen& s) {
-  auto& c = s.AddController<G>();
+void Layout(engine::Screen& s, const retrieval::Sites& sites) {
+  auto& c = s.AddController<G>(sites);
   c.JackpotObj = &s.AddLabel("JackpotObj");
   c.DrawCloseObj = &s.AddLabel("DrawCloseObj");
   c.BallsObj = s.AddLabels("BallsObj", kDraws * kBallsPerDraw);
@@ -156,7 +155,11 @@ void Layout(engine::Screen& s) {
 
 }  // namespace
 
-void PowerBallLayout(engine::Screen& screen) { Layout<PowerBallResults>(screen); }
-void MegaMillionsLayout(engine::Screen& screen) { Layout<MegaMillionsResults>(screen); }
+void PowerBallLayout(engine::Screen& screen, const retrieval::Sites& sites) {
+  Layout<PowerBallResults>(screen, sites);
+}
+void MegaMillionsLayout(engine::Screen& screen, const retrieval::Sites& sites) {
+  Layout<MegaMillionsResults>(screen, sites);
+}
 
 }  // namespace multistate

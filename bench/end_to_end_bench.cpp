@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/games.h"
 #include "app/results.h"
 #include "app/screens.h"
 #include "frontends/sample_server/sample_pages.h"
@@ -83,10 +84,8 @@ namespace bench {
 
 // One pair of benchmarks per results screen; called from main.
 void RegisterEndToEnd() {
-  engine::Engine e;
-  app::RegisterScreens(e.screens(), {});
-  for (const std::string& name : e.screens().Names()) {
-    if (name == app::kLaunchScreen || name == "MainMenu") continue;
+  for (const app::Game& game : app::Menu()) {
+    const std::string name(game.screen);
     benchmark::RegisterBenchmark(("EndToEnd/" + name + "/lottery").c_str(), Screen, name)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("EndToEnd/" + name + "/curl").c_str(), Curl, name)

@@ -565,14 +565,15 @@ class Terminal {
 
   std::vector<Line> Content(const engine::Screen& s, int width) {
     Page page(width);
-    if (Has(s, "GameJackpotObj") && Has(s, "PrizeLevelObj"))
-      JackpotGame(s, page);
-    else if (Has(s, "RecentBallsText"))
-      PickGame(s, page);
-    else if (Has(s, "JackpotObj") && Has(s, "DrawCloseObj"))
-      MultistateGame(s, page);
-    else
+    const app::Game* game = app::FindGame(s.name());
+    if (!game)
       AnyScreen(s, page);
+    else if (game->view == app::View::Jackpot)
+      JackpotGame(s, page);
+    else if (game->view == app::View::Pick)
+      PickGame(s, page);
+    else
+      MultistateGame(s, page);
     return page.Take();
   }
 

@@ -87,7 +87,7 @@ void PushClient::Deliver(std::deque<Args>& queue, const std::map<HandlerId, Hand
         if (it == handlers.end()) continue;
         h = it->second;
       }
-      h(this, args);
+      h(args);
     }
   }
 }

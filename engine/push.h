@@ -31,8 +31,8 @@ struct MessageReceivedEventArgs {
 class PushClient {
  public:
   using HandlerId = std::uint64_t;
-  using TokenHandler = std::function<void(const void* sender, const TokenReceivedEventArgs&)>;
-  using MessageHandler = std::function<void(const void* sender, const MessageReceivedEventArgs&)>;
+  using TokenHandler = std::function<void(const TokenReceivedEventArgs&)>;
+  using MessageHandler = std::function<void(const MessageReceivedEventArgs&)>;
 
   HandlerId AddTokenReceived(TokenHandler handler);
   void RemoveTokenReceived(HandlerId id);

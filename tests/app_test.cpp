@@ -26,7 +26,12 @@ using ::testing::ElementsAre;
 
 class AppTest : public ::testing::Test {
  protected:
-  explicit AppTest(engine::EngineOptions options = {}) : engine_(std::move(options), &clock_) {
+  static engine::EngineOptions RecordingAds(engine::EngineOptions options) {
+    options.ads.record_calls = true;
+    return options;
+  }
+  explicit AppTest(engine::EngineOptions options = {})
+      : engine_(RecordingAds(std::move(options)), &clock_) {
     engine::DebugLog().KeepInMemory(true);
     engine::DebugLog().Clear();
     app::RegisterScreens(engine_.screens(), {});

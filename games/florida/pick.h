@@ -25,7 +25,6 @@ template <int N>
 class PickResults : public engine::Controller, public results::Source {
  public:
   static_assert(N >= 2 && N <= 5);
-  static constexpr int kDigits = N;
   static constexpr std::size_t kDraws = 2;         // draws a day, both on the game page
   static constexpr std::size_t kHistoryDays = 10;  // days of history shown
   static constexpr std::size_t kLatestDigits = kDraws * N;

@@ -36,8 +36,18 @@ class PrizeTableScreen : public JackpotScreen<G> {
   // The labels of G::PrizeColumns()[i], at index i.
   std::vector<engine::LabelList> PrizeColumnObj;
 
-  void ClearObj() { Show(engine::LabelWriter::Blank()); }
-  void WriteObj() { Show(engine::LabelWriter::Write()); }
+  // Blanks the single labels, logs the number of latest-draw labels, blanks the rest.
+  void ClearObj() {
+    const auto w = engine::LabelWriter::Blank();
+    ShowSingles(w);
+    engine::Log(std::to_string(RecentBallsObj.size()));
+    ShowLists(w);
+  }
+  void WriteObj() {
+    const auto w = engine::LabelWriter::Write();
+    ShowSingles(w);
+    ShowLists(w);
+  }
 
   static void AddAfterJackpot(engine::Screen&, G&) {}
   void ShowAfterJackpot(const engine::LabelWriter&) {}
@@ -81,15 +91,19 @@ class PrizeTableScreen : public JackpotScreen<G> {
     return order;
   }
 
-  void Show(const engine::LabelWriter& w) {
-    G& g = static_cast<G&>(*this);
+  // The walk over every label, in two parts: the single labels up to the
+  // latest draw's date, then the lists (and the EZmatch labels among them).
+  void ShowSingles(const engine::LabelWriter& w) {
     w.Put(GameJackpotObj, Base::gameJackpot);
-    g.ShowAfterJackpot(w);
+    static_cast<G&>(*this).ShowAfterJackpot(w);
     w.Put(NextOrTopPrizeObj, Base::NextOrTopPrize);
     w.Put(nextJackpotDateObj, Base::nextJackpotDate);
     w.Put(RolloverObj, Base::Rollover);
     w.Put(RecentDateObj, this->RecentDates, 0);
-    if (w.blank()) engine::Log(std::to_string(G::kRecentBalls));
+  }
+
+  void ShowLists(const engine::LabelWriter& w) {
+    G& g = static_cast<G&>(*this);
     for (std::size_t k = 0; k < G::kRecentBalls; ++k) w.Put(RecentBallsObj, k, this->RecentBalls);
     const auto columns = G::PrizeColumns();
     const std::vector<std::size_t>& order = ShownOrder();

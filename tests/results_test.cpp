@@ -23,10 +23,15 @@ using testing_support::RunScreen;
 using Json = nlohmann::ordered_json;
 using Texts = std::vector<std::string>;
 
-std::vector<std::smatch> Matches(const std::string& text, const std::regex& re) {
-  std::vector<std::smatch> out;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator(); ++it)
-    out.push_back(*it);
+// Every match of `re` in `text`: its groups as texts (group 0 the whole match;
+// an unmatched group is "").
+std::vector<Texts> Matches(const std::string& text, const std::regex& re) {
+  std::vector<Texts> out;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator(); ++it) {
+    Texts groups;
+    for (const auto& g : *it) groups.push_back(g.str());
+    out.push_back(groups);
+  }
   return out;
 }
 
@@ -130,7 +135,7 @@ std::vector<Texts> PageBalls(const std::string& page, std::string* extra_class_v
     Texts balls;
     const std::string inner = b[1];
     for (const auto& m : Matches(inner, ball)) {
-      if (!m[1].matched) balls.push_back(m[2]);
+      if (m[1].empty()) balls.push_back(m[2]);
       else if (extra_class_value && m[1] != " fireball") *extra_class_value = m[2];
     }
     blocks.push_back(balls);

@@ -4,6 +4,7 @@
 #include "engine/log.h"
 #include "engine/text.h"
 #include "fuzz/support/fuzz_target.h"
+#include "fuzz/support/invariants.h"
 #include "games/history/jackpot_history.h"
 
 LOTTERY_FUZZ_TARGET(jackpot_history) {
@@ -18,8 +19,13 @@ LOTTERY_FUZZ_TARGET(jackpot_history) {
   std::vector<std::string> dates, balls, multipliers;
   try {
     history::ParseJackpotHistory({answer, sayac, dates, balls}, multipliers, shape);
-  } catch (...) {
+    fuzz::Require(balls.size() == dates.size() * static_cast<std::size_t>(shape.numbers),
+                  "every row's numbers, and nothing else");
+    fuzz::Require(multipliers.size() == (shape.has_extra() ? dates.size() : 0),
+                  "an extra value per row exactly where the rows have one");
+  } catch (const std::exception&) {
   }
+  fuzz::RequireLog(engine::DebugLog().Lines());
   engine::DebugLog().Clear();
   return 0;
 }

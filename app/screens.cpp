@@ -10,8 +10,9 @@ void RegisterScreens(engine::ScreenSystem& screens, const retrieval::Sites& site
   screens.Register(std::string(kLaunchScreen), LaunchLayout);
   screens.Register(std::string(kMainMenu), MainMenuLayout);
   for (const Game& game : Menu())
-    screens.Register(std::string(game.screen),
-                     GameScreen([sites, layout = game.layout](engine::Screen& s) { layout(s, sites); }));
+    screens.Register(
+        std::string(game.screen),
+        GameScreen([sites, layout = game.layout](engine::Screen& s) { layout(s, sites); }));
 }
 
 }  // namespace app

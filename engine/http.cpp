@@ -122,11 +122,13 @@ std::unique_ptr<Download> HttpClient::Get(const std::string& url) {
     if (result != CURLE_OK && !refused) refused = option;
   };
   guard(curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https"), "CURLOPT_PROTOCOLS_STR");
-  guard(curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"), "CURLOPT_REDIR_PROTOCOLS_STR");
+  guard(curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"),
+        "CURLOPT_REDIR_PROTOCOLS_STR");
   guard(curl_easy_setopt(easy, CURLOPT_MAXREDIRS, options_.max_redirects), "CURLOPT_MAXREDIRS");
   guard(curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, options_.connect_timeout_ms),
         "CURLOPT_CONNECTTIMEOUT_MS");
-  guard(curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, options_.total_timeout_ms), "CURLOPT_TIMEOUT_MS");
+  guard(curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, options_.total_timeout_ms),
+        "CURLOPT_TIMEOUT_MS");
   guard(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L), "CURLOPT_SSL_VERIFYPEER");
   guard(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L), "CURLOPT_SSL_VERIFYHOST");
   if (refused) {

@@ -1,11 +1,12 @@
 // The jackpot games' history search parse; the first byte picks the row shape.
+#include "games/history/jackpot_history.h"
+
 #include <vector>
 
 #include "engine/log.h"
 #include "engine/text.h"
 #include "fuzz/support/fuzz_target.h"
 #include "fuzz/support/invariants.h"
-#include "games/history/jackpot_history.h"
 
 LOTTERY_FUZZ_TARGET(jackpot_history) {
   static constexpr history::JackpotRowShape kShapes[] = {
@@ -23,8 +24,7 @@ LOTTERY_FUZZ_TARGET(jackpot_history) {
                   "every row's numbers, and nothing else");
     fuzz::Require(multipliers.size() == (shape.has_extra() ? dates.size() : 0),
                   "an extra value per row exactly where the rows have one");
-  } catch (const std::exception&) {
-  }
+  } catch (const std::exception&) {}
   fuzz::RequireLog(engine::DebugLog().Lines());
   engine::DebugLog().Clear();
   return 0;

@@ -5,7 +5,8 @@
 #include "games/florida/jackpot_triple_play.h"
 
 LOTTERY_FUZZ_TARGET(jackpot_triple_play_page) {
-  fuzz::DeliverPage<florida::JackpotTriplePlay>(florida::JackpotTriplePlayLayout, fuzz::kGetResult, fuzz::AsText(data, size),
-                                                 10, fuzz::kNoLabelBeforeHistory);
+  fuzz::DeliverPage<florida::JackpotTriplePlay>(florida::JackpotTriplePlayLayout, fuzz::kGetResult,
+                                                fuzz::AsText(data, size), 10,
+                                                fuzz::kNoLabelBeforeHistory);
   return 0;
 }

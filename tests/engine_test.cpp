@@ -1,6 +1,8 @@
 // The platform's frame loop on a real engine with probe controllers: screen
 // loads, hook failures, delayed calls, tasks started by tasks, the poll wait,
 // and push handlers removed from another thread.
+#include "engine/engine.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -12,7 +14,6 @@
 #include <thread>
 #include <vector>
 
-#include "engine/engine.h"
 #include "engine/log.h"
 
 namespace {
@@ -24,7 +25,8 @@ using ::testing::HasSubstr;
 // record outlives the screen.
 class Probe : public engine::Controller {
  public:
-  Probe(std::vector<std::string>& record, std::string name) : record_(record), name_(std::move(name)) {
+  Probe(std::vector<std::string>& record, std::string name)
+      : record_(record), name_(std::move(name)) {
     RegisterMethod("Ping", [this] { record_.push_back(name_ + ".Ping"); });
   }
   void Awake() override { record_.push_back(name_ + ".Awake"); }
@@ -167,9 +169,8 @@ TEST_F(EngineTest, ATaskStartedFromInsideATaskRuns) {
   engine_.Frame();
   engine::TaskRunner& tasks = engine_.screen()->tasks();
   tasks.Start(std::make_unique<StepTask>(record_, "outer", [&] {
-    tasks.Start(std::make_unique<StepTask>(record_, "inner", [&] {
-      tasks.Start(std::make_unique<StepTask>(record_, "innermost"));
-    }));
+    tasks.Start(std::make_unique<StepTask>(
+        record_, "inner", [&] { tasks.Start(std::make_unique<StepTask>(record_, "innermost")); }));
   }));
   engine_.Frame();
   EXPECT_THAT(record_, ElementsAre("outer", "inner", "innermost"));

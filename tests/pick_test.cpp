@@ -197,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(AllPicks, PickScreen,
                                            PickCase{3, "407", "915", "654321"},
                                            PickCase{4, "3826", "7005", "87654321"},
                                            PickCase{5, "16942", "83507", "0987654321"}),
-                         [](const auto& info) { return Name(info.param.n); });
+                         [](const auto& p) { return Name(p.param.n); });
 
 // Frame by frame on a real engine: the search answer is held back until the
 // state after the game page has been looked at.

@@ -25,6 +25,8 @@ void Fantasy5Results::ParseGamePage() {
   CutDrawAndStartHistory();
 }
 
-void Fantasy5Layout(engine::Screen& s, const retrieval::Sites& sites) { Fantasy5Results::Layout(s, sites); }
+void Fantasy5Layout(engine::Screen& s, const retrieval::Sites& sites) {
+  Fantasy5Results::Layout(s, sites);
+}
 
 }  // namespace florida

@@ -1,7 +1,7 @@
 #pragma once
 // What the four Florida jackpot screens (Lotto, Cash4Life, Fantasy 5, Jackpot
-// Triple Play) share: the class-wide state and single values of each class, the per-controller lists, the game-page steps their
-// parses are written in, and the two download tasks.
+// Triple Play) share: the class-wide state and single values of each class, the per-controller
+// lists, the game-page steps their parses are written in, and the two download tasks.
 //
 // A game class G derives from JackpotScreen<G> (through PrizeTableScreen<G>)
 // and provides
@@ -28,8 +28,8 @@
 #include "games/history/jackpot_history.h"
 #include "games/history/past_draws.h"
 #include "results/model.h"
-#include "retrieval/game_state.h"
 #include "retrieval/download_task.h"
+#include "retrieval/game_state.h"
 #include "retrieval/log_lines.h"
 #include "retrieval/sites.h"
 
@@ -62,7 +62,8 @@ struct PrizeColumn {
 };
 
 // The latest EZmatch draw, when the page had one.
-inline std::optional<results::EzMatch> EzMatchOf(const std::string& date, const std::string& winners,
+inline std::optional<results::EzMatch> EzMatchOf(const std::string& date,
+                                                 const std::string& winners,
                                                  const std::string& prize) {
   auto d = history::Given(date);
   if (!d) return std::nullopt;
@@ -108,20 +109,21 @@ class JackpotScreen : public engine::Controller, public results::Source {
   }
 
   std::unique_ptr<engine::Task> GetResult() {
-    auto task = retrieval::PageTask(this->engine().http(), state.ResultLink, retrieval::OnFailure::Silent,
-                                    state.page, [this] { self().ParseGamePage(); });
+    auto task =
+        retrieval::PageTask(this->engine().http(), state.ResultLink, retrieval::OnFailure::Silent,
+                            state.page, [this] { self().ParseGamePage(); });
     task->ReportTo(progress, results::Step::Page);
     return task;
   }
 
   std::unique_ptr<engine::Task> HistoryResult() {
-    auto task = retrieval::PageTask(
-        this->engine().http(), state.window.HistoryLink, retrieval::OnFailure::LogHata, state.history,
-        [this] {
-          history::ParseJackpotHistory({state.history, state.sayac, Date, Balls}, BallsMultiplier,
-                                       G::kHistoryRows);
-          self().WriteObj();
-        });
+    auto task = retrieval::PageTask(this->engine().http(), state.window.HistoryLink,
+                                    retrieval::OnFailure::LogHata, state.history, [this] {
+                                      history::ParseJackpotHistory(
+                                          {state.history, state.sayac, Date, Balls},
+                                          BallsMultiplier, G::kHistoryRows);
+                                      self().WriteObj();
+                                    });
     task->ReportTo(progress, results::Step::History);
     return task;
   }
@@ -137,7 +139,8 @@ class JackpotScreen : public engine::Controller, public results::Source {
       m.rollover = Given(Rollover);
       if (auto next = Given(nextJackpotDate)) {
         results::NextDraw n;
-        if ((n.date_iso = results::IsoDate(*next))) n.date = next; else n.jackpot = next;
+        if ((n.date_iso = results::IsoDate(*next))) n.date = next;
+        else n.jackpot = next;
         m.next_draw = n;
       }
       results::Draw d;
@@ -154,12 +157,14 @@ class JackpotScreen : public engine::Controller, public results::Source {
                             .winners = Given(RecentWinningResults, k),
                             .prize = Given(RecentPayouts, k)});
       m.latest.push_back(std::move(d));
-      if constexpr (G::kEzMatch) m.ezmatch = EzMatchOf(EzMatchDate, EzMatchWinnerNumber, EzMatchPrizeAmount);
+      if constexpr (G::kEzMatch)
+        m.ezmatch = EzMatchOf(EzMatchDate, EzMatchWinnerNumber, EzMatchPrizeAmount);
       self().DescribeMore(m);
     }
     if (progress.Done(results::Step::History)) {
       m.past = history::JackpotPastDraws(
-          {.Date = Date, .Balls = Balls,
+          {.Date = Date,
+           .Balls = Balls,
            .extras = G::kHistoryRows.has_extra() ? &BallsMultiplier : nullptr,
            .per_row = count_per_row(),
            .extra_name = G::kHistoryRows.extra_name(),
@@ -172,7 +177,9 @@ class JackpotScreen : public engine::Controller, public results::Source {
 
  protected:
   static constexpr std::size_t kShownDraws = 10;
-  static constexpr std::size_t count_per_row() { return static_cast<std::size_t>(G::kHistoryRows.numbers); }
+  static constexpr std::size_t count_per_row() {
+    return static_cast<std::size_t>(G::kHistoryRows.numbers);
+  }
 
   G& self() { return static_cast<G&>(*this); }
   const G& self() const { return static_cast<const G&>(*this); }

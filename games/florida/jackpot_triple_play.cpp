@@ -14,7 +14,9 @@ constexpr PrizeColumn<JackpotTriplePlay> kColumns[] = {
 
 }  // namespace
 
-std::span<const PrizeColumn<JackpotTriplePlay>> JackpotTriplePlay::PrizeColumns() { return kColumns; }
+std::span<const PrizeColumn<JackpotTriplePlay>> JackpotTriplePlay::PrizeColumns() {
+  return kColumns;
+}
 
 void JackpotTriplePlay::ParseGamePage() {
   CutJackpot();
@@ -25,6 +27,8 @@ void JackpotTriplePlay::ParseGamePage() {
   CutDrawAndStartHistory();
 }
 
-void JackpotTriplePlayLayout(engine::Screen& s, const retrieval::Sites& sites) { JackpotTriplePlay::Layout(s, sites); }
+void JackpotTriplePlayLayout(engine::Screen& s, const retrieval::Sites& sites) {
+  JackpotTriplePlay::Layout(s, sites);
+}
 
 }  // namespace florida

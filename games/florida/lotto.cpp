@@ -14,7 +14,8 @@ constexpr PrizeColumn<FloridaLotto> kColumns[] = {
      {.row = "columnLast", .advance = 12, .end = "</td></tr>"}},
     {&FloridaLotto::RecentWinningResults, "RecentWinningResults", "LottoWinnersObj", 1,
      AfterRollover("column2")},
-    {&FloridaLotto::RecentPayouts, "RecentPayouts", "LottoPrizeAmountObj", 2, AfterRollover("column3")},
+    {&FloridaLotto::RecentPayouts, "RecentPayouts", "LottoPrizeAmountObj", 2,
+     AfterRollover("column3")},
     {&FloridaLotto::XtraWinners, "XtraWinners", "XtraWinnersObj", 3, AfterRollover("column4")},
     {&FloridaLotto::PrizeLevels, "PrizeLevels", "PrizeLevelObj", 0, AfterRollover("column1")},
 };
@@ -50,6 +51,8 @@ void FloridaLotto::DescribeMore(results::Model& m) const {
   }
 }
 
-void LottoLayout(engine::Screen& s, const retrieval::Sites& sites) { FloridaLotto::Layout(s, sites); }
+void LottoLayout(engine::Screen& s, const retrieval::Sites& sites) {
+  FloridaLotto::Layout(s, sites);
+}
 
 }  // namespace florida

@@ -54,7 +54,8 @@ void PickResults<N>::ClearLists() {
     Show(Moon, i, false, "Moon");
     Show(Sun, i, false, "Sun");
   }
-  for (std::size_t k = 0; k < kLatestDigits; ++k) w.Put(At(RecentBallsText, k, "RecentBallsText"), "");
+  for (std::size_t k = 0; k < kLatestDigits; ++k)
+    w.Put(At(RecentBallsText, k, "RecentBallsText"), "");
   w.Put(At(RecentMidEvenText, 0, "RecentMidEvenText"), kLoading);
 }
 
@@ -89,19 +90,21 @@ void PickResults<N>::HistoricalBallsWrite() {
 
 template <int N>
 std::unique_ptr<engine::Task> PickResults<N>::GetResult() {
-  auto task = retrieval::PageTask(this->engine().http(), state.ResultLink, retrieval::OnFailure::Silent,
-                                  state.page, [this] { ParseGamePage(); });
+  auto task =
+      retrieval::PageTask(this->engine().http(), state.ResultLink, retrieval::OnFailure::Silent,
+                          state.page, [this] { ParseGamePage(); });
   task->ReportTo(progress, results::Step::Page);
   return task;
 }
 
 template <int N>
 std::unique_ptr<engine::Task> PickResults<N>::HistoryResult() {
-  auto task = retrieval::PageTask(this->engine().http(), state.window.HistoryLink,
-                                  retrieval::OnFailure::LogHata, state.history, [this] {
-                                    history::ParsePickHistory({state.history, state.sayac, Date, Balls}, N);
-                                    HistoricalBallsWrite();
-                                  });
+  auto task =
+      retrieval::PageTask(this->engine().http(), state.window.HistoryLink,
+                          retrieval::OnFailure::LogHata, state.history, [this] {
+                            history::ParsePickHistory({state.history, state.sayac, Date, Balls}, N);
+                            HistoricalBallsWrite();
+                          });
   task->ReportTo(progress, results::Step::History);
   return task;
 }
@@ -122,12 +125,14 @@ void PickResults<N>::Describe(results::Model& m) const {
       }
       for (std::size_t k = i * N; k < (i + 1) * N && k < RecentBalls.size(); ++k)
         d.numbers.push_back(RecentBalls[k]);
-      d.prizes.push_back({.winners = Given(RecentWinningResults, i), .prize = Given(RecentPayouts, i)});
+      d.prizes.push_back(
+          {.winners = Given(RecentWinningResults, i), .prize = Given(RecentPayouts, i)});
       m.latest.push_back(std::move(d));
     }
     results::NewestFirst(m.latest);
   }
-  if (progress.Done(results::Step::History)) m.past = history::PickPastDraws(Date, Balls, N, kHistoryDays);
+  if (progress.Done(results::Step::History))
+    m.past = history::PickPastDraws(Date, Balls, N, kHistoryDays);
 }
 
 template <int N>
@@ -170,13 +175,15 @@ void PickResults<N>::CutDigits() {
       RecentBalls.push_back(digit.TakeUntil("<"));
     }
   }
-  for (std::size_t k = 0; k < kLatestDigits; ++k) retrieval::LogIndexed("RecentBalls", k, RecentBalls);
+  for (std::size_t k = 0; k < kLatestDigits; ++k)
+    retrieval::LogIndexed("RecentBalls", k, RecentBalls);
 }
 
 template <int N>
 void PickResults<N>::ParseGamePage() {
   CutTwice(RecentPayouts, "RecentPayouts", "gameJackpot", 13, "</p>");
-  CutTwice(RecentWinningResults, "RecentWinningResults", "Number of Winners:</em></span>", 30, "</p>");
+  CutTwice(RecentWinningResults, "RecentWinningResults", "Number of Winners:</em></span>", 30,
+           "</p>");
   CutDates();
   CutDigits();
   CutTwice(RecentVakits, "RecentVakits", "paddingTop3", 13, "</h2>");

@@ -116,7 +116,8 @@ class PrizeTableScreen : public JackpotScreen<G> {
     }
     for (std::size_t j = 0; j < kHistoryDraws; ++j) {
       w.Put(DateObj, j, this->Date);
-      if constexpr (G::kHistoryRows.has_extra()) w.Put(BallsMultiplierObj, j, this->BallsMultiplier);
+      if constexpr (G::kHistoryRows.has_extra())
+        w.Put(BallsMultiplierObj, j, this->BallsMultiplier);
     }
     for (std::size_t k = 0; k < kHistoryBalls; ++k) w.Put(BallsObj, k, this->Balls);
   }

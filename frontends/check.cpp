@@ -1,12 +1,240 @@
 #include "frontends/check.h"
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string_view>
+#include <thread>
+
+#include "app/navigation.h"
+#include "engine/text.h"
 #include "frontends/headless.h"
 
 namespace frontends {
+namespace {
 
-int RunCheck(const Options&, const ChildSettings&, std::ostream&, std::ostream& err) {
-  err << "lottery: --check is not available yet\n";
-  return kExitUsage;
+using Json = nlohmann::ordered_json;
+
+// The game screen a command-line name means: its screen name or its menu
+// caption, in any case.
+std::optional<std::string> FindGame(std::string_view name) {
+  const std::string wanted = engine::text::AsciiLower(name);
+  for (const auto& e : app::Menu())
+    if (engine::text::AsciiLower(e.screen) == wanted || engine::text::AsciiLower(e.caption) == wanted)
+      return std::string(e.screen);
+  return std::nullopt;
+}
+
+std::string GameList() {
+  std::string list;
+  for (const auto& e : app::Menu()) list += (list.empty() ? "" : ", ") + std::string(e.screen);
+  return list;
+}
+
+std::string Text(const Json& j, const char* key) {
+  const auto it = j.find(key);
+  return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// "host/path" of a URL, for telling whether a redirect led elsewhere.
+std::string HostAndPath(std::string_view url) {
+  if (const auto scheme = url.find("://"); scheme != std::string_view::npos) url.remove_prefix(scheme + 3);
+  url = url.substr(0, url.find_first_of("?#"));
+  while (url.size() > 1 && url.back() == '/') url.remove_suffix(1);
+  return std::string(url);
+}
+
+std::string Fixed(double seconds) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f", seconds);
+  return buf;
+}
+
+// One road of a screen: what one source gave.
+struct Road {
+  std::string status, seconds, source, reason;
+};
+
+struct Row {
+  std::string screen;
+  bool ok = false;
+  std::vector<Road> roads;
+  std::string diagnostics;  // the child's stderr
+};
+
+Row MakeRow(const std::string& screen, const Json& results, const ChildResult& run, double timeout) {
+  Row row;
+  row.screen = screen;
+  row.ok = Text(results, "status") == "ok";
+  row.diagnostics = run.err;
+  Road road;
+  road.status = CheckStatus(results);
+  road.seconds = Fixed(run.seconds);
+  road.source = Text(results, "source");
+  if (road.source.empty()) road.source = "pages";
+  const Json& failure = results.contains("failure") ? results["failure"] : Json();
+  if (failure.is_object()) {
+    road.reason = Text(failure, "reason");
+    const std::string final_url = Text(failure, "final_url");
+    if (!final_url.empty() && HostAndPath(final_url) != HostAndPath(Text(failure, "url")) &&
+        road.reason.find(final_url) == std::string::npos)
+      road.reason += " (the address now leads to " + final_url + ")";
+  } else if (Text(results, "status") == "loading") {
+    road.reason = "the " + Text(results, "game") + " screen was still loading after " +
+                  Fixed(timeout) + " s";
+  }
+  if (const std::string note = Text(results, "note"); !note.empty())
+    road.reason += (road.reason.empty() ? "" : "; ") + note;
+  row.roads.push_back(std::move(road));
+  return row;
+}
+
+void PrintTable(const std::vector<Row>& rows, bool header, bool verbose, std::ostream& out) {
+  std::size_t w_screen = 6, w_status = 6, w_source = 6;
+  for (const auto& r : rows) {
+    w_screen = std::max(w_screen, r.screen.size());
+    for (const auto& road : r.roads) {
+      w_status = std::max(w_status, road.status.size());
+      w_source = std::max(w_source, road.source.size());
+    }
+  }
+  const auto line = [&](const std::string& screen, const std::string& status,
+                        const std::string& seconds, const std::string& source,
+                        const std::string& reason) {
+    std::ostringstream o;
+    o << screen << std::string(w_screen - screen.size() + 2, ' ') << status
+      << std::string(w_status - status.size() + 2, ' ') << std::string(7 - std::min<std::size_t>(7, seconds.size()), ' ')
+      << seconds << "  " << source;
+    if (!reason.empty()) o << std::string(w_source - source.size() + 2, ' ') << reason;
+    out << o.str() << "\n";
+  };
+  if (header) line("screen", "status", "seconds", "source", "reason");
+  for (const auto& r : rows) {
+    for (std::size_t i = 0; i < r.roads.size(); ++i) {
+      const Road& road = r.roads[i];
+      line(i == 0 ? r.screen : "", road.status, road.seconds, road.source, road.reason);
+    }
+    if (verbose) {
+      std::istringstream lines(r.diagnostics);
+      for (std::string l; std::getline(lines, l);) out << "    " << l << "\n";
+    }
+  }
+}
+
+std::string Summary(const std::vector<Row>& rows, double seconds) {
+  std::size_t ok = 0;
+  std::map<std::string, std::size_t> others;  // status word -> count
+  std::vector<std::string> order;
+  for (const auto& r : rows) {
+    if (r.ok) {
+      ++ok;
+      continue;
+    }
+    const std::string& word = r.roads.front().status;
+    if (others[word]++ == 0) order.push_back(word);
+  }
+  std::string s = std::to_string(ok) + " of " + std::to_string(rows.size()) +
+                  (rows.size() == 1 ? " screen ok" : " screens ok");
+  for (std::size_t i = 0; i < order.size(); ++i)
+    s += (i == 0 ? "; " : ", ") + std::to_string(others[order[i]]) + " " + order[i];
+  return s + " (" + Fixed(seconds) + " s)";
+}
+
+long OwnPeakKb() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+}  // namespace
+
+std::string CheckStatus(const Json& results) {
+  const std::string status = Text(results, "status");
+  if (status == "ok") return "ok";
+  if (status == "loading") return "timed out";
+  const Json& failure = results.contains("failure") ? results["failure"] : Json();
+  if (!failure.is_object()) return status.empty() ? "no results" : status;
+  if (failure.contains("http_status") && failure["http_status"].is_number_integer())
+    return "HTTP " + std::to_string(failure["http_status"].get<long>());
+  const std::string kind = Text(failure, "kind");
+  return kind.empty() ? "failed" : kind;
+}
+
+int RunCheck(const Options& options, const ChildSettings& settings, std::ostream& out,
+             std::ostream& err) {
+  std::vector<std::string> names = options.screens;
+  if (options.screen) names.insert(names.begin(), *options.screen);
+  std::vector<std::string> screens;
+  for (const auto& name : names) {
+    const auto game = FindGame(name);
+    if (!game) {
+      err << "lottery: no game screen named \"" << name << "\" (game screens: " << GameList() << ")\n";
+      return kExitUsage;
+    }
+    if (std::find(screens.begin(), screens.end(), *game) == screens.end()) screens.push_back(*game);
+  }
+  if (screens.empty())
+    for (const auto& e : app::Menu()) screens.emplace_back(e.screen);
+
+  // Without --timeout a child waits for its two downloads, each bounded by
+  // --http-timeout; the kill limit leaves it time to print what it has.
+  ChildSettings child = settings;
+  child.verbose = options.verbose;
+  if (child.timeout <= 0) child.timeout = 2 * child.http_timeout + 5;
+  const double kill_limit = child.timeout + 2 + child.timeout / 10;
+
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<ChildResult> runs(screens.size());
+  {
+    std::vector<std::thread> threads;
+    threads.reserve(screens.size());
+    for (std::size_t i = 0; i < screens.size(); ++i)
+      threads.emplace_back([&, i] { runs[i] = RunSelf(ScreenArgs(child, screens[i]), kill_limit); });
+    for (auto& t : threads) t.join();
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+  std::vector<Json> models;
+  std::vector<Row> rows;
+  bool all_ok = true;
+  long children_kb = 0;
+  for (std::size_t i = 0; i < screens.size(); ++i) {
+    models.push_back(ChildResults(runs[i], screens[i]));
+    rows.push_back(MakeRow(screens[i], models.back(), runs[i], child.timeout));
+    all_ok = all_ok && rows.back().ok;
+    children_kb += runs[i].max_rss_kb;
+  }
+
+  if (options.json) {
+    out << Json(models).dump(2) << "\n";
+    if (options.verbose)
+      for (const auto& r : rows)
+        if (!r.diagnostics.empty()) err << r.diagnostics << (r.diagnostics.back() == '\n' ? "" : "\n");
+  } else if (options.quiet) {
+    std::vector<Row> failing;
+    for (const auto& r : rows)
+      if (!r.ok) failing.push_back(r);
+    PrintTable(failing, false, options.verbose, out);
+  } else {
+    PrintTable(rows, true, options.verbose, out);
+    out << Summary(rows, seconds) << "\n";
+  }
+  if (options.verbose) {
+    const long own_kb = OwnPeakKb();
+    char buf[200];
+    std::snprintf(buf, sizeof buf,
+                  "lottery: check: %zu %s in %.2f s; peak memory %.1f MB: %.1f MB in this "
+                  "process, %.1f MB in the screens' processes (the sum of each one's peak)\n",
+                  screens.size(), screens.size() == 1 ? "screen" : "screens", seconds, (own_kb + children_kb) / 1024.0, own_kb / 1024.0,
+                  children_kb / 1024.0);
+    err << buf;
+  }
+  return all_ok ? kExitOk : kExitFailed;
 }
 
 }  // namespace frontends

@@ -1,6 +1,24 @@
 #pragma once
 // lottery --check: every game screen (or those named) at once, one row each.
+//
+// Each screen runs in a child process of this program (headless, JSON), all
+// of them side by side; a child gets the check's --timeout (by default long
+// enough for its downloads at --http-timeout) and is killed a little after it,
+// so a hung child cannot hold the check.
+//
+// The table has one row per screen and road (the source its results came
+// from): screen, status word, seconds, source, reason; under it, with
+// --verbose, the child's diagnostics; last, a summary line. --quiet prints
+// only the rows of screens that are not ok, and nothing when all are.
+// --json prints an array of the screens' results models instead.
+//
+// Exit status: 0 when every screen is ok, 1 otherwise, 2 for bad usage (a
+// name that is not a game screen).
 #include <ostream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "frontends/child_run.h"
 #include "frontends/options.h"
@@ -9,5 +27,10 @@ namespace frontends {
 
 int RunCheck(const Options& options, const ChildSettings& settings, std::ostream& out,
              std::ostream& err);
+
+// The status word of a results model: "ok", "page changed", "HTTP 404",
+// "cannot connect", "timed out" (also for a screen still loading when its
+// time ran out), ...
+std::string CheckStatus(const nlohmann::ordered_json& results);
 
 }  // namespace frontends

@@ -14,6 +14,9 @@
 #include <cstring>
 #include <sstream>
 
+#include "app/navigation.h"
+#include "results/model.h"
+
 extern char** environ;
 
 namespace frontends {
@@ -30,6 +33,11 @@ std::string Seconds(double s) {
 }  // namespace
 
 ChildResult RunSelf(const std::vector<std::string>& args, double limit_s) {
+  return RunChild("/proc/self/exe", args, limit_s);
+}
+
+ChildResult RunChild(const std::string& program, const std::vector<std::string>& args,
+                     double limit_s) {
   ChildResult r;
   const auto start = Clock::now();
   int out[2], err[2];
@@ -50,7 +58,7 @@ ChildResult RunSelf(const std::vector<std::string>& args, double limit_s) {
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, "/proc/self/exe", &fa, nullptr, argv.data(), environ);
+  const int spawned = posix_spawn(&pid, program.c_str(), &fa, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&fa);
   ::close(out[1]);
   ::close(err[1]);
@@ -77,7 +85,12 @@ ChildResult RunSelf(const std::vector<std::string>& args, double limit_s) {
       }
       wait_ms = static_cast<int>(std::ceil(left * 1000));
     }
-    if (::poll(fds.data(), fds.size(), wait_ms) < 0 && errno != EINTR) break;
+    if (::poll(fds.data(), fds.size(), wait_ms) < 0) {
+      if (errno == EINTR) continue;
+      ::kill(pid, SIGKILL);  // cannot watch it any more: do not wait on it unbounded
+      r.killed = true;
+      break;
+    }
     for (std::size_t i = 0; i < fds.size(); ++i) {
       if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
       const ssize_t n = ::read(fds[i].fd, buf, sizeof buf);
@@ -116,6 +129,7 @@ std::vector<std::string> ScreenArgs(const ChildSettings& s, const std::string& s
   flag("--source", s.source);
   if (s.timeout > 0) flag("--timeout", Seconds(s.timeout));
   flag("--http-timeout", Seconds(s.http_timeout));
+  if (s.verbose) a.push_back("--verbose");
   return a;
 }
 
@@ -123,14 +137,18 @@ nlohmann::ordered_json ChildResults(const ChildResult& run, const std::string& s
   const auto parsed = nlohmann::ordered_json::parse(run.out, nullptr, false);
   if (parsed.is_object() && parsed.contains("results") && parsed["results"].is_object())
     return parsed["results"];
-  std::string reason = run.killed ? "the screen did not finish in time and was stopped"
-                                  : "the screen's run ended without results (exit status " +
-                                        std::to_string(run.status) + ")";
-  return {{"schema", 1},
-          {"screen", screen},
-          {"status", "failed"},
-          {"failure", {{"step", "page"}, {"kind", "no results"}, {"reason", reason},
-                       {"detail", run.err}}}};
+  results::Model m;
+  m.screen = screen;
+  m.game = std::string(app::Caption(screen));
+  m.status = results::Status::Failed;
+  results::Failure f;
+  f.kind = run.killed ? "timed out" : "no results";
+  f.detail = run.err;
+  f.reason = run.killed ? "the " + m.game + " screen did not finish in time and was stopped"
+                        : "the " + m.game + " screen ended without results (exit status " +
+                              std::to_string(run.status) + ")";
+  m.failure = std::move(f);
+  return results::ToJson(m);
 }
 
 }  // namespace frontends

@@ -17,9 +17,12 @@ struct ChildResult {
   bool killed = false;     // the limit ran out and the child was killed
 };
 
-// Runs /proc/self/exe with `args` (stdin from /dev/null), waiting at most
+// Runs `program` with `args` (stdin from /dev/null), waiting at most
 // `limit_s` seconds (0: no limit) before killing it. Safe to call from
 // several threads at once.
+ChildResult RunChild(const std::string& program, const std::vector<std::string>& args,
+                     double limit_s);
+// The same with this program (/proc/self/exe).
 ChildResult RunSelf(const std::vector<std::string>& args, double limit_s);
 
 // What a child needs to open `screen` the way this process would: the
@@ -28,11 +31,14 @@ struct ChildSettings {
   std::string florida_base, illinois_base, florida_api_base, ny_data_base;
   std::string ca_file, source;
   double timeout = 0, http_timeout = 30;
+  bool verbose = false;  // the child's diagnostics on its stderr
 };
 std::vector<std::string> ScreenArgs(const ChildSettings& settings, const std::string& screen);
 
-// The `results` object of a child's JSON output; a failed model naming
-// what went wrong when the output is not that (a crash, a kill).
+// The `results` object of a child's JSON output; a failed model (the whole
+// schema, with the game's caption) naming what went wrong when the output is
+// not that: "timed out" when the child was killed at its limit, "no results"
+// when it ended without them (a crash, a bad flag).
 nlohmann::ordered_json ChildResults(const ChildResult& run, const std::string& screen);
 
 }  // namespace frontends

@@ -31,9 +31,9 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
   cli.add_option("--prefs", o.prefs, "the persistent store file");
   cli.add_option("--log", o.log, "also append debug-log lines to this file");
   cli.add_flag("--verbose", o.verbose, "diagnostics on stderr");
-  cli.add_option("--timeout", o.timeout, "headless: give up waiting after this many seconds");
+  cli.add_option("--timeout", o.timeout, "headless and --check (per screen): give up waiting after this many seconds");
   cli.add_option("--http-timeout", o.http_timeout, "total seconds allowed for one download");
-  cli.add_flag("--quiet", o.quiet, "headless: no failure line on stderr");
+  cli.add_flag("--quiet", o.quiet, "headless: no failure line on stderr; --check: only the rows not ok");
   cli.add_flag("--check", o.check, "open every game screen (or those named) at once and report");
   std::string serve;
   cli.add_option("--serve", serve, "serve the app as web pages (default 127.0.0.1:8080)")

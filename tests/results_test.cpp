@@ -237,15 +237,7 @@ struct Sites {
     config.florida_base = config.illinois_base = site.base();
     config.http_timeout_ms = 2'000;
   }
-  void ServeSample(const std::string& skip = {}) {
-    for (const char* p : {"lotto", "cash4Life", "fantasy5", "jackpotTriplePlay", "pick2", "pick3",
-                          "pick4", "pick5", "dbg/results/powerball", "dbg/results/megamillions"})
-      if (p != skip) site.Page(std::string("/") + p, ReadSourceFile(std::string("data/sample-site/") + p + ".html"));
-    site.Handle("/site/winningNumberSearch", [](const httplib::Request& req, httplib::Response& res) {
-      res.set_content(ReadSourceFile("data/sample-site/search/" + req.get_param_value("gameNameIn") + ".html"),
-                      "text/html");
-    });
-  }
+  void ServeSample(const std::string& skip = {}) { testing_support::ServeSamplePages(site, {skip}); }
 };
 
 Json Failure(const testing_support::ScreenRun& run) {

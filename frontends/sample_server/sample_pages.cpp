@@ -35,12 +35,14 @@ SamplePagesServer::SamplePagesServer(Options options) : impl_(std::make_unique<I
   Impl& s = *impl_;
   s.options = options;
   s.server.set_tcp_nodelay(true);
+  if (options.delay_ms > 0) s.server.new_task_queue = [] { return new httplib::ThreadPool(64); };
   s.server.Get(R"(/.*)", [&s](const httplib::Request& req, httplib::Response& res) {
     {
       std::lock_guard lock(s.mutex);
       s.requests.push_back(req.target);
       if (s.options.echo_requests) std::cerr << req.target << std::endl;
     }
+    if (s.options.delay_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(s.options.delay_ms));
     const std::string file = req.path == "/site/winningNumberSearch"
                                  ? "search/" + req.get_param_value("gameNameIn") + ".html"
                                  : req.path.substr(1) + ".html";

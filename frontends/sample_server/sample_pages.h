@@ -14,6 +14,9 @@ struct Options {
   bool compress = true;
   // Every request target to stderr as it arrives.
   bool echo_requests = false;
+  // Hold every answer this long, like a slow website (benchmarks); the
+  // server then keeps enough threads to hold many answers at once.
+  int delay_ms = 0;
 };
 
 class SamplePagesServer {

@@ -1,5 +1,6 @@
 #include "tests/support/loopback_site.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -51,6 +52,22 @@ std::string ReadSourceFile(const std::string& relative_path) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+const std::vector<std::string>& SamplePagePaths() {
+  static const std::vector<std::string> paths = {
+      "lotto", "cash4Life", "fantasy5", "jackpotTriplePlay", "pick2", "pick3",
+      "pick4", "pick5", "dbg/results/powerball", "dbg/results/megamillions"};
+  return paths;
+}
+
+void ServeSamplePages(LoopbackSite& site, const std::vector<std::string>& skip) {
+  for (const auto& p : SamplePagePaths())
+    if (std::find(skip.begin(), skip.end(), p) == skip.end()) site.Page("/" + p, ReadSourceFile("data/sample-site/" + p + ".html"));
+  site.Handle("/site/winningNumberSearch", [](const httplib::Request& req, httplib::Response& res) {
+    res.set_content(ReadSourceFile("data/sample-site/search/" + req.get_param_value("gameNameIn") + ".html"),
+                    "text/html");
+  });
 }
 
 }  // namespace testing_support

@@ -36,4 +36,12 @@ class LoopbackSite {
 // A file of the source tree (fixtures, sample pages), read whole.
 std::string ReadSourceFile(const std::string& relative_path);
 
+// The game pages of data/sample-site under their paths ("lotto", ...,
+// "dbg/results/powerball"), all but those in `skip`, and the history search
+// answers. (A path is answered by its first handler: skip the ones a test
+// serves otherwise.)
+void ServeSamplePages(LoopbackSite& site, const std::vector<std::string>& skip = {});
+// Those paths, in the order of the list above.
+const std::vector<std::string>& SamplePagePaths();
+
 }  // namespace testing_support

@@ -16,15 +16,6 @@ constexpr PrizeColumn<Fantasy5Results> kColumns[] = {
 
 std::span<const PrizeColumn<Fantasy5Results>> Fantasy5Results::PrizeColumns() { return kColumns; }
 
-void Fantasy5Results::ParseGamePage() {
-  CutJackpot();
-  CutCaption();
-  CutNextDate("Next Jackpot:");
-  CutRollover("</p>");
-  CutPrizeTable();
-  CutDrawAndStartHistory();
-}
-
 void Fantasy5Layout(engine::Screen& s, const retrieval::Sites& sites) {
   Fantasy5Results::Layout(s, sites);
 }

@@ -18,8 +18,6 @@ class Fantasy5Results : public PrizeTableScreen<Fantasy5Results> {
   static constexpr int kPrizeRows = 4;
   static constexpr bool kEzMatch = true;
   static std::span<const PrizeColumn<Fantasy5Results>> PrizeColumns();
-
-  void ParseGamePage();
 };
 
 // The "Fantasy5" screen's labels and controller.

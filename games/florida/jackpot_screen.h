@@ -10,7 +10,8 @@
 //   static constexpr int kRecentBalls, kPrizeRows;  // latest draw's numbers, prize rows
 //   static constexpr bool kEzMatch;                 // the page has an EZmatch table
 //   static std::span<const PrizeColumn<G>> PrizeColumns();  // in the order they are cut
-//   void ParseGamePage();  // its steps, ending in CutDrawAndStartHistory()
+//   void ParseGamePage();  // its steps, ending in CutDrawAndStartHistory(),
+//                          // unless it is the usual one below
 //   void ClearObj();  void WriteObj();
 // and may hide DescribeMore(results::Model&) to add what only it shows.
 #include <cstdint>
@@ -126,6 +127,17 @@ class JackpotScreen : public engine::Controller, public results::Source {
                                     });
     task->ReportTo(progress, results::Step::History);
     return task;
+  }
+
+  // The usual game-page parse: jackpot, caption, next jackpot, rollover,
+  // prize table, then the latest draw and the history.
+  void ParseGamePage() {
+    CutJackpot();
+    CutCaption();
+    CutNextDate("Next Jackpot:");
+    CutRollover("</p>");
+    CutPrizeTable();
+    CutDrawAndStartHistory();
   }
 
   // What the page and the history brought, once each has been read.

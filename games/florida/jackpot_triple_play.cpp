@@ -18,15 +18,6 @@ std::span<const PrizeColumn<JackpotTriplePlay>> JackpotTriplePlay::PrizeColumns(
   return kColumns;
 }
 
-void JackpotTriplePlay::ParseGamePage() {
-  CutJackpot();
-  CutCaption();
-  CutNextDate("Next Jackpot:");
-  CutRollover("</p>");
-  CutPrizeTable();
-  CutDrawAndStartHistory();
-}
-
 void JackpotTriplePlayLayout(engine::Screen& s, const retrieval::Sites& sites) {
   JackpotTriplePlay::Layout(s, sites);
 }

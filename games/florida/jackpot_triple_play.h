@@ -18,8 +18,6 @@ class JackpotTriplePlay : public PrizeTableScreen<JackpotTriplePlay> {
   static constexpr int kPrizeRows = 11;
   static constexpr bool kEzMatch = false;
   static std::span<const PrizeColumn<JackpotTriplePlay>> PrizeColumns();
-
-  void ParseGamePage();
 };
 
 // The "JackpotTriplePlay" screen's labels and controller.

@@ -6,12 +6,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -33,9 +34,22 @@ std::optional<int> HeightOf(const std::string& path) {
   return it->second;
 }
 
+// The header of a line `#include "header"`, or nothing.
+std::optional<std::string> Included(std::string_view line) {
+  const auto word = [&](std::string_view w) {
+    line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
+    if (!line.starts_with(w)) return false;
+    line.remove_prefix(w.size());
+    return true;
+  };
+  if (!word("#") || !word("include") || !word("\"")) return std::nullopt;
+  const std::size_t end = line.find('"');
+  if (end == std::string_view::npos) return std::nullopt;
+  return std::string(line.substr(0, end));
+}
+
 // "file: includes header" for every include of a layer above the file's own.
 std::vector<std::string> UpwardIncludes(const fs::path& root) {
-  static const std::regex include(R"(^\s*#\s*include\s*"([^"]+)\")");
   std::vector<std::string> upward;
   for (const auto& [layer, height] : Heights()) {
     if (!fs::is_directory(root / layer)) continue;
@@ -44,12 +58,11 @@ std::vector<std::string> UpwardIncludes(const fs::path& root) {
       if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
       std::ifstream in(entry.path());
       std::string line;
-      std::smatch m;
       while (std::getline(in, line)) {
-        if (!std::regex_search(line, m, include)) continue;
-        const std::string header = m[1];
-        if (const auto h = HeightOf(header); h && *h > height)
-          upward.push_back(fs::relative(entry.path(), root).string() + ": includes " + header);
+        const auto header = Included(line);
+        if (!header) continue;
+        if (const auto h = HeightOf(*header); h && *h > height)
+          upward.push_back(fs::relative(entry.path(), root).string() + ": includes " + *header);
       }
     }
   }
@@ -66,7 +79,7 @@ TEST(Layering, TheCheckSeesAnUpwardInclude) {
   const fs::path root = fs::temp_directory_path() / ("lottery-layering-" + std::to_string(::getpid()));
   fs::create_directories(root / "engine");
   fs::create_directories(root / "games");
-  std::ofstream(root / "engine" / "low.h") << "#pragma once\n#include \"games/high.h\"\n";
+  std::ofstream(root / "engine" / "low.h") << "#pragma once\n  #  include \"games/high.h\"\n";
   std::ofstream(root / "games" / "high.h") << "#pragma once\n#include \"engine/low.h\"\n";
   const auto upward = UpwardIncludes(root);
   fs::remove_all(root);

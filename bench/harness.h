@@ -1,7 +1,7 @@
 #pragma once
 // Runs a results screen's parses without HTTP: the screen is built by its
 // real layout on a real engine (not created, so no download starts), the page
-// goes into the class-wide field and the controller's parse runs on it.
+// goes into the class-wide state record and the controller's parse runs on it.
 //
 // A jackpot game-page parse ends by starting the history task; its download
 // goes to a closed loopback port and is dropped right away.

@@ -3,7 +3,7 @@
 // or moon icon, date, digits, amount, number of winners) and ten days of the
 // history search with both daily draws. The four games differ only in the
 // number of digits per draw, N, from which their links follow; each is its
-// own class with its own class-wide fields.
+// own class with its own class-wide state record.
 #include <cstdint>
 #include <memory>
 #include <string>

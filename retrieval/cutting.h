@@ -57,6 +57,8 @@ struct PageState {
   void Rewind() { indexnew = index; }
   WorkingText Main() { return {indexnew, IndexStart, IndexEnd}; }
   WorkingText Second() { return {indexneww, IndexStart, IndexEnd}; }
+  // The second working text starts again where the main one stands.
+  void SyncSecond() { indexneww = indexnew; }
 };
 
 }  // namespace retrieval

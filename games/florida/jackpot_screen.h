@@ -279,7 +279,7 @@ class JackpotScreen : public engine::Controller, public results::Source {
   void CutBalls(int count) {
     state.page.Rewind();
     Main().SkipPast("gamePageBalls", 13);
-    state.page.indexneww = state.page.indexnew;
+    state.page.SyncSecond();
     auto w = state.page.Second();
     for (int k = 0; k < count; ++k) {
       w.SkipPast("title", 5);

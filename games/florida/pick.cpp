@@ -168,7 +168,7 @@ void PickResults<N>::CutDigits() {
   auto digit = state.page.Second();
   for (std::size_t i = 0; i < kDraws; ++i) {
     draw.SkipPast("gamePageBalls", 13);
-    state.page.indexneww = state.page.indexnew;
+    state.page.SyncSecond();
     for (int j = 0; j < N; ++j) {
       digit.SkipPast("title", 5);
       digit.SkipPast(">", 1);

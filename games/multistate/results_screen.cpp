@@ -102,7 +102,7 @@ void ResultsScreen<G>::ParseResultsPage() {
     auto w = state.page.Main();
     w.SkipPast("game-result-line-" + std::to_string(n), 18);
     for (int b = 0; b < kBallsPerDraw; ++b) {
-      state.page.indexneww = state.page.indexnew;
+      state.page.SyncSecond();
       auto ball = state.page.Second();
       ball.SkipPast(kBallMarker, 38);
       Balls.push_back(Trimmed(ball.TakeUntil("</div>")));

@@ -1,7 +1,11 @@
 #pragma once
-// The main menu's controller and the two back-key controllers. The back key
-// counts only in the frame its press arrived.
+// The main menu's controller, the two back-key controllers, and the screen a
+// person means by a name. The back key counts only in the frame its press
+// arrived.
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/games.h"
 #include "engine/controller.h"
@@ -16,6 +20,13 @@ class SceneManagerScript : public engine::Controller {
  public:
   SceneManagerScript();
 };
+
+// The screen a person means by `name`: a screen name or a menu caption, in any
+// case, spaces, hyphens and underscores ignored ("pick3", "Mega Millions",
+// "powerball"). Nothing when no screen answers to it.
+std::optional<std::string> FindScreen(std::string_view name);
+// Every screen a person can name, the launch screen and the menu first.
+std::vector<std::string> ScreenNames();
 
 class BackToHomeScene : public engine::Controller {
  public:

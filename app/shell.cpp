@@ -20,10 +20,7 @@ void MainMenuLayout(engine::Screen& s) {
 
   auto& notice = s.AddController<FirstOpenPanel>();
   notice.FirstOpenPanelObj = &s.AddObject("FirstOpenPanelObj");
-  s.AddLabel("FirstOpenPanelText")
-      .SetText(
-          "Results are read from the lotteries' public websites and may be late or wrong. "
-          "Always check your ticket with the official lottery before you claim a prize.");
+  s.AddLabel("FirstOpenPanelText").SetText(FirstOpenPanel::kText);
   s.AddButton("OKbutton", "OK", [&notice] { notice.OKbutton(); });
 
   s.AddController<services::FirebaseNotificationController>();

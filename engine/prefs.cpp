@@ -92,7 +92,9 @@ bool Prefs::Save() const {
   if (fd >= 0) ok = ::close(fd) == 0 && ok;
   ok = ok && ::rename(temp.c_str(), path_.c_str()) == 0;
   if (!ok) {
-    Diagnose("prefs " + path_ + ": cannot write it (" + std::strerror(errno) + ")");
+    const bool first = write_error_.empty();
+    write_error_ = "prefs " + path_ + ": cannot write it (" + std::strerror(errno) + ")";
+    if (first) Diagnose(write_error_);
     ::unlink(temp.c_str());
     return false;
   }

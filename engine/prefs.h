@@ -20,6 +20,9 @@ class Prefs {
   bool Has(const std::string& key) const { return values_.count(key) > 0; }
 
   const std::string& path() const { return path_; }
+  // Why the file could not be written (with its path), empty while every
+  // write went well. Only the first failure is diagnosed.
+  const std::string& write_error() const { return write_error_; }
 
  private:
   void Load();
@@ -27,6 +30,7 @@ class Prefs {
 
   std::string path_;
   std::map<std::string, int> values_;
+  mutable std::string write_error_;
 };
 
 // Where the store lives when nothing says otherwise:

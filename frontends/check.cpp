@@ -12,7 +12,6 @@
 #include <thread>
 
 #include "app/navigation.h"
-#include "engine/text.h"
 #include "frontends/headless.h"
 
 namespace frontends {
@@ -23,10 +22,9 @@ using Json = nlohmann::ordered_json;
 // The game screen a command-line name means: its screen name or its menu
 // caption, in any case.
 std::optional<std::string> FindGame(std::string_view name) {
-  const std::string wanted = engine::text::AsciiLower(name);
+  const auto screen = app::FindScreen(name);
   for (const auto& e : app::Menu())
-    if (engine::text::AsciiLower(e.screen) == wanted || engine::text::AsciiLower(e.caption) == wanted)
-      return std::string(e.screen);
+    if (screen && e.screen == *screen) return screen;
   return std::nullopt;
 }
 

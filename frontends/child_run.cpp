@@ -12,9 +12,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <sstream>
 
 #include "app/navigation.h"
+#include "frontends/headless.h"
 #include "results/model.h"
 
 extern char** environ;
@@ -23,12 +23,6 @@ namespace frontends {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::string Seconds(double s) {
-  std::ostringstream o;
-  o << s;
-  return o.str();
-}
 
 }  // namespace
 
@@ -127,8 +121,8 @@ std::vector<std::string> ScreenArgs(const ChildSettings& s, const std::string& s
   flag("--ny-data-base", s.ny_data_base);
   flag("--ca-file", s.ca_file);
   flag("--source", s.source);
-  if (s.timeout > 0) flag("--timeout", Seconds(s.timeout));
-  flag("--http-timeout", Seconds(s.http_timeout));
+  if (s.timeout > 0) flag("--timeout", SecondsText(s.timeout));
+  flag("--http-timeout", SecondsText(s.http_timeout));
   if (s.verbose) a.push_back("--verbose");
   return a;
 }

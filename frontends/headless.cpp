@@ -1,8 +1,11 @@
 #include "frontends/headless.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <span>
+#include <sstream>
 
 #include "app/navigation.h"
 #include "app/results.h"
@@ -12,20 +15,33 @@
 
 namespace frontends {
 
-int RunUntilIdle(engine::Engine& engine, const std::string& screen, double timeout_s) {
+std::string SecondsText(double seconds) {
+  std::ostringstream text;
+  text << seconds;
+  return text.str();
+}
+
+int RunUntilIdle(engine::Engine& engine, const std::string& screen, double timeout_s,
+                 const StopSignals* stop) {
   const double deadline = timeout_s > 0 ? engine.clock().Now() + timeout_s
                                         : std::numeric_limits<double>::infinity();
+  const std::array<int, 1> stop_fd{stop ? stop->fd() : -1};
+  const std::span<const int> wait_on(stop_fd.data(), stop_fd[0] >= 0 ? 1 : 0);
   engine.screens().Load(screen);
   engine.Frame();
   while (!engine.Idle() && !engine.quit_requested()) {
+    if (stop && stop->caught()) return stop->exit_status();
     const double left = deadline - engine.clock().Now();
     if (left <= 0) {
-      engine::Diagnose("gave up waiting after " + std::to_string(timeout_s) + " s");
+      const engine::Screen* s = engine.screen();
+      if (s && !s->tasks().Busy()) break;  // only a timer left: nothing unfinished
+      engine::Diagnose("gave up waiting after " + SecondsText(timeout_s) + " s");
       return kExitTimedOut;
     }
-    engine.WaitForWork({}, static_cast<int>(std::min(1000.0, std::ceil(left * 1000))));
+    engine.WaitForWork(wait_on, static_cast<int>(std::min(1000.0, std::ceil(left * 1000))));
     engine.Frame();
   }
+  if (stop && stop->caught()) return stop->exit_status();
   return engine.Failures() > 0 ? kExitFailed : kExitOk;
 }
 

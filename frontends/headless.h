@@ -4,13 +4,16 @@
 //
 // Exit status: 0 when every task of the screen finished without a caught
 // failure or download error, 1 otherwise, 3 when the time ran out while a task
-// was still waiting.
+// was still waiting. A screen that only waits on a timer when the time runs
+// out (the launch screen's delayed call) has nothing unfinished: 0 or 1 as
+// its tasks ended. A stop signal ends the run with 128 + the signal.
 #include <ostream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
+#include "frontends/signals.h"
 #include "results/model.h"
 
 namespace frontends {
@@ -20,8 +23,13 @@ inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitTimedOut = 3;
 
-// Loads `screen` and runs until idle; `timeout_s` 0 means no limit.
-int RunUntilIdle(engine::Engine& engine, const std::string& screen, double timeout_s);
+// Loads `screen` and runs until idle; `timeout_s` 0 means no limit. With
+// `stop`, a stop signal ends the wait at once.
+int RunUntilIdle(engine::Engine& engine, const std::string& screen, double timeout_s,
+                 const StopSignals* stop = nullptr);
+
+// Seconds as a person writes them: "3", "0.5", "1.25".
+std::string SecondsText(double seconds);
 
 // The screen as the JSON contract gives it: screen, labels, visible, log,
 // and `results` on a game screen.

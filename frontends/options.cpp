@@ -1,9 +1,18 @@
 #include "frontends/options.h"
 
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <sstream>
 
+#include "app/navigation.h"
+#include "engine/text.h"
+#include "frontends/version.h"
 #include "retrieval/sites.h"
 
 namespace frontends {
@@ -14,36 +23,171 @@ std::string Env(const char* name) {
   return v ? v : "";
 }
 
+// Edits (insertions, deletions, changes) between two short texts.
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// The candidate closest to `word` when it is a likely slip: a prefix of it, or
+// a third of its letters away at most.
+std::string Closest(std::string_view word, const std::vector<std::string>& candidates) {
+  std::string best;
+  std::size_t best_distance = std::max<std::size_t>(2, word.size() / 3) + 1;
+  for (const std::string& c : candidates) {
+    const std::size_t d = word.size() >= 3 && c.starts_with(word) ? 1 : EditDistance(word, c);
+    if (d < best_distance) best = c, best_distance = d;
+  }
+  return best;
+}
+
+std::string ScreenHelp() {
+  std::string text;
+  for (const std::string& name : app::ScreenNames()) {
+    const std::string caption(app::Caption(name));
+    text += "  " + name + (caption != name ? " (" + caption + ")" : "") + "\n";
+  }
+  return text;
+}
+
+std::string Footer() {
+  const retrieval::Sites defaults;
+  return "\nScreens (any case; spaces ignored; the menu's captions work too):\n" + ScreenHelp() +
+         "\nEnvironment (a flag wins over its variable; --sample over both base variables):\n"
+         "  LOTTERY_FLORIDA_BASE      Florida website (default " + defaults.florida + ")\n"
+         "  LOTTERY_ILLINOIS_BASE     Illinois website (default " + defaults.illinois + ")\n"
+         "  LOTTERY_CA_FILE           extra CA bundle for HTTPS (default: the system's only)\n"
+         "  LOTTERY_PREFS             prefs file (default $XDG_STATE_HOME/lottery/prefs.json,\n"
+         "                            else ~/.local/state/lottery/prefs.json)\n"
+         "  LOTTERY_SOURCE            auto, pages or live (default auto)\n"
+         "  LOTTERY_FLORIDA_API_BASE  Florida draw-games service\n"
+         "  LOTTERY_NY_DATA_BASE      New York open data\n"
+         "  NO_COLOR                  no colours in the terminal\n"
+         "\nWithout a terminal on stdin and stdout (a pipe, a file, cron), or with a TERM that\n"
+         "cannot draw screens, lottery runs headless as if --headless were given.\n"
+         "\nExit status:\n"
+         "  0    every download and parse of the screen finished well\n"
+         "  1    one failed (a download error, a page that changed)\n"
+         "  2    bad usage\n"
+         "  3    --timeout ran out while a download or parse was still waiting\n"
+         "  130  stopped by SIGINT (143: SIGTERM, 129: SIGHUP)\n"
+         "\nExamples:\n"
+         "  lottery --sample                        try it offline on the bundled pages\n"
+         "  lottery pick3 --json | jq .labels       the Pick 3 screen for a script\n"
+         "  lottery \"Mega Millions\" --timeout 20    print a screen, giving up after 20 s\n";
+}
+
+// CLI11's complaints in plain words.
+std::string PlainMessage(const CLI::ParseError& e, const CLI::App& cli) {
+  const std::string what = e.what();
+  const std::string option = what.substr(0, what.find(':'));
+  if (dynamic_cast<const CLI::ExtrasError*>(&e)) {
+    std::vector<std::string> names;
+    for (const CLI::Option* o : cli.get_options())
+      for (const std::string& l : o->get_lnames()) names.push_back("--" + l);
+    std::istringstream words(what.substr(what.find(':') + 1));
+    std::string first;
+    words >> first;
+    const std::string flag = first.substr(0, first.find('='));
+    if (!flag.starts_with("-")) return "unexpected argument \"" + first + "\"";
+    const std::string near = Closest(engine::text::AsciiLower(flag), names);
+    return "unknown option " + flag + (near.empty() ? "" : "; did you mean " + near + "?");
+  }
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&e)) {
+    if (what.find("At Most") != std::string::npos) return option + " was given twice";
+    return option + " needs a value";
+  }
+  if (dynamic_cast<const CLI::ConversionError*>(&e)) {
+    const auto eq = what.find(" = ");
+    const auto colon = what.find(": ");
+    if (eq != std::string::npos && colon != std::string::npos)
+      return what.substr(colon + 2, eq - colon - 2) + " needs a number, not \"" +
+             what.substr(eq + 3) + "\"";
+  }
+  return what;
+}
+
+// Why a store file at `path` could not be used, or "" when it can.
+std::string PrefsProblem(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) return "is a folder, not a file";
+  if (fs::exists(path, ec)) return "";
+  fs::path dir = fs::absolute(path, ec).parent_path();
+  while (!dir.empty() && !fs::exists(dir, ec) && dir != dir.root_path()) dir = dir.parent_path();
+  if (!fs::is_directory(dir, ec))
+    return "cannot be created: " + dir.string() + " is not a folder";
+  if (::access(dir.c_str(), W_OK | X_OK) != 0)
+    return "cannot be created: " + dir.string() + " is not writable";
+  return "";
+}
+
+std::string CaFileProblem(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return "no such file";
+  if (::access(path.c_str(), R_OK) != 0) return "cannot be read";
+  return "";
+}
+
 }  // namespace
 
 ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   ParsedOptions parsed;
   Options& o = parsed.options;
   CLI::App cli{"lottery: draw results of the Florida games, Powerball and Mega Millions", "lottery"};
+  cli.footer(Footer());
   std::string screen;
-  cli.add_option("--screen", screen, "start on this screen (Lotto, Pick3, PowerBall, ...)");
+  bool version = false;
+  cli.add_flag("--version", version, "print the version and exit");
+  cli.add_option("--screen", screen, "start on this screen (see Screens below; default Launch)")
+      ->type_name("NAME");
   cli.add_flag("--headless", o.headless, "no terminal UI: run until idle, then print the screen");
-  cli.add_flag("--json", o.json, "headless output as one JSON object");
-  cli.add_flag("--sample", o.sample, "serve the bundled sample pages on 127.0.0.1 and read those");
-  cli.add_option("--florida-base", o.florida_base, "scheme and host of the Florida website");
-  cli.add_option("--illinois-base", o.illinois_base, "scheme and host of the Illinois website");
-  cli.add_option("--ca-file", o.ca_file, "extra CA bundle for HTTPS");
-  cli.add_option("--prefs", o.prefs, "the persistent store file");
-  cli.add_option("--log", o.log, "also append debug-log lines to this file");
-  cli.add_flag("--verbose", o.verbose, "diagnostics on stderr");
-  cli.add_option("--timeout", o.timeout, "headless and --check (per screen): give up waiting after this many seconds");
-  cli.add_option("--http-timeout", o.http_timeout, "total seconds allowed for one download");
-  cli.add_flag("--quiet", o.quiet, "headless: no failure line on stderr; --check: only the rows not ok");
+  cli.add_flag("--json", o.json, "headless output as one JSON object (implies --headless)");
+  cli.add_flag("--sample", o.sample,
+               "serve the bundled sample pages on 127.0.0.1 and read both websites from there");
+  cli.add_option("--florida-base", o.florida_base, "scheme and host of the Florida website")
+      ->type_name("URL");
+  cli.add_option("--illinois-base", o.illinois_base, "scheme and host of the Illinois website")
+      ->type_name("URL");
+  cli.add_option("--ca-file", o.ca_file, "extra CA bundle for HTTPS")->type_name("PATH");
+  cli.add_option("--prefs", o.prefs, "the persistent store file")->type_name("PATH");
+  cli.add_option("--log", o.log, "also append debug-log lines to this file")->type_name("PATH");
+  cli.add_flag("--verbose", o.verbose, "diagnostics on stderr: why a download or parse ended");
+  cli.add_option("--timeout", o.timeout,
+                 "headless and --check (per screen): give up waiting after this many seconds "
+                 "(default 0: no limit)")
+      ->type_name("SECONDS");
+  cli.add_option("--http-timeout", o.http_timeout,
+                 "total seconds allowed for one download (default 30, at least 0.001)")
+      ->type_name("SECONDS");
+  cli.add_flag("--quiet", o.quiet,
+               "headless: no failure line on stderr; --check: only the rows not ok");
   cli.add_flag("--check", o.check, "open every game screen (or those named) at once and report");
   std::string serve;
   cli.add_option("--serve", serve, "serve the app as web pages (default 127.0.0.1:8080)")
-      ->expected(0, 1);
+      ->expected(0, 1)
+      ->type_name("[ADDR]");
   cli.add_option("--cache-seconds", o.cache_seconds,
-                 "serve: reuse a finished screen run this many seconds");
-  cli.add_option("--source", o.source, "where results come from: auto, pages or live");
-  cli.add_option("--florida-api-base", o.florida_api_base, "base URL of the Florida draw-games service");
-  cli.add_option("--ny-data-base", o.ny_data_base, "base URL of New York's open data");
-  cli.add_option("screens", o.screens, "screen names");
+                 "serve: reuse a finished screen run this many seconds (default 60)")
+      ->type_name("SECONDS");
+  cli.add_option("--source", o.source, "where results come from: auto, pages or live (default auto)")
+      ->type_name("SOURCE");
+  cli.add_option("--florida-api-base", o.florida_api_base, "base URL of the Florida draw-games service")
+      ->type_name("URL");
+  cli.add_option("--ny-data-base", o.ny_data_base, "base URL of New York's open data")
+      ->type_name("URL");
+  cli.add_option("SCREEN", o.screens, "the screen to start on (with --check: the screens to check)")
+      ->type_name("");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -51,37 +195,100 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
     parsed.exit_code = 0;
     return parsed;
   } catch (const CLI::ParseError& e) {
-    err << "lottery: " << e.what() << " (see --help)\n";
+    err << "lottery: " << PlainMessage(e, cli) << " (see --help)\n";
     parsed.exit_code = 2;
     return parsed;
   }
-  if (!screen.empty()) o.screen = screen;
-  if (cli.count("--serve")) o.serve = serve.empty() ? std::string("127.0.0.1:8080") : serve;
-  if (!cli.count("--source")) {
-    if (const std::string v = Env("LOTTERY_SOURCE"); !v.empty()) o.source = v;
+  if (version) {
+    out << VersionText() << "\n";
+    parsed.exit_code = 0;
+    return parsed;
   }
-  if (o.florida_api_base.empty()) o.florida_api_base = Env("LOTTERY_FLORIDA_API_BASE");
-  if (o.ny_data_base.empty()) o.ny_data_base = Env("LOTTERY_NY_DATA_BASE");
-  if (o.florida_base.empty()) o.florida_base = Env("LOTTERY_FLORIDA_BASE");
-  if (o.illinois_base.empty()) o.illinois_base = Env("LOTTERY_ILLINOIS_BASE");
-  if (o.ca_file.empty()) o.ca_file = Env("LOTTERY_CA_FILE");
-  if (o.prefs.empty()) o.prefs = Env("LOTTERY_PREFS");
 
   const auto refuse = [&](const std::string& why) {
     err << "lottery: " << why << "\n";
     parsed.exit_code = 2;
     return parsed;
   };
+  // Where each value came from, for the error that names it.
+  std::map<const std::string*, std::string> origin{{&o.florida_base, "--florida-base"},
+                                                   {&o.illinois_base, "--illinois-base"}};
+  const auto from_env = [&](std::string& value, const char* flag, const char* variable) {
+    origin[&value] = flag;
+    if (!value.empty() || cli.count(flag)) return;
+    value = Env(variable);
+    origin[&value] = variable;
+  };
+  if (cli.count("--serve")) o.serve = serve.empty() ? std::string("127.0.0.1:8080") : serve;
+  if (!cli.count("--source")) {
+    if (const std::string v = Env("LOTTERY_SOURCE"); !v.empty()) o.source = v;
+  }
+  from_env(o.florida_api_base, "--florida-api-base", "LOTTERY_FLORIDA_API_BASE");
+  from_env(o.ny_data_base, "--ny-data-base", "LOTTERY_NY_DATA_BASE");
+  // --sample points both websites at the sample site: their variables do not count.
+  if (!o.sample) {
+    from_env(o.florida_base, "--florida-base", "LOTTERY_FLORIDA_BASE");
+    from_env(o.illinois_base, "--illinois-base", "LOTTERY_ILLINOIS_BASE");
+  }
+  from_env(o.ca_file, "--ca-file", "LOTTERY_CA_FILE");
+  from_env(o.prefs, "--prefs", "LOTTERY_PREFS");
+  const auto named = [&](const std::string& value) {
+    const auto it = origin.find(&value);
+    return it == origin.end() ? std::string() : it->second;
+  };
+
   for (auto* base : {&o.florida_base, &o.illinois_base})
     if (!base->empty() && !retrieval::NormalizeBase(*base))
-      return refuse("not an http:// or https:// base URL (scheme and host only): " + *base);
+      return refuse(named(*base) +
+                    ": not an http:// or https:// base URL (scheme, host and a port 1-65535 "
+                    "only): " + *base);
+  if (!o.ca_file.empty())
+    if (const std::string why = CaFileProblem(o.ca_file); !why.empty())
+      return refuse(named(o.ca_file) + ": " + o.ca_file + ": " + why);
+  if (!o.prefs.empty())
+    if (const std::string why = PrefsProblem(o.prefs); !why.empty())
+      return refuse(named(o.prefs) + ": " + o.prefs + " " + why);
   if (!(o.timeout >= 0) || !std::isfinite(o.timeout))
     return refuse("--timeout must be a number of seconds, 0 or more");
-  if (!(o.http_timeout > 0) || !std::isfinite(o.http_timeout) || o.http_timeout > 86400)
-    return refuse("--http-timeout must be a number of seconds above 0");
+  if (!(o.http_timeout >= 0.001) || !std::isfinite(o.http_timeout) || o.http_timeout > 86400)
+    return refuse("--http-timeout must be a number of seconds from 0.001 (1 ms) to 86400");
   if (o.source != "auto" && o.source != "pages" && o.source != "live")
     return refuse("--source must be auto, pages or live, not \"" + o.source + "\"");
   if (o.cache_seconds < 0) return refuse("--cache-seconds must be 0 or more");
+
+  const auto resolve = [&](const std::string& name, std::string& why) -> std::optional<std::string> {
+    if (auto found = app::FindScreen(name)) return found;
+    std::vector<std::string> names;
+    for (const std::string& n : app::ScreenNames()) names.push_back(engine::text::AsciiLower(n));
+    const std::string near = Closest(engine::text::AsciiLower(name), names);
+    std::string list;
+    for (const std::string& n : app::ScreenNames()) list += (list.empty() ? "" : ", ") + n;
+    why = "no screen named \"" + name + "\"";
+    if (!near.empty())
+      for (const std::string& n : app::ScreenNames())
+        if (engine::text::AsciiLower(n) == near) why += "; did you mean " + n + "?";
+    why += " (screens: " + list + ")";
+    return std::nullopt;
+  };
+  std::string why;
+  if (cli.count("--screen")) {
+    if (screen.empty() || screen.starts_with("--")) return refuse("--screen needs a screen name");
+    o.screen = resolve(screen, why);
+    if (!o.screen) return refuse(why);
+  }
+  if (o.check) {
+    // --check names its screens itself: game screens only.
+  } else if (o.screens.size() > 1) {
+    return refuse("one screen name at most (or --check with several), not " +
+                  std::to_string(o.screens.size()));
+  } else if (o.screens.size() == 1) {
+    const auto found = resolve(o.screens.front(), why);
+    if (!found) return refuse(why);
+    if (o.screen && *o.screen != *found)
+      return refuse("--screen " + *o.screen + " and the screen name " + o.screens.front() +
+                    " disagree: give one");
+    o.screen = found;
+  }
   if (o.json && !o.serve) o.headless = true;
   return parsed;
 }

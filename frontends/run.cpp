@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -14,6 +16,7 @@
 #include "frontends/headless.h"
 #include "frontends/options.h"
 #include "frontends/sample_site.h"
+#include "frontends/signals.h"
 #include "frontends/terminal.h"
 #include "frontends/web/server.h"
 #include "retrieval/sites.h"
@@ -25,6 +28,18 @@ std::string ScreenList(const engine::ScreenSystem& screens) {
   std::string list;
   for (const auto& name : screens.Names()) list += (list.empty() ? "" : ", ") + name;
   return list;
+}
+
+// Without a terminal on both stdin and stdout (a pipe, a file, cron, CI), or
+// with a TERM that cannot draw screens, the program runs headless; the last
+// case says so, since the person expected the interactive screens.
+bool Headless(const Options& o, std::ostream& err) {
+  if (o.headless || !::isatty(STDOUT_FILENO) || !::isatty(STDIN_FILENO)) return true;
+  if (std::string why; !TerminalUsable(why)) {
+    err << "lottery: " << why << "; printing the screen instead\n";
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -42,6 +57,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
 
   std::unique_ptr<SampleSite> sample;
   retrieval::Sites sites;
+  // --sample points both sites at the sample server; a base flag still wins.
   if (o.sample) {
     sample = std::make_unique<SampleSite>();
     if (std::string why; !sample->Start(why)) {
@@ -67,7 +83,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   if (o.serve) return web::RunServe(o, children, out, err);
 
   engine::EngineOptions eo;
-  eo.http.total_timeout_ms = static_cast<long>(o.http_timeout * 1000);
+  eo.http.total_timeout_ms = std::max(1L, std::lround(o.http_timeout * 1000));
   eo.http.connect_timeout_ms = std::min(eo.http.connect_timeout_ms, eo.http.total_timeout_ms);
   eo.http.ca_file = o.ca_file;
   eo.prefs_path = o.prefs.empty() ? engine::DefaultPrefsPath() : o.prefs;
@@ -82,19 +98,24 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     return kExitUsage;
   }
 
-  // Without a terminal on stdout (a pipe, a file, CI) the program runs headless.
-  const bool headless = o.headless || !::isatty(STDOUT_FILENO);
-  if (!headless) {
+  if (!Headless(o, err)) {
     engine::DebugLog().KeepInMemory(false);
-    // Diagnostics would scribble over the screen: they wait until it is closed.
+    // Diagnostics would scribble over the screen: the ones written while it is
+    // open wait until it is closed (the earlier ones were echoed already).
+    const std::size_t echoed = engine::Diagnostics().Lines().size();
     engine::Diagnostics().EchoToStderr(false);
     const int status = RunTerminal(engine, start);
+    const auto lines = engine::Diagnostics().Lines();
     if (o.verbose)
-      for (const std::string& line : engine::Diagnostics().Lines()) err << "lottery: " << line << "\n";
+      for (std::size_t i = echoed; i < lines.size(); ++i) err << "lottery: " << lines[i] << "\n";
+    else if (const std::string& why = engine.prefs().write_error(); !why.empty())
+      err << "lottery: " << why << "\n";
     return status;
   }
   engine::DebugLog().KeepInMemory(true);
-  const int status = RunUntilIdle(engine, start, o.timeout);
+  const StopSignals stop;
+  const int status = RunUntilIdle(engine, start, o.timeout, &stop);
+  if (stop.caught()) return stop.exit_status();  // stopped: no screen half-way through
   if (const engine::Screen* s = engine.screen()) {
     PrintScreen(*s, o.json, out);
     const auto model = app::Results(*s);

@@ -17,12 +17,18 @@ extern char** environ;
 namespace frontends {
 namespace {
 
-std::string BesideThisProgram(const char* name) {
+// The server program: beside this one (a build folder), else where an
+// installed copy keeps it (PREFIX/libexec/lottery/ beside PREFIX/bin/).
+std::string ServerProgram(const char* name) {
   char self[PATH_MAX];
   const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
   if (n <= 0) return name;
-  std::string path(self, static_cast<std::size_t>(n));
-  return path.substr(0, path.rfind('/') + 1) + name;
+  const std::string path(self, static_cast<std::size_t>(n));
+  const std::string dir = path.substr(0, path.rfind('/') + 1);
+  const std::string beside = dir + name;
+  if (::access(beside.c_str(), X_OK) == 0) return beside;
+  const std::string installed = dir + "../libexec/lottery/" + name;
+  return ::access(installed.c_str(), X_OK) == 0 ? installed : beside;
 }
 
 // The first line the child writes, within `timeout_ms`.
@@ -42,7 +48,7 @@ bool ReadLine(int fd, std::string& line, int timeout_ms) {
 }  // namespace
 
 bool SampleSite::Start(std::string& error) {
-  const std::string server = BesideThisProgram("lottery-sample-site");
+  const std::string server = ServerProgram("lottery-sample-site");
   int in[2], out[2];
   if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) {
     error = std::strerror(errno);

@@ -1,7 +1,7 @@
 #pragma once
-// The bundled sample site for --sample: runs lottery-sample-site (installed
-// beside this program) as a child process serving 127.0.0.1, and stops it
-// when destroyed. The program itself stays free of the server's libraries.
+// The bundled sample site for --sample: runs lottery-sample-site (built beside
+// this program, installed in PREFIX/libexec/lottery/) as a child process
+// serving 127.0.0.1, and stops it when destroyed. The program itself stays free of the server's libraries.
 #include <string>
 #include <sys/types.h>
 

@@ -62,7 +62,12 @@ std::string Host(std::string_view url) {
   return std::string(url.substr(0, url.find_first_of("/?#")));
 }
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Quoted(std::string_view s) {
+  std::string out;
+  out.reserve(s.size() + 2);
+  out.append(1, '"').append(s).append(1, '"');
+  return out;
+}
 
 }  // namespace
 

@@ -1,17 +1,19 @@
 #include "retrieval/sites.h"
 
 #include <cctype>
+#include <string>
+
+#include "engine/text.h"
 
 namespace retrieval {
 
 bool NormalizeBase(std::string& base) {
-  std::string rest;
-  if (base.rfind("http://", 0) == 0)
-    rest = base.substr(7);
-  else if (base.rfind("https://", 0) == 0)
-    rest = base.substr(8);
-  else
-    return false;
+  // The scheme in any case ("HTTP://"), written back in lower case.
+  const std::size_t scheme_end = base.find("://");
+  if (scheme_end == std::string::npos) return false;
+  const std::string scheme = engine::text::AsciiLower(base.substr(0, scheme_end));
+  if (scheme != "http" && scheme != "https") return false;
+  std::string rest = base.substr(scheme_end + 3);
   if (!rest.empty() && rest.back() == '/') rest.pop_back();
   if (rest.empty()) return false;
   const auto colon = rest.rfind(':');
@@ -26,10 +28,13 @@ bool NormalizeBase(std::string& base) {
   }
   if (host_end < rest.size()) {
     if (rest[host_end] != ':' || host_end + 1 == rest.size()) return false;
-    for (std::size_t i = host_end + 1; i < rest.size(); ++i)
-      if (!std::isdigit(static_cast<unsigned char>(rest[i]))) return false;
+    const std::string port = rest.substr(host_end + 1);
+    if (port.size() > 5) return false;
+    for (const char c : port)
+      if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    if (const long n = std::stol(port); n < 1 || n > 65535) return false;
   }
-  if (base.back() == '/') base.pop_back();
+  base = scheme + "://" + rest;
   return true;
 }
 

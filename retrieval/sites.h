@@ -11,8 +11,9 @@ struct Sites {
   std::string illinois = "https://www.illinoislottery.com";
 };
 
-// Whether `base` is an http:// or https:// URL with a host and nothing after
-// it but an optional port (and an optional trailing slash, which is dropped).
+// Whether `base` is an http:// or https:// URL (the scheme in any case) with a
+// host and nothing after it but an optional port 1..65535 (and an optional
+// trailing slash). The scheme is written back in lower case, the slash dropped.
 bool NormalizeBase(std::string& base);
 
 }  // namespace retrieval

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+// g++ 12 warns inside <regex> when built with the sanitizers (a false
+// positive about std::function members of its matcher states).
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
 #include <thread>
 

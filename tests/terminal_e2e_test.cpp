@@ -14,53 +14,14 @@
 #include <thread>
 
 #include "app/navigation.h"
+#include "tests/support/tmux.h"
 
 namespace {
 
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using testing_support::Eventually;
+using testing_support::Tmux;
 
-// One private tmux server holding one session that runs the program.
-class Tmux {
- public:
-  Tmux() : socket_("lottery-e2e-" + std::to_string(::getpid())) {}
-  ~Tmux() { Run("kill-server"); }
-
-  static bool Available() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
-
-  bool Start(const std::string& command) {
-    return Run("-f /dev/null new-session -d -s app -x 60 -y 40 " + Quote(command)).second == 0;
-  }
-  std::string Screen() { return Run("capture-pane -p -t app").first; }
-  void Keys(const std::string& keys) { Run("send-keys -t app " + keys); }
-  bool Running() { return Run("has-session -t app").second == 0; }
-
- private:
-  std::pair<std::string, int> Run(const std::string& args) {
-    const std::string cmd = "tmux -L " + socket_ + " " + args + " 2>/dev/null";
-    std::FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return {"", -1};
-    std::string out;
-    std::array<char, 4096> buf;
-    for (std::size_t n; (n = std::fread(buf.data(), 1, buf.size(), p)) > 0;)
-      out.append(buf.data(), n);
-    return {out, ::pclose(p)};
-  }
-
-  std::string socket_;
-};
-
-// Polls until `done` holds; gives up after a generous bound.
-bool Eventually(const std::function<bool()>& done) {
-  for (int i = 0; i < 400; ++i) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
-}
+std::string Quote(const std::string& s) { return testing_support::ShellQuote(s); }
 
 TEST(TerminalEndToEnd, NoticeThenLottoAndBackThenQuit) {
   if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";

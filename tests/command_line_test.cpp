@@ -1,0 +1,211 @@
+// Starting the program: names, values checked at the start, messages, the
+// environment, signals and the exit statuses, through the real binary.
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "app/navigation.h"
+#include "tests/support/loopback_site.h"
+#include "tests/support/screen_run.h"
+
+extern char** environ;
+
+namespace {
+
+using testing_support::RunProgram;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+TEST(ScreenNames, MatchWithoutCaseAndByCaption) {
+  const std::vector<std::pair<std::string, std::string>> found = {
+      {"pick3", "Pick3"},         {"Pick 3", "Pick3"},
+      {"powerball", "PowerBall"}, {"Mega Millions", "MegaMillionsResults"},
+      {"megamillions", "MegaMillionsResults"}, {"MEGAMILLIONSRESULTS", "MegaMillionsResults"},
+      {"florida lotto", "Lotto"}, {"lotto", "Lotto"},
+      {"mainmenu", "MainMenu"},   {"launch", "Launch"},
+      {"jackpot-triple-play", "JackpotTriplePlay"},
+  };
+  for (const auto& [name, screen] : found) EXPECT_EQ(app::FindScreen(name), screen) << name;
+  for (const char* name : {"", " ", "Pick6", "Lotto!", "Florida"})
+    EXPECT_EQ(app::FindScreen(name), std::nullopt) << name;
+}
+
+TEST(CommandLine, ValuesThatWouldFailLaterAreRefusedAtTheStart) {
+  const std::string dir = ::testing::TempDir() + "/lottery-cli-values";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir + "/file").close();
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--screen", ""}, "--screen needs a screen name"},
+      {{"--florida-base", "http://127.0.0.1:0"}, "--florida-base"},
+      {{"--illinois-base", "https://example.org:65536"}, "--illinois-base"},
+      {{"--ca-file", dir + "/no-such.pem"}, "--ca-file"},
+      {{"--ca-file", dir}, "--ca-file"},
+      {{"--prefs", dir}, "is a folder"},
+      {{"--prefs", dir + "/file/prefs.json"}, "cannot be created"},
+      {{"--http-timeout", "0.0004"}, "--http-timeout"},
+      {{"lottto"}, "did you mean Lotto?"},
+      {{"pick3", "pick4"}, "one screen name at most"},
+      {{"--screen", "Lotto", "pick3"}, "disagree"},
+  };
+  for (const auto& [args, message] : cases) {
+    auto run_args = args;
+    run_args.push_back("--headless");
+    const auto run = RunProgram(run_args);
+    EXPECT_EQ(run.status, 2) << ::testing::PrintToString(args);
+    EXPECT_THAT(run.err, HasSubstr(message)) << ::testing::PrintToString(args);
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+  std::filesystem::remove_all(dir);
+}
+
+TEST(CommandLine, ParseErrorsInPlainWordsWithASuggestion) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--samp"}, "unknown option --samp; did you mean --sample?"},
+      {{"--sampel"}, "unknown option --sampel; did you mean --sample?"},
+      {{"--screen", "Lotto", "--screen", "Pick3"}, "--screen was given twice"},
+      {{"--timeout", "soon"}, "--timeout needs a number, not \"soon\""},
+      {{"--zzzzzz"}, "unknown option --zzzzzz (see --help)"},
+  };
+  for (const auto& [args, message] : cases) {
+    const auto run = RunProgram(args);
+    EXPECT_EQ(run.status, 2) << ::testing::PrintToString(args);
+    EXPECT_THAT(run.err, HasSubstr("lottery: " + message)) << ::testing::PrintToString(args);
+  }
+}
+
+TEST(CommandLine, VersionAndHelp) {
+  const auto version = RunProgram({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_THAT(version.out, ::testing::StartsWith("lottery " LOTTERY_VERSION));
+  if (std::filesystem::exists(LOTTERY_SOURCE_DIR "/.git")) {
+    EXPECT_THAT(version.out, ::testing::ContainsRegex("\\(commit [0-9a-f]{12}"));
+  }
+
+  const auto help = RunProgram({"--help"});
+  EXPECT_EQ(help.status, 0);
+  for (const std::string& screen : app::ScreenNames()) EXPECT_THAT(help.out, HasSubstr(screen));
+  for (const char* text :
+       {"LOTTERY_FLORIDA_BASE", "LOTTERY_ILLINOIS_BASE", "LOTTERY_CA_FILE", "LOTTERY_PREFS",
+        "http://www.flalottery.com", "https://www.illinoislottery.com", "Exit status:",
+        "Examples:", "130", "--timeout"})
+    EXPECT_THAT(help.out, HasSubstr(text));
+}
+
+TEST(CommandLine, AScreenNameAsTheArgumentInAnyCase) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"pick3"}, {"PICK 3"}, {"--screen", "pick3", "Pick3"}}) {
+    auto run_args = args;
+    run_args.insert(run_args.end(), {"--sample", "--json"});
+    const auto run = RunProgram(run_args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(nlohmann::json::parse(run.out)["screen"], "Pick3");
+  }
+}
+
+TEST(CommandLine, SampleWinsOverTheBaseVariables) {
+  const auto run = RunProgram({"--sample", "--screen", "Lotto", "--json"},
+                              {"LOTTERY_FLORIDA_BASE=http://127.0.0.1:1",
+                               "LOTTERY_ILLINOIS_BASE=http://127.0.0.1:1"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(nlohmann::json::parse(run.out)["labels"]["GameJackpotObj"], "$2 Million");
+  const auto multistate = RunProgram({"--sample", "--screen", "PowerBall"},
+                                     {"LOTTERY_ILLINOIS_BASE=http://127.0.0.1:1"});
+  EXPECT_EQ(multistate.status, 0) << multistate.err;
+
+  // A bad value of a variable names the variable.
+  const auto bad = RunProgram({"--screen", "Lotto"}, {"LOTTERY_ILLINOIS_BASE=nonsense"});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_THAT(bad.err, HasSubstr("LOTTERY_ILLINOIS_BASE"));
+}
+
+TEST(CommandLine, TheSchemeOfABaseInAnyCase) {
+  testing_support::LoopbackSite site;  // every page a 404: the request arrived
+  const std::string upper = "HTTP://127.0.0.1:" + std::to_string(site.port());
+  const auto run = RunProgram({"--screen", "Lotto", "--verbose", "--florida-base", upper});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_THAT(run.err, HasSubstr(site.base() + "/lotto: HTTP error status"));
+}
+
+TEST(CommandLine, TimeOutWithOnlyATimerLeftIsNoFailure) {
+  // The launch screen waits on its delayed call alone: nothing was unfinished.
+  const auto run = RunProgram({"--screen", "Launch", "--timeout", "0.2", "--sample", "--json"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(nlohmann::json::parse(run.out)["screen"], "Launch");
+}
+
+TEST(CommandLine, TimeOutMessageGivesTheSecondsAsWritten) {
+  testing_support::LoopbackSite site;
+  std::atomic<bool> release{false};
+  site.Handle("/lotto", [&](const httplib::Request&, httplib::Response& res) {
+    for (int i = 0; i < 200 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    res.set_content("late", "text/html");
+  });
+  const auto run = RunProgram({"--screen", "Lotto", "--timeout", "0.5", "--verbose",
+                               "--florida-base", site.base()});
+  release = true;
+  EXPECT_EQ(run.status, 3);
+  EXPECT_THAT(run.err, HasSubstr("gave up waiting after 0.5 s\n"));
+}
+
+// The program started with stdout to a file, stopped by `sig` once its first
+// download reached the server.
+struct StoppedRun {
+  bool exited = false;
+  int status = -1;
+  std::string out;
+};
+
+StoppedRun StopWhileDownloading(int sig) {
+  testing_support::LoopbackSite site;
+  std::atomic<bool> arrived{false}, release{false};
+  site.Handle("/lotto", [&](const httplib::Request&, httplib::Response& res) {
+    arrived = true;
+    for (int i = 0; i < 500 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    res.set_content("late", "text/html");
+  });
+  const std::string out_path = ::testing::TempDir() + "/lottery-stop-" + std::to_string(sig);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::string binary = LOTTERY_BINARY, screen = "--screen=Lotto", base = "--florida-base=" + site.base();
+  char* argv[] = {binary.data(), screen.data(), base.data(), nullptr};
+  pid_t pid = 0;
+  StoppedRun run;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ) != 0) return run;
+  posix_spawn_file_actions_destroy(&actions);
+  for (int i = 0; i < 1000 && !arrived; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ::kill(pid, sig);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  release = true;
+  run.exited = WIFEXITED(status);
+  run.status = run.exited ? WEXITSTATUS(status) : -WTERMSIG(status);
+  std::ifstream in(out_path);
+  run.out.assign(std::istreambuf_iterator<char>(in), {});
+  std::filesystem::remove(out_path);
+  return run;
+}
+
+TEST(CommandLine, StopSignalsExit130And143WithoutAHalfScreen) {
+  for (const auto& [sig, expected] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
+    const StoppedRun run = StopWhileDownloading(sig);
+    EXPECT_TRUE(run.exited) << "killed by signal " << -run.status;
+    EXPECT_EQ(run.status, expected);
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+}  // namespace

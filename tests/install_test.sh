@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs the build folder $1 into a temporary prefix and checks what landed
+# there: the program runs from the prefix (its sample-site server found in
+# libexec/), the binaries are stripped, the man page renders, the bash
+# completion completes.
+set -euo pipefail
+build=$1
+prefix=$(mktemp -d /tmp/lottery-install.XXXXXX)
+trap 'rm -rf "$prefix"' EXIT
+fail() { echo "install test: $*" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+[[ -x $prefix/bin/lottery ]] || fail "no bin/lottery"
+[[ -x $prefix/libexec/lottery/lottery-sample-site ]] || fail "no libexec/lottery/lottery-sample-site"
+[[ ! -e $prefix/bin/lottery-sample-site ]] || fail "the sample-site server is on PATH"
+for b in "$prefix/bin/lottery" "$prefix/libexec/lottery/lottery-sample-site"; do
+  if readelf -S "$b" | grep -q '\.symtab'; then fail "$b is not stripped"; fi
+done
+
+# The installed program, run from elsewhere, on its installed sample site.
+out=$(cd / && "$prefix/bin/lottery" --sample --screen Lotto --json)
+grep -q '"GameJackpotObj": "\$2 Million"' <<<"$out" || fail "installed program: $out"
+"$prefix/bin/lottery" --version | grep -q '^lottery ' || fail "--version"
+
+page=$prefix/share/man/man1/lottery.1
+[[ -f $page ]] || fail "no man page"
+text=$(MANWIDTH=80 man -l "$page" 2>&1)
+grep -Eq 'lottery +- +draw +results' <<<"$text" || fail "man -l: $text"
+grep -q 'EXIT STATUS' <<<"$text" || fail "man page without its exit statuses"
+if grep -q 'warning' <<<"$text"; then fail "man -l warns: $text"; fi
+
+completion=$prefix/share/bash-completion/completions/lottery
+[[ -f $completion ]] || fail "no bash completion"
+words=$(bash -c 'source "$1"; COMP_WORDS=(lottery --sa); COMP_CWORD=1; _lottery; echo "${COMPREPLY[*]}"' _ "$completion")
+[[ $words == --sample ]] || fail "completion of --sa: $words"
+words=$(bash -c 'source "$1"; COMP_WORDS=(lottery --screen Pick); COMP_CWORD=2; _lottery; echo "${COMPREPLY[*]}"' _ "$completion")
+[[ $words == "Pick2 Pick3 Pick4 Pick5" ]] || fail "completion of --screen Pick: $words"
+echo "install test: ok ($prefix)"

@@ -1,0 +1,35 @@
+#pragma once
+// The interactive front end driven through tmux: one private tmux server
+// holding one session that runs a shell command in a real terminal.
+#include <functional>
+#include <string>
+
+namespace testing_support {
+
+// `s` quoted for sh.
+std::string ShellQuote(const std::string& s);
+
+class Tmux {
+ public:
+  Tmux();
+  ~Tmux();
+
+  static bool Available();
+
+  // Runs `command` (through sh) in a 60x40 window.
+  bool Start(const std::string& command);
+  std::string Screen();
+  // tmux send-keys arguments: key names ("Enter", "M-x") or, with -l, literal text.
+  void Keys(const std::string& keys);
+  bool Running();
+
+ private:
+  std::pair<std::string, int> Run(const std::string& args);
+
+  std::string socket_;
+};
+
+// Polls until `done` holds; gives up after a generous bound.
+bool Eventually(const std::function<bool()>& done);
+
+}  // namespace testing_support

@@ -13,9 +13,9 @@ void LaunchLayout(engine::Screen& s) { s.AddController<FirstFirebaseController>(
 
 void MainMenuLayout(engine::Screen& s) {
   auto& menu = s.AddController<SceneManagerScript>();
-  for (const MenuEntry& e : Menu())
-    s.AddButton(std::string(e.handler), std::string(e.caption),
-                [&menu, go = e.go] { (menu.*go)(); });
+  for (const Game& g : Menu())
+    s.AddButton(std::string(g.handler), std::string(g.caption),
+                [&menu, handler = std::string(g.handler)] { menu.CallMethod(handler); });
   s.AddController<back>();
 
   auto& notice = s.AddController<FirstOpenPanel>();

@@ -21,8 +21,7 @@ namespace term = frontends::terminal;
 // `e` left idle on the screen `name`.
 void Open(engine::Engine& e, const std::string& name, benchmark::State& state) {
   static sample_server::SamplePagesServer server({.compress = false});
-  retrieval::CurrentSites().florida = retrieval::CurrentSites().illinois = server.base();
-  app::RegisterScreens(e.screens());
+  app::RegisterScreens(e.screens(), {.florida = server.base(), .illinois = server.base()});
   if (frontends::RunUntilIdle(e, name, 10) != frontends::kExitOk) state.SkipWithError("the screen failed");
 }
 

@@ -123,7 +123,8 @@ void PrintPrizes(const results::Draw& d, std::ostream& out) {
 }
 
 bool IsPick(const results::Model& m) {
-  return !m.latest.empty() && m.latest.front().time.has_value();
+  const app::Game* game = app::FindGame(m.screen);
+  return game && game->view == app::View::Pick;
 }
 
 }  // namespace

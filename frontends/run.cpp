@@ -56,7 +56,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   }
 
   std::unique_ptr<SampleSite> sample;
-  retrieval::Sites& sites = retrieval::CurrentSites();
+  retrieval::Sites sites;
   // --sample points both sites at the sample server; a base flag still wins.
   if (o.sample) {
     sample = std::make_unique<SampleSite>();
@@ -89,7 +89,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   eo.prefs_path = o.prefs.empty() ? engine::DefaultPrefsPath() : o.prefs;
   if (const char* house = std::getenv("LOTTERY_AD_HOUSE_TEXT")) eo.ads.house_text = house;
   engine::Engine engine(eo);
-  app::RegisterScreens(engine.screens());
+  app::RegisterScreens(engine.screens(), sites);
 
   const std::string start = o.screen.value_or(std::string(app::kLaunchScreen));
   if (!engine.screens().Has(start)) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/games.h"
 #include "app/navigation.h"
 #include "results/display.h"
 
@@ -139,13 +140,14 @@ std::string PickCell(const Draw& d, bool compact) {
 int ContentWidth(int window_cols) { return std::min(window_cols, kMaxWidth) - 2; }
 
 Kind KindOf(const Model& m) {
-  auto timed = [](const Draw& d) { return d.time.has_value(); };
-  if (std::any_of(m.latest.begin(), m.latest.end(), timed) ||
-      std::any_of(m.past.begin(), m.past.end(), timed))
-    return Kind::Pick;
-  const bool prizes =
-      std::any_of(m.latest.begin(), m.latest.end(), [](const Draw& d) { return !d.prizes.empty(); });
-  return prizes || m.ezmatch || m.rollover ? Kind::JackpotGame : Kind::MultiState;
+  const app::Game* game = app::FindGame(m.screen);
+  if (!game) return Kind::MultiState;  // the plainest view: draws and their numbers
+  switch (game->view) {
+    case app::View::Jackpot: return Kind::JackpotGame;
+    case app::View::Pick: return Kind::Pick;
+    case app::View::Multistate: return Kind::MultiState;
+  }
+  return Kind::MultiState;
 }
 
 std::vector<Line> JackpotView(const Model& m, int cols, Look) {

@@ -18,6 +18,11 @@ class FirstFirebaseController : public engine::Controller {
 
 class FirstOpenPanel : public engine::Controller {
  public:
+  // What the notice says (the text of its label).
+  static constexpr const char* kText =
+      "Results are read from the lotteries' public websites and may be late or wrong. "
+      "Always check your ticket with the official lottery before you claim a prize.";
+
   static constexpr const char* kKey = "FirstOpen";
 
   engine::ScreenObject* FirstOpenPanelObj = nullptr;

@@ -9,21 +9,6 @@
 namespace app {
 namespace {
 
-constexpr MenuEntry kMenu[] = {
-    {"GotoPowerBall", "Powerball", "PowerBall", &SceneManagerScript::GotoPowerBall},
-    {"GotoMegaMillions", "Mega Millions", "MegaMillionsResults",
-     &SceneManagerScript::GotoMegaMillions},
-    {"GotoLotto", "Florida Lotto", "Lotto", &SceneManagerScript::GotoLotto},
-    {"GotoJackpotTriplePlay", "Jackpot Triple Play", "JackpotTriplePlay",
-     &SceneManagerScript::GotoJackpotTriplePlay},
-    {"GotoCash4Life", "Cash4Life", "Cash4Life", &SceneManagerScript::GotoCash4Life},
-    {"GotoFantasy5", "Fantasy 5", "Fantasy5", &SceneManagerScript::GotoFantasy5},
-    {"GotoPick2", "Pick 2", "Pick2", &SceneManagerScript::GotoPick2},
-    {"GotoPick3", "Pick 3", "Pick3", &SceneManagerScript::GotoPick3},
-    {"GotoPick4", "Pick 4", "Pick4", &SceneManagerScript::GotoPick4},
-    {"GotoPick5", "Pick 5", "Pick5", &SceneManagerScript::GotoPick5},
-};
-
 // Lower case without spaces, hyphens and underscores: what two names share
 // when a person means the same screen.
 std::string Folded(std::string_view name) {
@@ -38,17 +23,9 @@ bool BackPressed(const engine::Controller& c) {
 
 }  // namespace
 
-std::span<const MenuEntry> Menu() { return kMenu; }
-
-std::string_view Caption(std::string_view screen) {
-  for (const auto& e : kMenu)
-    if (e.screen == screen) return e.caption;
-  return screen;
-}
-
 std::vector<std::string> ScreenNames() {
   std::vector<std::string> names{std::string(kLaunchScreen), std::string(kMainMenu)};
-  for (const auto& e : kMenu) names.emplace_back(e.screen);
+  for (const Game& g : Menu()) names.emplace_back(g.screen);
   return names;
 }
 
@@ -60,8 +37,10 @@ std::optional<std::string> FindScreen(std::string_view name) {
   return std::nullopt;
 }
 
-void SceneManagerScript::Go(std::string_view screen) {
-  engine().screens().Load(std::string(screen));
+SceneManagerScript::SceneManagerScript() {
+  for (const Game& g : Menu())
+    RegisterMethod(std::string(g.handler),
+                   [this, screen = std::string(g.screen)] { engine().screens().Load(screen); });
 }
 
 void BackToHomeScene::Update() {

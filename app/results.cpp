@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/navigation.h"
+#include "app/games.h"
 
 namespace app {
 

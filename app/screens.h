@@ -3,12 +3,15 @@
 #include <string_view>
 
 #include "engine/screen.h"
+#include "retrieval/sites.h"
 
 namespace app {
 
 // The screen the program starts on when none is asked for.
 inline constexpr std::string_view kLaunchScreen = "Launch";
 
-void RegisterScreens(engine::ScreenSystem& screens);
+// Registers every screen; the game screens read `sites` (kept by value).
+// Registering again replaces the screens, for other sites.
+void RegisterScreens(engine::ScreenSystem& screens, const retrieval::Sites& sites);
 
 }  // namespace app

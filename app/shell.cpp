@@ -13,17 +13,14 @@ void LaunchLayout(engine::Screen& s) { s.AddController<FirstFirebaseController>(
 
 void MainMenuLayout(engine::Screen& s) {
   auto& menu = s.AddController<SceneManagerScript>();
-  for (const MenuEntry& e : Menu())
-    s.AddButton(std::string(e.handler), std::string(e.caption),
-                [&menu, go = e.go] { (menu.*go)(); });
+  for (const Game& g : Menu())
+    s.AddButton(std::string(g.handler), std::string(g.caption),
+                [&menu, handler = std::string(g.handler)] { menu.CallMethod(handler); });
   s.AddController<back>();
 
   auto& notice = s.AddController<FirstOpenPanel>();
   notice.FirstOpenPanelObj = &s.AddObject("FirstOpenPanelObj");
-  s.AddLabel("FirstOpenPanelText")
-      .SetText(
-          "Results are read from the lotteries' public websites and may be late or wrong. "
-          "Always check your ticket with the official lottery before you claim a prize.");
+  s.AddLabel("FirstOpenPanelText").SetText(FirstOpenPanel::kText);
   s.AddButton("OKbutton", "OK", [&notice] { notice.OKbutton(); });
 
   s.AddController<services::FirebaseNotificationController>();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/games.h"
 #include "app/results.h"
 #include "app/screens.h"
 #include "frontends/sample_server/sample_pages.h"
@@ -27,9 +28,11 @@ sample_server::SamplePagesServer& Server() {
   return server;
 }
 
+retrieval::Sites ServerSites() { return {.florida = Server().base(), .illinois = Server().base()}; }
+
 int RunScreen(const std::string& name) {
   engine::Engine e;
-  app::RegisterScreens(e.screens());
+  app::RegisterScreens(e.screens(), ServerSites());
   return frontends::RunUntilIdle(e, name, 10);
 }
 
@@ -37,9 +40,8 @@ int RunScreen(const std::string& name) {
 // from the controller, then (`output`) its JSON text or its text for a person.
 enum class Output { None, Json, Text };
 void Model(benchmark::State& state, const std::string& name, Output output) {
-  retrieval::CurrentSites().florida = retrieval::CurrentSites().illinois = Server().base();
   engine::Engine e;
-  app::RegisterScreens(e.screens());
+  app::RegisterScreens(e.screens(), ServerSites());
   if (frontends::RunUntilIdle(e, name, 10) != frontends::kExitOk) state.SkipWithError("the screen failed");
   for (auto _ : state) {
     const auto model = app::Results(*e.screen());
@@ -55,13 +57,11 @@ void Model(benchmark::State& state, const std::string& name, Output output) {
 std::size_t Discard(char*, std::size_t size, std::size_t count, void*) { return size * count; }
 
 void Screen(benchmark::State& state, const std::string& name) {
-  retrieval::CurrentSites().florida = retrieval::CurrentSites().illinois = Server().base();
   for (auto _ : state)
     if (RunScreen(name) != frontends::kExitOk) state.SkipWithError("the screen failed");
 }
 
 void Curl(benchmark::State& state, const std::string& name) {
-  retrieval::CurrentSites().florida = retrieval::CurrentSites().illinois = Server().base();
   Server().TakeRequests();
   RunScreen(name);
   const std::vector<std::string> targets = Server().TakeRequests();
@@ -84,10 +84,8 @@ namespace bench {
 
 // One pair of benchmarks per results screen; called from main.
 void RegisterEndToEnd() {
-  engine::Engine e;
-  app::RegisterScreens(e.screens());
-  for (const std::string& name : e.screens().Names()) {
-    if (name == app::kLaunchScreen || name == "MainMenu") continue;
+  for (const app::Game& game : app::Menu()) {
+    const std::string name(game.screen);
     benchmark::RegisterBenchmark(("EndToEnd/" + name + "/lottery").c_str(), Screen, name)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("EndToEnd/" + name + "/curl").c_str(), Curl, name)

@@ -3,7 +3,7 @@
 namespace engine {
 
 void BannerView::LoadAd(const AdRequest&) {
-  client_.calls_.push_back("load " + unit_id_);
+  client_.Record("load " + unit_id_);
   if (client_.initialized() && !unit_id_.empty() && !client_.options_.house_text.empty())
     content_ = client_.options_.house_text;
   else
@@ -11,16 +11,20 @@ void BannerView::LoadAd(const AdRequest&) {
 }
 
 void AdClient::Initialize(const std::string& app_id) {
-  calls_.push_back("initialize " + app_id);
+  Record("initialize " + app_id);
   app_id_ = app_id;
 }
 
 BannerView& AdClient::CreateBanner(const std::string& unit_id, AdSize size, AdPosition position) {
-  calls_.push_back("banner " + unit_id + (size == AdSize::SmartBanner ? " smart" : "") +
-                   (position == AdPosition::Bottom ? " bottom" : " top"));
+  Record("banner " + unit_id + (size == AdSize::SmartBanner ? " smart" : "") +
+         (position == AdPosition::Bottom ? " bottom" : " top"));
   auto& slot = banners_[position];
-  slot.reset(new BannerView(*this, unit_id, size, position));
+  slot.reset(new BannerView(*this, unit_id));
   return *slot;
+}
+
+void AdClient::Record(std::string call) {
+  if (options_.record_calls) calls_.push_back(std::move(call));
 }
 
 const BannerView* AdClient::Banner(AdPosition position) const {

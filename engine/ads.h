@@ -14,28 +14,21 @@ namespace engine {
 
 struct AdOptions {
   std::string house_text = "Play for fun · play responsibly";
+  // Keep a record of every call (calls()), for checking what a controller
+  // asked for; off in the program, where it would only grow.
+  bool record_calls = false;
 };
 
 enum class AdSize { SmartBanner };
 enum class AdPosition { Top, Bottom };
 
-struct AdRequest {
-  std::vector<std::string> keywords;
-  std::map<std::string, std::string> extras;
-
-  class Builder {
-   public:
-    AdRequest Build() const { return {}; }
-  };
-};
+// What a banner load asks for. The house banner reads nothing from it.
+struct AdRequest {};
 
 class AdClient;
 
 class BannerView {
  public:
-  const std::string& unit_id() const { return unit_id_; }
-  AdSize size() const { return size_; }
-  AdPosition position() const { return position_; }
   // The text shown, once a load succeeded.
   const std::optional<std::string>& content() const { return content_; }
 
@@ -43,13 +36,11 @@ class BannerView {
 
  private:
   friend class AdClient;
-  BannerView(AdClient& client, std::string unit_id, AdSize size, AdPosition position)
-      : client_(client), unit_id_(std::move(unit_id)), size_(size), position_(position) {}
+  BannerView(AdClient& client, std::string unit_id)
+      : client_(client), unit_id_(std::move(unit_id)) {}
 
   AdClient& client_;
   std::string unit_id_;
-  AdSize size_;
-  AdPosition position_;
   std::optional<std::string> content_;
 };
 
@@ -59,7 +50,6 @@ class AdClient {
 
   void Initialize(const std::string& app_id);
   bool initialized() const { return !app_id_.empty(); }
-  const std::string& app_id() const { return app_id_; }
 
   // The client owns the view; the reference stays valid until another view
   // is made at the same position.
@@ -71,11 +61,12 @@ class AdClient {
   std::optional<std::string> BannerText(AdPosition position) const;
 
   // Every call in order ("initialize <app>", "banner <unit> smart bottom",
-  // "load <unit>"), for checking what a controller asked for.
+  // "load <unit>") when the options ask for the record; empty otherwise.
   const std::vector<std::string>& calls() const { return calls_; }
 
  private:
   friend class BannerView;
+  void Record(std::string call);
 
   AdOptions options_;
   std::string app_id_;

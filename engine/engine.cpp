@@ -41,14 +41,19 @@ int Engine::Failures() const {
   return s ? s->tasks().failures() : 0;
 }
 
-void Engine::WaitForWork(std::span<const int> fds, int max_ms) {
-  if (screens_.Pending() || push_.Deliverable()) return;
+int Engine::WaitLimitMs(int max_ms) const {
+  if (screens_.Pending() || push_.Deliverable()) return 0;
   int timeout = std::max(0, max_ms);
   if (const Screen* s = screens_.current(); s && s->HasTimers()) {
-    const double wait = (s->NextDue() - clock_->Now()) * 1000.0;
-    timeout = std::min(timeout, std::max(0, static_cast<int>(std::ceil(wait))));
+    const double wait = std::ceil((s->NextDue() - clock_->Now()) * 1000.0);
+    if (wait < timeout) timeout = wait > 0 ? static_cast<int>(wait) : 0;
   }
-  http_.Wait(timeout, fds);
+  return timeout;
+}
+
+void Engine::WaitForWork(std::span<const int> fds, int max_ms) {
+  if (screens_.Pending() || push_.Deliverable()) return;
+  http_.Wait(WaitLimitMs(max_ms), fds);
 }
 
 }  // namespace engine

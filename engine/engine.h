@@ -51,6 +51,9 @@ class Engine {
   // Sleeps until a frame is needed: a download moved, a timer is due, one of
   // `fds` is readable, Wakeup() was called, or `max_ms` passed.
   void WaitForWork(std::span<const int> fds = {}, int max_ms = 1000 / 60);
+  // How long WaitForWork would sleep at most: 0 when a frame is due now,
+  // else until the next delayed call, capped at `max_ms`.
+  int WaitLimitMs(int max_ms) const;
   void Wakeup() { http_.Wakeup(); }
 
   void Quit() { quit_ = true; }

@@ -143,21 +143,38 @@ std::unique_ptr<Download> HttpClient::Get(const std::string& url,
   d->cap_ = options_.max_body_bytes;
   CURL* easy = curl_easy_init();
   d->easy_ = easy;
+  if (!easy) {
+    Refuse(*d, "libcurl could not make a transfer");
+    return d;
+  }
+  // The options that guard the transfer (schemes, redirects, time-outs, TLS
+  // checks): a libcurl that refuses one gets no transfer at all.
+  const char* refused = nullptr;
+  const auto guard = [&](CURLcode result, const char* option) {
+    if (result != CURLE_OK && !refused) refused = option;
+  };
+  guard(curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https"), "CURLOPT_PROTOCOLS_STR");
+  guard(curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"),
+        "CURLOPT_REDIR_PROTOCOLS_STR");
+  guard(curl_easy_setopt(easy, CURLOPT_MAXREDIRS, options_.max_redirects), "CURLOPT_MAXREDIRS");
+  guard(curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, options_.connect_timeout_ms),
+        "CURLOPT_CONNECTTIMEOUT_MS");
+  guard(curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, options_.total_timeout_ms),
+        "CURLOPT_TIMEOUT_MS");
+  guard(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L), "CURLOPT_SSL_VERIFYPEER");
+  guard(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L), "CURLOPT_SSL_VERIFYHOST");
+  if (refused) {
+    Refuse(*d, std::string("libcurl refused ") + refused);
+    return d;
+  }
   curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
   curl_easy_setopt(easy, CURLOPT_PRIVATE, d.get());
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, options_.max_redirects);
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, options_.connect_timeout_ms);
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, options_.total_timeout_ms);
   curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
   curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
                    static_cast<curl_off_t>(options_.max_body_bytes));
   curl_easy_setopt(easy, CURLOPT_USERAGENT, options_.user_agent.c_str());
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
   if (!options_.ca_file.empty()) {
     // The extra bundle replaces libcurl's default bundle; the system's
     // certificate folder stays beside it (libcurl's own default where it has
@@ -176,6 +193,16 @@ std::unique_ptr<Download> HttpClient::Get(const std::string& url,
   // Put the request on the wire now rather than at the next frame.
   Poll();
   return d;
+}
+
+void HttpClient::Refuse(Download& d, const std::string& detail) {
+  d.failure_ = HttpFailure::Other;
+  d.error_ = detail;
+  d.summary_ = detail;
+  d.final_url_ = d.url_;
+  d.done_ = true;
+  Diagnose("GET " + d.url_ + ": " + Describe(d.failure_) + ": " + detail);
+  Detach(d);
 }
 
 void HttpClient::Poll() {

@@ -60,8 +60,9 @@ class Download {
   // The failure in a few standard words ("Couldn't connect to server").
   const std::string& summary() const { return summary_; }
   long status() const { return status_; }
+  // The URL asked for.
   const std::string& url() const { return url_; }
-  // Where the last request went: differs from url() after a redirect.
+  // Where the last request went: differs from the asked URL after a redirect.
   const std::string& final_url() const { return final_url_; }
 
  private:
@@ -106,11 +107,12 @@ class HttpClient {
   void Wakeup();
 
   bool Busy() const { return !active_.empty(); }
-  const HttpOptions& options() const { return options_; }
 
  private:
   friend class Download;
   void Finish(Download& d, int curl_code);
+  // Ends a download that never got a transfer, as failed with `detail`.
+  void Refuse(Download& d, const std::string& detail);
   void Detach(Download& d);
 
   HttpOptions options_;

@@ -12,10 +12,15 @@ PushClient::HandlerId PushClient::AddTokenReceived(TokenHandler handler) {
   return next_id_++;
 }
 
-void PushClient::RemoveTokenReceived(HandlerId id) {
-  std::lock_guard lock(mutex_);
-  token_handlers_.erase(id);
+template <class Handler>
+void PushClient::Remove(std::map<HandlerId, Handler>& handlers, HandlerId id) {
+  std::unique_lock lock(mutex_);
+  handlers.erase(id);
+  if (std::this_thread::get_id() == running_on_) return;  // from inside a delivery
+  delivered_.wait(lock, [&] { return running_ != id; });
 }
+
+void PushClient::RemoveTokenReceived(HandlerId id) { Remove(token_handlers_, id); }
 
 PushClient::HandlerId PushClient::AddMessageReceived(MessageHandler handler) {
   std::lock_guard lock(mutex_);
@@ -23,10 +28,7 @@ PushClient::HandlerId PushClient::AddMessageReceived(MessageHandler handler) {
   return next_id_++;
 }
 
-void PushClient::RemoveMessageReceived(HandlerId id) {
-  std::lock_guard lock(mutex_);
-  message_handlers_.erase(id);
-}
+void PushClient::RemoveMessageReceived(HandlerId id) { Remove(message_handlers_, id); }
 
 void PushClient::SubscribeAsync(const std::string& topic) {
   {
@@ -78,7 +80,7 @@ void PushClient::Deliver(std::deque<Args>& queue, const std::map<HandlerId, Hand
       for (const auto& [id, h] : handlers) ids.push_back(id);
     }
     // Handlers run unlocked, so they may add or remove handlers; one removed
-    // meanwhile is skipped.
+    // meanwhile is skipped, and a removal elsewhere waits for the call to end.
     for (HandlerId id : ids) {
       Handler h;
       {
@@ -86,8 +88,21 @@ void PushClient::Deliver(std::deque<Args>& queue, const std::map<HandlerId, Hand
         const auto it = handlers.find(id);
         if (it == handlers.end()) continue;
         h = it->second;
+        running_ = id;
+        running_on_ = std::this_thread::get_id();
       }
-      h(this, args);
+      struct Done {
+        PushClient& client;
+        ~Done() {
+          {
+            std::lock_guard lock(client.mutex_);
+            client.running_ = 0;
+            client.running_on_ = {};
+          }
+          client.delivered_.notify_all();
+        }
+      } done{*this};
+      h(args);
     }
   }
 }

@@ -3,14 +3,19 @@
 // starts and delivers messages; both arrive as events. Events may be posted
 // from any thread: they are queued and handed to the handlers on the frame
 // thread by Dispatch(), and an event is held until a handler of its kind is
-// registered. Handlers may be added and removed from any thread. Threads
-// that post must be done before the client is destroyed.
+// registered. Handlers may be added and removed from any thread; a removal
+// returns once the handler is not running (unless it is called from the
+// handler's own delivery, on the frame thread), so what the handler points to
+// may go right after. Threads that post must be done before the client is
+// destroyed.
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -31,8 +36,8 @@ struct MessageReceivedEventArgs {
 class PushClient {
  public:
   using HandlerId = std::uint64_t;
-  using TokenHandler = std::function<void(const void* sender, const TokenReceivedEventArgs&)>;
-  using MessageHandler = std::function<void(const void* sender, const MessageReceivedEventArgs&)>;
+  using TokenHandler = std::function<void(const TokenReceivedEventArgs&)>;
+  using MessageHandler = std::function<void(const MessageReceivedEventArgs&)>;
 
   HandlerId AddTokenReceived(TokenHandler handler);
   void RemoveTokenReceived(HandlerId id);
@@ -59,9 +64,14 @@ class PushClient {
  private:
   template <class Args, class Handler>
   void Deliver(std::deque<Args>& queue, const std::map<HandlerId, Handler>& handlers);
+  template <class Handler>
+  void Remove(std::map<HandlerId, Handler>& handlers, HandlerId id);
   void Wake();
 
   mutable std::mutex mutex_;
+  std::condition_variable delivered_;
+  HandlerId running_ = 0;  // the handler being called, 0 when none
+  std::thread::id running_on_;
   HandlerId next_id_ = 1;
   std::map<HandlerId, TokenHandler> token_handlers_;
   std::map<HandlerId, MessageHandler> message_handlers_;

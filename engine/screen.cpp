@@ -113,6 +113,8 @@ void Screen::Guard(Controller& c, const char* hook, const std::function<void()>&
     body();
   } catch (const std::exception& e) {
     Diagnose("screen " + name_ + ": " + TypeName(c) + "." + hook + " stopped: " + e.what());
+  } catch (...) {
+    Diagnose("screen " + name_ + ": " + TypeName(c) + "." + hook + " stopped: unknown failure");
   }
 }
 

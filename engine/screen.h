@@ -78,8 +78,9 @@ class Screen {
   TaskRunner& tasks() { return tasks_; }
   const TaskRunner& tasks() const { return tasks_; }
 
-  // Runs Awake then Start of every controller. A controller whose hook throws
-  // stops there (with a diagnostic); the others go on.
+  // Runs Awake then Start of every controller. A hook or delayed call that
+  // throws (anything) stops there with a diagnostic; the other controllers,
+  // and the same controller's later hooks, go on. Tasks catch their own.
   void Create();
   // One frame's work: due delayed calls, Update hooks, tasks.
   void Frame(double now);

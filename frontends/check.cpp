@@ -271,8 +271,9 @@ int RunCheck(const Options& options, const ChildSettings& settings, std::ostream
     std::snprintf(buf, sizeof buf,
                   "lottery: check: %zu %s in %.2f s; peak memory %.1f MB: %.1f MB in this "
                   "process, %.1f MB in the screens' processes (the sum of each one's peak)\n",
-                  screens.size(), screens.size() == 1 ? "screen" : "screens", seconds, (own_kb + children_kb) / 1024.0, own_kb / 1024.0,
-                  children_kb / 1024.0);
+                  screens.size(), screens.size() == 1 ? "screen" : "screens", seconds,
+                  static_cast<double>(own_kb + children_kb) / 1024.0,
+                  static_cast<double>(own_kb) / 1024.0, static_cast<double>(children_kb) / 1024.0);
     err << buf;
   }
   return all_ok ? kExitOk : kExitFailed;

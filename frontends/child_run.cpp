@@ -112,6 +112,13 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
 
 std::vector<std::string> ScreenArgs(const ChildSettings& s, const std::string& screen) {
   std::vector<std::string> a = {"--headless", "--json", "--quiet", "--screen", screen};
+  const auto settings = SettingsArgs(s);
+  a.insert(a.end(), settings.begin(), settings.end());
+  return a;
+}
+
+std::vector<std::string> SettingsArgs(const ChildSettings& s) {
+  std::vector<std::string> a;
   const auto flag = [&](const char* name, const std::string& value) {
     if (!value.empty()) a.insert(a.end(), {name, value});
   };

@@ -34,6 +34,8 @@ struct ChildSettings {
   bool verbose = false;  // the child's diagnostics on its stderr
 };
 std::vector<std::string> ScreenArgs(const ChildSettings& settings, const std::string& screen);
+// The settings part of ScreenArgs alone (the flags after the screen).
+std::vector<std::string> SettingsArgs(const ChildSettings& settings);
 
 // The `results` object of a child's JSON output; a failed model (the whole
 // schema, with the game's caption) naming what went wrong when the output is

@@ -127,7 +127,8 @@ void PrintPrizes(const results::Draw& d, std::ostream& out) {
 
 // Two draws a day, shown side by side.
 bool IsPick(const results::Model& m) {
-  return m.screen.starts_with("Pick") && !m.latest.empty() && m.latest.front().time.has_value();
+  const app::Game* game = app::FindGame(m.screen);
+  return game && game->view == app::View::Pick;
 }
 
 }  // namespace

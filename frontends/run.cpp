@@ -57,7 +57,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   }
 
   std::unique_ptr<SampleSite> sample;
-  retrieval::Sites& sites = retrieval::CurrentSites();
+  retrieval::Sites sites;
   // --sample points both sites and both data services at the sample server;
   // a base flag still wins.
   live::Bases bases;  // the data services, for --source auto and live
@@ -95,7 +95,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   eo.prefs_path = o.prefs.empty() ? engine::DefaultPrefsPath() : o.prefs;
   if (const char* house = std::getenv("LOTTERY_AD_HOUSE_TEXT")) eo.ads.house_text = house;
   engine::Engine engine(eo);
-  app::RegisterScreens(engine.screens());
+  app::RegisterScreens(engine.screens(), sites);
 
   const std::string start = o.screen.value_or(std::string(app::kLaunchScreen));
   if (!engine.screens().Has(start)) {

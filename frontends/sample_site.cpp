@@ -17,20 +17,6 @@ extern char** environ;
 namespace frontends {
 namespace {
 
-// The server program: beside this one (a build folder), else where an
-// installed copy keeps it (PREFIX/libexec/lottery/ beside PREFIX/bin/).
-std::string ServerProgram(const char* name) {
-  char self[PATH_MAX];
-  const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n <= 0) return name;
-  const std::string path(self, static_cast<std::size_t>(n));
-  const std::string dir = path.substr(0, path.rfind('/') + 1);
-  const std::string beside = dir + name;
-  if (::access(beside.c_str(), X_OK) == 0) return beside;
-  const std::string installed = dir + "../libexec/lottery/" + name;
-  return ::access(installed.c_str(), X_OK) == 0 ? installed : beside;
-}
-
 // The first line the child writes, within `timeout_ms`.
 bool ReadLine(int fd, std::string& line, int timeout_ms) {
   char c;
@@ -46,6 +32,18 @@ bool ReadLine(int fd, std::string& line, int timeout_ms) {
 }
 
 }  // namespace
+
+std::string ServerProgram(const char* name) {
+  char self[PATH_MAX];
+  const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return name;
+  const std::string path(self, static_cast<std::size_t>(n));
+  const std::string dir = path.substr(0, path.rfind('/') + 1);
+  const std::string beside = dir + name;
+  if (::access(beside.c_str(), X_OK) == 0) return beside;
+  const std::string installed = dir + "../libexec/lottery/" + name;
+  return ::access(installed.c_str(), X_OK) == 0 ? installed : beside;
+}
 
 bool SampleSite::Start(std::string& error) {
   const std::string server = ServerProgram("lottery-sample-site");

@@ -7,6 +7,11 @@
 
 namespace frontends {
 
+// A helper program of this one (lottery-sample-site, lottery-web): beside it
+// (a build folder), else where an installed copy keeps it
+// (PREFIX/libexec/lottery/ beside PREFIX/bin/).
+std::string ServerProgram(const char* name);
+
 class SampleSite {
  public:
   SampleSite() = default;

@@ -1,12 +1,14 @@
 #pragma once
 // The interactive front end: a phone-shaped column in the middle of the
-// terminal with a title bar, the current screen's labels, the main menu's
-// buttons (arrow keys and Enter, or the mouse), the first-run notice as a
-// modal panel, a hint line with the keys and the banner on the bottom row.
-// Escape (alone, not as part of an Alt chord or a longer sequence), Backspace,
-// Left and q are the back key; r opens a game screen anew; Enter, Escape or a
-// click skip the launch screen. Keys of one burst all count, those after a
-// key that leaves the screen on the next screen.
+// terminal with a title bar, the current screen's results (or why they could
+// not be read), the main menu's buttons (arrow keys and Enter, or the mouse),
+// the first-run notice as a modal panel, a hint line with the keys and the
+// banner on the bottom row. Escape (alone, not as part of an Alt chord or a
+// longer sequence), Backspace, Left and q are the back key; r opens a game
+// screen anew; Enter, Escape or a click skip the launch screen. Keys of one
+// burst all count, those after a key that leaves the screen on the next
+// screen. The text layout and the views are in frontends/terminal/, the loop
+// in frontends/terminal/loop.cpp.
 //
 // The loop sleeps until a key, a download, a timer or a signal needs it; only
 // while a download is in flight does it tick, for the title bar's spinner.

@@ -1,10 +1,12 @@
 // The jackpot games' history search parse; the first byte picks the row shape.
+#include "games/history/jackpot_history.h"
+
 #include <vector>
 
 #include "engine/log.h"
 #include "engine/text.h"
 #include "fuzz/support/fuzz_target.h"
-#include "games/history/jackpot_history.h"
+#include "fuzz/support/invariants.h"
 
 LOTTERY_FUZZ_TARGET(jackpot_history) {
   static constexpr history::JackpotRowShape kShapes[] = {
@@ -12,16 +14,18 @@ LOTTERY_FUZZ_TARGET(jackpot_history) {
       history::kJackpotTriplePlayRows};
   if (size == 0) return 0;
   const auto& shape = kShapes[data[0] % 4];
-  const std::string page = engine::text::ToValidUtf8(fuzz::AsText(data + 1, size - 1));
-  std::string_view work;
-  std::int32_t start = 0, end = 0, sayac = 0;
+  retrieval::PageState answer;
+  answer.Load(engine::text::ToValidUtf8(fuzz::AsText(data + 1, size - 1)));
+  std::int32_t sayac = 0;
   std::vector<std::string> dates, balls, multipliers;
-  const bool extra = shape.extra != history::JackpotRowShape::Extra::None;
   try {
-    history::ParseJackpotHistory(
-        {page, work, start, end, sayac, dates, balls, extra ? &multipliers : nullptr}, shape);
-  } catch (...) {
-  }
+    history::ParseJackpotHistory({answer, sayac, dates, balls}, multipliers, shape);
+    fuzz::Require(balls.size() == dates.size() * static_cast<std::size_t>(shape.numbers),
+                  "every row's numbers, and nothing else");
+    fuzz::Require(multipliers.size() == (shape.has_extra() ? dates.size() : 0),
+                  "an extra value per row exactly where the rows have one");
+  } catch (const std::exception&) {}
+  fuzz::RequireLog(engine::DebugLog().Lines());
   engine::DebugLog().Clear();
   return 0;
 }

@@ -104,10 +104,10 @@ bool Lookup::Poll() {
     } catch (const AnswerError& e) {
       return FailAnswer(d.get(), step_, e.what()), true;
     }
-  } else if (const ny::Game* g = ny::FindGame(model_.screen)) {
+  } else if (const ny::Game* ny_game = ny::FindGame(model_.screen)) {
     if (d->error()) return FailDownload(*d, step_, "the latest draws"), true;
     try {
-      ny::Describe(*g, d->text(), model_);
+      ny::Describe(*ny_game, d->text(), model_);
     } catch (const AnswerError& e) {
       return FailAnswer(d.get(), step_, e.what()), true;
     }

@@ -188,4 +188,85 @@ nlohmann::ordered_json ToJson(const Model& m) {
   return j;
 }
 
+namespace {
+
+std::optional<std::string> OptText(const Json& j, const char* key) {
+  if (!j.is_object()) return std::nullopt;
+  const auto it = j.find(key);
+  if (it == j.end() || !it->is_string()) return std::nullopt;
+  return it->get<std::string>();
+}
+
+std::string Text(const Json& j, const char* key) { return OptText(j, key).value_or(""); }
+
+const Json& Member(const Json& j, const char* key) {
+  static const Json null;
+  if (!j.is_object()) return null;
+  const auto it = j.find(key);
+  return it == j.end() ? null : *it;
+}
+
+std::optional<Named> NamedFrom(const Json& j) {
+  if (!j.is_object()) return std::nullopt;
+  return Named{Text(j, "name"), Text(j, "value")};
+}
+
+std::vector<Draw> DrawsFrom(const Json& list) {
+  std::vector<Draw> draws;
+  if (!list.is_array()) return draws;
+  for (const Json& j : list) {
+    if (!j.is_object()) continue;
+    Draw d;
+    d.date = Text(j, "date");
+    d.date_iso = OptText(j, "date_iso");
+    d.time = OptText(j, "time");
+    if (const Json& n = Member(j, "numbers"); n.is_array())
+      for (const Json& v : n)
+        if (v.is_string()) d.numbers.push_back(v.get<std::string>());
+    d.bonus = NamedFrom(Member(j, "bonus"));
+    d.multiplier = NamedFrom(Member(j, "multiplier"));
+    if (const Json& p = Member(j, "prizes"); p.is_array())
+      for (const Json& row : p)
+        d.prizes.push_back({OptText(row, "level"), OptText(row, "winners"), OptText(row, "prize"),
+                            OptText(row, "xtra_winners"), OptText(row, "xtra_prize")});
+    draws.push_back(std::move(d));
+  }
+  return draws;
+}
+
+}  // namespace
+
+Model FromJson(const Json& j) {
+  Model m;
+  m.screen = Text(j, "screen");
+  m.game = Text(j, "game");
+  const std::string status = Text(j, "status");
+  m.status = status == "ok" ? Status::Ok : status == "failed" ? Status::Failed : Status::Loading;
+  if (const Json& f = Member(j, "failure"); f.is_object()) {
+    Failure failure;
+    failure.step = Text(f, "step") == "history" ? Step::History : Step::Page;
+    failure.url = Text(f, "url");
+    failure.kind = Text(f, "kind");
+    if (const Json& h = Member(f, "http_status"); h.is_number_integer())
+      failure.http_status = h.get<long>();
+    failure.marker = OptText(f, "marker");
+    failure.final_url = OptText(f, "final_url");
+    failure.detail = Text(f, "detail");
+    failure.reason = Text(f, "reason");
+    m.failure = std::move(failure);
+  }
+  if (auto source = OptText(j, "source")) m.source = *source;
+  m.note = OptText(j, "note");
+  m.jackpot = OptText(j, "jackpot");
+  if (const Json& n = Member(j, "next_draw"); n.is_object())
+    m.next_draw = NextDraw{OptText(n, "date"), OptText(n, "date_iso"), OptText(n, "jackpot")};
+  m.rollover = OptText(j, "rollover");
+  m.latest = DrawsFrom(Member(j, "latest"));
+  if (const Json& e = Member(j, "ezmatch"); e.is_object())
+    m.ezmatch = EzMatch{Text(e, "date"), OptText(e, "date_iso"), OptText(e, "winners"),
+                        OptText(e, "prize")};
+  m.past = DrawsFrom(Member(j, "past"));
+  return m;
+}
+
 }  // namespace results

@@ -139,6 +139,9 @@ std::string IsoDate(const engine::DateTime& date);
 // The model as the `results` key of the headless JSON.
 nlohmann::ordered_json ToJson(const Model& model);
 nlohmann::ordered_json ToJson(const Failure& failure);
+// The model back from that JSON (a child's output). Missing or mistyped keys
+// read as absent; the text of a value is never interpreted.
+Model FromJson(const nlohmann::ordered_json& json);
 
 // Orders draws newest first by date_iso (rows without one stay where they
 // are relative to each other); a stable sort.

@@ -1,5 +1,5 @@
 #pragma once
-// The cutting state of a screen class and the primitives every page parser is
+// The cutting state of one page and the primitives every page parser is
 // written in. A working text is a view into the page (cuts never copy the rest
 // of the page); positions count characters, not bytes.
 //
@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace retrieval {
 
@@ -38,32 +39,26 @@ class WorkingText {
 // First occurrence of `marker` in `text`, in characters; -1 when absent.
 std::int32_t Find(std::string_view text, std::string_view marker);
 
-// Class-wide cutting fields of a screen class G for its game page (or results
-// page): `index` holds the page, `indexnew` and `indexneww` are views into it.
-template <class G>
-struct PageCutting {
-  static inline std::string index;
-  static inline std::string_view indexnew;
-  static inline std::string_view indexneww;
-  static inline std::int32_t IndexStart = 0;
-  static inline std::int32_t IndexEnd = 0;
+// The cutting fields of one page (a game page, a results page or a history
+// search answer): `index` holds the page, `indexnew` and `indexneww` are
+// views into it, and the last cut's start and end positions.
+struct PageState {
+  std::string index;
+  std::string_view indexnew;
+  std::string_view indexneww;
+  std::int32_t IndexStart = 0;
+  std::int32_t IndexEnd = 0;
 
-  static void Rewind() { indexnew = index; }
-  static WorkingText Main() { return {indexnew, IndexStart, IndexEnd}; }
-  static WorkingText Second() { return {indexneww, IndexStart, IndexEnd}; }
-};
-
-// The same set for the history search page of a Florida screen class.
-template <class G>
-struct HistoryCutting {
-  static inline std::string indexx;
-  static inline std::string_view indexxnew;
-  static inline std::string_view indexxneww;
-  static inline std::int32_t IndexxStart = 0;
-  static inline std::int32_t IndexxEnd = 0;
-
-  static void RewindHistory() { indexxnew = indexx; }
-  static WorkingText History() { return {indexxnew, IndexxStart, IndexxEnd}; }
+  // Takes the page and rewinds the working text to its top.
+  void Load(std::string page) {
+    index = std::move(page);
+    Rewind();
+  }
+  void Rewind() { indexnew = index; }
+  WorkingText Main() { return {indexnew, IndexStart, IndexEnd}; }
+  WorkingText Second() { return {indexneww, IndexStart, IndexEnd}; }
+  // The second working text starts again where the main one stands.
+  void SyncSecond() { indexneww = indexnew; }
 };
 
 }  // namespace retrieval

@@ -63,28 +63,14 @@ class DownloadTask : public engine::Task {
   std::string final_url_;
 };
 
-// The game-page (or results-page) task of screen class G: once the download
-// is in, the page goes into G's `index`, the working text is rewound and
-// `parse` runs, inside the task's catch-all.
-template <class G>
-std::unique_ptr<DownloadTask> PageTask(engine::HttpClient& http, std::string link,
-                                       OnFailure on_failure, std::function<void()> parse) {
+// The task of one page: once the download is in, the page goes into `into`,
+// rewound to its top, and `parse` runs, inside the task's catch-all.
+inline std::unique_ptr<DownloadTask> PageTask(engine::HttpClient& http, std::string link,
+                                              OnFailure on_failure, PageState& into,
+                                              std::function<void()> parse) {
   return std::make_unique<DownloadTask>(
-      http, std::move(link), on_failure, [parse = std::move(parse)](std::string page) {
-        PageCutting<G>::index = std::move(page);
-        PageCutting<G>::Rewind();
-        parse();
-      });
-}
-
-// The same for the history search page, into G's `indexx`.
-template <class G>
-std::unique_ptr<DownloadTask> HistoryPageTask(engine::HttpClient& http, std::string link,
-                                              OnFailure on_failure, std::function<void()> parse) {
-  return std::make_unique<DownloadTask>(
-      http, std::move(link), on_failure, [parse = std::move(parse)](std::string page) {
-        HistoryCutting<G>::indexx = std::move(page);
-        HistoryCutting<G>::RewindHistory();
+      http, std::move(link), on_failure, [&into, parse = std::move(parse)](std::string page) {
+        into.Load(std::move(page));
         parse();
       });
 }

@@ -2,7 +2,6 @@
 
 #include "engine/log.h"
 #include "retrieval/log_lines.h"
-#include "retrieval/sites.h"
 
 namespace retrieval {
 namespace {
@@ -18,8 +17,8 @@ void Split(const std::string& date, std::string& month, std::string& day, std::s
 
 }  // namespace
 
-std::string SearchHead(std::string_view game_name) {
-  return CurrentSites().florida + "/site/winningNumberSearch?searchTypeIn=range&gameNameIn=" +
+std::string SearchHead(std::string_view florida_base, std::string_view game_name) {
+  return std::string(florida_base) + "/site/winningNumberSearch?searchTypeIn=range&gameNameIn=" +
          std::string(game_name) + "&singleDateIn=&fromDateIn=";
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The history window of a Florida screen class and its search link. From the
+// The history window of a Florida game and its search link. From the
 // latest draw's date text: Bugün is the day before the draw, onbesgünöncesi
 // `days` days before Bugün, both "MM/dd/yyyy"; the link asks the website's
 // winning-number search for that range. Nine log lines, the link last.
@@ -15,8 +15,9 @@ inline constexpr std::string_view kSearchTail =
     "&n10In=&n11In=&n12In=&n13In=&n14In=&n15In=&n16In=&n17In=&n18In=&n19In=&n20In=&n21In="
     "&n22In=&n23In=&n24In=&submitForm=Submit";
 
-// The search address up to and including "fromDateIn=", for one game.
-std::string SearchHead(std::string_view game_name);
+// The search address on the Florida website `florida_base` up to and
+// including "fromDateIn=", for one game.
+std::string SearchHead(std::string_view florida_base, std::string_view game_name);
 
 struct WindowParts {
   std::string Bugün, onbesgünöncesi;
@@ -33,32 +34,5 @@ WindowParts ComputeWindow(std::string_view draw_date, int days, std::string_view
 
 // The nine log lines of a computed window, in their order.
 void LogWindow(const WindowParts& w);
-
-template <class G>
-struct HistoryWindow {
-  static inline std::string Başlangıç;
-  static inline std::string Bitis{kSearchTail};
-  static inline std::string Bugün, onbesgünöncesi;
-  static inline engine::DateTime onbesgünöncesiDateTime{};
-  static inline std::string BugünAy, BugünGün, BugünYıl;
-  static inline std::string OnbesGünOncesiAy, OnbesGünOncesiGün, OnbesGünOncesiYıl;
-  static inline std::string HistoryLink;
-
-  // On a date that does not read, raises before any field changes.
-  static void BuildHistoryLink(std::string_view draw_date, int days) {
-    WindowParts w = ComputeWindow(draw_date, days, Başlangıç, Bitis);
-    Bugün = w.Bugün;
-    onbesgünöncesi = w.onbesgünöncesi;
-    onbesgünöncesiDateTime = w.onbesgünöncesiDateTime;
-    BugünAy = w.BugünAy;
-    BugünGün = w.BugünGün;
-    BugünYıl = w.BugünYıl;
-    OnbesGünOncesiAy = w.OnbesGünOncesiAy;
-    OnbesGünOncesiGün = w.OnbesGünOncesiGün;
-    OnbesGünOncesiYıl = w.OnbesGünOncesiYıl;
-    HistoryLink = w.HistoryLink;
-    LogWindow(w);
-  }
-};
 
 }  // namespace retrieval

@@ -7,11 +7,6 @@
 
 namespace retrieval {
 
-Sites& CurrentSites() {
-  static Sites sites;
-  return sites;
-}
-
 bool NormalizeBase(std::string& base) {
   // The scheme in any case ("HTTP://"), written back in lower case.
   const std::size_t scheme_end = base.find("://");

@@ -1,6 +1,7 @@
 #pragma once
 // The two websites the screens read, as scheme + host (no trailing slash).
-// Set once from the command line or environment before any screen opens.
+// Handed to the game layouts when the screens are registered; each screen
+// class builds its links from them.
 #include <string>
 
 namespace retrieval {
@@ -9,8 +10,6 @@ struct Sites {
   std::string florida = "http://www.flalottery.com";
   std::string illinois = "https://www.illinoislottery.com";
 };
-
-Sites& CurrentSites();
 
 // Whether `base` is an http:// or https:// URL (the scheme in any case) with a
 // host and nothing after it but an optional port 1..65535 (and an optional

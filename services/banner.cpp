@@ -13,8 +13,7 @@ void Banner::Start() {
   ads.Initialize(AppID);
   engine::BannerView& view =
       ads.CreateBanner(BannerID, engine::AdSize::SmartBanner, engine::AdPosition::Bottom);
-  const engine::AdRequest request = engine::AdRequest::Builder().Build();
-  view.LoadAd(request);
+  view.LoadAd(engine::AdRequest{});
 }
 
 }  // namespace Quorvane_Tamblerow

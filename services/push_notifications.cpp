@@ -8,13 +8,9 @@ namespace services {
 void FirebaseNotificationController::Start() {
   client_ = &engine().push();
   token_handler_ = client_->AddTokenReceived(
-      [this](const void* sender, const engine::TokenReceivedEventArgs& t) {
-        OnTokenReceived(sender, t);
-      });
+      [this](const engine::TokenReceivedEventArgs& t) { OnTokenReceived(t); });
   message_handler_ = client_->AddMessageReceived(
-      [this](const void* sender, const engine::MessageReceivedEventArgs& e) {
-        OnMessageReceived(sender, e);
-      });
+      [this](const engine::MessageReceivedEventArgs& e) { OnMessageReceived(e); });
 }
 
 void FirebaseNotificationController::OnDestroy() {
@@ -24,13 +20,11 @@ void FirebaseNotificationController::OnDestroy() {
   client_ = nullptr;
 }
 
-void FirebaseNotificationController::OnTokenReceived(const void*,
-                                                     const engine::TokenReceivedEventArgs&) {
+void FirebaseNotificationController::OnTokenReceived(const engine::TokenReceivedEventArgs&) {
   client_->SubscribeAsync(kTopic);
 }
 
-void FirebaseNotificationController::OnMessageReceived(const void*,
-                                                       const engine::MessageReceivedEventArgs& e) {
+void FirebaseNotificationController::OnMessageReceived(const engine::MessageReceivedEventArgs& e) {
   engine::Log("Received a new message from: " + e.Message.From);
 }
 

@@ -14,8 +14,8 @@ class FirebaseNotificationController : public engine::Controller {
   void Start() override;
   void OnDestroy() override;
 
-  void OnTokenReceived(const void* sender, const engine::TokenReceivedEventArgs& token);
-  void OnMessageReceived(const void* sender, const engine::MessageReceivedEventArgs& e);
+  void OnTokenReceived(const engine::TokenReceivedEventArgs& token);
+  void OnMessageReceived(const engine::MessageReceivedEventArgs& e);
 
  private:
   engine::PushClient* client_ = nullptr;

@@ -26,12 +26,19 @@ using ::testing::ElementsAre;
 
 class AppTest : public ::testing::Test {
  protected:
-  explicit AppTest(engine::EngineOptions options = {}) : engine_(std::move(options), &clock_) {
+  static engine::EngineOptions RecordingAds(engine::EngineOptions options) {
+    options.ads.record_calls = true;
+    return options;
+  }
+  explicit AppTest(engine::EngineOptions options = {})
+      : engine_(RecordingAds(std::move(options)), &clock_) {
     engine::DebugLog().KeepInMemory(true);
     engine::DebugLog().Clear();
-    app::RegisterScreens(engine_.screens());
+    app::RegisterScreens(engine_.screens(), {});
   }
-  ~AppTest() override { retrieval::CurrentSites() = sites_; }
+  // Registers the screens again, reading these websites.
+  void UseSites(const retrieval::Sites& sites) { app::RegisterScreens(engine_.screens(), sites); }
+  void UseSites(const std::string& base) { UseSites({.florida = base, .illinois = base}); }
 
   void Open(const std::string& screen) {
     engine_.screens().Load(screen);
@@ -47,7 +54,6 @@ class AppTest : public ::testing::Test {
     return engine_.screen()->Objects("FirstOpenPanelObj").objects[0]->active();
   }
 
-  const retrieval::Sites sites_ = retrieval::CurrentSites();
   engine::ManualClock clock_;
   engine::Engine engine_;
 };
@@ -65,7 +71,7 @@ TEST_F(AppTest, EveryMenuButtonLoadsItsGame) {
       {"GotoPick4", "Pick4"},
       {"GotoPick5", "Pick5"},
   };
-  retrieval::CurrentSites().florida = retrieval::CurrentSites().illinois = "http://127.0.0.1:1";
+  UseSites("http://127.0.0.1:1");
   for (const auto& [button, screen] : handlers) {
     Open("MainMenu");
     engine_.screen()->Press(button);
@@ -78,7 +84,7 @@ TEST_F(AppTest, EveryMenuButtonLoadsItsGame) {
 }
 
 TEST_F(AppTest, BackReturnsToTheMenuFromEveryGameAndQuitsFromTheMenu) {
-  retrieval::CurrentSites().florida = retrieval::CurrentSites().illinois = "http://127.0.0.1:1";
+  UseSites("http://127.0.0.1:1");
   for (const char* game : {"Lotto", "Pick3", "PowerBall", "Cash4Life"}) {
     Open(game);
     engine_.Frame();
@@ -101,7 +107,7 @@ TEST_F(AppTest, BackLeavesAScreenWhoseDownloadIsStillRunning) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     res.set_content("", "text/html");
   });
-  retrieval::CurrentSites().florida = site.base();
+  UseSites(site.base());
   Open("Lotto");
   for (int i = 0; i < 500 && site.requests().empty(); ++i) {
     engine_.WaitForWork({}, 10);
@@ -140,7 +146,7 @@ TEST(FirstOpen, StoredValueDecidesTheNoticeAndConfirmingStoresOne) {
     engine::EngineOptions options;
     options.prefs_path = path;
     engine::Engine engine(options);
-    app::RegisterScreens(engine.screens());
+    app::RegisterScreens(engine.screens(), {});
     engine.screens().Load("MainMenu");
     engine.Frame();
     auto& panel = *engine.screen()->Objects("FirstOpenPanelObj").objects[0];
@@ -205,7 +211,7 @@ TEST_F(AppTest, ControllerGoneBeforeTheTokenLeavesNoHandler) {
 }
 
 TEST_F(AppTest, MenuAndGamesRequestOneBottomBannerAfterInitialising) {
-  retrieval::CurrentSites().florida = "http://127.0.0.1:1";
+  UseSites("http://127.0.0.1:1");
   std::size_t opened = 0;
   for (const char* screen : {"MainMenu", "Lotto"}) {
     Open(screen);

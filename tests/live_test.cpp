@@ -216,7 +216,7 @@ TEST_P(FloridaLive, EveryScreenShowsTheServiceDrawsNewestFirstWithoutRepeats) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FloridaLive, ::testing::ValuesIn(kFloridaGames),
-                         [](const auto& info) { return std::string(info.param.screen); });
+                         [](const auto& param_info) { return std::string(param_info.param.screen); });
 
 TEST(FloridaLive, LottoCarriesItsPrizeRowsJackpotAndTheSearchWindow) {
   FakeServices services;

@@ -72,7 +72,7 @@ struct Outcome {
 Outcome RunLotto(engine::Engine& e, const std::string& base) {
   engine::DebugLog().Clear();
   engine::Diagnostics().Clear();
-  retrieval::CurrentSites().florida = base;
+  app::RegisterScreens(e.screens(), {.florida = base});
   Outcome o;
   o.status = frontends::RunUntilIdle(e, "Lotto", 30);
   o.log = engine::DebugLog().Lines();
@@ -180,7 +180,6 @@ TEST(NetworkFaults, EachFailureIsADownloadErrorAndTheEngineGoesOn) {
     SCOPED_TRACE(c.name);
     const Served served = c.serve();
     engine::Engine e(Options(c.cap));
-    app::RegisterScreens(e.screens());
     const Outcome failed = RunLotto(e, served.base);
     EXPECT_EQ(failed.status, frontends::kExitFailed);
     EXPECT_THAT(failed.log, ElementsAre("6", "HATA! Tarih Çekilemedi"));
@@ -198,7 +197,6 @@ TEST(NetworkFaults, ARedirectLoopIsFollowedFiveTimesThenRefused) {
   LoopbackSite site;
   Redirect(site, "/lotto", "/lotto", 301);
   engine::Engine e(Options());
-  app::RegisterScreens(e.screens());
   RunLotto(e, site.base());
   EXPECT_EQ(site.requests().size(), 6u);
 }

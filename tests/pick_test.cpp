@@ -183,10 +183,10 @@ void ExpectLatestDraws(const nlohmann::ordered_json& json, const PickCase& c) {
 
 std::string& HistoryLinkOf(int n) {
   switch (n) {
-    case 2: return florida::Pick2Results::HistoryLink;
-    case 3: return florida::Pick3Results::HistoryLink;
-    case 4: return florida::Pick4Results::HistoryLink;
-    default: return florida::Pick5Results::HistoryLink;
+    case 2: return florida::Pick2Results::state.window.HistoryLink;
+    case 3: return florida::Pick3Results::state.window.HistoryLink;
+    case 4: return florida::Pick4Results::state.window.HistoryLink;
+    default: return florida::Pick5Results::state.window.HistoryLink;
   }
 }
 
@@ -197,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(AllPicks, PickScreen,
                                            PickCase{3, "407", "915", "654321"},
                                            PickCase{4, "3826", "7005", "87654321"},
                                            PickCase{5, "16942", "83507", "0987654321"}),
-                         [](const auto& info) { return Name(info.param.n); });
+                         [](const auto& p) { return Name(p.param.n); });
 
 // Frame by frame on a real engine: the search answer is held back until the
 // state after the game page has been looked at.
@@ -220,9 +220,8 @@ TEST_P(PickScreen, ShowsTheLatestDrawsFirstAndThenTheHistory) {
   } open_search{release};
 
   engine::DebugLog().Clear();
-  retrieval::CurrentSites().florida = site.base();
   engine::Engine e;
-  app::RegisterScreens(e.screens());
+  app::RegisterScreens(e.screens(), {.florida = site.base()});
   e.screens().Load(Name(c.n));
   e.Frame();
   while (site.requests().size() < 2 && !e.Idle()) {
@@ -247,7 +246,6 @@ TEST_P(PickScreen, ShowsTheLatestDrawsFirstAndThenTheHistory) {
   }
   EXPECT_EQ(e.Failures(), 0);
   const auto json = frontends::ScreenJson(*e.screen());
-  retrieval::CurrentSites() = retrieval::Sites{};
 
   const auto [dates, balls] = History(days);
   log.push_back("Sayac = 36");

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+// g++ 12 warns inside <regex> when built with the sanitizers (a false
+// positive about std::function members of its matcher states).
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
 #include <thread>
 
@@ -196,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FloridaGame{"Pick3", "pick3.html", "PICK3.html", true},
                       FloridaGame{"Pick4", "pick4.html", "PICK4.html", true},
                       FloridaGame{"Pick5", "pick5.html", "PICK5.html", true}),
-    [](const auto& info) { return info.param.screen; });
+    [](const auto& p) { return p.param.screen; });
 
 TEST(SampleSiteResults, MultiStateDrawsAreThePagesDrawsWithTheirNamedExtras) {
   for (const auto& [screen, file, bonus, multiplier] :

@@ -88,8 +88,7 @@ TEST(Primitives, TrimStartTakesUnicodeWhiteSpace) {
 }
 
 TEST(HistoryWindow, WorkedExampleCrossesYearEndAndLeapDay) {
-  retrieval::CurrentSites() = {};
-  const auto w = retrieval::ComputeWindow("3/1/2020", 60, retrieval::SearchHead("LOTTO"),
+  const auto w = retrieval::ComputeWindow("3/1/2020", 60, retrieval::SearchHead(retrieval::Sites{}.florida, "LOTTO"),
                                           retrieval::kSearchTail);
   EXPECT_EQ(w.Bugün, "02/29/2020");
   EXPECT_EQ(w.onbesgünöncesi, "12/31/2019");

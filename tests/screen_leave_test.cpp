@@ -47,8 +47,7 @@ TEST(LeavingAScreen, CancelsItsDownloadsCleanly) {
       }
     });
     engine::Engine e;
-    app::RegisterScreens(e.screens());
-    retrieval::CurrentSites().florida = site.base();
+    app::RegisterScreens(e.screens(), {.florida = site.base()});
     e.screens().Load("Lotto");
     while (site.accepted() < c.requests) {
       e.WaitForWork({}, 10);
@@ -56,7 +55,7 @@ TEST(LeavingAScreen, CancelsItsDownloadsCleanly) {
     }
     // The stalled request has reached the server; now open another screen.
     engine::DebugLog().Clear();
-    retrieval::CurrentSites().florida = good.base();
+    app::RegisterScreens(e.screens(), {.florida = good.base()});
     EXPECT_EQ(frontends::RunUntilIdle(e, "Lotto", 30), frontends::kExitOk);
     EXPECT_THAT(engine::DebugLog().Lines(),
                 ::testing::Not(::testing::Contains("HATA! Tarih Çekilemedi")));

@@ -4,7 +4,9 @@
 // woken, so nothing is downloaded), and the task made by `make_task`
 // (GetResult or HistoryResult) is handed the input as the page it brought.
 // The websites point at a closed loopback port, so a parse that gets as far
-// as starting its history download only meets a refused connection.
+// as starting its history download only meets a refused connection. After
+// the parse the log and the results model must keep their invariants, and
+// `check(screen, model)` those of the target.
 #include <cstdint>
 #include <string_view>
 
@@ -12,6 +14,7 @@
 #include "engine/log.h"
 #include "engine/screen.h"
 #include "engine/text.h"
+#include "fuzz/support/invariants.h"
 #include "retrieval/download_task.h"
 #include "retrieval/sites.h"
 
@@ -19,20 +22,31 @@ namespace fuzz {
 
 inline engine::Engine& HarnessEngine() {
   static engine::Engine* e = [] {
-    retrieval::CurrentSites().florida = "http://127.0.0.1:9";
-    retrieval::CurrentSites().illinois = "http://127.0.0.1:9";
+    engine::DebugLog().KeepInMemory(true);
     return new engine::Engine();
   }();
   return *e;
 }
 
-template <class C, class MakeTask>
-void DeliverPage(const engine::Layout& layout, MakeTask make_task, std::string_view bytes) {
+inline const retrieval::Sites kClosedSites{.florida = "http://127.0.0.1:9",
+                                           .illinois = "http://127.0.0.1:9"};
+
+inline constexpr auto kNoCheck = [](const engine::Screen&, const results::Model&) {};
+
+template <class C, class Layout, class MakeTask, class Check = decltype(kNoCheck)>
+void DeliverPage(Layout layout, MakeTask make_task, std::string_view bytes, std::size_t max_past,
+                 Check check = kNoCheck) {
   {
     engine::Screen screen(HarnessEngine(), "fuzz");
-    layout(screen);
-    const auto task = make_task(*screen.Find<C>());
+    layout(screen, kClosedSites);
+    C& controller = *screen.Find<C>();
+    const auto task = make_task(controller);
     dynamic_cast<retrieval::DownloadTask&>(*task).Deliver(engine::text::ToValidUtf8(bytes));
+    RequireLog(engine::DebugLog().Lines());
+    results::Model m;
+    controller.Describe(m);
+    RequireModel(m, max_past);
+    check(screen, m);
   }
   engine::DebugLog().Clear();
   engine::Diagnostics().Clear();

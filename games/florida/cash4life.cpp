@@ -1,6 +1,24 @@
 #include "games/florida/cash4life.h"
 
 namespace florida {
+namespace {
+
+constexpr ColumnCut AfterRollover(std::string_view column, int leads, std::string_view end) {
+  return {.after = "rollover", .lead = column, .leads = leads, .row = column, .end = end};
+}
+
+constexpr PrizeColumn<Cash4life> kColumns[] = {
+    {&Cash4life::RecentWinningResults, "RecentWinningResults", "WinnersObj", 1,
+     AfterRollover("column2", 3, "</td><td")},
+    {&Cash4life::RecentPayouts, "RecentPayouts", "PrizeAmountObj", 2,
+     AfterRollover("column3", 1, "<")},
+    {&Cash4life::PrizeLevels, "PrizeLevels", "PrizeLevelObj", 0,
+     AfterRollover("column1", 3, "</td><td")},
+};
+
+}  // namespace
+
+std::span<const PrizeColumn<Cash4life>> Cash4life::PrizeColumns() { return kColumns; }
 
 void Cash4life::ParseGamePage() {
   CutCaption();
@@ -10,23 +28,12 @@ void Cash4life::ParseGamePage() {
   } catch (...) {
     Rollover.clear();
   }
-  const auto after_rollover = [](std::string_view column, int leads, std::string_view end) {
-    return ColumnCut{.after = "rollover", .lead = column, .leads = leads, .row = column, .end = end,
-                     .rows = 9};
-  };
-  CutColumn(RecentWinningResults, "RecentWinningResults", after_rollover("column2", 3, "</td><td"));
-  CutColumn(RecentPayouts, "RecentPayouts", after_rollover("column3", 1, "<"));
-  CutColumn(PrizeLevels, "PrizeLevels", after_rollover("column1", 3, "</td><td"));
-  CutDrawDate();
-  CutBalls(6);
-  StartHistory();
+  CutPrizeTable();
+  CutDrawAndStartHistory();
 }
 
-void Cash4LifeLayout(engine::Screen& s) {
-  auto& c = Cash4life::AddTopLabels(s, 6, 9);
-  c.DateObj = s.AddLabels("DateObj", 10);
-  c.BallsMultiplierObj = s.AddLabels("BallsMultiplierObj", 10);
-  c.BallsObj = s.AddLabels("BallsObj", 50);
+void Cash4LifeLayout(engine::Screen& s, const retrieval::Sites& sites) {
+  Cash4life::Layout(s, sites);
 }
 
 }  // namespace florida

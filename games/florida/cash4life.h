@@ -9,21 +9,20 @@ namespace florida {
 
 class Cash4life : public PrizeTableScreen<Cash4life> {
  public:
+  using PrizeTableScreen::PrizeTableScreen;
+
   static constexpr std::string_view kPath = "/cash4Life";
   static constexpr std::string_view kGameName = "Cash4Life";
   static constexpr history::JackpotRowShape kHistoryRows = history::kCash4LifeRows;
-
-  std::vector<std::string> BallsMultiplier;
-  engine::LabelList BallsMultiplierObj;
+  static constexpr int kRecentBalls = 6;
+  static constexpr int kPrizeRows = 9;
+  static constexpr bool kEzMatch = false;
+  static std::span<const PrizeColumn<Cash4life>> PrizeColumns();
 
   void ParseGamePage();
-  std::vector<std::string>* Multipliers() { return &BallsMultiplier; }
-  void ShowHistoryRow(const engine::LabelWriter& w, std::size_t j) {
-    w.Put(BallsMultiplierObj, j, BallsMultiplier);
-  }
 };
 
 // The "Cash4Life" screen's labels and controller.
-void Cash4LifeLayout(engine::Screen& screen);
+void Cash4LifeLayout(engine::Screen& screen, const retrieval::Sites& sites);
 
 }  // namespace florida

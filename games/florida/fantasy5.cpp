@@ -1,31 +1,23 @@
 #include "games/florida/fantasy5.h"
 
 namespace florida {
+namespace {
 
-void Fantasy5Results::ParseGamePage() {
-  CutJackpot();
-  CutCaption();
-  CutNextDate("Next Jackpot:");
-  CutRollover("</p>");
-  CutColumn(RecentPayouts, "RecentPayouts",
-            {.row = "columnLast", .advance = 12, .end = "</td></tr>", .rows = 4});
-  CutColumn(RecentWinningResults, "RecentWinningResults",
-            {.after = "fantasy5 rollover", .lead = "column2", .leads = 1, .row = "column2", .rows = 4});
-  CutColumn(PrizeLevels, "PrizeLevels",
-            {.after = "rollover", .lead = "column1", .leads = 1, .row = "column1", .rows = 4});
-  CutDrawDate();
-  CutBalls(5);
-  CutEzMatch(EzMatchDate, EzMatchWinnerNumber, EzMatchPrizeAmount);
-  StartHistory();
-}
+constexpr PrizeColumn<Fantasy5Results> kColumns[] = {
+    {&Fantasy5Results::RecentPayouts, "RecentPayouts", "PrizeAmountObj", 2,
+     {.row = "columnLast", .advance = 12, .end = "</td></tr>"}},
+    {&Fantasy5Results::RecentWinningResults, "RecentWinningResults", "WinnersObj", 1,
+     {.after = "fantasy5 rollover", .lead = "column2", .leads = 1, .row = "column2"}},
+    {&Fantasy5Results::PrizeLevels, "PrizeLevels", "PrizeLevelObj", 0,
+     {.after = "rollover", .lead = "column1", .leads = 1, .row = "column1"}},
+};
 
-void Fantasy5Layout(engine::Screen& s) {
-  auto& c = Fantasy5Results::AddTopLabels(s, 5, 4);
-  c.EzMatchDateObj = &s.AddLabel("EzMatchDateObj");
-  c.EzmatchWinnerNumberObj = &s.AddLabel("EzmatchWinnerNumberObj");
-  c.EzmatchPrizeAmountObj = &s.AddLabel("EzmatchPrizeAmountObj");
-  c.DateObj = s.AddLabels("DateObj", 10);
-  c.BallsObj = s.AddLabels("BallsObj", 50);
+}  // namespace
+
+std::span<const PrizeColumn<Fantasy5Results>> Fantasy5Results::PrizeColumns() { return kColumns; }
+
+void Fantasy5Layout(engine::Screen& s, const retrieval::Sites& sites) {
+  Fantasy5Results::Layout(s, sites);
 }
 
 }  // namespace florida

@@ -9,29 +9,18 @@ namespace florida {
 
 class Fantasy5Results : public PrizeTableScreen<Fantasy5Results> {
  public:
+  using PrizeTableScreen::PrizeTableScreen;
+
   static constexpr std::string_view kPath = "/fantasy5";
   static constexpr std::string_view kGameName = "FANTASY5";
   static constexpr history::JackpotRowShape kHistoryRows = history::kFantasy5Rows;
-
-  static inline std::string EzMatchDate, EzMatchWinnerNumber, EzMatchPrizeAmount;
-
-  engine::Label* EzMatchDateObj = nullptr;
-  engine::Label* EzmatchWinnerNumberObj = nullptr;
-  engine::Label* EzmatchPrizeAmountObj = nullptr;
-
-  void ParseGamePage();
-  void DescribeMore(results::Model& m) const {
-    m.ezmatch = EzMatchOf(EzMatchDate, EzMatchWinnerNumber, EzMatchPrizeAmount);
-  }
-  std::vector<std::string>* Multipliers() { return nullptr; }
-  void ShowAfterPrizes(const engine::LabelWriter& w) {
-    w.Put(EzMatchDateObj, EzMatchDate);
-    w.Put(EzmatchWinnerNumberObj, EzMatchWinnerNumber);
-    w.Put(EzmatchPrizeAmountObj, EzMatchPrizeAmount);
-  }
+  static constexpr int kRecentBalls = 5;
+  static constexpr int kPrizeRows = 4;
+  static constexpr bool kEzMatch = true;
+  static std::span<const PrizeColumn<Fantasy5Results>> PrizeColumns();
 };
 
 // The "Fantasy5" screen's labels and controller.
-void Fantasy5Layout(engine::Screen& screen);
+void Fantasy5Layout(engine::Screen& screen, const retrieval::Sites& sites);
 
 }  // namespace florida

@@ -1,27 +1,25 @@
 #include "games/florida/jackpot_triple_play.h"
 
 namespace florida {
+namespace {
 
-void JackpotTriplePlay::ParseGamePage() {
-  CutJackpot();
-  CutCaption();
-  CutNextDate("Next Jackpot:");
-  CutRollover("</p>");
-  CutColumn(RecentPayouts, "RecentPayouts",
-            {.row = "columnLast", .advance = 12, .end = "</td></tr>", .rows = 11});
-  CutColumn(RecentWinningResults, "RecentWinningResults",
-            {.after = "rollover", .row = "column2", .rows = 11});
-  CutColumn(PrizeLevels, "PrizeLevels",
-            {.after = "rollover", .lead = "column1", .leads = 3, .row = "column1", .rows = 11});
-  CutDrawDate();
-  CutBalls(6);
-  StartHistory();
+constexpr PrizeColumn<JackpotTriplePlay> kColumns[] = {
+    {&JackpotTriplePlay::RecentPayouts, "RecentPayouts", "PrizeAmountObj", 2,
+     {.row = "columnLast", .advance = 12, .end = "</td></tr>"}},
+    {&JackpotTriplePlay::RecentWinningResults, "RecentWinningResults", "WinnersObj", 1,
+     {.after = "rollover", .row = "column2"}},
+    {&JackpotTriplePlay::PrizeLevels, "PrizeLevels", "PrizeLevelObj", 0,
+     {.after = "rollover", .lead = "column1", .leads = 3, .row = "column1"}},
+};
+
+}  // namespace
+
+std::span<const PrizeColumn<JackpotTriplePlay>> JackpotTriplePlay::PrizeColumns() {
+  return kColumns;
 }
 
-void JackpotTriplePlayLayout(engine::Screen& s) {
-  auto& c = JackpotTriplePlay::AddTopLabels(s, 6, 11);
-  c.DateObj = s.AddLabels("DateObj", 10);
-  c.BallsObj = s.AddLabels("BallsObj", 60);
+void JackpotTriplePlayLayout(engine::Screen& s, const retrieval::Sites& sites) {
+  JackpotTriplePlay::Layout(s, sites);
 }
 
 }  // namespace florida

@@ -9,15 +9,18 @@ namespace florida {
 
 class JackpotTriplePlay : public PrizeTableScreen<JackpotTriplePlay> {
  public:
+  using PrizeTableScreen::PrizeTableScreen;
+
   static constexpr std::string_view kPath = "/jackpotTriplePlay";
   static constexpr std::string_view kGameName = "JACKPOTTRIPLEPLAY";
   static constexpr history::JackpotRowShape kHistoryRows = history::kJackpotTriplePlayRows;
-
-  void ParseGamePage();
-  std::vector<std::string>* Multipliers() { return nullptr; }
+  static constexpr int kRecentBalls = 6;
+  static constexpr int kPrizeRows = 11;
+  static constexpr bool kEzMatch = false;
+  static std::span<const PrizeColumn<JackpotTriplePlay>> PrizeColumns();
 };
 
 // The "JackpotTriplePlay" screen's labels and controller.
-void JackpotTriplePlayLayout(engine::Screen& screen);
+void JackpotTriplePlayLayout(engine::Screen& screen, const retrieval::Sites& sites);
 
 }  // namespace florida

@@ -3,46 +3,40 @@
 // jackpot, next-jackpot and rollover lines, the five-row prize table with its
 // Xtra columns, the latest EZmatch draw, and ten draws of the history search.
 // Nothing reaches the labels before the history has been parsed.
-#include "games/florida/jackpot_screen.h"
+#include "games/florida/prize_table_screen.h"
 
 namespace florida {
 
-class FloridaLotto : public JackpotScreen<FloridaLotto> {
+class FloridaLotto : public PrizeTableScreen<FloridaLotto> {
  public:
+  using PrizeTableScreen::PrizeTableScreen;
+
   static constexpr std::string_view kPath = "/lotto";
   static constexpr std::string_view kGameName = "LOTTO";
   static constexpr history::JackpotRowShape kHistoryRows = history::kLottoRows;
+  static constexpr int kRecentBalls = 6;
+  static constexpr int kPrizeRows = 5;
+  static constexpr bool kEzMatch = true;
+  static std::span<const PrizeColumn<FloridaLotto>> PrizeColumns();
 
-  static inline std::string Recentballsmultiplier, EzMatchDate, EzMatchWinnerNumber,
-      EzMatchPrizeAmount;
+  static inline std::string Recentballsmultiplier;
 
-  std::vector<std::string> XtraPrizeAmount, XtraWinners, BallsMultiplier;
+  std::vector<std::string> XtraPrizeAmount, XtraWinners;
 
-  engine::Label* GameJackpotObj = nullptr;
   engine::Label* RecentBallRecentballsmultiplierObj = nullptr;
-  engine::Label* NextOrTopPrizeObj = nullptr;
-  engine::Label* nextJackpotDateObj = nullptr;
-  engine::Label* RolloverObj = nullptr;
-  engine::Label* RecentDateObj = nullptr;
-  engine::LabelList RecentBallsObj;
-  engine::LabelList PrizeLevelObj, LottoWinnersObj, LottoPrizeAmountObj, XtraWinnersObj,
-      XtraPrizeAmountObj;
-  engine::Label* EzMatchDateObj = nullptr;
-  engine::Label* EzmatchWinnerNumberObj = nullptr;
-  engine::Label* EzmatchPrizeAmountObj = nullptr;
-  engine::LabelList DateObj, BallsMultiplierObj, BallsObj;
 
   void ParseGamePage();
   void DescribeMore(results::Model& m) const;
-  void ClearObj();
-  void WriteObj();
-  std::vector<std::string>* Multipliers() { return &BallsMultiplier; }
 
- private:
-  void Show(const engine::LabelWriter& w);
+  static void AddAfterJackpot(engine::Screen& s, FloridaLotto& c) {
+    c.RecentBallRecentballsmultiplierObj = &s.AddLabel("RecentBallRecentballsmultiplierObj");
+  }
+  void ShowAfterJackpot(const engine::LabelWriter& w) {
+    w.Put(RecentBallRecentballsmultiplierObj, Recentballsmultiplier);
+  }
 };
 
 // The "Lotto" screen's labels and controller.
-void LottoLayout(engine::Screen& screen);
+void LottoLayout(engine::Screen& screen, const retrieval::Sites& sites);
 
 }  // namespace florida

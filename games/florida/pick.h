@@ -3,7 +3,7 @@
 // or moon icon, date, digits, amount, number of winners) and ten days of the
 // history search with both daily draws. The four games differ only in the
 // number of digits per draw, N, from which their links follow; each is its
-// own class with its own class-wide fields.
+// own class with its own class-wide state record.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,25 +14,23 @@
 #include "engine/screen.h"
 #include "engine/task.h"
 #include "results/model.h"
-#include "retrieval/cutting.h"
-#include "retrieval/history_window.h"
+#include "retrieval/game_state.h"
+#include "retrieval/sites.h"
 
 namespace florida {
 
 inline constexpr int kPickWindowDays = 20;
 
 template <int N>
-class PickResults : public engine::Controller,
-                    public results::Source,
-                    public retrieval::PageCutting<PickResults<N>>,
-                    public retrieval::HistoryCutting<PickResults<N>>,
-                    public retrieval::HistoryWindow<PickResults<N>> {
+class PickResults : public engine::Controller, public results::Source {
  public:
   static_assert(N >= 2 && N <= 5);
-  static constexpr int kDigits = N;
+  static constexpr std::size_t kDraws = 2;         // draws a day, both on the game page
+  static constexpr std::size_t kHistoryDays = 10;  // days of history shown
+  static constexpr std::size_t kLatestDigits = kDraws * N;
+  static constexpr std::size_t kHistoryDigits = kHistoryDays * kDraws * N;
 
-  static inline std::string ResultLink;
-  static inline std::int32_t sayac = 0;
+  static inline retrieval::GameState state;
 
   std::vector<std::string> RecentPayouts, RecentWinningResults, RecentDates, RecentBalls,
       RecentVakits, Date, Balls;
@@ -44,7 +42,7 @@ class PickResults : public engine::Controller,
   // Where this screen's two downloads stand, for the results model.
   results::Progress progress;
 
-  PickResults();
+  explicit PickResults(const retrieval::Sites& sites);
 
   // When the screen is created: the loading state, then fetch the game page.
   void Awake() override;
@@ -59,10 +57,6 @@ class PickResults : public engine::Controller,
   void Describe(results::Model& m) const override;
 
  private:
-  using Page = retrieval::PageCutting<PickResults<N>>;
-  using Hist = retrieval::HistoryCutting<PickResults<N>>;
-  using Window = retrieval::HistoryWindow<PickResults<N>>;
-
   void ParseGamePage();
   // From the top of the page, twice: SkipPast(marker, advance), TakeUntil(end).
   void CutTwice(std::vector<std::string>& list, std::string_view name, std::string_view marker,
@@ -78,15 +72,15 @@ using Pick5Results = PickResults<5>;
 
 // The "Pick2" .. "Pick5" screens' labels, icons and controller.
 template <int N>
-void PickLayout(engine::Screen& screen);
+void PickLayout(engine::Screen& screen, const retrieval::Sites& sites);
 
 extern template class PickResults<2>;
 extern template class PickResults<3>;
 extern template class PickResults<4>;
 extern template class PickResults<5>;
-extern template void PickLayout<2>(engine::Screen&);
-extern template void PickLayout<3>(engine::Screen&);
-extern template void PickLayout<4>(engine::Screen&);
-extern template void PickLayout<5>(engine::Screen&);
+extern template void PickLayout<2>(engine::Screen&, const retrieval::Sites&);
+extern template void PickLayout<3>(engine::Screen&, const retrieval::Sites&);
+extern template void PickLayout<4>(engine::Screen&, const retrieval::Sites&);
+extern template void PickLayout<5>(engine::Screen&, const retrieval::Sites&);
 
 }  // namespace florida

@@ -43,10 +43,11 @@ std::string NextDashField(std::string_view& j, std::int32_t& start, std::int32_t
   return std::string(Trim(j.substr(0, ByteOffsetOf(j, static_cast<std::size_t>(end)))));
 }
 
-void ParseJackpotHistory(const JackpotHistoryTarget& t, const JackpotRowShape& shape) {
+void ParseJackpotHistory(const HistoryTarget& t, std::vector<std::string>& BallsMultiplier,
+                         const JackpotRowShape& shape) {
   using Extra = JackpotRowShape::Extra;
-  retrieval::WorkingText w(t.indexxnew, t.IndexxStart, t.IndexxEnd);
-  const int rows = CountRows(t.indexx, t.indexxnew, w, t.sayac, 2);
+  const int rows = CountRows(t.answer, t.sayac, 2);
+  retrieval::WorkingText w = t.answer.Main();
   for (int r = 0; r < rows; ++r) {
     w.SkipPast(kRowMarker, kRowMarkerAdvance);
     t.Date.push_back(w.TakeUntil("</div></a></td>"));
@@ -56,20 +57,20 @@ void ParseJackpotHistory(const JackpotHistoryTarget& t, const JackpotRowShape& s
     if (shape.extra == Extra::None) {
       row = "- " + c + " -";
     } else {
-      row = RowWithExtra(c, shape.extra == Extra::Multiplier ? "x" : "CB", t.IndexxStart, t.IndexxEnd);
+      row = RowWithExtra(c, shape.extra == Extra::Multiplier ? "x" : "CB", t.answer.IndexStart, t.answer.IndexEnd);
     }
     retrieval::LogNamed("Indeks = ", row);
     std::string_view j = row;
     for (int k = 0; k < shape.numbers; ++k)
-      t.Balls.push_back(NextDashField(j, t.IndexxStart, t.IndexxEnd));
+      t.Balls.push_back(NextDashField(j, t.answer.IndexStart, t.answer.IndexEnd));
     if (shape.extra == Extra::Multiplier) {
-      t.BallsMultiplier->push_back(NextDashField(j, t.IndexxStart, t.IndexxEnd));
+      BallsMultiplier.push_back(NextDashField(j, t.answer.IndexStart, t.answer.IndexEnd));
     } else if (shape.extra == Extra::CashBall) {
-      const std::string value = NextDashField(j, t.IndexxStart, t.IndexxEnd);
-      t.BallsMultiplier->emplace_back(Trim(engine::text::ReplaceAll(value, "CB", "")));
+      const std::string value = NextDashField(j, t.answer.IndexStart, t.answer.IndexEnd);
+      BallsMultiplier.emplace_back(Trim(engine::text::ReplaceAll(value, "CB", "")));
     }
   }
-  ReverseAndLog(rows, t.Date, t.Balls, t.BallsMultiplier);
+  ReverseAndLog(rows, t.Date, t.Balls, shape.has_extra() ? &BallsMultiplier : nullptr);
 }
 
 }  // namespace history

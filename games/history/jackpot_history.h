@@ -10,14 +10,19 @@
 #include <string_view>
 #include <vector>
 
-#include "retrieval/cutting.h"
+#include "games/history/search_rows.h"
 
 namespace history {
 
+// The one place that says whether a game's rows carry an extra value.
 struct JackpotRowShape {
   enum class Extra { None, Multiplier, CashBall };
   int numbers;         // dash-separated numbers per row
   Extra extra;         // what follows them
+
+  constexpr bool has_extra() const { return extra != Extra::None; }
+  // The extra value's name for people.
+  constexpr const char* extra_name() const { return extra == Extra::Multiplier ? "XTRA" : "Cash Ball"; }
 };
 
 inline constexpr JackpotRowShape kLottoRows{6, JackpotRowShape::Extra::Multiplier};
@@ -25,20 +30,10 @@ inline constexpr JackpotRowShape kCash4LifeRows{5, JackpotRowShape::Extra::CashB
 inline constexpr JackpotRowShape kFantasy5Rows{5, JackpotRowShape::Extra::None};
 inline constexpr JackpotRowShape kJackpotTriplePlayRows{6, JackpotRowShape::Extra::None};
 
-// The fields of a screen class the parse reads and fills.
-struct JackpotHistoryTarget {
-  std::string_view indexx;          // the whole answer
-  std::string_view& indexxnew;
-  std::int32_t& IndexxStart;
-  std::int32_t& IndexxEnd;
-  std::int32_t& sayac;
-  std::vector<std::string>& Date;
-  std::vector<std::string>& Balls;
-  std::vector<std::string>* BallsMultiplier;  // only with an extra value
-};
-
-// Everything up to (not including) the screen's WriteObj call.
-void ParseJackpotHistory(const JackpotHistoryTarget& t, const JackpotRowShape& shape);
+// Everything up to (not including) the screen's WriteObj call. The extra
+// values, where the shape has them, go into `BallsMultiplier`.
+void ParseJackpotHistory(const HistoryTarget& t, std::vector<std::string>& BallsMultiplier,
+                         const JackpotRowShape& shape);
 
 // Moves past the next "-" of the row text `j` and returns the trimmed text up
 // to the following one.

@@ -6,10 +6,10 @@
 
 namespace history {
 
-void ParsePickHistory(const PickHistoryTarget& t, int digits) {
+void ParsePickHistory(const HistoryTarget& t, int digits) {
   constexpr std::string_view kCellEnd = "</div></a></td>";
-  retrieval::WorkingText w(t.indexxnew, t.IndexxStart, t.IndexxEnd);
-  const int rows = CountRows(t.indexx, t.indexxnew, w, t.sayac, 3);
+  const int rows = CountRows(t.answer, t.sayac, 3);
+  retrieval::WorkingText w = t.answer.Main();
   for (int r = 0; r < rows; ++r) {
     w.SkipPast(kRowMarker, kRowMarkerAdvance);
     t.Date.push_back(w.TakeUntil(kCellEnd));

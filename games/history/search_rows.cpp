@@ -14,12 +14,11 @@ void CountMarkers(retrieval::WorkingText w, std::int32_t& sayac) {
   }
 }
 
-int CountRows(std::string_view indexx, std::string_view& indexxnew, retrieval::WorkingText w,
-              std::int32_t& sayac, int cells_per_row) {
-  indexxnew = indexx;
-  CountMarkers(w, sayac);
+int CountRows(retrieval::PageState& answer, std::int32_t& sayac, int cells_per_row) {
+  answer.Rewind();
+  CountMarkers(answer.Main(), sayac);
   engine::Log("Sayac = " + std::to_string(sayac));
-  indexxnew = indexx;
+  answer.Rewind();
   return sayac / cells_per_row;
 }
 

@@ -6,7 +6,6 @@
 #include "engine/text.h"
 #include "retrieval/download_task.h"
 #include "retrieval/log_lines.h"
-#include "retrieval/sites.h"
 
 namespace multistate {
 namespace {
@@ -18,8 +17,8 @@ std::string Trimmed(std::string_view s) { return std::string(engine::text::Trim(
 }  // namespace
 
 template <class G>
-ResultsScreen<G>::ResultsScreen() {
-  ResultLink = retrieval::CurrentSites().illinois + std::string(G::kPath);
+ResultsScreen<G>::ResultsScreen(const retrieval::Sites& sites) {
+  state.ResultLink = sites.illinois + std::string(G::kPath);
 }
 
 template <class G>
@@ -41,8 +40,8 @@ void ResultsScreen<G>::ClearTexts() {
 
 template <class G>
 std::unique_ptr<engine::Task> ResultsScreen<G>::GetResult() {
-  auto task = retrieval::PageTask<G>(this->engine().http(), ResultLink,
-                                     retrieval::OnFailure::LogHataCap, [this] { ParseResultsPage(); });
+  auto task = retrieval::PageTask(this->engine().http(), state.ResultLink, retrieval::OnFailure::LogHataCap,
+                                  state.page, [this] { ParseResultsPage(); });
   task->ReportTo(progress, results::Step::Page);
   return task;
 }
@@ -80,8 +79,8 @@ void ResultsScreen<G>::ParseResultsPage() {
   // From the top of the page: SkipPast each (marker, advance), then TakeUntil(end).
   const auto cut = [](std::initializer_list<std::pair<std::string_view, int>> skips,
                       std::string_view end) {
-    Page::Rewind();
-    auto w = Page::Main();
+    state.page.Rewind();
+    auto w = state.page.Main();
     for (const auto& [marker, advance] : skips) w.SkipPast(marker, advance);
     return w.TakeUntil(end);
   };
@@ -99,12 +98,12 @@ void ResultsScreen<G>::ParseResultsPage() {
   }
 
   for (int n = 1; n <= kDraws; ++n) {
-    Page::Rewind();
-    auto w = Page::Main();
+    state.page.Rewind();
+    auto w = state.page.Main();
     w.SkipPast("game-result-line-" + std::to_string(n), 18);
     for (int b = 0; b < kBallsPerDraw; ++b) {
-      Page::indexneww = Page::indexnew;
-      auto ball = Page::Second();
+      state.page.SyncSecond();
+      auto ball = state.page.Second();
       ball.SkipPast(kBallMarker, 38);
       Balls.push_back(Trimmed(ball.TakeUntil("</div>")));
       w.SkipPast(kBallMarker, 38);
@@ -144,8 +143,8 @@ template class ResultsScreen<MegaMillionsResults>;
 namespace {
 
 template <class G>
-void Layout(engine::Screen& s) {
-  auto& c = s.AddController<G>();
+void Layout(engine::Screen& s, const retrieval::Sites& sites) {
+  auto& c = s.AddController<G>(sites);
   c.JackpotObj = &s.AddLabel("JackpotObj");
   c.DrawCloseObj = &s.AddLabel("DrawCloseObj");
   c.BallsObj = s.AddLabels("BallsObj", kDraws * kBallsPerDraw);
@@ -156,7 +155,11 @@ void Layout(engine::Screen& s) {
 
 }  // namespace
 
-void PowerBallLayout(engine::Screen& screen) { Layout<PowerBallResults>(screen); }
-void MegaMillionsLayout(engine::Screen& screen) { Layout<MegaMillionsResults>(screen); }
+void PowerBallLayout(engine::Screen& screen, const retrieval::Sites& sites) {
+  Layout<PowerBallResults>(screen, sites);
+}
+void MegaMillionsLayout(engine::Screen& screen, const retrieval::Sites& sites) {
+  Layout<MegaMillionsResults>(screen, sites);
+}
 
 }  // namespace multistate

@@ -16,7 +16,8 @@
 #include "engine/date.h"
 #include "engine/task.h"
 #include "results/model.h"
-#include "retrieval/cutting.h"
+#include "retrieval/game_state.h"
+#include "retrieval/sites.h"
 
 namespace multistate {
 
@@ -26,13 +27,9 @@ inline constexpr int kBallsPerDraw = 6;
 // G provides `static constexpr std::string_view kPath`, and the names of its
 // extra ball and multiplier, kBonusName and kMultiplierName.
 template <class G>
-class ResultsScreen : public engine::Controller,
-                      public results::Source,
-                      public retrieval::PageCutting<G> {
+class ResultsScreen : public engine::Controller, public results::Source {
  public:
-  using Page = retrieval::PageCutting<G>;
-
-  static inline std::string ResultLink;
+  static inline retrieval::GameState state;
 
   std::string Jackpot, DrawClose;
   std::vector<std::string> Balls, Day, Date, Multiplier;
@@ -45,7 +42,7 @@ class ResultsScreen : public engine::Controller,
   results::Progress progress;
   engine::DateTime next_draw_day{};
 
-  ResultsScreen();
+  explicit ResultsScreen(const retrieval::Sites& sites);
 
   // When the screen is created: the loading state, then fetch the page.
   void Awake() override;
@@ -64,6 +61,8 @@ class ResultsScreen : public engine::Controller,
 
 class PowerBallResults : public ResultsScreen<PowerBallResults> {
  public:
+  using ResultsScreen::ResultsScreen;
+
   static constexpr std::string_view kPath = "/dbg/results/powerball";
   static constexpr std::string_view kBonusName = "Power Ball";
   static constexpr std::string_view kMultiplierName = "Power Play";
@@ -71,13 +70,15 @@ class PowerBallResults : public ResultsScreen<PowerBallResults> {
 
 class MegaMillionsResults : public ResultsScreen<MegaMillionsResults> {
  public:
+  using ResultsScreen::ResultsScreen;
+
   static constexpr std::string_view kPath = "/dbg/results/megamillions";
   static constexpr std::string_view kBonusName = "Mega Ball";
   static constexpr std::string_view kMultiplierName = "Megaplier";
 };
 
 // The "PowerBall" and "MegaMillionsResults" screens' labels and controller.
-void PowerBallLayout(engine::Screen& screen);
-void MegaMillionsLayout(engine::Screen& screen);
+void PowerBallLayout(engine::Screen& screen, const retrieval::Sites& sites);
+void MegaMillionsLayout(engine::Screen& screen, const retrieval::Sites& sites);
 
 }  // namespace multistate

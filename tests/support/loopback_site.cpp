@@ -7,7 +7,7 @@
 
 namespace testing_support {
 
-LoopbackSite::LoopbackSite() {
+LoopbackSite::LoopbackSite(int port) {
   // Recorded when the request arrives, before any handler runs.
   server_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
     std::lock_guard lock(mutex_);
@@ -16,7 +16,8 @@ LoopbackSite::LoopbackSite() {
     requests_.push_back(req.path + (query.empty() ? "" : "?" + query));
     return httplib::Server::HandlerResponse::Unhandled;
   });
-  port_ = server_.bind_to_any_port("127.0.0.1");
+  port_ = port > 0 ? (server_.bind_to_port("127.0.0.1", port) ? port : -1)
+                   : server_.bind_to_any_port("127.0.0.1");
   if (port_ <= 0) throw std::runtime_error("cannot bind a loopback port");
   thread_ = std::thread([this] { server_.listen_after_bind(); });
   // stop() before the accept loop runs would leave it running forever.

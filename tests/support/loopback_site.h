@@ -13,7 +13,9 @@ namespace testing_support {
 
 class LoopbackSite {
  public:
-  LoopbackSite();
+  // On a free port, or on `port` (for a site that comes up where a program
+  // already failed to connect).
+  explicit LoopbackSite(int port = 0);
   ~LoopbackSite();
 
   void Page(const std::string& path, std::string body, int status = 200,

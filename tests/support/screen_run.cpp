@@ -23,8 +23,7 @@ namespace testing_support {
 ScreenRun RunScreen(const std::string& screen, const RunConfig& config) {
   engine::DebugLog().Clear();
   engine::Diagnostics().Clear();
-  retrieval::Sites& sites = retrieval::CurrentSites();
-  sites = retrieval::Sites{};
+  retrieval::Sites sites;
   if (!config.florida_base.empty()) sites.florida = config.florida_base;
   if (!config.illinois_base.empty()) sites.illinois = config.illinois_base;
   engine::EngineOptions options;
@@ -34,7 +33,7 @@ ScreenRun RunScreen(const std::string& screen, const RunConfig& config) {
   ScreenRun run;
   {
     engine::Engine e(options);
-    app::RegisterScreens(e.screens());
+    app::RegisterScreens(e.screens(), sites);
     run.status = frontends::RunUntilIdle(e, screen, config.timeout_s);
     if (e.screen()) run.json = frontends::ScreenJson(*e.screen());
   }

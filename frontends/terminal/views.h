@@ -1,0 +1,49 @@
+#pragma once
+// What the terminal shows of each kind of screen, as lines of the text
+// layout: a game screen from its results model (jackpot games, Pick games,
+// the multi-state games), the main menu from the menu's entries, the launch
+// screen. Every view takes the width it may fill and wraps to it; nothing in
+// here reads a label.
+#include <vector>
+
+#include "frontends/terminal/text.h"
+#include "results/model.h"
+
+namespace frontends::terminal {
+
+// The widest the phone-shaped column grows, and the room its content gets
+// (a column of frame on each side) in a window `window_cols` wide.
+inline constexpr int kMaxWidth = 48;
+int ContentWidth(int window_cols);
+
+// Glyphs for terminals with and without UTF-8.
+struct Look {
+  bool utf8 = true;
+  const char* Pick(const char* utf8_text, const char* ascii) const {
+    return utf8 ? utf8_text : ascii;
+  }
+};
+
+enum class Kind { JackpotGame, Pick, MultiState };
+// Pick games name the time of day of their draws; jackpot games have prize
+// tables, EZmatch or a rollover; the rest are the multi-state games.
+Kind KindOf(const results::Model& m);
+
+std::vector<Line> JackpotView(const results::Model& m, int cols, Look look = {});
+std::vector<Line> PickView(const results::Model& m, int cols, Look look = {});
+std::vector<Line> MultiStateView(const results::Model& m, int cols, Look look = {});
+
+// A game screen: what state it is in (loading; failed, with the reason and
+// how to reload), where the results came from when that is not the pages,
+// then the view of its kind for whatever the model holds.
+std::vector<Line> GameView(const results::Model& m, int cols, Look look = {});
+
+// The main menu: a heading, a blank line, then one line per entry of
+// app::Menu(), the selected one marked while `focused`.
+inline constexpr int kMenuFirstEntry = 2;
+std::vector<Line> MenuView(int selected, bool focused, int cols, Look look = {});
+
+// The launch screen, its two lines in the middle of `rows` rows.
+std::vector<Line> LaunchView(int rows, int cols);
+
+}  // namespace frontends::terminal

@@ -1,0 +1,273 @@
+#include "frontends/web/serve/pages.h"
+
+#include <vector>
+
+#include "app/navigation.h"
+#include "results/display.h"
+
+namespace web {
+namespace {
+
+using results::Draw;
+using results::Model;
+
+std::string Head(std::string_view title, std::string_view extra = "") {
+  std::string h =
+      "<!doctype html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+      "<meta name=\"color-scheme\" content=\"light dark\">\n<title>";
+  h += EscapeHtml(title);
+  h += "</title>\n<link rel=\"stylesheet\" href=\"/assets/style.css\">\n"
+       "<script src=\"/assets/app.js\" defer></script>\n";
+  h += extra;
+  h += "</head>\n";
+  return h;
+}
+
+const char* kFoot = "</main>\n</body>\n</html>\n";
+
+bool IsPick(const Model& m) {
+  return !m.latest.empty() && m.latest.front().time.has_value();
+}
+
+// The numbers as balls, the extra ball marked with its name.
+std::string Balls(const Draw& d, bool small) {
+  std::string h = small ? "<ul class=\"balls small\">" : "<ul class=\"balls\">";
+  for (const auto& n : d.numbers) h += "<li class=\"ball\">" + EscapeHtml(n) + "</li>";
+  if (d.bonus)
+    h += "<li class=\"ball extra\" title=\"" + EscapeHtml(d.bonus->name) + "\"><span class=\"name\">" +
+         EscapeHtml(d.bonus->name) + "</span> " + EscapeHtml(d.bonus->value) + "</li>";
+  if (d.multiplier)
+    h += "<li class=\"multiplier\">" + EscapeHtml(d.multiplier->name) + " " +
+         EscapeHtml(d.multiplier->value) + "</li>";
+  h += "</ul>";
+  return h;
+}
+
+std::string DateLine(const Draw& d) {
+  std::string h = "<p class=\"date\">";
+  if (const std::string t = results::TimeName(d); !t.empty())
+    h += std::string("<span class=\"time ") + (*d.time == "midday" ? "midday" : "evening") + "\">" +
+         EscapeHtml(t) + "</span> ";
+  const std::string shown = results::ShowDate(d);
+  if (d.date_iso)
+    h += "<time datetime=\"" + EscapeHtml(*d.date_iso) + "\">" + EscapeHtml(shown) + "</time>";
+  else
+    h += EscapeHtml(shown);
+  return h + "</p>";
+}
+
+std::string Cell(const std::optional<std::string>& s) {
+  return "<td>" + (s ? EscapeHtml(*s) : std::string("&ndash;")) + "</td>";
+}
+
+// Lotto's XTRA winners and prizes go under the plain ones, in their own
+// colour, so the table fits a phone.
+std::string Cell(const std::optional<std::string>& s, const std::optional<std::string>& xtra,
+                 bool with_xtra) {
+  std::string h = "<td>" + (s ? EscapeHtml(*s) : std::string("&ndash;"));
+  if (with_xtra)
+    h += "<span class=\"xtra\">XTRA " + (xtra ? EscapeHtml(*xtra) : std::string("&ndash;")) +
+         "</span>";
+  return h + "</td>";
+}
+
+std::string Prizes(const Draw& d) {
+  if (d.prizes.empty()) return "";
+  bool xtra = false;
+  for (const auto& p : d.prizes) xtra = xtra || p.xtra_winners || p.xtra_prize;
+  std::string h = "<table class=\"prizes\">\n<thead><tr><th>Match</th><th>Winners</th>"
+                  "<th>Prize</th></tr></thead>\n<tbody>\n";
+  for (const auto& p : d.prizes)
+    h += "<tr>" + Cell(p.level) + Cell(p.winners, p.xtra_winners, xtra) +
+         Cell(p.prize, p.xtra_prize, xtra) + "</tr>\n";
+  return h + "</tbody></table>\n";
+}
+
+std::string Figure(std::string_view name, const std::string& value, std::string_view cls = "") {
+  std::string h = "<div class=\"figure";
+  if (!cls.empty()) h += " " + std::string(cls);
+  h += "\"><span>" + std::string(name) + "</span><strong>" + EscapeHtml(value) + "</strong></div>";
+  return h;
+}
+
+std::string Figures(const Model& m) {
+  std::string h;
+  if (m.jackpot) h += Figure("Jackpot", *m.jackpot, "jackpot");
+  if (m.next_draw) {
+    if (m.next_draw->jackpot) h += Figure("Next jackpot", *m.next_draw->jackpot);
+    if (m.next_draw->date)
+      h += Figure("Next draw", results::ShowDate(*m.next_draw->date, m.next_draw->date_iso));
+  }
+  if (h.empty() && !m.rollover) return "";
+  h = "<div class=\"figures\">" + h + "</div>\n";
+  if (m.rollover) h += "<p class=\"rollover\">" + EscapeHtml(*m.rollover) + "</p>\n";
+  return h;
+}
+
+std::string Latest(const Model& m) {
+  if (m.latest.empty()) return "";
+  std::string h;
+  if (IsPick(m)) {
+    h += "<section class=\"card latest\">\n<h2>Latest draws</h2>\n<div class=\"draws\">\n";
+    for (const auto& d : m.latest) {
+      h += "<div class=\"draw\">" + DateLine(d) + Balls(d, false);
+      if (!d.prizes.empty()) {
+        const auto& p = d.prizes.front();
+        h += "<p class=\"payout\">";
+        if (p.prize) h += "<strong>" + EscapeHtml(*p.prize) + "</strong>";
+        if (p.winners) h += " <span>" + EscapeHtml(*p.winners) + " winners</span>";
+        h += "</p>";
+      }
+      h += "</div>\n";
+    }
+    h += "</div>\n" + Figures(m) + "</section>\n";
+    return h;
+  }
+  for (const auto& d : m.latest) {
+    h += "<section class=\"card latest\">\n<h2>Latest draw</h2>\n" + DateLine(d) + Balls(d, false) +
+         "\n" + Figures(m);
+    if (!d.prizes.empty()) h += "<h3>Prizes</h3>\n" + Prizes(d);
+    h += "</section>\n";
+  }
+  return h;
+}
+
+std::string EzMatch(const Model& m) {
+  if (!m.ezmatch) return "";
+  const auto& e = *m.ezmatch;
+  std::string h = "<section class=\"card\">\n<h2>EZmatch</h2>\n<p class=\"date\">" +
+                  EscapeHtml(results::ShowDate(e.date, e.date_iso)) + "</p>\n<div class=\"figures\">";
+  if (e.prize) h += Figure("Prize", *e.prize);
+  if (e.winners) h += Figure("Winners", *e.winners);
+  return h + "</div>\n</section>\n";
+}
+
+// A date cell that wraps after the weekday, never inside the date.
+std::string DayCell(const std::string& shown) {
+  const std::size_t comma = shown.find(", ");
+  if (comma == std::string::npos || comma > 3) return "<td class=\"day\">" + EscapeHtml(shown) + "</td>";
+  return "<td class=\"day\">" + EscapeHtml(shown.substr(0, comma + 1)) + " <span>" +
+         EscapeHtml(shown.substr(comma + 2)) + "</span></td>";
+}
+
+std::string Past(const Model& m) {
+  if (m.past.empty()) return "";
+  std::string h = "<section class=\"card past\">\n<h2>Past draws</h2>\n<div class=\"scroll\"><table>\n";
+  if (IsPick(m)) {
+    // One row a day: the midday draw, then the evening draw.
+    h += "<thead><tr><th>Date</th><th>Midday</th><th>Evening</th></tr></thead>\n<tbody>\n";
+    struct Day {
+      std::string date;
+      std::string cells[2];
+    };
+    std::vector<Day> days;
+    for (const auto& d : m.past) {
+      const std::string date = results::ShowDate(d);
+      if (days.empty() || days.back().date != date) days.push_back({date, {}});
+      days.back().cells[d.time && *d.time == "midday" ? 0 : 1] = Balls(d, true);
+    }
+    for (const auto& day : days)
+      h += "<tr>" + DayCell(day.date) + "<td>" + day.cells[0] + "</td><td>" +
+           day.cells[1] + "</td></tr>\n";
+  } else {
+    h += "<thead><tr><th>Date</th><th>Numbers</th></tr></thead>\n<tbody>\n";
+    for (const auto& d : m.past)
+      h += "<tr>" + DayCell(results::ShowDate(d)) + "<td>" + Balls(d, true) +
+           "</td></tr>\n";
+  }
+  return h + "</tbody></table></div>\n</section>\n";
+}
+
+std::string Header(std::string_view title, bool back, std::string_view body_attributes = "") {
+  std::string h = "<body" + std::string(body_attributes) + ">\n<header class=\"bar\">";
+  if (back) h += "<a class=\"back\" href=\"/\" aria-label=\"All games\">&#8249; Games</a>";
+  return h + "<h1>" + EscapeHtml(title) + "</h1></header>\n<main>\n";
+}
+
+}  // namespace
+
+std::string EscapeHtml(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&#39;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string ApiJson(const Model& model) {
+  const std::string raw =
+      results::ToJson(model).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  std::string out;
+  out.reserve(raw.size() + 16);
+  for (const char c : raw) {
+    // Only ever inside strings: the structure of JSON has none of these.
+    if (c == '<') out += "\\u003c";
+    else if (c == '>') out += "\\u003e";
+    else if (c == '&') out += "\\u0026";
+    else out += c;
+  }
+  return out + "\n";
+}
+
+std::string MenuPage() {
+  std::string h = Head("Lottery results") + Header("Lottery results", false);
+  h += "<nav class=\"card menu\" aria-label=\"Games\">\n<h2>Choose a game</h2>\n<ul>\n";
+  for (const auto& e : app::Menu())
+    h += "<li><a href=\"/" + EscapeHtml(e.screen) + "\">" + EscapeHtml(e.caption) + "</a></li>\n";
+  h += "</ul>\n</nav>\n";
+  return h + kFoot;
+}
+
+std::string ScreenPage(const Model& m, std::uint64_t run) {
+  const std::string self = "/" + EscapeHtml(m.screen);
+  std::string extra;
+  if (m.status == results::Status::Loading)
+    extra = "<noscript><meta http-equiv=\"refresh\" content=\"2;url=" + self +
+            "?run=" + std::to_string(run) + "\"></noscript>\n";
+  std::string h = Head(m.game + " \u00b7 Lottery results", extra);
+  h += Header(m.game, true,
+              " data-screen=\"" + EscapeHtml(m.screen) + "\" data-status=\"" +
+                  results::Name(m.status) + "\" data-run=\"" + std::to_string(run) + "\"");
+  if (m.status == results::Status::Loading) {
+    h += "<section class=\"notice loading\" aria-live=\"polite\"><span class=\"spinner\" "
+         "aria-hidden=\"true\"></span><p>Loading the latest results&hellip;</p>"
+         "<p class=\"small\"><a href=\"" + self + "?run=" + std::to_string(run) +
+         "\">Check again</a></p></section>\n";
+  } else if (m.status == results::Status::Failed) {
+    h += "<section class=\"notice failed\" role=\"alert\"><h2>The results could not be read</h2>"
+         "<p class=\"reason\">" +
+         EscapeHtml(m.failure ? m.failure->reason : "the screen's run failed") +
+         "</p><p><a class=\"button\" href=\"" + self + "\">Try again</a></p></section>\n";
+  }
+  if (m.note) h += "<p class=\"note\">" + EscapeHtml(*m.note) + "</p>\n";
+  h += Latest(m) + EzMatch(m) + Past(m);
+  h += "<footer><p>";
+  if (m.source != "pages") h += "Source: " + EscapeHtml(m.source) + " &middot; ";
+  h += "<a href=\"/api/results" + self + "\">These results as JSON</a></p></footer>\n";
+  return h + kFoot;
+}
+
+std::string NotFoundPage() {
+  return Head("Not found \u00b7 Lottery results") + Header("Not found", true) +
+         "<section class=\"notice\"><p>There is no page here.</p><p><a class=\"button\" "
+         "href=\"/\">All games</a></p></section>\n" + kFoot;
+}
+
+std::optional<std::string> FindGame(std::string_view name) {
+  const auto screen = app::FindScreen(name);
+  if (!screen) return std::nullopt;
+  for (const auto& e : app::Menu())
+    if (e.screen == *screen) return screen;
+  return std::nullopt;  // the launch screen and the menu are not pages
+}
+
+}  // namespace web

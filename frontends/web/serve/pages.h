@@ -1,0 +1,32 @@
+#pragma once
+// The web pages, rendered on the server from the results model so that they
+// read the same with scripts turned off. Every text from a lottery page is
+// escaped where it is written into the HTML.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "results/model.h"
+
+namespace web {
+
+// &, <, >, " and ' as character references.
+std::string EscapeHtml(std::string_view text);
+
+// The results model as the API's JSON; '<', '>' and '&' written as \u
+// escapes so the text stays inert wherever it ends up.
+std::string ApiJson(const results::Model& model);
+
+// The ten games.
+std::string MenuPage();
+// A game screen. While `model` is loading, the page names the run it waits
+// for (`run`) and asks again for it by itself, with or without scripts.
+std::string ScreenPage(const results::Model& model, std::uint64_t run);
+std::string NotFoundPage();
+
+// A game screen's name from a path segment: any case, the menu's captions too
+// ("lotto", "Florida Lotto", "pick3", "Mega Millions"); nullopt otherwise.
+std::optional<std::string> FindGame(std::string_view name);
+
+}  // namespace web

@@ -1,0 +1,77 @@
+#include "frontends/web/serve/runs.h"
+
+#include <algorithm>
+
+namespace web {
+
+Runs::Runs(Runner runner, std::chrono::milliseconds reuse, std::chrono::milliseconds reuse_failed)
+    : runner_(std::move(runner)), reuse_(reuse), reuse_failed_(std::min(reuse, reuse_failed)) {}
+
+Runs::~Runs() {
+  std::unique_lock lock(mutex_);
+  for (auto& [screen, slot] : slots_) {
+    if (!slot.thread.joinable()) continue;
+    std::thread t = std::move(slot.thread);
+    lock.unlock();
+    t.join();
+    lock.lock();
+  }
+}
+
+long Runs::Left(const Slot& slot, Clock::time_point now) const {
+  if (!slot.last) return 0;
+  const auto reuse = slot.last->failed ? reuse_failed_ : reuse_;
+  const auto left = slot.last_done + reuse - now;
+  return left <= Clock::duration::zero()
+             ? 0
+             : static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(left).count());
+}
+
+Runs::View Runs::Get(const std::string& screen, std::chrono::milliseconds wait,
+                     std::optional<std::uint64_t> run) {
+  std::unique_lock lock(mutex_);
+  Slot& slot = slots_[screen];
+  const auto now = Clock::now();
+  if (slot.last) {
+    const auto reuse = slot.last->failed ? reuse_failed_ : reuse_;
+    if ((run && *run == slot.last_run) || now < slot.last_done + reuse)
+      return {slot.last, slot.last_run, Left(slot, now)};
+  }
+  if (!slot.running) {
+    if (slot.thread.joinable()) slot.thread.join();  // finished: it set running = false
+    slot.running = true;
+    slot.running_run = ++next_run_;
+    try {
+      slot.thread = std::thread([this, screen, id = slot.running_run] {
+        Finish(screen, id, runner_(screen, id));
+      });
+    } catch (...) {
+      slot.running = false;  // no thread to run it: the next request tries again
+      throw;
+    }
+  }
+  const std::uint64_t id = slot.running_run;
+  done_.wait_for(lock, wait, [&] { return slot.last_run >= id; });
+  if (slot.last_run >= id) return {slot.last, slot.last_run, Left(slot, Clock::now())};
+  return {nullptr, id, 0};
+}
+
+void Runs::Finish(const std::string& screen, std::uint64_t run, Outcome outcome) {
+  auto shared = std::make_shared<const Outcome>(std::move(outcome));
+  {
+    std::lock_guard lock(mutex_);
+    Slot& slot = slots_[screen];
+    slot.last = std::move(shared);
+    slot.last_run = run;
+    slot.last_done = Clock::now();
+    slot.running = false;
+  }
+  done_.notify_all();
+}
+
+std::uint64_t Runs::started() const {
+  std::lock_guard lock(mutex_);
+  return next_run_;
+}
+
+}  // namespace web

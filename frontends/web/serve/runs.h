@@ -1,0 +1,75 @@
+#pragma once
+// The screen runs behind the web pages: at most one run of a screen at a
+// time, shared by every request that arrives while it goes, and its outcome
+// reused for a while after it finished.
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace web {
+
+// What a finished run gives: whatever the caller renders from it, built once
+// per run and then only copied out.
+struct Outcome {
+  std::string json, json_etag;  // the results model
+  std::string html, html_etag;  // the screen's page
+  bool failed = false;
+};
+
+class Runs {
+ public:
+  using Clock = std::chrono::steady_clock;
+  using Runner = std::function<Outcome(const std::string& screen, std::uint64_t run)>;
+
+  // `reuse`: how long an outcome is served after its run finished (0: only to
+  // the requests that waited for that run). A failed outcome is reused for
+  // at most `reuse_failed`, so a lottery site that is back is seen soon.
+  Runs(Runner runner, std::chrono::milliseconds reuse, std::chrono::milliseconds reuse_failed);
+  ~Runs();  // waits for the runs still going
+  Runs(const Runs&) = delete;
+  Runs& operator=(const Runs&) = delete;
+
+  struct View {
+    std::shared_ptr<const Outcome> outcome;  // null: the run is still going
+    std::uint64_t run = 0;                   // the run the outcome (or the wait) is of
+    long max_age = 0;                        // whole seconds of reuse left
+  };
+
+  // The outcome for `screen`: a reusable one at once, else that of the run
+  // going (started now when none is), waiting at most `wait` for it. A page
+  // that showed the loading state asks again with its run's number, and gets
+  // that run's outcome even when it is no longer reused for others.
+  View Get(const std::string& screen, std::chrono::milliseconds wait,
+           std::optional<std::uint64_t> run = std::nullopt);
+
+  // How many runs were started, for tests and the health check.
+  std::uint64_t started() const;
+
+ private:
+  struct Slot {
+    std::shared_ptr<const Outcome> last;
+    std::uint64_t last_run = 0;
+    Clock::time_point last_done{};
+    bool running = false;
+    std::uint64_t running_run = 0;
+    std::thread thread;
+  };
+  long Left(const Slot& slot, Clock::time_point now) const;
+  void Finish(const std::string& screen, std::uint64_t run, Outcome outcome);
+
+  Runner runner_;
+  std::chrono::milliseconds reuse_, reuse_failed_;
+  mutable std::mutex mutex_;
+  std::condition_variable done_;
+  std::map<std::string, Slot> slots_;
+  std::uint64_t next_run_ = 0;
+};
+
+}  // namespace web

@@ -1,0 +1,141 @@
+#include "tests/support/web_serve.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+extern char** environ;
+
+namespace testing_support {
+namespace {
+
+// Runs `argv` and returns what it printed on stdout (stderr dropped).
+std::string Capture(std::vector<std::string> args) {
+  int out[2];
+  if (::pipe2(out, O_CLOEXEC) != 0) return "";
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&fa, out[1], 1);
+  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  const int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&fa);
+  ::close(out[1]);
+  std::string text;
+  if (rc == 0) {
+    char buf[65536];
+    ssize_t n;
+    while ((n = ::read(out[0], buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
+      if (n > 0) text.append(buf, static_cast<std::size_t>(n));
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+  }
+  ::close(out[0]);
+  return text;
+}
+
+std::vector<std::string> BrowserArgs(const std::string& profile) {
+  std::vector<std::string> a = {*BrowserPath(), "--headless", "--disable-gpu", "--no-first-run",
+                                "--disable-background-networking", "--disable-component-update",
+                                "--disable-sync", "--hide-scrollbars", "--user-data-dir=" + profile};
+  if (::geteuid() == 0) a.push_back("--no-sandbox");
+  return a;
+}
+
+struct Profile {
+  Profile() {
+    char dir[] = "/tmp/lottery-browser-XXXXXX";
+    if (::mkdtemp(dir)) path = dir;
+  }
+  ~Profile() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  }
+  std::string path;
+};
+
+}  // namespace
+
+ServeProcess::ServeProcess(const std::vector<std::string>& args) {
+  int out[2];
+  if (::pipe2(out, O_CLOEXEC) != 0) return;
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&fa, out[1], 1);
+  std::vector<std::string> all = {LOTTERY_BINARY, "--serve", "127.0.0.1:0"};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  const int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&fa);
+  ::close(out[1]);
+  if (rc != 0) {
+    ::close(out[0]);
+    return;
+  }
+  pid_ = pid;
+  // "lottery: serving http://127.0.0.1:PORT/"
+  std::string line;
+  char c;
+  while (true) {
+    pollfd p{out[0], POLLIN, 0};
+    if (::poll(&p, 1, 20'000) <= 0 || ::read(out[0], &c, 1) != 1 || c == '\n') break;
+    line += c;
+  }
+  ::close(out[0]);
+  const std::string prefix = "lottery: serving ";
+  if (line.rfind(prefix, 0) != 0) return;
+  base_ = line.substr(prefix.size());
+  if (!base_.empty() && base_.back() == '/') base_.pop_back();
+  port_ = std::stoi(base_.substr(base_.rfind(':') + 1));
+}
+
+ServeProcess::~ServeProcess() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGTERM);
+  int status = 0;
+  ::waitpid(pid_, &status, 0);
+}
+
+int CountRequests(const LoopbackSite& site, const std::string& prefix) {
+  int n = 0;
+  for (const auto& r : site.requests()) n += r.rfind(prefix, 0) == 0;
+  return n;
+}
+
+std::optional<std::string> BrowserPath() {
+  for (const char* p : {"/usr/bin/chromium", "/usr/bin/chromium-browser"})
+    if (::access(p, X_OK) == 0) return std::string(p);
+  return std::nullopt;
+}
+
+std::string DumpDom(const std::string& url) {
+  Profile profile;
+  auto args = BrowserArgs(profile.path);
+  args.insert(args.end(), {"--window-size=390,844", "--dump-dom", url});
+  return Capture(args);
+}
+
+bool Screenshot(const std::string& url, const std::string& png_path, int width, int height) {
+  Profile profile;
+  auto args = BrowserArgs(profile.path);
+  args.insert(args.end(), {"--window-size=" + std::to_string(width) + "," + std::to_string(height),
+                           "--screenshot=" + png_path, url});
+  Capture(args);
+  return std::filesystem::exists(png_path) && std::filesystem::file_size(png_path) > 0;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,41 @@
+#pragma once
+// For the web front end's tests: the real `lottery --serve` on a free
+// loopback port, request counts of a LoopbackSite, and Debian's chromium,
+// headless.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/support/loopback_site.h"
+
+namespace testing_support {
+
+// `lottery --serve 127.0.0.1:0 ARGS...`, stopped (SIGTERM) when destroyed.
+class ServeProcess {
+ public:
+  explicit ServeProcess(const std::vector<std::string>& args);
+  ~ServeProcess();
+  ServeProcess(const ServeProcess&) = delete;
+  ServeProcess& operator=(const ServeProcess&) = delete;
+
+  // "http://127.0.0.1:PORT"; empty when the server did not come up.
+  const std::string& base() const { return base_; }
+  int port() const { return port_; }
+
+ private:
+  int pid_ = -1;
+  std::string base_;
+  int port_ = 0;
+};
+
+// How many requests `site` got whose path starts with `prefix`.
+int CountRequests(const LoopbackSite& site, const std::string& prefix);
+
+// chromium --headless at 390x844 with a fresh profile; nullopt when chromium
+// is not installed.
+std::optional<std::string> BrowserPath();
+std::string DumpDom(const std::string& url);
+bool Screenshot(const std::string& url, const std::string& png_path, int width = 390,
+                int height = 844);
+
+}  // namespace testing_support

@@ -1,0 +1,179 @@
+// Failures in the interactive front end, driven through tmux against loopback
+// sites: the reason stands where the results would be, the spinner stops,
+// and `r` opens the screen again with a fresh request.
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "engine/text.h"
+#include "frontends/terminal/text.h"
+#include "tests/support/loopback_site.h"
+#include "tests/support/tmux.h"
+
+namespace {
+
+using testing_support::Eventually;
+using testing_support::LoopbackSite;
+using testing_support::ReadSourceFile;
+using testing_support::ShellQuote;
+using testing_support::Tmux;
+
+// A loopback port nothing listens on (bound once, then let go).
+int RefusingPort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+    return -1;
+  ::close(fd);
+  return ntohs(a.sin_port);
+}
+
+int Count(const LoopbackSite& site, const std::string& path) {
+  int n = 0;
+  for (const auto& r : site.requests()) n += r == path;
+  return n;
+}
+
+// The program on one screen in a tmux window, with a store of its own, told
+// by COLUMNS and LINES (which ncurses takes over the window's size) how wide
+// a terminal it has.
+class Session {
+ public:
+  Session(const std::string& screen, const std::string& florida_base, int cols,
+          const std::string& more_args = "") {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("lottery-tui-fail-" + std::to_string(::getpid()) + "-" + screen);
+    std::filesystem::create_directories(dir_);
+    const std::string prefs = (dir_ / "prefs.json").string();
+    std::ofstream(prefs).close();
+    started_ = tmux_.Start("LC_CTYPE=C.UTF-8 COLUMNS=" + std::to_string(cols) +
+                           " LINES=30 exec " + ShellQuote(LOTTERY_BINARY) + " --screen " + screen +
+                           " --florida-base " + ShellQuote(florida_base) + " --prefs " +
+                           ShellQuote(prefs) + " " + more_args + " 2>" +
+                           ShellQuote((dir_ / "stderr").string()));
+  }
+  ~Session() { std::filesystem::remove_all(dir_); }
+
+  bool started() const { return started_; }
+  // The screen's words, frame glyphs left out and every run of white space
+  // one space, so a reason wrapped over lines reads whole.
+  std::string Text() {
+    std::string out;
+    for (char c : engine::text::ReplaceAll(tmux_.Screen(), "\u2502", " ")) {
+      if (c == '\n' || c == '\t') c = ' ';
+      if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c;
+    }
+    return out;
+  }
+  bool Shows(const std::string& text) {
+    return Eventually([&] { return Text().find(text) != std::string::npos; });
+  }
+  void Keys(const std::string& keys) { tmux_.Keys(keys); }
+  std::string Raw() { return tmux_.Screen(); }
+
+ private:
+  Tmux tmux_;
+  std::filesystem::path dir_;
+  bool started_ = false;
+};
+
+bool Spinning(const std::string& screen) {
+  for (const char* glyph : {"⠋", "⠙", "⠹", "⠸", "⠼", "⠴", "⠦", "⠧", "⠇", "⠏"})
+    if (screen.find(glyph) != std::string::npos) return true;
+  return false;
+}
+
+TEST(TerminalFailures, RefusedConnectionStatesTheReasonAndReloadFetchesAgain) {
+  if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
+  const int port = RefusingPort();
+  ASSERT_GT(port, 0);
+  std::optional<LoopbackSite> site;  // outlives the program and its open connection
+  Session app("Pick3", "http://127.0.0.1:" + std::to_string(port), 36);
+  ASSERT_TRUE(app.started());
+  const std::string reason =
+      "cannot connect to 127.0.0.1:" + std::to_string(port) + ": Couldn't connect to server";
+  ASSERT_TRUE(app.Shows(reason)) << app.Raw();
+  EXPECT_TRUE(app.Shows("r reload")) << app.Raw();
+  EXPECT_FALSE(Spinning(app.Raw())) << app.Raw();
+  EXPECT_EQ(app.Text().find("Loading"), std::string::npos) << app.Raw();
+  // Wrapped within the 36 columns, not cut.
+  std::istringstream rows(app.Raw());
+  for (std::string row; std::getline(rows, row);)
+    EXPECT_LE(frontends::terminal::Width(engine::text::TrimEnd(row)), 36) << row;
+
+  // The site comes up where the program could not connect; `r` reaches it.
+  site.emplace(port);
+  testing_support::ServeSamplePages(*site);
+  app.Keys("r");
+  ASSERT_TRUE(app.Shows("Past draws")) << app.Raw();
+  EXPECT_TRUE(app.Shows("Evening")) << app.Raw();
+  EXPECT_EQ(Count(*site, "/pick3"), 1);
+  EXPECT_EQ(app.Text().find("cannot connect"), std::string::npos) << app.Raw();
+}
+
+TEST(TerminalFailures, Http500StatesTheReasonAndEachReloadIsANewRequest) {
+  if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
+  LoopbackSite site;
+  site.Page("/pick3", "oops", 500);
+  Session app("Pick3", site.base(), 60);
+  ASSERT_TRUE(app.started());
+  const std::string reason =
+      "127.0.0.1:" + std::to_string(site.port()) + " answered HTTP 500 for the Pick 3 page";
+  ASSERT_TRUE(app.Shows(reason)) << app.Raw();
+  EXPECT_TRUE(app.Shows("r reload")) << app.Raw();
+  EXPECT_FALSE(Spinning(app.Raw())) << app.Raw();
+  EXPECT_EQ(Count(site, "/pick3"), 1);
+
+  app.Keys("r");
+  ASSERT_TRUE(Eventually([&] { return Count(site, "/pick3") == 2; })) << app.Raw();
+  EXPECT_TRUE(app.Shows(reason)) << app.Raw();
+  app.Keys("r");
+  ASSERT_TRUE(Eventually([&] { return Count(site, "/pick3") == 3; })) << app.Raw();
+  EXPECT_TRUE(app.Shows(reason)) << app.Raw();
+}
+
+TEST(TerminalFailures, ATimeOutStatesTheReasonAndReloadAsksAgain) {
+  if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
+  LoopbackSite site;
+  site.Handle("/pick3", [](const httplib::Request&, httplib::Response& res) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    res.set_content("late", "text/html");
+  });
+  Session app("Pick3", site.base(), 40, "--http-timeout 0.3");
+  ASSERT_TRUE(app.started());
+  ASSERT_TRUE(app.Shows("timed out waiting for 127.0.0.1:" + std::to_string(site.port())))
+      << app.Raw();
+  EXPECT_TRUE(app.Shows("r reload")) << app.Raw();
+  EXPECT_FALSE(Spinning(app.Raw())) << app.Raw();
+  EXPECT_EQ(Count(site, "/pick3"), 1);
+  app.Keys("r");
+  ASSERT_TRUE(Eventually([&] { return Count(site, "/pick3") == 2; })) << app.Raw();
+}
+
+TEST(TerminalFailures, APageWithoutAMarkerSaysWhatItNoLongerHas) {
+  if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
+  LoopbackSite site;
+  site.Page("/lotto", engine::text::ReplaceAll(ReadSourceFile("data/sample-site/lotto.html"),
+                                               "gamePageBalls", "(gone)"));
+  testing_support::ServeSamplePages(site, {"lotto"});
+  Session app("Lotto", site.base(), 40);
+  ASSERT_TRUE(app.started());
+  ASSERT_TRUE(app.Shows("the Florida Lotto page no longer has \"gamePageBalls\"")) << app.Raw();
+  EXPECT_TRUE(app.Shows("r reload")) << app.Raw();
+  EXPECT_FALSE(Spinning(app.Raw())) << app.Raw();
+}
+
+}  // namespace

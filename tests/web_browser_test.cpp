@@ -1,0 +1,185 @@
+// The web pages in a real browser: Debian's chromium, headless, its DOM
+// after the page ran (--dump-dom) and screenshots at a phone's 390x844.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "app/navigation.h"
+#include "frontends/web/serve/pages.h"
+#include "tests/support/web_serve.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testing::HasSubstr;
+using testing::Not;
+using testing_support::DumpDom;
+using testing_support::LoopbackSite;
+using testing_support::ReadSourceFile;
+using testing_support::ServeProcess;
+using testing_support::ServeSamplePages;
+
+#define NEED_BROWSER()                                                       \
+  do {                                                                       \
+    if (!testing_support::BrowserPath()) {                                   \
+      GTEST_SKIP() << "chromium is not installed (scripts/setup installs it)"; \
+    }                                                                        \
+  } while (false)
+
+int Count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+std::string ScreenshotDir() {
+  const std::string dir = std::filesystem::temp_directory_path() / "lottery-web-screenshots";
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+nlohmann::json Api(const ServeProcess& server, const std::string& screen) {
+  httplib::Client c("127.0.0.1", server.port());
+  c.set_read_timeout(30, 0);
+  const auto r = c.Get("/api/results/" + screen);
+  return r ? nlohmann::json::parse(r->body, nullptr, false) : nlohmann::json();
+}
+
+TEST(WebBrowser, TheMenuListsTheTenGames) {
+  NEED_BROWSER();
+  ServeProcess server({"--sample"});
+  ASSERT_FALSE(server.base().empty());
+  const std::string dom = DumpDom(server.base() + "/");
+  EXPECT_THAT(dom, HasSubstr("<title>Lottery results</title>"));
+  EXPECT_EQ(Count(dom, "<li><a href=\"/"), 10);
+  for (const auto& e : app::Menu())
+    EXPECT_THAT(dom, HasSubstr("<a href=\"/" + std::string(e.screen) + "\">" +
+                               web::EscapeHtml(e.caption) + "</a>"));
+  EXPECT_TRUE(testing_support::Screenshot(server.base() + "/", ScreenshotDir() + "/menu.png"));
+}
+
+class WebBrowserScreen : public testing::TestWithParam<std::string> {};
+
+// Each screen against the bundled sample site: the latest numbers as balls,
+// the past draws, nothing left loading.
+TEST_P(WebBrowserScreen, ShowsTheLatestNumbersAndPastDraws) {
+  NEED_BROWSER();
+  const std::string screen = GetParam();
+  ServeProcess server({"--sample"});
+  ASSERT_FALSE(server.base().empty());
+  const auto model = Api(server, screen);
+  ASSERT_EQ(model["status"], "ok") << model.dump();
+  const std::string dom = DumpDom(server.base() + "/" + screen);
+  EXPECT_THAT(dom, HasSubstr("data-status=\"ok\""));
+  EXPECT_THAT(dom, HasSubstr("<h1>" + web::EscapeHtml(model["game"].get<std::string>()) + "</h1>"));
+  EXPECT_THAT(dom, Not(HasSubstr("notice loading")));
+  EXPECT_THAT(dom, Not(HasSubstr("notice failed")));
+  // The latest draw's numbers, in order, as balls.
+  std::string balls;
+  for (const auto& n : model["latest"][0]["numbers"])
+    balls += "<li class=\"ball\">" + web::EscapeHtml(n.get<std::string>()) + "</li>";
+  EXPECT_THAT(dom, HasSubstr("<ul class=\"balls\">" + balls));
+  if (!model["latest"][0]["bonus"].is_null()) {
+    EXPECT_THAT(dom, HasSubstr("class=\"ball extra\""));
+  }
+  // Every past draw as a row.
+  EXPECT_THAT(dom, HasSubstr("<h2>Past draws</h2>"));
+  ASSERT_FALSE(model["past"].empty());
+  const bool pick = !model["latest"][0]["time"].is_null();
+  if (pick) {
+    EXPECT_THAT(dom, HasSubstr("<th>Midday</th><th>Evening</th>"));
+  }
+  const std::string past = dom.substr(dom.find("Past draws"));
+  EXPECT_EQ(Count(past, "<ul class=\"balls small\">"), static_cast<int>(model["past"].size()));
+  EXPECT_TRUE(testing_support::Screenshot(server.base() + "/" + screen,
+                                          ScreenshotDir() + "/" + screen + ".png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(AllGames, WebBrowserScreen,
+                         testing::Values("Lotto", "Cash4Life", "Fantasy5", "JackpotTriplePlay", "Pick2",
+                                         "Pick3", "Pick4", "Pick5", "PowerBall", "MegaMillionsResults"));
+
+TEST(WebBrowser, AFailedDownloadShowsItsReasonAndAReloadLink) {
+  NEED_BROWSER();
+  LoopbackSite site;
+  site.Page("/lotto", "gone", 503, "text/plain");
+  ServeProcess server({"--florida-base", site.base(), "--illinois-base", site.base()});
+  ASSERT_FALSE(server.base().empty());
+  const auto model = Api(server, "Lotto");
+  ASSERT_EQ(model["status"], "failed");
+  const std::string reason = model["failure"]["reason"];
+  EXPECT_THAT(reason, HasSubstr("503"));
+  const std::string dom = DumpDom(server.base() + "/Lotto");
+  EXPECT_THAT(dom, HasSubstr("data-status=\"failed\""));
+  EXPECT_THAT(dom, HasSubstr("<p class=\"reason\">" + web::EscapeHtml(reason) + "</p>"));
+  EXPECT_THAT(dom, HasSubstr("<a class=\"button\" href=\"/Lotto\">Try again</a>"));
+  EXPECT_TRUE(testing_support::Screenshot(server.base() + "/Lotto", ScreenshotDir() + "/failed.png"));
+}
+
+TEST(WebBrowser, ShowsTheLoadingStateWhileARunGoesThenTheResults) {
+  NEED_BROWSER();
+  LoopbackSite site;
+  ServeSamplePages(site, {"pick3"});
+  const std::string page = ReadSourceFile("data/sample-site/pick3.html");
+  site.Handle("/pick3", [page](const httplib::Request&, httplib::Response& res) {
+    std::this_thread::sleep_for(6s);
+    res.set_content(page, "text/html");
+  });
+  ServeProcess server({"--florida-base", site.base(), "--illinois-base", site.base()});
+  ASSERT_FALSE(server.base().empty());
+  const std::string dom = DumpDom(server.base() + "/Pick3");
+  EXPECT_THAT(dom, HasSubstr("data-status=\"loading\""));
+  EXPECT_THAT(dom, HasSubstr("Loading the latest results"));
+  const std::size_t at = dom.find("data-run=\"");
+  ASSERT_NE(at, std::string::npos);
+  const std::string run = dom.substr(at + 10, dom.find('"', at + 10) - at - 10);
+  ASSERT_FALSE(run.empty());
+  EXPECT_TRUE(testing_support::Screenshot(server.base() + "/Pick3", ScreenshotDir() + "/loading.png"));
+  // What the page's script asks for (the API waits for that run), then what
+  // it opens: the results of that same run.
+  EXPECT_EQ(Api(server, "Pick3?run=" + run)["status"], "ok");
+  const std::string later = DumpDom(server.base() + "/Pick3?run=" + run);
+  EXPECT_THAT(later, HasSubstr("data-status=\"ok\""));
+  EXPECT_EQ(testing_support::CountRequests(site, "/pick3"), 1);
+}
+
+// A page whose jackpot is markup: the text is shown, nothing of it runs.
+class WebBrowserHostile : public testing::TestWithParam<std::string> {};
+
+TEST_P(WebBrowserHostile, ShowsTheTextAndRunsNothing) {
+  NEED_BROWSER();
+  const std::string payload = GetParam();
+  std::string lotto = ReadSourceFile("data/sample-site/lotto.html");
+  const std::string jackpot = "<p class=\"gameJackpot\">$2 Million</p>";
+  ASSERT_NE(lotto.find(jackpot), std::string::npos);
+  lotto.replace(lotto.find(jackpot), jackpot.size(), "<p class=\"gameJackpot\">" + payload + "</p>");
+  LoopbackSite site;
+  ServeSamplePages(site, {"lotto"});
+  site.Page("/lotto", lotto);
+  ServeProcess server({"--florida-base", site.base(), "--illinois-base", site.base()});
+  ASSERT_FALSE(server.base().empty());
+  ASSERT_EQ(Api(server, "Lotto")["jackpot"], payload);
+  const std::string dom = DumpDom(server.base() + "/Lotto");
+  // Shown as text (a DOM serializes a text node with only &, < and > escaped)...
+  std::string text;
+  for (const char c : payload)
+    text += c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '&' ? "&amp;" : std::string(1, c);
+  EXPECT_THAT(dom, HasSubstr("<strong>" + text + "</strong>"));
+  // ...and nothing of it became an element or ran: no img or inline script
+  // in the DOM, and the title a script would change is as it was.
+  EXPECT_THAT(dom, Not(HasSubstr("<img")));
+  EXPECT_THAT(dom, Not(HasSubstr("<svg")));
+  EXPECT_EQ(Count(dom, "<script"), 1);  // /assets/app.js
+  EXPECT_THAT(dom, HasSubstr("<title>Florida Lotto · Lottery results</title>"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Payloads, WebBrowserHostile,
+                         testing::Values("<img src=x onerror=alert(1)>",
+                                         "<img src=x onerror=\"document.title='pwned'\">",
+                                         "<script>document.title='pwned'</script>",
+                                         "\"><svg onload=\"document.title='pwned'\">"));
+
+}  // namespace

@@ -1,11 +1,9 @@
 #pragma once
-// A strict JSON reader (RFC 8259) that reports what it reads as events
-// instead of building a document: the Florida service's answers are tens of
-// kilobytes of records of which a screen keeps a few fields, and building
-// nlohmann::json documents of them costs more than the download on a fast
-// line. Nesting is kept on a heap stack, so any depth is safe; strings come
-// out as valid UTF-8 (an invalid byte becomes U+FFFD, as the downloads' text
-// does).
+// JSON read as events instead of a document (nlohmann's SAX reading): the
+// Florida service's answers are tens of kilobytes of records of which a
+// screen keeps a few fields, and building documents of them costs more than
+// the download on a fast line. Nesting is kept on a heap stack, so any depth
+// is safe. The reading is strict (RFC 8259, valid UTF-8 only).
 #include <string>
 #include <string_view>
 

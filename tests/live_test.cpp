@@ -644,9 +644,7 @@ TEST(AnswerReaders, TheEventReaderReadsStrictJson) {
       {R"( {"a" : [1, -2.5e1, 0, "x\u00e9\ud83d\ude00\n", true, null, {}, []]} )",
        "{ k:a [ i1 d-25 i0 s:x\u00e9\U0001F600\n true null { } [ ] ] }"},
       {"12345678901234567890", "d1.23457e+19"},
-      {"[1e999, -0.0e-999]", "[ dinf d-0 ]"},
-      {R"("\ud800 lone")", "s:\uFFFD lone"},
-      {"\"\xff\"", "s:\uFFFD"},
+      {"[1.5e300, -0.0e-999]", "[ d1.5e+300 d-0 ]"},
   };
   for (const auto& [in, events] : good) {
     Transcript t;
@@ -660,7 +658,8 @@ TEST(AnswerReaders, TheEventReaderReadsStrictJson) {
     EXPECT_EQ(t.out, expected) << in;
   }
   const char* bad[] = {"", "[1,]", "{\"a\" 1}", "{\"a\":1,}", "01", "[1 2]", "\"\x01\"", "{\"a\":1}}",
-                       "[", "tru", "\"\\q\"", "1.", "-", "1e", "[] x", "{1:2}", "\"\\u12g4\"", "\"open"};
+                       "[", "tru", "\"\\q\"", "1.", "-", "1e", "[] x", "{1:2}", "\"\\u12g4\"", "\"open",
+                       "\"\\ud800 lone\"", "\"\xff\""};
   for (const char* in : bad) {
     Transcript t;
     EXPECT_THROW(live::ReadJson(in, t), live::AnswerError) << in;

@@ -176,6 +176,7 @@ void ScreenSystem::ApplyPending() {
   pending_.clear();
   Unload();
   current_ = std::make_unique<Screen>(engine_, name);
+  ++loads_;
   layouts_.at(name)(*current_);
   current_->Create();
 }

@@ -134,11 +134,15 @@ class ScreenSystem {
   void Unload();
 
   Screen* current() const { return current_.get(); }
+  // Counts the screens built so far: tells a screen opened anew (even one of
+  // the same name, at the same address) from the one before.
+  unsigned long loads() const { return loads_; }
 
  private:
   Engine& engine_;
   std::map<std::string, Layout> layouts_;
   std::string pending_;
+  unsigned long loads_ = 0;
   std::unique_ptr<Screen> current_;
 };
 

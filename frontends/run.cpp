@@ -110,7 +110,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     // open wait until it is closed (the earlier ones were echoed already).
     const std::size_t echoed = engine::Diagnostics().Lines().size();
     engine::Diagnostics().EchoToStderr(false);
-    const int status = RunTerminal(engine, start);
+    const int status = RunTerminal(engine, start, {o.source, bases, 0, false, true});
     const auto lines = engine::Diagnostics().Lines();
     if (o.verbose)
       for (std::size_t i = echoed; i < lines.size(); ++i) err << "lottery: " << lines[i] << "\n";

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "frontends/headless.h"
 
 namespace frontends {
 
@@ -23,8 +24,9 @@ namespace frontends {
 // missing when it cannot (TERM unset, "dumb", unknown to terminfo).
 bool TerminalUsable(std::string& why);
 
-// Starts on `screen` and runs until the app quits or a signal stops it.
-// Returns the exit status.
-int RunTerminal(engine::Engine& engine, const std::string& screen);
+// Starts on `screen` and runs until the app quits or a signal stops it; a
+// game screen whose pages failed shows the draws of `road`'s data service
+// (--source auto), or those alone (live). Returns the exit status.
+int RunTerminal(engine::Engine& engine, const std::string& screen, const Road& road);
 
 }  // namespace frontends

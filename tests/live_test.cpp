@@ -10,7 +10,10 @@
 #include <mutex>
 #include <set>
 
+#include "app/screens.h"
+#include "engine/engine.h"
 #include "engine/http.h"
+#include "frontends/terminal/stand_in.h"
 #include "engine/text.h"
 #include "live/florida_api.h"
 #include "live/json_events.h"
@@ -386,6 +389,42 @@ TEST(AutoSource, AChangedPageFallsBackToTheServiceAndKeepsItsLabelsAndLog) {
     const Json pages_only = PagesOnly(screen, pages.base());
     for (const char* key : {"screen", "labels", "visible", "log"}) EXPECT_EQ(run.json[key], pages_only[key]) << key;
   }
+}
+
+// The interactive front end reads the service while its loop goes on, and
+// starts anew with the screen.
+TEST(AutoSource, TheTerminalsStandInReadsTheServiceOnceThePagesFailed) {
+  LoopbackSite pages;
+  pages.Page("/dbg/results/powerball", "<html><body>Powerball, redesigned</body></html>");
+  FakeServices services;
+  engine::EngineOptions options;
+  options.http.ca_file = services.ca_file();
+  engine::Engine e(options);
+  app::RegisterScreens(e.screens(), {pages.base(), pages.base()});
+  frontends::Road road;
+  road.source = "auto";
+  road.bases.florida_api = road.bases.ny_data = services.base();
+  frontends::terminal::StandIn stand_in(e, road);
+  const auto open = [&] {
+    e.screens().Load("PowerBall");
+    std::optional<results::Model> m;
+    for (int frame = 0; frame < 400; ++frame) {
+      e.Frame();
+      m = stand_in.Update();
+      if (m && m->status != results::Status::Loading) break;
+      e.WaitForWork({}, 50);
+    }
+    return m;
+  };
+  const auto m = open();
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->status, results::Status::Ok);
+  EXPECT_EQ(m->source, "ny-open-data");
+  EXPECT_THAT(m->note.value_or(""), ::testing::HasSubstr("no longer has"));
+  EXPECT_EQ(m->past.size(), 10u);
+  EXPECT_EQ(services.requests().size(), 1u);
+  EXPECT_EQ(open()->status, results::Status::Ok);  // opened again: asked again
+  EXPECT_EQ(services.requests().size(), 2u);
 }
 
 TEST(AutoSource, ARedirectToTheNewSiteFallsBackAndTheNoteSaysWhereItLed) {

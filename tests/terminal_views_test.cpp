@@ -286,7 +286,7 @@ TEST(TerminalViews, LoadingAndAnotherSourceAreSaid) {
   other.note = "the Powerball page could not be read: HTTP status 500";
   const auto texts = Texts(GameView(other, ContentWidth(36)));
   const std::string all = Joined(texts);
-  EXPECT_NE(all.find("From ny-open-data: the Powerball page could not be read: HTTP status 500"),
+  EXPECT_NE(all.find("From New York's open data: the Powerball page could not be read: HTTP status 500"),
             std::string::npos)
       << all;
   EXPECT_TRUE(AnyLineHas(texts, "Power Play 4X"));

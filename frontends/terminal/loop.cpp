@@ -21,6 +21,7 @@
 #include "app/screens.h"
 #include "frontends/headless.h"
 #include "frontends/signals.h"
+#include "frontends/terminal/stand_in.h"
 #include "frontends/terminal/text.h"
 #include "frontends/terminal/views.h"
 
@@ -78,7 +79,7 @@ constexpr std::string_view kConfirm = "OKbutton";
 
 class Terminal {
  public:
-  explicit Terminal(engine::Engine& engine) : engine_(engine) {
+  Terminal(engine::Engine& engine, const Road& road) : engine_(engine), stand_in_(engine, road) {
     std::setlocale(LC_CTYPE, "");
     g_utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     initscr();
@@ -111,6 +112,7 @@ class Terminal {
     for (;;) {
       engine_.Frame();
       if (engine_.quit_requested() || stop_.caught()) break;
+      model_ = stand_in_.Update();
       Draw();
       engine_.WaitForWork(wait_on, keys_waiting_ ? 0 : Busy() ? kBusyTickMs : kIdleWaitMs);
       stop_.Drain();
@@ -173,7 +175,7 @@ class Terminal {
   // screen without results, while a task waits).
   bool Busy() const {
     if (!Current()) return false;
-    if (const auto model = app::Results(*Current())) return model->status == results::Status::Loading;
+    if (model_) return model_->status == results::Status::Loading;
     return Current()->tasks().Busy();
   }
   bool Notice() const {
@@ -245,8 +247,8 @@ class Terminal {
       lines = terminal::MenuView(selected_, !Notice(), inner, look);
       const int sel_line = terminal::kMenuFirstEntry + selected_;
       scroll_ = std::clamp(scroll_, sel_line - rows + 1, sel_line);
-    } else if (const auto model = app::Results(*s)) {
-      lines = terminal::GameView(*model, inner, look);
+    } else if (model_) {
+      lines = terminal::GameView(*model_, inner, look);
     }
     max_scroll_ = std::max(0, static_cast<int>(lines.size()) - rows);
     scroll_ = std::clamp(scroll_, 0, max_scroll_);
@@ -482,6 +484,8 @@ class Terminal {
   }
 
   engine::Engine& engine_;
+  terminal::StandIn stand_in_;
+  std::optional<results::Model> model_;  // what the current screen shows, this frame
   const StopSignals stop_;  // before initscr, so the terminal is restored on a stop
   bool open_ = false;
   bool colors_ = false;
@@ -496,10 +500,10 @@ class Terminal {
 
 }  // namespace
 
-int RunTerminal(engine::Engine& engine, const std::string& screen) {
+int RunTerminal(engine::Engine& engine, const std::string& screen, const Road& road) {
   std::string failure;
   try {
-    Terminal terminal(engine);
+    Terminal terminal(engine, road);
     return terminal.Run(screen);
   } catch (const std::exception& e) {
     failure = e.what();  // reported once the terminal is restored

@@ -5,6 +5,7 @@
 
 #include "app/games.h"
 #include "app/navigation.h"
+#include "live/lookup.h"
 #include "results/display.h"
 
 namespace frontends::terminal {
@@ -260,8 +261,8 @@ std::vector<Line> GameView(const Model& m, int cols, Look look) {
     out.push_back({{look.Pick("Loading results…", "Loading results..."), Style::Dim}});
   }
   if (m.source != "pages" || m.note) {
-    std::string note = "From " + m.source;
-    if (m.note) note += ": " + *m.note;
+    std::string note = m.source != "pages" ? "From " + live::ServiceName(m.source) : "";
+    if (m.note) note += (note.empty() ? "" : ": ") + *m.note;
     Add(out, Paragraph(note, cols, Style::Dim));
     out.push_back({});
   }

@@ -4,21 +4,20 @@
 // parses add to the transfers (a frame tick between a finished download and
 // its parse would show here).
 #include <benchmark/benchmark.h>
-#include <curl/curl.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/games.h"
 #include "app/results.h"
 #include "app/screens.h"
-#include "frontends/sample_server/sample_pages.h"
+#include "bench/curl_fetch.h"
 #include "engine/engine.h"
 #include "frontends/headless.h"
+#include "frontends/sample_server/sample_pages.h"
 #include "results/model.h"
-
-#include <sstream>
 #include "retrieval/sites.h"
 
 namespace {
@@ -54,8 +53,6 @@ void Model(benchmark::State& state, const std::string& name, Output output) {
   }
 }
 
-std::size_t Discard(char*, std::size_t size, std::size_t count, void*) { return size * count; }
-
 void Screen(benchmark::State& state, const std::string& name) {
   for (auto _ : state)
     if (RunScreen(name) != frontends::kExitOk) state.SkipWithError("the screen failed");
@@ -65,16 +62,7 @@ void Curl(benchmark::State& state, const std::string& name) {
   Server().TakeRequests();
   RunScreen(name);
   const std::vector<std::string> targets = Server().TakeRequests();
-  for (auto _ : state) {
-    CURL* easy = curl_easy_init();
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Discard);
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-    for (const std::string& target : targets) {
-      curl_easy_setopt(easy, CURLOPT_URL, (Server().base() + target).c_str());
-      if (curl_easy_perform(easy) != CURLE_OK) state.SkipWithError("curl failed");
-    }
-    curl_easy_cleanup(easy);
-  }
+  bench::CurlFetchAll(state, Server().base(), targets);
   state.SetLabel(std::to_string(targets.size()) + " pages");
 }
 

@@ -3,11 +3,11 @@
 // to libcurl making the same requests one after the other on one handle:
 // the difference is what the lookup, its JSON reading and the model add.
 #include <benchmark/benchmark.h>
-#include <curl/curl.h>
 
 #include <string>
 #include <vector>
 
+#include "bench/curl_fetch.h"
 #include "engine/http.h"
 #include "frontends/sample_server/sample_pages.h"
 #include "live/lookup.h"
@@ -29,8 +29,6 @@ void Lookup(benchmark::State& state, const std::string& screen) {
   }
 }
 
-std::size_t Discard(char*, std::size_t size, std::size_t count, void*) { return size * count; }
-
 void Curl(benchmark::State& state, const std::string& screen) {
   Server().TakeRequests();
   {
@@ -38,19 +36,7 @@ void Curl(benchmark::State& state, const std::string& screen) {
     live::Fetch(http, Bases(), screen, screen, 10);
   }
   const std::vector<std::string> targets = Server().TakeRequests();
-  for (auto _ : state) {
-    CURL* easy = curl_easy_init();
-    curl_slist* headers = curl_slist_append(nullptr, "x-partner: web");
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Discard);
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-    for (const std::string& target : targets) {
-      curl_easy_setopt(easy, CURLOPT_URL, (Server().base() + target).c_str());
-      if (curl_easy_perform(easy) != CURLE_OK) state.SkipWithError("curl failed");
-    }
-    curl_easy_cleanup(easy);
-    curl_slist_free_all(headers);
-  }
+  bench::CurlFetchAll(state, Server().base(), targets, "x-partner: web");
   state.SetLabel(std::to_string(targets.size()) + " requests");
 }
 

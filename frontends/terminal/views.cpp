@@ -151,14 +151,19 @@ Kind KindOf(const Model& m) {
   return Kind::MultiState;
 }
 
-std::vector<Line> JackpotView(const Model& m, int cols, Look) {
-  std::vector<Line> out;
+// The jackpot, and the next draw's jackpot and date, where the model has them.
+void JackpotAndNextDraw(std::vector<Line>& out, const Model& m, int cols) {
   Pair(out, "Jackpot", m.jackpot, cols);
   if (m.next_draw) {
     Pair(out, "Next jackpot", m.next_draw->jackpot, cols);
     if (m.next_draw->date)
       Pair(out, "Next draw", results::ShowDate(*m.next_draw->date, m.next_draw->date_iso), cols);
   }
+}
+
+std::vector<Line> JackpotView(const Model& m, int cols, Look) {
+  std::vector<Line> out;
+  JackpotAndNextDraw(out, m, cols);
   if (m.rollover) Add(out, Paragraph(*m.rollover, cols, Style::Dim));
   LatestDraws(out, m, cols);
   for (const Draw& d : m.latest) Prizes(out, d, cols);
@@ -237,12 +242,7 @@ std::vector<Line> PickView(const Model& m, int cols, Look look) {
 
 std::vector<Line> MultiStateView(const Model& m, int cols, Look) {
   std::vector<Line> out;
-  Pair(out, "Jackpot", m.jackpot, cols);
-  if (m.next_draw) {
-    Pair(out, "Next jackpot", m.next_draw->jackpot, cols);
-    if (m.next_draw->date)
-      Pair(out, "Next draw", results::ShowDate(*m.next_draw->date, m.next_draw->date_iso), cols);
-  }
+  JackpotAndNextDraw(out, m, cols);
   LatestDraws(out, m, cols);
   PastDraws(out, m, cols);
   return out;

@@ -47,14 +47,21 @@ void Pair(std::vector<Line>& out, const std::string& caption, const std::optiona
 // wraps between them.
 std::vector<Chunk> Balls(const Draw& d) {
   std::vector<Chunk> balls;
-  for (const auto& n : d.numbers) balls.push_back({{{"(" + PadLeft(n, 2) + ")", Style::Ball}}, 1});
+  for (const auto& n : d.numbers) {
+    std::string ball(1, '(');
+    ball.append(PadLeft(n, 2)).append(1, ')');  // not "(" + ...: g++ 12 warns falsely on that
+    balls.push_back({{{std::move(ball), Style::Ball}}, 1});
+  }
   return balls;
 }
 
 // The numbers right-aligned two columns each: " 3 15 20".
 std::string Numbers(const Draw& d) {
   std::string s;
-  for (const auto& n : d.numbers) s += (s.empty() ? "" : " ") + PadLeft(n, 2);
+  for (const auto& n : d.numbers) {
+    if (!s.empty()) s += ' ';
+    s += PadLeft(n, 2);
+  }
   return s;
 }
 

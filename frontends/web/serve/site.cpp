@@ -288,7 +288,9 @@ struct Site::Impl {
       m.failure->reason = "the " + m.game + " screen failed";
     std::cerr << "lottery: " << screen << ": run " << run << " " << results::Name(m.status);
     if (m.failure) std::cerr << " (" << m.failure->reason << ")";
-    std::cerr << ", " << child.seconds << " s\n";
+    char took[32];
+    std::snprintf(took, sizeof took, "%.2f", child.seconds);
+    std::cerr << ", " << took << " s\n";
     Outcome o;
     o.json = ApiJson(m);
     o.json_etag = Etag(o.json);

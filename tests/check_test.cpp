@@ -8,6 +8,7 @@
 
 #include "engine/text.h"
 #include "tests/support/loopback_site.h"
+#include "tests/support/refused_port.h"
 #include "tests/support/raw_server.h"
 #include "tests/support/screen_run.h"
 
@@ -137,11 +138,8 @@ TEST(Check, APageWithoutAMarkerFailsAloneAndNamesIt) {
 }
 
 TEST(Check, DownloadFaultsGetTheirWordAndARedirectShowsWhereItLed) {
-  int dead_port;
-  {
-    LoopbackSite gone;
-    dead_port = gone.port();
-  }
+  const testing_support::RefusedPort refused;
+  const int dead_port = refused.port();
   LoopbackSite site;
   ServeSamplePages(site, {"lotto", "pick2", "cash4Life"});
   // A redesigned site: the old address moves to a page with none of the markers.

@@ -5,6 +5,7 @@
 
 #include "games/florida/lotto.h"
 #include "tests/support/loopback_site.h"
+#include "tests/support/refused_port.h"
 #include "tests/support/screen_run.h"
 
 namespace {
@@ -195,9 +196,8 @@ TEST(LottoScreen, DownloadErrorsEndTheTaskWithOneLine) {
 }
 
 TEST(LottoScreen, ConnectionRefusedIsADownloadError) {
-  int port;
-  { LoopbackSite closed; port = closed.port(); }
-  const auto run = RunScreen("Lotto", {.florida_base = "http://127.0.0.1:" + std::to_string(port)});
+  const testing_support::RefusedPort refused;  // bound, never listening
+  const auto run = RunScreen("Lotto", {.florida_base = refused.base()});
   EXPECT_EQ(run.status, 1);
   EXPECT_THAT(run.log, ElementsAreArray({"6", "HATA! Tarih Çekilemedi"}));
   ASSERT_FALSE(run.diagnostics.empty());

@@ -15,6 +15,7 @@
 #include "results/display.h"
 #include "results/model.h"
 #include "tests/support/loopback_site.h"
+#include "tests/support/refused_port.h"
 #include "tests/support/screen_run.h"
 
 namespace {
@@ -251,11 +252,10 @@ Json Failure(const testing_support::ScreenRun& run) {
 }
 
 TEST(ResultsFailures, DownloadFailuresNameTheirKind) {
-  {  // refused: nothing listens on the port once the site is gone
-    int port;
-    { LoopbackSite gone; port = gone.port(); }
+  {  // refused: a port bound but never listening
+    const testing_support::RefusedPort refused;
     testing_support::RunConfig c;
-    c.florida_base = "http://127.0.0.1:" + std::to_string(port);
+    c.florida_base = refused.base();
     const Json f = Failure(RunScreen("Lotto", c));
     EXPECT_EQ(f["step"], "page");
     EXPECT_EQ(f["kind"], "cannot connect");

@@ -2,9 +2,6 @@
 // sites: the reason stands where the results would be, the spinner stops,
 // and `r` opens the screen again with a fresh request.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -17,6 +14,7 @@
 #include "engine/text.h"
 #include "frontends/terminal/text.h"
 #include "tests/support/loopback_site.h"
+#include "tests/support/refused_port.h"
 #include "tests/support/tmux.h"
 
 namespace {
@@ -26,20 +24,6 @@ using testing_support::LoopbackSite;
 using testing_support::ReadSourceFile;
 using testing_support::ShellQuote;
 using testing_support::Tmux;
-
-// A loopback port nothing listens on (bound once, then let go).
-int RefusingPort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof a;
-  if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0)
-    return -1;
-  ::close(fd);
-  return ntohs(a.sin_port);
-}
 
 int Count(const LoopbackSite& site, const std::string& path) {
   int n = 0;
@@ -98,7 +82,8 @@ bool Spinning(const std::string& screen) {
 
 TEST(TerminalFailures, RefusedConnectionStatesTheReasonAndReloadFetchesAgain) {
   if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
-  const int port = RefusingPort();
+  testing_support::RefusedPort refused;
+  const int port = refused.port();
   ASSERT_GT(port, 0);
   std::optional<LoopbackSite> site;  // outlives the program and its open connection
   Session app("Pick3", "http://127.0.0.1:" + std::to_string(port), 36);
@@ -115,6 +100,7 @@ TEST(TerminalFailures, RefusedConnectionStatesTheReasonAndReloadFetchesAgain) {
     EXPECT_LE(frontends::terminal::Width(engine::text::TrimEnd(row)), 36) << row;
 
   // The site comes up where the program could not connect; `r` reaches it.
+  refused.Release();
   site.emplace(port);
   testing_support::ServeSamplePages(*site);
   app.Keys("r");

@@ -14,7 +14,7 @@ namespace testing_support {
 
 class RefusedPort {
  public:
-  RefusedPort() : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+  RefusedPort() : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {  // not inherited by children
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -24,11 +24,17 @@ class RefusedPort {
       throw std::runtime_error("cannot bind a loopback port");
     port_ = ntohs(a.sin_port);
   }
-  ~RefusedPort() { ::close(fd_); }
+  ~RefusedPort() { Release(); }
   RefusedPort(const RefusedPort&) = delete;
   RefusedPort& operator=(const RefusedPort&) = delete;
 
   int port() const { return port_; }
+  // Lets the port go, for a test that brings a server up on it later (until
+  // then another test may take it).
+  void Release() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
   std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
  private:

@@ -16,12 +16,6 @@ namespace {
 
 constexpr std::string_view kUnexpectedAnswer = "unexpected answer";
 
-std::string Host(std::string_view url) {
-  const std::size_t scheme = url.find("://");
-  if (scheme != std::string_view::npos) url.remove_prefix(scheme + 3);
-  return std::string(url.substr(0, url.find_first_of("/?#")));
-}
-
 // The "message" of a JSON error answer ({"statusCode":401,"message":"Missing
 // header"}), when it has a short one.
 std::optional<std::string> ErrorMessage(const std::string& body) {
@@ -136,10 +130,10 @@ void Lookup::FailDownload(const engine::Download& d, results::Step step, const s
       f.reason = "timed out waiting for " + name + " (" + f.summary + ")";
       break;
     case engine::HttpFailure::CannotConnect:
-      f.reason = "cannot connect to " + name + " at " + Host(f.url) + ": " + f.summary;
+      f.reason = "cannot connect to " + name + " at " + results::Host(f.url) + ": " + f.summary;
       break;
     default:
-      f.reason = f.kind + " from " + name + " at " + Host(f.url) + ": " + f.summary;
+      f.reason = f.kind + " from " + name + " at " + results::Host(f.url) + ": " + f.summary;
   }
   model_.status = results::Status::Failed;
   model_.failure = std::move(f);

@@ -55,13 +55,6 @@ Json Draws(const std::vector<Draw>& draws) {
   return out;
 }
 
-// The host of an http(s) URL, for sentences.
-std::string Host(std::string_view url) {
-  const std::size_t scheme = url.find("://");
-  if (scheme != std::string_view::npos) url.remove_prefix(scheme + 3);
-  return std::string(url.substr(0, url.find_first_of("/?#")));
-}
-
 std::string Quoted(std::string_view s) {
   std::string out;
   out.reserve(s.size() + 2);
@@ -70,6 +63,12 @@ std::string Quoted(std::string_view s) {
 }
 
 }  // namespace
+
+std::string Host(std::string_view url) {
+  const std::size_t scheme = url.find("://");
+  if (scheme != std::string_view::npos) url.remove_prefix(scheme + 3);
+  return std::string(url.substr(0, url.find_first_of("/?#")));
+}
 
 const char* Name(Status status) {
   switch (status) {

@@ -132,6 +132,9 @@ class Source {
 //   "cannot connect to www.flalottery.com: Couldn't connect to server".
 std::string Explain(const Failure& failure, std::string_view game);
 
+// The host (and port) of an http(s) URL, for sentences.
+std::string Host(std::string_view url);
+
 // "yyyy-mm-dd" when `text` reads as a date.
 std::optional<std::string> IsoDate(std::string_view text);
 std::string IsoDate(const engine::DateTime& date);

@@ -6,14 +6,16 @@
 #include <string>
 #include <string_view>
 
+#include "results/sources.h"
+
 namespace live {
 
 inline constexpr std::string_view kFloridaApiDefault = "https://apim-website-prod-eastus.azure-api.net";
 inline constexpr std::string_view kNyDataDefault = "https://data.ny.gov";
 
 // results.source of each service.
-inline constexpr std::string_view kFloridaApi = "florida-api";
-inline constexpr std::string_view kNyOpenData = "ny-open-data";
+inline constexpr std::string_view kFloridaApi = results::kFloridaApi;
+inline constexpr std::string_view kNyOpenData = results::kNyOpenData;
 
 // The base URLs (scheme + host, no trailing slash) of the two services.
 struct Bases {

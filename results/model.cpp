@@ -32,6 +32,10 @@ Json ToJson(const PrizeRow& p) {
     j["xtra_winners"] = Opt(p.xtra_winners);
     j["xtra_prize"] = Opt(p.xtra_prize);
   }
+  if (!p.winners_by_multiplier.empty()) {
+    Json& by = j["winners_by_multiplier"] = Json::array();
+    for (const Named& n : p.winners_by_multiplier) by.push_back({{"multiplier", n.name}, {"winners", n.value}});
+  }
   return j;
 }
 
@@ -225,9 +229,17 @@ std::vector<Draw> DrawsFrom(const Json& list) {
     d.bonus = NamedFrom(Member(j, "bonus"));
     d.multiplier = NamedFrom(Member(j, "multiplier"));
     if (const Json& p = Member(j, "prizes"); p.is_array())
-      for (const Json& row : p)
-        d.prizes.push_back({OptText(row, "level"), OptText(row, "winners"), OptText(row, "prize"),
-                            OptText(row, "xtra_winners"), OptText(row, "xtra_prize")});
+      for (const Json& row : p) {
+        PrizeRow& r = d.prizes.emplace_back(PrizeRow{OptText(row, "level"), OptText(row, "winners"),
+                                                     OptText(row, "prize"), OptText(row, "xtra_winners"),
+                                                     OptText(row, "xtra_prize")});
+        if (const Json& by = Member(row, "winners_by_multiplier"); by.is_array())
+          for (const Json& w : by) {
+            const auto m = OptText(w, "multiplier");
+            const auto n = OptText(w, "winners");
+            if (m && n) r.winners_by_multiplier.push_back({*m, *n});
+          }
+      }
     draws.push_back(std::move(d));
   }
   return draws;

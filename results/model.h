@@ -57,6 +57,10 @@ struct PrizeRow {
   // Lotto's XTRA columns.
   std::optional<std::string> xtra_winners{};
   std::optional<std::string> xtra_prize{};
+  // The winners of this level at each multiplier printed on the tickets
+  // (Lotto since its tickets carry one): {"2X", "9"}, {"3X", "3"}; `winners`
+  // is then their total.
+  std::vector<Named> winners_by_multiplier{};
 };
 
 struct Draw {

@@ -5,6 +5,8 @@
 
 #include "app/games.h"
 #include "results/games.h"
+#include "results/model.h"
+#include "results/sources.h"
 
 namespace {
 
@@ -44,6 +46,42 @@ TEST(GamesTable, APersonsNameForAGameFindsIt) {
   }
   for (std::string_view bad : {"", "  ", "pick", "MainMenu", "Launch", "pick33"})
     EXPECT_EQ(results::MatchGame(bad), nullptr) << bad;
+}
+
+TEST(GamesTable, EveryRoadIsNamedInWords) {
+  const std::tuple<std::string_view, std::string_view, std::string_view> cases[] = {
+      {"pages", "Lotto", "From the Florida Lottery's website"},
+      {"pages", "Pick3", "From the Florida Lottery's website"},
+      {"pages", "PowerBall", "From the Illinois Lottery's website"},
+      {"florida-api", "Lotto", "From the Florida Lottery's draw-games service"},
+      {"ny-open-data", "MegaMillionsResults", "From New York's open data"},
+  };
+  for (const auto& [source, screen, line] : cases) {
+    results::Model m;
+    m.source = source;
+    m.screen = screen;
+    EXPECT_EQ(results::FromLine(m), line);
+  }
+}
+
+TEST(GamesTable, PrizeRowsKeepTheirWinnersByMultiplierThroughJson) {
+  results::Model m;
+  results::Draw d;
+  d.date = "Sat, Dec 19, 2026";
+  d.numbers = {"3", "15"};
+  d.prizes.push_back({"5-of-6", "13", "$3,000"});
+  d.prizes.back().winners_by_multiplier = {{"2X", "9"}, {"3X", "4"}};
+  d.prizes.push_back({"6-of-6", "0", "$2 Million"});
+  m.latest.push_back(d);
+  const auto back = results::FromJson(results::ToJson(m));
+  ASSERT_EQ(back.latest.size(), 1u);
+  ASSERT_EQ(back.latest[0].prizes.size(), 2u);
+  const auto& by = back.latest[0].prizes[0].winners_by_multiplier;
+  ASSERT_EQ(by.size(), 2u);
+  EXPECT_EQ(by[1].name, "3X");
+  EXPECT_EQ(by[1].value, "4");
+  EXPECT_TRUE(back.latest[0].prizes[1].winners_by_multiplier.empty());
+  EXPECT_FALSE(results::ToJson(m)["latest"][0]["prizes"][1].contains("winners_by_multiplier"));
 }
 
 }  // namespace

@@ -10,9 +10,11 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "archive/archive.h"
 #include "engine/engine.h"
 #include "frontends/signals.h"
 #include "live/service.h"
@@ -40,6 +42,7 @@ struct Road {
   double timeout_s = 0;          // 0: no limit
   bool json = false;
   bool quiet = false;
+  archive::Session* archive = nullptr;  // where the printed model's draws are kept; null: nowhere
 };
 
 // The headless run of `screen`, printed, by the road `road.source`:
@@ -66,5 +69,10 @@ nlohmann::ordered_json ScreenJson(const engine::Screen& screen, const std::optio
 void PrintScreen(const engine::Screen& screen, const std::optional<results::Model>& model, bool json,
                  std::ostream& out);
 void PrintResults(const results::Model& model, std::ostream& out);
+
+// Columns padded to their widest cell (display width counted in code points),
+// each line after `indent`.
+void PrintTable(const std::vector<std::vector<std::string>>& rows, std::ostream& out,
+                const std::string& indent = "  ");
 
 }  // namespace frontends

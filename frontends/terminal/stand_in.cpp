@@ -5,9 +5,20 @@
 namespace frontends::terminal {
 
 std::optional<results::Model> StandIn::Update() {
+  std::optional<results::Model> model = Current();
+  if (model && !kept_ && road_.archive && model->status != results::Status::Loading &&
+      (!lookup_ || lookup_->done())) {
+    kept_ = true;
+    road_.archive->Keep(*model);
+  }
+  return model;
+}
+
+std::optional<results::Model> StandIn::Current() {
   if (engine_.screens().loads() != screen_) {
     screen_ = engine_.screens().loads();
     lookup_.reset();
+    kept_ = false;
   }
   const engine::Screen* s = engine_.screen();
   if (!s) return std::nullopt;

@@ -24,10 +24,13 @@ class StandIn {
   std::optional<results::Model> Update();
 
  private:
+  std::optional<results::Model> Current();
+
   engine::Engine& engine_;
   Road road_;
   unsigned long screen_ = 0;  // the load the lookup belongs to
   std::unique_ptr<live::Lookup> lookup_;
+  bool kept_ = false;  // the load's final model went into the archive
 };
 
 }  // namespace frontends::terminal

@@ -1,6 +1,7 @@
 #include "archive/archive.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -59,8 +60,18 @@ CREATE TABLE sync_state (
 constexpr int kSteps = static_cast<int>(std::size(kMigrations));
 static_assert(kSteps == kSchemaVersion);
 
+// Whether the file, or the folder its journal goes into, cannot be written.
+bool ReadOnly(const std::string& path) {
+  std::error_code ec;
+  if (!fs::exists(path, ec)) return false;
+  const fs::path dir = fs::absolute(path, ec).parent_path();
+  return ::access(path.c_str(), W_OK) != 0 || ::access(dir.c_str(), W_OK) != 0;
+}
+
 // A reason for people from SQLite's result code.
 std::string Reason(const sql::Error& e, const std::string& path) {
+  if ((e.code() == SQLITE_CANTOPEN || e.code() == SQLITE_READONLY || e.code() == SQLITE_PERM) && ReadOnly(path))
+    return "is read-only (it or its folder cannot be written)";
   switch (e.code()) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:

@@ -405,7 +405,7 @@ TEST(ArchiveProgram, AFaultyArchiveIsOneLineOnStderrAndTheResultsAsWithout) {
          else fs::permissions(p, fs::perms::owner_read), fs::permissions(d.path, fs::perms::owner_read | fs::perms::owner_exec);
          return p;
        },
-       "archive"},
+       "is read-only"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

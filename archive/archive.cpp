@@ -227,22 +227,33 @@ Counts Archive::Keep(const results::Model& model) {
   draws.reserve(model.latest.size() + model.past.size());
   draws.insert(draws.end(), model.latest.begin(), model.latest.end());
   draws.insert(draws.end(), model.past.begin(), model.past.end());
-  return Keep(*game, draws, model.source, model.jackpot);
+  return Keep(*game, draws, model.source, model.jackpot, {});
 }
 
 Counts Archive::Keep(const results::Game& game, std::span<const results::Draw> draws, std::string_view source,
-                     const std::optional<std::string>& latest_jackpot) {
+                     const std::optional<std::string>& latest_jackpot, const State& state) {
   try {
-    return KeepDraws(game, draws, source, latest_jackpot);
+    return KeepDraws(game, draws, source, latest_jackpot, state);
+  } catch (const sql::Error& e) {
+    throw Fault(Reason(e, path_));
+  }
+}
+
+std::optional<std::string> Archive::SyncState(std::string_view name) {
+  try {
+    auto s = db_->Prepare("SELECT value FROM sync_state WHERE name = ?");
+    s.Bind(1, name);
+    if (s.Step()) return s.Text(0);
+    return std::nullopt;
   } catch (const sql::Error& e) {
     throw Fault(Reason(e, path_));
   }
 }
 
 Counts Archive::KeepDraws(const results::Game& game, std::span<const results::Draw> draws, std::string_view source,
-                          const std::optional<std::string>& latest_jackpot) {
+                          const std::optional<std::string>& latest_jackpot, const State& state) {
   Counts counts;
-  if (draws.empty()) return counts;
+  if (draws.empty() && state.empty()) return counts;
   const std::string now = Now();
   const std::vector<std::string> keys = TimeKeys(game, draws);
   sql::Transaction t(*db_);
@@ -315,6 +326,14 @@ Counts Archive::KeepDraws(const results::Game& game, std::span<const results::Dr
     seen_draw.Reset();
     seen_draw.Bind(1, now).Bind(2, jackpot).Bind(3, std::int64_t{same ? 0 : 1}).Bind(4, *draw_id);
     seen_draw.Step();
+  }
+  if (!state.empty()) {
+    auto put = db_->Prepare("INSERT OR REPLACE INTO sync_state (name, value) VALUES (?, ?)");
+    for (const auto& [name, value] : state) {
+      put.Reset();
+      put.Bind(1, name).Bind(2, value);
+      put.Step();
+    }
   }
   t.Commit();
   return counts;

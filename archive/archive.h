@@ -107,9 +107,14 @@ class Archive {
   // with the latest draw), in one transaction. Draws without an ISO date,
   // models of other screens, and loading models keep nothing. Throws Fault.
   Counts Keep(const results::Model& model);
-  // Keeps `draws` of `game` read from `source`, in one transaction.
+  // Keeps `draws` of `game` read from `source`, in one transaction, with
+  // `state` (name, value pairs of sync_state: where a sync stands) written
+  // in the same transaction.
+  using State = std::vector<std::pair<std::string, std::string>>;
   Counts Keep(const results::Game& game, std::span<const results::Draw> draws, std::string_view source,
-              const std::optional<std::string>& latest_jackpot = std::nullopt);
+              const std::optional<std::string>& latest_jackpot = std::nullopt, const State& state = {});
+  // A value of sync_state; nothing when it was never written.
+  std::optional<std::string> SyncState(std::string_view name);
 
   // The kept draws of `game` in `range`, newest first (the evening draw of a
   // day before its midday draw). Without `prizes` the prize rows are not read.
@@ -129,7 +134,7 @@ class Archive {
  private:
   std::string Now() const;
   Counts KeepDraws(const results::Game& game, std::span<const results::Draw> draws, std::string_view source,
-                   const std::optional<std::string>& latest_jackpot);
+                   const std::optional<std::string>& latest_jackpot, const State& state);
 
   std::string path_;
   std::unique_ptr<sql::Db> db_;

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 
+#include <unistd.h>
+
+#include <cmath>
+
+#include "app/sync.h"
 #include "archive/stats.h"
 #include "frontends/headless.h"
 #include "results/display.h"
@@ -130,6 +135,45 @@ int RunStats(const Options& o, archive::Session& session, std::ostream& out) {
   chart("Number", stats.numbers, stats.most, stats.least);
   if (game.extra) chart(std::string(game.extra->name).c_str(), stats.extra, stats.extra_most, stats.extra_least);
   return kExitOk;
+}
+
+int RunSync(const Options& o, archive::Session& session, const live::Bases& bases, std::ostream& out,
+            std::ostream& err) {
+  archive::Archive* a = session.Get();
+  if (!a) return kExitFailed;
+  app::SyncOptions so;
+  so.bases = bases;
+  so.http.ca_file = o.ca_file;
+  so.http.total_timeout_ms = std::max(1L, std::lround(o.http_timeout * 1000));
+  so.http.connect_timeout_ms = std::min(so.http.connect_timeout_ms, so.http.total_timeout_ms);
+  so.http.max_body_bytes = 64u << 20;  // a page of a thousand rows with its prize tiers
+  so.since = o.since;
+  for (const auto& name : o.screens) so.games.push_back(results::FindGame(name));
+  const bool terminal = ::isatty(STDERR_FILENO) == 1;
+  bool drawn = false;
+  so.progress = [&](const app::SyncProgress& p) {
+    if (terminal) {
+      err << "\r" << p.line << "\x1b[K" << std::flush;
+      drawn = true;
+    } else {
+      err << "lottery: sync: " << p.line << "\n";
+    }
+  };
+  app::SyncResult result;
+  try {
+    result = app::Sync(*a, so);
+  } catch (const archive::Fault& f) {
+    if (drawn) err << "\n";
+    session.Failed(f);
+    return kExitFailed;
+  }
+  if (drawn) err << "\n";
+  for (const auto& why : result.failures) err << "lottery: sync: " << why << "\n";
+  out << "Read " << Plural(result.draws, "draw", "draws") << " in " << Plural(result.requests, "request", "requests")
+      << ": " << result.counts.added << " new, " << result.counts.seen << " already kept";
+  if (result.counts.disputed) out << ", " << result.counts.disputed << " with other numbers (disputed)";
+  out << " (" << a->path() << ")\n";
+  return result.failures.empty() ? kExitOk : kExitFailed;
 }
 
 }  // namespace frontends

@@ -102,6 +102,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     if (archive.Get()) children.archive = *archive.path();
     else children.no_archive = true;
   }
+  if (o.sync) return RunSync(o, archive, bases, out, err);
   if (o.check) return RunCheck(o, children, out, err);
   if (o.serve) return web::RunServe(o, children, out, err);
 

@@ -7,6 +7,7 @@
 #include "live/history_pages.h"
 #include "live/lookup.h"
 #include "results/model.h"
+#include "results/sources.h"
 
 namespace app {
 namespace {
@@ -26,7 +27,7 @@ std::unique_ptr<engine::Download> Fetch(engine::HttpClient& http, const std::str
 std::string Failed(const results::Game& game, const engine::Download& d, std::string_view source) {
   std::string why = d.failure() == engine::HttpFailure::HttpStatus ? "HTTP " + std::to_string(d.status())
                                                                      : d.error().value_or("no answer");
-  return "the history of " + std::string(game.caption) + " from " + live::ServiceName(source) +
+  return "the history of " + std::string(game.caption) + " from " + results::RoadName(source, game.screen) +
          " stopped at " + d.url() + ": " + why;
 }
 

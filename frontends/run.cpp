@@ -113,7 +113,10 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   eo.prefs_path = o.prefs.empty() ? engine::DefaultPrefsPath() : o.prefs;
   if (const char* house = std::getenv("LOTTERY_AD_HOUSE_TEXT")) eo.ads.house_text = house;
   engine::Engine engine(eo);
-  app::RegisterScreens(engine.screens(), sites);
+  Road road;
+  road.road.road = app::ParseRoad(o.source).value_or(app::Road::Auto);
+  road.road.bases = bases;
+  app::RegisterScreens(engine.screens(), sites, road.road.road);
 
   const std::string start = o.screen.value_or(std::string(app::kLaunchScreen));
   if (!engine.screens().Has(start)) {
@@ -131,7 +134,8 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     // The archive's fault line waits, like the diagnostics, until the screen is closed.
     std::ostringstream archive_fault;
     archive::Session terminal_archive(archive.path(), archive_fault);
-    const int status = RunTerminal(engine, start, {o.source, bases, 0, false, true, &terminal_archive});
+    road.road.finished = [&terminal_archive](const results::Model& m) { terminal_archive.Keep(m); };
+    const int status = RunTerminal(engine, start, road);
     err << archive_fault.str();
     const auto lines = engine::Diagnostics().Lines();
     if (o.verbose)
@@ -142,7 +146,12 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   }
   engine::DebugLog().KeepInMemory(true);
   const StopSignals stop;
-  return RunHeadless(engine, start, {o.source, bases, o.timeout, o.json, o.quiet, &archive}, out, err, &stop);
+  road.timeout_s = o.timeout;
+  road.json = o.json;
+  road.quiet = o.quiet;
+  // Every final model the road gives is kept, by this one hook.
+  road.road.finished = [&archive](const results::Model& m) { archive.Keep(m); };
+  return RunHeadless(engine, start, road, out, err, &stop);
 }
 
 }  // namespace frontends

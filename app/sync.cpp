@@ -12,17 +12,6 @@
 namespace app {
 namespace {
 
-// One GET, waited for.
-std::unique_ptr<engine::Download> Fetch(engine::HttpClient& http, const std::string& url,
-                                        const std::vector<engine::HttpHeader>& headers = {}) {
-  auto d = http.Get(url, headers);
-  http.Poll();
-  while (!d->done()) {
-    http.Wait(1000);
-    http.Poll();
-  }
-  return d;
-}
 
 std::string Failed(const results::Game& game, const engine::Download& d, std::string_view source) {
   std::string why = d.failure() == engine::HttpFailure::HttpStatus ? "HTTP " + std::to_string(d.status())
@@ -61,6 +50,22 @@ class Run {
   }
 
  private:
+  // Waits for `d` (other transfers move along meanwhile).
+  void Await(const engine::Download& d) {
+    http_.Poll();
+    while (!d.done()) {
+      http_.Wait(1000);
+      http_.Poll();
+    }
+  }
+
+  // One GET, waited for.
+  std::unique_ptr<engine::Download> Fetch(const std::string& url, const std::vector<engine::HttpHeader>& headers = {}) {
+    auto d = http_.Get(url, headers);
+    Await(*d);
+    return d;
+  }
+
   void Count(const results::Game& g, std::size_t draws, const archive::Counts& c, int left) {
     result_.draws += static_cast<int>(draws);
     result_.counts.added += c.added;
@@ -88,9 +93,17 @@ class Run {
     std::size_t offset = 0;
     if (o_.since.empty())
       if (const auto saved = archive_.SyncState(key)) offset = std::stoul(*saved);
+    const auto page = [&](std::size_t at) {
+      auto d = http_.Get(live::history::NyPageUrl(o_.bases.ny_data, g, at, o_.since));
+      http_.Poll();
+      return d;
+    };
+    auto d = page(offset);
     while (true) {
-      auto d = Fetch(http_, live::history::NyPageUrl(o_.bases.ny_data, g, offset, o_.since));
+      Await(*d);
       if (d->error()) return result_.failures.push_back(Failed(g, *d, live::kNyOpenData));
+      // The next page is asked for at once, read while this one is kept.
+      auto next = page(offset + live::history::kNyPageRows);
       std::vector<results::Draw> draws;
       std::size_t rows = 0;
       try {
@@ -105,7 +118,8 @@ class Run {
       if (o_.since.empty()) state.emplace_back(key, std::to_string(offset));
       const auto c = archive_.Keep(g, draws, live::kNyOpenData, std::nullopt, state);
       Count(g, draws.size(), c, rows < live::history::kNyPageRows ? 0 : -1);
-      if (rows < live::history::kNyPageRows) return;
+      if (rows < live::history::kNyPageRows) return;  // the last page (the one asked for ahead is dropped)
+      d = std::move(next);
     }
   }
 
@@ -125,8 +139,7 @@ class Run {
 
     // A window read and kept, the end of the service's history (400), or a failure.
     const auto window = [&](const live::history::Window& w, archive::Archive::State state) {
-      auto d = Fetch(http_, live::history::FloridaWindowUrl(o_.bases.florida_api, g, w),
-                     {live::florida::kPartnerHeader});
+      auto d = Fetch(live::history::FloridaWindowUrl(o_.bases.florida_api, g, w), {live::florida::kPartnerHeader});
       if (d->error()) {
         if (d->failure() == engine::HttpFailure::HttpStatus && d->status() == 400) {
           if (since.empty()) archive_.Keep(g, {}, live::kFloridaApi, std::nullopt, {{prefix + "end", "1"}});

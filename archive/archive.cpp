@@ -184,6 +184,9 @@ Archive::Archive(std::string path) : path_(std::move(path)) {
   try {
     db_ = std::make_unique<sql::Db>(path_, true);
     db_->BusyTimeout(kBusyTimeoutMs);
+    // The WAL is left for the next connection to fold in: a run does not wait
+    // on that at its end (the file is whole either way).
+    sqlite3_db_config(db_->handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     // Reading the schema first: a file that is not a database says so here,
     // before anything could be written to it.
     const std::int64_t version = db_->PragmaInt("user_version");

@@ -59,7 +59,7 @@ std::string Two(int n) {
 
 }  // namespace
 
-HistoryService::HistoryService(sys_days today) {
+HistoryService::HistoryService(sys_days today, int pick_days) {
   std::mt19937 random(2002);
   // Mega Millions: Tuesdays and Fridays; the ranges of its eras.
   for (sys_days d = sys_days(2002y / May / 17); d < today; d += days(1)) {
@@ -78,9 +78,9 @@ HistoryService::HistoryService(sys_days today) {
     mm_rows_.push_back(row + "}");
     mm_keys_.push_back({iso, ""});
   }
-  // Pick 3: two years back from yesterday, midday and evening.
+  // Pick 3: `pick_days` back from yesterday, midday and evening.
   const sys_days newest = today - days(1);
-  oldest_pick_ = newest - days(729);
+  oldest_pick_ = newest - days(pick_days - 1);
   for (sys_days d = newest; d >= oldest_pick_; d -= days(1))
     for (const char* type : {"EVENING", "MIDDAY"}) {
       std::string record = "{\"Id\":104,\"GameName\":\"PICK 3\",\"DrawDate\":\"" + Us(d) + "\",\"DrawType\":\"" + type +
@@ -115,7 +115,7 @@ void HistoryService::Mount(LoopbackSite& site) {
     std::string body = "[";
     for (std::size_t i = first + offset; i < mm_rows_.size() && i < first + offset + limit; ++i)
       body += (body.size() > 1 ? "," : "") + mm_rows_[i];
-    res.set_content(body + "]", "application/json");
+    res.set_content(body + "]", type());
   });
   site.Handle("/drawgamesapp/searchgames", [this](const httplib::Request& req, httplib::Response& res) {
     std::this_thread::sleep_for(milliseconds(delay_ms_.load()));
@@ -130,7 +130,7 @@ void HistoryService::Mount(LoopbackSite& site) {
     std::string body = "[";
     for (const auto& [d, record] : pick_records_)
       if (d >= *from && d <= *to) body += (body.size() > 1 ? "," : "") + record;
-    res.set_content(body + "]", "application/json");
+    res.set_content(body + "]", type());
   });
 }
 

@@ -23,10 +23,16 @@ struct HistoryDraw {
 
 class HistoryService {
  public:
-  explicit HistoryService(std::chrono::sys_days today);
+  // Pick 3 goes back `pick_days` from the day before `today` (the Florida
+  // service's limit); Mega Millions to its first draw.
+  explicit HistoryService(std::chrono::sys_days today, int pick_days = 730);
   // Serves both services on `site` (their own paths only).
   void Mount(LoopbackSite& site);
   void set_delay_ms(int ms) { delay_ms_ = ms; }
+  // Compressed answers (as a real service gives them) instead of plain ones
+  // (the default: the server's compression costs more than the rest of a
+  // sync, on either side of a benchmark).
+  void set_compressed(bool on) { compressed_ = on; }
 
   // Every draw the services hold: Mega Millions, then Pick 3.
   const std::vector<HistoryDraw>& mega_millions() const { return mm_keys_; }
@@ -39,6 +45,9 @@ class HistoryService {
   std::vector<HistoryDraw> pick_keys_;
   std::chrono::sys_days oldest_pick_{};
   std::atomic<int> delay_ms_{0};
+  std::atomic<bool> compressed_{false};
+  // The server compresses only the types it knows as text.
+  const char* type() const { return compressed_ ? "application/json" : "application/octet-stream"; }
 };
 
 }  // namespace testing_support

@@ -32,6 +32,7 @@ CREATE TABLE draws (
   jackpot TEXT,
   source TEXT NOT NULL,
   disputed INTEGER NOT NULL DEFAULT 0,
+  version INTEGER,
   first_seen TEXT NOT NULL,
   last_seen TEXT NOT NULL,
   UNIQUE (game, date, time, variant)
@@ -168,7 +169,7 @@ std::vector<std::string> TimeKeys(const results::Game& game, std::span<const res
   for (const auto& d : draws) {
     if (d.time && !d.time->empty()) keys.push_back(*d.time);
     else if (game.draws_a_day() == 1) keys.emplace_back();
-    else keys.push_back("#" + std::to_string(++untimed[d.date_iso.value_or(d.date)]));
+    else keys.push_back(std::string(1, '#').append(std::to_string(++untimed[d.date_iso.value_or(d.date)])));
   }
   return keys;
 }
@@ -196,6 +197,9 @@ Archive::Archive(std::string path) : path_(std::move(path)) {
     db_->Exec("PRAGMA journal_mode = WAL");
     db_->Exec("PRAGMA synchronous = NORMAL");
     db_->Exec("PRAGMA foreign_keys = ON");
+    // Reads of a long history straight from the file's pages.
+    db_->Exec("PRAGMA mmap_size = 268435456");
+    db_->Exec("PRAGMA cache_size = -16384");
     if (version < kSchemaVersion) {
       sql::Transaction t(*db_);
       // Another process may have migrated it while this one waited.
@@ -274,7 +278,9 @@ Counts Archive::KeepDraws(const results::Game& game, std::span<const results::Dr
       "multiplier = coalesce(multiplier, ?5), "
       "prizes = CASE WHEN prizes = '[]' THEN ?6 ELSE prizes END WHERE id = ?7");
   auto seen_draw = db_->Prepare(
-      "UPDATE draws SET last_seen = ?1, jackpot = coalesce(jackpot, ?2), disputed = max(disputed, ?3) WHERE id = ?4");
+      "UPDATE draws SET last_seen = ?1, jackpot = coalesce(jackpot, ?2), disputed = max(disputed, ?3), version = ?5 "
+      "WHERE id = ?4");
+  auto first_version = db_->Prepare("UPDATE draws SET version = ?1 WHERE id = ?2");
 
   for (std::size_t i = 0; i < draws.size(); ++i) {
     const results::Draw& d = draws[i];
@@ -302,7 +308,11 @@ Counts Archive::KeepDraws(const results::Game& game, std::span<const results::Dr
       add_draw.Bind(1, game.screen).Bind(2, *d.date_iso).Bind(3, keys[i]).Bind(4, jackpot).Bind(5, source);
       add_draw.Bind(6, now).Bind(7, now);
       add_draw.Step();
-      insert_version(db_->LastInsertId());
+      const std::int64_t id = db_->LastInsertId();
+      insert_version(id);
+      first_version.Reset();
+      first_version.Bind(1, db_->LastInsertId()).Bind(2, id);
+      first_version.Step();
       ++counts.added;
       continue;
     }
@@ -316,7 +326,9 @@ Counts Archive::KeepDraws(const results::Game& game, std::span<const results::Dr
       break;
     }
     versions.Reset();
+    std::int64_t version = 0;
     if (same) {
+      version = *same;
       seen_version.Reset();
       seen_version.Bind(1, now).Bind(2, NameOf(d.bonus)).Bind(3, bonus).Bind(4, NameOf(d.multiplier));
       seen_version.Bind(5, multiplier).Bind(6, prizes).Bind(7, *same);
@@ -324,10 +336,11 @@ Counts Archive::KeepDraws(const results::Game& game, std::span<const results::Dr
       ++counts.seen;
     } else {
       insert_version(*draw_id);
+      version = db_->LastInsertId();
       ++counts.disputed;
     }
     seen_draw.Reset();
-    seen_draw.Bind(1, now).Bind(2, jackpot).Bind(3, std::int64_t{same ? 0 : 1}).Bind(4, *draw_id);
+    seen_draw.Bind(1, now).Bind(2, jackpot).Bind(3, std::int64_t{same ? 0 : 1}).Bind(4, *draw_id).Bind(5, version);
     seen_draw.Step();
   }
   if (!state.empty()) {
@@ -351,7 +364,7 @@ constexpr const char* kSelectKept =
     "FROM draws d JOIN versions v ON v.draw = d.id ";
 constexpr const char* kOrderKept =
     " ORDER BY d.date DESC, CASE d.time WHEN 'evening' THEN 0 WHEN 'midday' THEN 1 ELSE 2 END, d.time, "
-    "d.variant, d.id, v.last_seen DESC, v.id DESC";
+    "d.variant, d.id, v.id = d.version DESC, v.last_seen DESC, v.id DESC";
 
 std::vector<Kept> ReadKept(sql::Statement& s) {
   std::vector<Kept> out;
@@ -398,6 +411,22 @@ std::vector<Kept> Archive::History(const results::Game& game, const DateRange& r
     s.Bind(1, game.screen).Bind(2, range.from).Bind(3, range.to.empty() ? std::string("9999") : range.to);
     s.Bind(4, std::int64_t{prizes ? 1 : 0});
     return ReadKept(s);
+  } catch (const sql::Error& e) {
+    throw Fault(Reason(e, path_));
+  }
+}
+
+std::vector<Drawn> Archive::Drawings(const results::Game& game, const DateRange& range) {
+  try {
+    auto s = db_->Prepare(
+        "SELECT d.date, v.numbers, v.bonus FROM draws d JOIN versions v ON v.id = d.version "
+        "WHERE d.game = ?1 AND d.date >= ?2 AND d.date <= ?3 AND v.id = d.version"
+        " ORDER BY d.date DESC, CASE d.time WHEN 'evening' THEN 0 WHEN 'midday' THEN 1 ELSE 2 END, d.time, "
+        "d.variant, d.id");
+    s.Bind(1, game.screen).Bind(2, range.from).Bind(3, range.to.empty() ? std::string("9999") : range.to);
+    std::vector<Drawn> out;
+    while (s.Step()) out.push_back({s.Text(0), s.Text(1), s.OptText(2)});
+    return out;
   } catch (const sql::Error& e) {
     throw Fault(Reason(e, path_));
   }
@@ -500,6 +529,16 @@ Json HistoryJson(const results::Game& game, const std::vector<Kept>& draws) {
   Json& list = j["draws"] = Json::array();
   for (const Kept& k : draws) list.push_back(ToJson(k));
   return j;
+}
+
+void WriteHistoryJson(const results::Game& game, const std::vector<Kept>& draws, std::ostream& out) {
+  Json head = HistoryJson(game, {});
+  std::string text = head.dump(-1);
+  text.resize(text.size() - 2);  // "]}"
+  out << text;
+  for (std::size_t i = 0; i < draws.size(); ++i)
+    out << (i ? ",\n  " : "\n  ") << ToJson(draws[i]).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  out << (draws.empty() ? "]}\n" : "\n]}\n");
 }
 
 }  // namespace archive

@@ -66,8 +66,9 @@ struct Version {
   std::string first_seen, last_seen;  // UTC, "2026-12-24T11:40:03Z"
 };
 
-// A kept draw: `draw` is its most recently seen version in the results
-// model's draw shape; `versions` every version (newest seen first).
+// A kept draw: `draw` is its version seen last, in the results model's
+// draw shape; `versions` every version (that one first, then newest seen
+// first).
 struct Kept {
   std::string game;  // screen name
   std::string time;  // the key's time of day ("", "midday", "#1", ...)
@@ -78,6 +79,14 @@ struct Kept {
   bool disputed = false;
   std::string first_seen, last_seen;
   std::vector<Version> versions;
+};
+
+// A kept draw as statistics read it: its date, its numbers (space-separated,
+// in draw order) and its extra ball, of the version seen last.
+struct Drawn {
+  std::string date;
+  std::string numbers;
+  std::optional<std::string> bonus;
 };
 
 // What a Keep did.
@@ -119,6 +128,8 @@ class Archive {
   // The kept draws of `game` in `range`, newest first (the evening draw of a
   // day before its midday draw). Without `prizes` the prize rows are not read.
   std::vector<Kept> History(const results::Game& game, const DateRange& range = {}, bool prizes = true);
+  // The same draws for counting, newest first: no versions, no prize rows.
+  std::vector<Drawn> Drawings(const results::Game& game, const DateRange& range = {});
   // The disputed draws of every game, newest first.
   std::vector<Kept> Disputed();
   // How many draws of `game` are kept (every game when null).
@@ -174,6 +185,8 @@ std::vector<std::string> TimeKeys(const results::Game& game, std::span<const res
 // draw in the results model's shape plus source and disputed, and versions
 // for a disputed draw.
 nlohmann::ordered_json HistoryJson(const results::Game& game, const std::vector<Kept>& draws);
+// The same written out as it is made (one draw a line), for long histories.
+void WriteHistoryJson(const results::Game& game, const std::vector<Kept>& draws, std::ostream& out);
 nlohmann::ordered_json ToJson(const Kept& kept);
 
 // A date of the command line: "yyyy-mm-dd" that is a real day.

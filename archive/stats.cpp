@@ -16,24 +16,28 @@ std::optional<int> Number(std::string_view text) {
   return v;
 }
 
-// Counts of the values `of` picks from each draw, over the range `range`
-// first and any other value drawn after it.
+// Counts of the numbers `of` gives for each draw (a space-separated text),
+// the range `range` first and any other number drawn after it.
 template <class Of>
-std::vector<NumberCount> Tally(const results::Range& range, const std::vector<Kept>& draws, Of of) {
+std::vector<NumberCount> Tally(const results::Range& range, const std::vector<Drawn>& draws, Of of) {
   std::map<int, NumberCount> counts;
   for (int n = range.low; n <= range.high; ++n) counts[n].number = n;
-  for (std::size_t i = 0; i < draws.size(); ++i)
-    for (const std::string& text : of(draws[i].draw)) {
-      const auto n = Number(text);
+  for (std::size_t i = 0; i < draws.size(); ++i) {
+    std::string_view text = of(draws[i]);
+    while (!text.empty()) {
+      const auto space = text.find(' ');
+      const auto n = Number(text.substr(0, space));
+      text.remove_prefix(space == std::string_view::npos ? text.size() : space + 1);
       if (!n) continue;
       NumberCount& c = counts[*n];
       c.number = *n;
       ++c.count;
       if (!c.last_date) {
-        c.last_date = draws[i].draw.date_iso;
+        c.last_date = draws[i].date;
         c.draws_since = static_cast<int>(i);
       }
     }
+  }
   std::vector<NumberCount> out;
   for (auto& [n, c] : counts)
     if (range.Holds(n)) out.push_back(c);
@@ -72,16 +76,17 @@ Json CountsJson(const std::vector<NumberCount>& counts) {
 
 }  // namespace
 
-Stats Count(const results::Game& game, const std::vector<Kept>& draws, const DateRange& range) {
+Stats Count(const results::Game& game, const std::vector<Drawn>& draws, const DateRange& range) {
   Stats s;
   s.draws = static_cast<int>(draws.size());
-  s.from = !range.from.empty() ? std::optional(range.from) : draws.empty() ? std::nullopt : draws.back().draw.date_iso;
-  s.to = !range.to.empty() ? std::optional(range.to) : draws.empty() ? std::nullopt : draws.front().draw.date_iso;
-  s.numbers = Tally(game.range, draws, [](const results::Draw& d) -> const std::vector<std::string>& { return d.numbers; });
+  const auto first = [](const Drawn& d) { return std::optional<std::string>(d.date); };
+  s.from = !range.from.empty() ? std::optional(range.from) : draws.empty() ? std::nullopt : first(draws.back());
+  s.to = !range.to.empty() ? std::optional(range.to) : draws.empty() ? std::nullopt : first(draws.front());
+  s.numbers = Tally(game.range, draws, [](const Drawn& d) { return std::string_view(d.numbers); });
   Extremes(game.range, s.numbers, s.most, s.least);
   if (game.extra) {
-    s.extra = Tally(game.extra->range, draws, [](const results::Draw& d) {
-      return d.bonus ? std::vector<std::string>{d.bonus->value} : std::vector<std::string>{};
+    s.extra = Tally(game.extra->range, draws, [](const Drawn& d) {
+      return d.bonus ? std::string_view(*d.bonus) : std::string_view();
     });
     Extremes(game.extra->range, s.extra, s.extra_most, s.extra_least);
   }

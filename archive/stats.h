@@ -32,8 +32,8 @@ struct Stats {
   std::vector<int> extra_most, extra_least;
 };
 
-// Counts over `draws` (newest first, as History gives them).
-Stats Count(const results::Game& game, const std::vector<Kept>& draws, const DateRange& range);
+// Counts over `draws` (newest first, as Drawings gives them).
+Stats Count(const results::Game& game, const std::vector<Drawn>& draws, const DateRange& range);
 
 // --stats --json: {"schema": 1, "screen", "game", "from", "to", "draws",
 // "numbers": [{"number", "count", "last_date", "draws_since"}...], "extra",

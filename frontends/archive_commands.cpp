@@ -19,8 +19,11 @@ const results::Game& GameOf(const std::string& screen) { return *results::FindGa
 // The numbers right-aligned in two columns each (Pick digits: one space apart).
 std::string Numbers(const std::vector<std::string>& numbers, bool pad) {
   std::string s;
-  for (const auto& n : numbers)
-    s += (s.empty() ? "" : " ") + std::string(pad && n.size() < 2 ? 2 - n.size() : 0, ' ') + n;
+  for (const auto& n : numbers) {
+    if (!s.empty()) s += ' ';
+    if (pad && n.size() < 2) s += ' ';
+    s += n;
+  }
   return s;
 }
 
@@ -55,7 +58,7 @@ int RunHistory(const Options& o, archive::Session& session, std::ostream& out) {
     return kExitFailed;
   }
   if (o.json) {
-    out << archive::HistoryJson(game, draws).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    archive::WriteHistoryJson(game, draws, out);
     return kExitOk;
   }
   const archive::DateRange range{o.from, o.to};
@@ -97,7 +100,7 @@ int RunStats(const Options& o, archive::Session& session, std::ostream& out) {
   const archive::DateRange range{o.from, o.to};
   archive::Stats stats;
   try {
-    stats = archive::Count(game, a->History(game, range, false), range);
+    stats = archive::Count(game, a->Drawings(game, range), range);
   } catch (const archive::Fault& f) {
     session.Failed(f);
     return kExitFailed;

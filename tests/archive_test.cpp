@@ -278,7 +278,7 @@ TEST(Archive, StatsCountLikeACountDoneByHand) {
   a.Keep(G("PowerBall"), draws, "ny-open-data");
 
   const archive::DateRange range{"2026-01-31", "2026-02-20"};
-  const auto stats = archive::Count(G("PowerBall"), a.History(G("PowerBall"), range, false), range);
+  const auto stats = archive::Count(G("PowerBall"), a.Drawings(G("PowerBall"), range), range);
   std::map<int, int> count, since, extra;
   int seen = 0;
   for (const auto& d : draws) {

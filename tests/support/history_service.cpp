@@ -71,10 +71,17 @@ HistoryService::HistoryService(sys_days today, int pick_days) {
                      : iso < "2025-04-08"                          ? 25
                                                                    : 24;
     std::string numbers;
-    for (int n : Pick(random, 5, high)) numbers += (numbers.empty() ? "" : " ") + Two(n);
+    for (int n : Pick(random, 5, high)) {
+      if (!numbers.empty()) numbers += ' ';
+      numbers += Two(n);
+    }
     std::string row = "{\"draw_date\":\"" + iso + "T00:00:00.000\",\"winning_numbers\":\"" + numbers +
                       "\",\"mega_ball\":\"" + Two(1 + static_cast<int>(random() % static_cast<unsigned>(mega))) + "\"";
-    if (iso >= "2011-01-04" && iso < "2025-04-08") row += ",\"multiplier\":\"0" + std::to_string(2 + random() % 4) + "\"";
+    if (iso >= "2011-01-04" && iso < "2025-04-08") {
+      row += ",\"multiplier\":\"0";
+      row += std::to_string(2 + random() % 4);
+      row += '"';
+    }
     mm_rows_.push_back(row + "}");
     mm_keys_.push_back({iso, ""});
   }

@@ -213,8 +213,12 @@ int RunHeadless(engine::Engine& engine, const std::string& screen, const Road& r
   const bool live_only = road.source == "live" && live::Serves(screen);
   std::unique_ptr<engine::Screen> idle;
   int status = kExitOk;
+  std::string waited_for;  // what the run still waited for when --timeout ran out
   if (live_only) idle = engine.screens().BuildIdle(screen);
   else status = RunUntilIdle(engine, screen, road.timeout_s, stop);
+  if (status == kExitTimedOut)
+    for (const std::string& url : engine.http().InFlight())
+      waited_for += (waited_for.empty() ? "" : " and ") + url;
   if (stop && stop->caught()) return stop->exit_status();  // stopped: no screen half-way through
   const engine::Screen* s = live_only ? idle.get() : engine.screen();
   if (!s) return status;
@@ -233,10 +237,21 @@ int RunHeadless(engine::Engine& engine, const std::string& screen, const Road& r
     status = model->status == results::Status::Ok       ? kExitOk
              : model->status == results::Status::Failed ? kExitFailed
                                                         : kExitTimedOut;
+    if (status == kExitTimedOut) waited_for = live::ServiceName(model->source);
   }
   PrintScreen(*s, model, road.json, out);
   if (model && model->failure && !road.quiet)
     err << "lottery: " << model->screen << ": " << model->failure->reason << "\n";
+  if (road.quiet) return status;
+  const std::string given = SecondsText(road.timeout_s);
+  if (status == kExitTimedOut)
+    err << "lottery: " << s->name() << ": gave up after " << given << " s (--timeout), still waiting for "
+        << (waited_for.empty() ? "a download" : waited_for) << "\n";
+  else if (status == kExitOk && road.timeout_s > 0 && s->HasTimers())
+    err << "lottery: " << s->name() << ": printed as it stood after " << given
+        << " s (--timeout) with its timer still to come, due "
+        << SecondsText(std::round((s->NextDue() - engine.clock().Now()) * 10) / 10)
+        << " s later; without --timeout the run waits for it and prints the screen it opens\n";
   return status;
 }
 

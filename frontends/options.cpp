@@ -84,7 +84,7 @@ std::string Footer() {
          "\nExit status:\n"
          "  0    every download and parse of the screen finished well\n"
          "  1    one failed (a download error, a page that changed)\n"
-         "  2    bad usage\n"
+         "  2    bad usage (a bad value, or a flag the mode would ignore: --json with --serve)\n"
          "  3    --timeout ran out while a download or parse was still waiting\n"
          "  130  stopped by SIGINT (143: SIGTERM, 129: SIGHUP)\n"
          "\nExamples:\n"

@@ -207,6 +207,13 @@ TEST(CommandLine, CombinationsThatCannotMeanAnythingAreRefused) {
   EXPECT_FALSE(std::filesystem::exists("/nonexistent-dir"));
 }
 
+TEST(CommandLine, HelpSaysSampleWinsOverAllFourBases) {
+  const auto help = RunProgram({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_THAT(help.out, HasSubstr("--sample wins over all four base\nvariables: both websites and both data services"));
+  EXPECT_THAT(help.out, HasSubstr("a flag the mode would ignore"));
+}
+
 TEST(CommandLine, SourceValuesInAnyCase) {
   for (const std::vector<std::string>& source :
        {std::vector<std::string>{"--source", "LIVE"}, {"--source", "Live"}}) {

@@ -30,6 +30,7 @@ text=$(MANWIDTH=80 man -l "$page" 2>&1)
 grep -Eq 'lottery +- +draw +results' <<<"$text" || fail "man -l: $text"
 grep -q 'EXIT STATUS' <<<"$text" || fail "man page without its exit statuses"
 grep -q 'lottery-web' <<<"$text" || fail "man page FILES without lottery-web"
+grep -Eq 'Pick2, +Pick3, +Pick4, +Pick5' <<<"$text" || fail "man page SCREENS without the games table's screens"
 if grep -q '@[A-Z_]*@' <<<"$text"; then fail "man page with a template mark: $text"; fi
 if grep -q 'warning' <<<"$text"; then fail "man -l warns: $text"; fi
 

@@ -11,9 +11,9 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string_view>
 #include <utility>
-#include <sstream>
 
 #include "app/navigation.h"
 #include "engine/text.h"

@@ -29,8 +29,8 @@ class RefusedPort {
   RefusedPort& operator=(const RefusedPort&) = delete;
 
   int port() const { return port_; }
-  // Lets the port go, for a test that brings a server up on it later (until
-  // then another test may take it).
+  // Lets the port go (from then on another test may take it; to bring a
+  // server up on the port, TakeListening keeps it).
   void Release() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;

@@ -22,6 +22,7 @@
 #include "live/service.h"
 #include "results/sources.h"
 #include "tests/support/loopback_site.h"
+#include "tests/support/refused_port.h"
 #include "tests/support/screen_run.h"
 #include "tests/support/tls_certs.h"
 
@@ -344,12 +345,14 @@ TEST(LiveFailures, EachFailureIsAFailedModelWithAReasonAndExitStatus1) {
 TEST(LiveFailures, AServiceThatCannotBeReachedIsNamed) {
   FakeServices services;
   Texts args = services.Args("Lotto");
-  *(std::find(args.begin(), args.end(), "--florida-api-base") + 1) = "https://127.0.0.1:1";
+  const testing_support::RefusedPort refused;
+  const std::string address = "127.0.0.1:" + std::to_string(refused.port());
+  *(std::find(args.begin(), args.end(), "--florida-api-base") + 1) = "https://" + address;
   const LiveRun run = Program(args);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.results()["failure"]["kind"], "cannot connect");
   EXPECT_THAT(run.results()["failure"]["reason"].get<std::string>(),
-              HasSubstr("cannot connect to the Florida Lottery's draw-games service at 127.0.0.1:1"));
+              HasSubstr("cannot connect to the Florida Lottery's draw-games service at " + address));
 }
 
 TEST(LiveFailures, AnUnsignedServiceIsATlsFailure) {

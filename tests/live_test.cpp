@@ -584,7 +584,7 @@ TEST(FloridaAnswers, UnorderedRepeatedAndOldRecordsReadAsOneListNewestFirst) {
     {"GameName":"PICK 2","DrawDate":"04/26/2026 12:00:00 AM","DrawType":"EVENING",
      "DrawNumbers":[{"NumberPick":"9","NumberType":"WN1"},{"NumberPick":6,"NumberType":"wn2"}]}
   ])";
-  const auto* game = live::florida::FindGame("Pick2");
+  const auto* game = results::FindGame("Pick2");
   ASSERT_NE(game, nullptr);
   auto records = live::florida::ParseRecords(answer);
   // Left out: the date that does not read, and the old record whose number has no value.
@@ -605,7 +605,7 @@ TEST(FloridaAnswers, UnorderedRepeatedAndOldRecordsReadAsOneListNewestFirst) {
 }
 
 TEST(FloridaAnswers, TheSearchIdComesFromTheGameNameWithTheKnownIdAsFallback) {
-  const auto* lotto = live::florida::FindGame("Lotto");
+  const auto* lotto = results::FindGame("Lotto");
   const auto with_name = live::florida::ParseRecords(
       R"([{"Id":31,"GameName":"LOTTO DP","DrawDate":"1/2/2026","DrawNumbers":[]},
           {"Id":"7","GameName":"Lotto","DrawDate":"1/2/2026","DrawNumbers":[]}])");
@@ -626,7 +626,7 @@ TEST(FloridaAnswers, XtraPrizesOfOneMultiplierFillTheXtraColumns) {
     "Tiers":[{"PrizeLevel":"5-of-6","Winners":3,"PrizeAmount":"$5,000.00"},
              {"PrizeLevel":"5-of-6_3x","Winners":1,"PrizeAmount":15000}]}])";
   results::Model m;
-  live::florida::Describe(*live::florida::FindGame("Lotto"), live::florida::ParseRecords(answer), m);
+  live::florida::Describe(*results::FindGame("Lotto"), live::florida::ParseRecords(answer), m);
   ASSERT_EQ(m.latest.at(0).prizes.size(), 1u);
   const auto& p = m.latest[0].prizes[0];
   EXPECT_EQ(p.winners, "3");
@@ -637,13 +637,13 @@ TEST(FloridaAnswers, XtraPrizesOfOneMultiplierFillTheXtraColumns) {
 }
 
 TEST(AnswerReaders, BrokenOrStrangeAnswersRaiseAnAnswerErrorNeverACrash) {
-  const auto* pb = live::ny::FindGame("PowerBall");
+  const auto* pb = results::FindGame("PowerBall");
   const char* answers[] = {"", "null", "[", "{\"a\":1}", "[1,2,3]", "[[]]", "\"text\"", "[{\"draw_date\": 5}]",
                            "[{\"draw_date\": 4E4444}]"};
   for (const char* a : answers) {
     EXPECT_THROW(live::ny::ParseRows(a, *pb), live::AnswerError) << a;
     results::Model m;
-    EXPECT_THROW(live::florida::Describe(*live::florida::FindGame("Lotto"), live::florida::ParseRecords(a), m),
+    EXPECT_THROW(live::florida::Describe(*results::FindGame("Lotto"), live::florida::ParseRecords(a), m),
                  live::AnswerError)
         << a;
   }
@@ -711,7 +711,7 @@ TEST(AnswerReaders, APowerballRowWithoutMultiplierHasNone) {
   const auto draws = live::ny::ParseRows(
       R"([{"draw_date":"2026-09-26T00:00:00.000","winning_numbers":"01 02 03 04 05 06","multiplier":"3"},
           {"draw_date":"2026-09-28T00:00:00.000","winning_numbers":"17 21 29 42 49 07"}])",
-      *live::ny::FindGame("PowerBall"));
+      *results::FindGame("PowerBall"));
   ASSERT_EQ(draws.size(), 2u);
   EXPECT_EQ(draws[0].date_iso, "2026-09-28");
   EXPECT_EQ(draws[0].numbers, (Texts{"17", "21", "29", "42", "49"}));

@@ -20,6 +20,7 @@
 #include "live/lookup.h"
 #include "live/ny_open_data.h"
 #include "live/service.h"
+#include "frontends/sample_server/sample_answers.h"
 #include "tests/support/loopback_site.h"
 #include "tests/support/screen_run.h"
 #include "tests/support/tls_certs.h"
@@ -36,6 +37,18 @@ using Json = nlohmann::json;
 using Texts = std::vector<std::string>;
 
 std::string Sample(const std::string& path) { return ReadSourceFile("data/sample-site/" + path); }
+
+// The sample world's answer of a data service (see sample_answers.h).
+std::optional<sample_server::ServiceAnswer> SampleAnswer(const std::string& path,
+                                                         const std::multimap<std::string, std::string>& params) {
+  return sample_server::AnswerService(
+      path,
+      [&](const std::string& name) {
+        const auto it = params.find(name);
+        return it == params.end() ? std::string() : it->second;
+      },
+      "web");
+}
 
 // Copies of both services on one HTTPS loopback server, answering with the
 // bundled sample answers unless a test sets its own answer for a path. The
@@ -60,12 +73,8 @@ class FakeServices {
       Answer a{404, R"({"message":"no such resource"})"};
       if (const auto it = answers_.find(req.path); it != answers_.end()) {
         a = it->second;
-      } else if (req.path == "/drawgamesapp/getLatestDrawGames") {
-        a = {200, Sample("drawgamesapp/getLatestDrawGames.json")};
-      } else if (req.path == "/drawgamesapp/searchgames") {
-        a = {200, Sample("drawgamesapp/searchgames/" + req.get_param_value("id") + ".json")};
-      } else if (req.path.starts_with("/resource/")) {
-        a = {200, Sample(req.path.substr(1))};
+      } else if (const auto sample = SampleAnswer(req.path, req.params)) {
+        a = {sample->status, sample->body};
       }
       res.status = a.status;
       res.set_content(a.body, "application/json");
@@ -125,11 +134,27 @@ struct Expected {
   }
 };
 
-std::vector<Expected> FloridaDraws(const std::string& game_name, int id) {
+// The sample answer of a request target ("/path?a=1&b=2"), its values as they are.
+std::string SampleOf(const std::string& target) {
+  const std::size_t q = target.find('?');
+  std::multimap<std::string, std::string> params;
+  if (q != std::string::npos)
+    for (std::istringstream query(target.substr(q + 1)); !query.eof();) {
+      std::string pair;
+      std::getline(query, pair, '&');
+      const std::size_t eq = pair.find('=');
+      params.emplace(pair.substr(0, eq), eq == std::string::npos ? "" : engine::text::ReplaceAll(pair.substr(eq + 1), "%20", " "));
+    }
+  const auto answer = SampleAnswer(target.substr(0, q), params);
+  EXPECT_TRUE(answer && answer->status == 200) << target;
+  return answer ? answer->body : "";
+}
+
+// The draws of the game in the sample answers of the Florida requests the program made.
+std::vector<Expected> FloridaDraws(const std::string& game_name, const Texts& requests) {
   std::set<Expected> draws;
-  for (const std::string& file : {std::string("drawgamesapp/getLatestDrawGames.json"),
-                                  "drawgamesapp/searchgames/" + std::to_string(id) + ".json"}) {
-    const std::string text = engine::text::ReplaceAll(Sample(file), R"("NumberPick": ,)", R"("NumberPick": null,)");
+  for (const std::string& target : requests) {
+    const std::string text = engine::text::ReplaceAll(SampleOf(target), R"("NumberPick": ,)", R"("NumberPick": null,)");
     for (const Json& r : Json::parse(text)) {
       if (r["GameName"] != game_name) continue;
       const std::string date = r["DrawDate"];  // "MM/DD/YYYY ..."
@@ -184,7 +209,7 @@ TEST_P(FloridaLive, EveryScreenShowsTheServiceDrawsNewestFirstWithoutRepeats) {
   // The pages were not read: the labels stay as the layout made them.
   EXPECT_EQ(run.json["log"], Json::array());
 
-  const auto expected = FloridaDraws(g.name, g.id);
+  const auto expected = FloridaDraws(g.name, services.requests());
   const std::size_t latest = g.pick ? 2 : 1;
   ASSERT_EQ(r["latest"].size(), latest);
   std::vector<Json> shown(r["latest"].begin(), r["latest"].end());
@@ -229,12 +254,23 @@ TEST(FloridaLive, LottoCarriesItsPrizeRowsJackpotAndTheSearchWindow) {
   EXPECT_EQ(r["next_draw"], Json({{"date", "12/23/2026"}, {"date_iso", "2026-12-23"}, {"jackpot", "$3.5 Million"}}));
   const Json& prizes = r["latest"][0]["prizes"];
   ASSERT_EQ(prizes.size(), 5u);
-  EXPECT_EQ(prizes[1], Json({{"level", "5-of-6"}, {"winners", "12"}, {"prize", "$4,812.50"}}));
+  // Levels 5 to 3 come as multiplier tiers only: one row each, its winners
+  // in total and by the multiplier on the tickets, its prize the fixed
+  // amount times that multiplier.
+  EXPECT_EQ(prizes[1], Json::parse(R"({"level":"5-of-6","winners":"12","prize":"$3,000 \u00d7 multiplier",
+    "winners_by_multiplier":[{"multiplier":"2X","winners":"6"},{"multiplier":"3X","winners":"3"},
+    {"multiplier":"4X","winners":"2"},{"multiplier":"5X","winners":"1"},{"multiplier":"10X","winners":"0"}]})"));
   EXPECT_EQ(prizes[3]["winners"], "11,684");
   EXPECT_EQ(prizes[4]["prize"], "Free Quick Pick");
-  // The sample lists the XTRA prizes of several multipliers: they stay out, said so.
-  EXPECT_THAT(r["note"].get<std::string>(), HasSubstr("XTRA prizes are left out"));
-  EXPECT_EQ(services.requests().at(1), "/drawgamesapp/searchgames?id=3&startDate=20-OCT-2026&endDate=19-DEC-2026");
+  EXPECT_TRUE(r["note"].is_null());
+  // The search went out beside the latest draws, its window the games
+  // table's 60 days back from today.
+  const engine::DateTime today{std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()), {}};
+  EXPECT_THAT(services.requests(),
+              testing::UnorderedElementsAre("/drawgamesapp/getLatestDrawGames",
+                                            "/drawgamesapp/searchgames?id=3&startDate=" +
+                                                live::florida::SearchDate(engine::AddDays(today, -60)) +
+                                                "&endDate=" + live::florida::SearchDate(today)));
 }
 
 TEST(FloridaLive, Cash4LifeSaysTheGameEnded) {
@@ -263,7 +299,7 @@ TEST(NyOpenDataLive, PowerballAndMegaMillionsShowTheRowsNewestFirstWithTheExtraB
     const Json& r = run.results();
     EXPECT_EQ(r["source"], "ny-open-data");
     EXPECT_TRUE(r["jackpot"].is_null());
-    const Json rows = Json::parse(Sample(std::string("resource/") + c.dataset + ".json"));
+    const Json rows = Json::parse(SampleOf(std::string("/resource/") + c.dataset + ".json?$order=draw_date DESC&$limit=10"));
     ASSERT_EQ(r["past"].size(), rows.size());
     EXPECT_EQ(r["latest"][0], r["past"][0]);
     for (std::size_t i = 0; i < rows.size(); ++i) {

@@ -122,6 +122,12 @@ LiveRun Program(const Texts& args, const Texts& env = {}) {
 
 Texts Numbers(const Json& draw) { return draw["numbers"].get<Texts>(); }
 
+std::string Joined(const Texts& words) {
+  std::string out;
+  for (const auto& w : words) out += (out.empty() ? "" : " ") + w;
+  return out;
+}
+
 // ---- what the served answers hold, read with the plainest means ----------
 
 // A Florida record as the test reads it: date "yyyy-mm-dd", time, numbers.
@@ -320,6 +326,145 @@ TEST(NyOpenDataLive, PowerballAndMegaMillionsShowTheRowsNewestFirstWithTheExtraB
     }
     EXPECT_EQ(services.requests(), Texts{std::string("/resource/") + c.dataset +
                                          ".json?$order=draw_date%20DESC&$limit=10"});
+  }
+}
+
+// ---- the record shapes the real Florida service sends ----------------------
+
+// A Florida record: `numbers` as DrawNumbers entries, `rest` the fields after them.
+std::string Rec(const std::string& game, const std::string& date, const std::string& type,
+                const std::string& numbers, const std::string& rest = R"("Tiers":[])") {
+  return R"({"GameName":")" + game + R"(","DrawDate":")" + date + R"( 12:00:00 AM","DrawType":")" + type +
+         R"(","DrawNumbers":[)" + numbers + "]," + rest + "}";
+}
+std::string Wn(std::initializer_list<int> picks) {
+  std::string out;
+  int k = 0;
+  for (const int p : picks) {
+    out += std::string(k ? "," : "") + R"({"NumberPick":)" + std::to_string(p) + R"(,"NumberType":"wn)";
+    out += std::to_string(++k) + "\"}";
+  }
+  return out;
+}
+
+TEST(FloridaRecordShapes, EveryDrawAndEveryTierOfTheAnswerIsShownWithPrizesInDollars) {
+  struct Draw {
+    const char* iso;
+    const char* time;  // "" for none
+    const char* numbers;
+  };
+  struct Prize {
+    const char* level;
+    const char* winners;
+    const char* prize;
+    const char* by_multiplier;  // "2X:6 3X:3", "" for none
+  };
+  struct Case {
+    const char* name;
+    const char* screen;
+    std::string latest, search;
+    std::vector<Draw> draws;  // latest, then past
+    std::vector<Prize> prizes;
+    const char* jackpot;  // next_draw's, "" for none
+  };
+  const std::string six = Wn({1, 2, 3, 4, 5, 6});
+  const std::string lotto_tiers = R"("NextJackpotAmount":"$3.5 Million","NextJackpotDate":"12/23/2026 12:00:00 AM",
+    "Tiers":[{"PrizeLevel":"3-of-6_2x","Winners":4044,"PrizeAmount":10},{"PrizeLevel":"5-of-6_10x","Winners":1,"PrizeAmount":30000},
+             {"PrizeLevel":"2-of-6","Winners":91257,"PrizeAmount":"Free Ticket"},{"PrizeLevel":"5-of-6_2x","Winners":6,"PrizeAmount":6000.0},
+             {"PrizeLevel":"4-of-6_3x","Winners":"188","PrizeAmount":"150"},{"PrizeLevel":"6-of-6","Winners":0,"PrizeAmount":0},
+             {"PrizeLevel":"5-of-6_3x","Winners":3,"PrizeAmount":"$9,000.00"},{"PrizeLevel":"3-of-6_5x","Winners":1348,"PrizeAmount":25}])";
+  const Case cases[] = {
+      {"Lotto's levels 5, 4 and 3 only as multiplier tiers, in no order", "Lotto",
+       "[" + Rec("LOTTO", "12/19/2026", "EVENING", six, lotto_tiers) + "]", "[]",
+       {{"2026-12-19", "", "1 2 3 4 5 6"}},
+       {{"6-of-6", "0", "$0.00", ""},
+        {"5-of-6", "10", "$3,000 \u00d7 multiplier", "2X:6 3X:3 10X:1"},
+        {"4-of-6", "188", "$50 \u00d7 multiplier", "3X:188"},
+        {"3-of-6", "5,392", "$5 \u00d7 multiplier", "2X:4,044 5X:1,348"},
+        {"2-of-6", "91,257", "Free Ticket", ""}},
+       "$3.5 Million"},
+      {"Fantasy 5's amounts as number strings and numbers, in another order, no jackpot available", "Fantasy5",
+       "[" + Rec("FANTASY 5", "12/22/2026", "EVENING", Wn({2, 11, 17, 29, 34}),
+                 R"("NextJackpotAmount":"Not Available","Tiers":[{"PrizeLevel":"2-of-5","Winners":95870,"PrizeAmount":"Free Quick Pick"},
+                    {"PrizeLevel":"3-of-5","Winners":9114,"PrizeAmount":"10.5"},{"PrizeLevel":"5-of-5","Winners":1,"PrizeAmount":"54516.6"},
+                    {"PrizeLevel":"4-of-5","Winners":298,"PrizeAmount":117}])") +
+           "," + Rec("FANTASY 5", "12/22/2026", "MIDDAY", Wn({3, 8, 13, 33, 34})) + "]",
+       "[" + Rec("FANTASY 5", "12/21/2026", "MIDDAY", Wn({5, 6, 11, 18, 19})) + "," +
+           Rec("FANTASY 5", "12/21/2026", "EVENING", Wn({1, 3, 14, 19, 31})) + "]",
+       {{"2026-12-22", "evening", "2 11 17 29 34"}, {"2026-12-22", "midday", "3 8 13 33 34"},
+        {"2026-12-21", "evening", "1 3 14 19 31"}, {"2026-12-21", "midday", "5 6 11 18 19"}},
+       {{"5-of-5", "1", "$54,516.60", ""}, {"4-of-5", "298", "$117.00", ""}, {"3-of-5", "9,114", "$10.50", ""},
+        {"2-of-5", "95,870", "Free Quick Pick", ""}},
+       ""},
+      {"three Pick 3 records not newest first, an old record without a value, Cash Pop beside", "Pick3",
+       "[" + Rec("PICK 3", "12/21/2026", "EVENING", Wn({7, 0, 7})) + "," +
+           Rec("PICK 3", "12/22/2026", "MIDDAY", Wn({9, 1, 5}) + R"(,{"NumberPick":3,"NumberType":"fb"})") + "," +
+           Rec("CASH POP", "12/22/2026", "MOR", R"({"NumberPick":7,"NumberType":"wn"})") + "," +
+           Rec("CASH POP", "12/22/2026", "LAT", R"({"NumberPick":11,"NumberType":"wn"})") + "," +
+           Rec("PICK 3", "12/22/2026", "EVENING", Wn({4, 0, 7}),
+               R"("Tiers":[{"PrizeLevel":"Box","Winners":514,"PrizeAmount":80},{"PrizeLevel":"Straight","Winners":4318,"PrizeAmount":500}])") +
+           "]",
+       "[" + Rec("PICK 3", "01/17/2021", "EVENING", R"({"NumberPick":1,"NumberType":"wn1"},{"NumberPick": ,"NumberType":"wn2"},{"NumberPick":2,"NumberType":"wn3"})") +
+           "," + Rec("PICK 3", "01/16/2021", "EVENING", Wn({1, 2, 3}) + R"(,{"NumberPick": ,"NumberType":"fb"})") + "]",
+       {{"2026-12-22", "evening", "4 0 7"}, {"2026-12-22", "midday", "9 1 5"}, {"2026-12-21", "evening", "7 0 7"},
+        {"2021-01-16", "evening", "1 2 3"}},
+       {{"Box", "514", "$80.00", ""}, {"Straight", "4,318", "$500.00", ""}},
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeServices services;
+    services.Set("/drawgamesapp/getLatestDrawGames", {200, c.latest});
+    services.Set("/drawgamesapp/searchgames", {200, c.search});
+    const LiveRun run = Program(services.Args(c.screen));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Json& r = run.results();
+    std::vector<Json> shown(r["latest"].begin(), r["latest"].end());
+    shown.insert(shown.end(), r["past"].begin(), r["past"].end());
+    ASSERT_EQ(shown.size(), c.draws.size()) << r.dump();
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(shown[i]["date_iso"], c.draws[i].iso);
+      EXPECT_EQ(shown[i]["time"], *c.draws[i].time ? Json(c.draws[i].time) : Json());
+      EXPECT_EQ(Joined(Numbers(shown[i])), c.draws[i].numbers);
+    }
+    const Json& prizes = r["latest"][0]["prizes"];
+    ASSERT_EQ(prizes.size(), c.prizes.size()) << prizes.dump();
+    for (std::size_t i = 0; i < prizes.size(); ++i) {
+      SCOPED_TRACE(c.prizes[i].level);
+      EXPECT_EQ(prizes[i]["level"], c.prizes[i].level);
+      EXPECT_EQ(prizes[i]["winners"], c.prizes[i].winners);
+      EXPECT_EQ(prizes[i]["prize"], c.prizes[i].prize);
+      std::string by;
+      for (const Json& m : prizes[i].value("winners_by_multiplier", Json::array()))
+        by += (by.empty() ? "" : " ") + m["multiplier"].get<std::string>() + ":" + m["winners"].get<std::string>();
+      EXPECT_EQ(by, c.prizes[i].by_multiplier);
+    }
+    EXPECT_EQ(r["next_draw"].is_object() ? r["next_draw"]["jackpot"] : Json(), *c.jackpot ? Json(c.jackpot) : Json());
+    EXPECT_TRUE(r["note"].is_null()) << r["note"];
+  }
+}
+
+TEST(FloridaRecordShapes, AnEndedGameIsFoundBackFromItsEndAndPastTheServicesLimitIsTheEndOfItsHistory) {
+  {
+    FakeServices services;  // the sample: Cash4Life is no longer in the latest answer
+    const LiveRun run = Program(services.Args("Cash4Life"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.results()["latest"][0]["date_iso"], "2026-02-21");
+    EXPECT_EQ(run.results()["note"], "Cash4Life has ended: its last draw was on Sat, Feb 21, 2026");
+    EXPECT_TRUE(run.results()["next_draw"].is_null());
+    EXPECT_THAT(services.requests(),
+                testing::Contains("/drawgamesapp/searchgames?id=138&startDate=23-DEC-2025&endDate=21-FEB-2026"));
+  }
+  {
+    // Years later the service answers 400 for that window: no failure of the
+    // search, only no draw left to show.
+    FakeServices services;
+    services.Set("/drawgamesapp/searchgames", {400, R"({"statusCode":400,"message":"endDate cannot be before 2 years"})"});
+    const LiveRun run = Program(services.Args("Cash4Life"));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.results()["failure"]["kind"], "unexpected answer");
+    EXPECT_THAT(run.results()["failure"]["reason"].get<std::string>(), HasSubstr("no draw of the game"));
   }
 }
 

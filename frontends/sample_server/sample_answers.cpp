@@ -289,8 +289,7 @@ Day NextDrawDay(const World::Game& w, Day day) {
   return day + std::chrono::days{1};
 }
 
-// One record of the Florida service. Records before 2021-01-18 carry their
-// Fireball as `"NumberPick": ,` (no value), as the real service's do.
+// One record of the Florida service.
 std::string Record(const World::Game& w, std::size_t index) {
   const results::Game& g = *w.game;
   const Draw& d = w.draws[index];
@@ -298,10 +297,9 @@ std::string Record(const World::Game& w, std::size_t index) {
   for (std::size_t i = 0; i < d.numbers.size(); ++i)
     numbers += (i ? "," : "") + std::string(R"({"NumberPick":)") + std::to_string(d.numbers[i]) +
                R"(,"NumberType":"wn)" + std::to_string(i + 1) + "\"}";
-  const bool old = d.day < ParseIso("2021-01-18");
   if (g.extra) {
     const std::string type = g.extra->name == "Cash Ball" ? "cb" : "fb";
-    numbers += std::string(R"(,{"NumberPick":)") + (old || !d.extra ? " " : std::to_string(*d.extra)) +
+    numbers += std::string(R"(,{"NumberPick":)") + (d.extra ? std::to_string(*d.extra) : "null") +
                R"(,"NumberType":")" + type + "\"}";
   }
   std::string next = R"("NextJackpotAmount":"Not Available")";

@@ -89,8 +89,8 @@ class RoadDriver {
 
 // The model as the road hands it on: numbers and extra values without
 // leading zeros ("06" -> "6", "0" stays for Pick digits; a multiplier "04X"
-// -> "4X"), and no past draw that repeats a latest one. Labels are never
-// touched; they keep the page's text.
+// -> "4X"), no past draw that repeats a latest one, the note a sentence.
+// Labels are never touched; they keep the page's text.
 results::Model Finish(results::Model model);
 
 // The `auto` road's model from the models of its two roads (see

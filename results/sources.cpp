@@ -7,9 +7,6 @@
 #include "results/model.h"
 
 namespace results {
-namespace {
-
-// `text` as a sentence of its own: a capital first letter, a full stop last.
 std::string Sentence(std::string text) {
   while (!text.empty() && (text.back() == ' ' || text.back() == ';')) text.pop_back();
   if (text.empty()) return text;
@@ -18,6 +15,8 @@ std::string Sentence(std::string text) {
   if (last != '.' && last != '!' && last != '?') text += '.';
   return text;
 }
+
+namespace {
 
 // A multiplier's value as a number: "x3", "3X", "03" -> "3".
 std::string MultiplierValue(std::string_view v) {

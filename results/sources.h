@@ -63,6 +63,11 @@ struct Disagreement {
 // draws point into the two models.
 std::vector<Disagreement> Disagreements(const Model& pages, const Model& service);
 
+// `text` as a sentence of its own, as every note is written: a capital first
+// letter, a full stop last ("the XTRA prizes are left out" -> "The XTRA
+// prizes are left out.").
+std::string Sentence(std::string text);
+
 // A draw's numbers and extras in one line: "3 15 20 22 43 46  XTRA x3".
 std::string DrawLine(const Draw& draw);
 

@@ -78,7 +78,7 @@ TEST(RoadFinish, NumbersAndExtrasComeInOneFormWithoutLeadingZeros) {
   }
 }
 
-TEST(RoadFinish, PastNeverRepeatsTheLatestDraws) {
+TEST(RoadFinish, PastNeverRepeatsTheLatestDrawsAndTheNoteIsASentence) {
   results::Model m;
   m.latest = {MakeDraw("2026-12-22", {"1", "2"}, {}, {}, "evening"),
               MakeDraw("2026-12-22", {"3", "4"}, {}, {}, "midday")};
@@ -89,6 +89,13 @@ TEST(RoadFinish, PastNeverRepeatsTheLatestDraws) {
   EXPECT_EQ(out.past[0].date_iso, "2026-12-21");
   EXPECT_EQ(out.past[1].time, "midday");
   EXPECT_EQ(out.latest.size(), 2u);
+
+  // The note is a sentence, as the auto road's notes are.
+  results::Model noted;
+  noted.note = "the XTRA prizes are left out: the service lists them for every multiplier";
+  EXPECT_EQ(app::Finish(noted).note, "The XTRA prizes are left out: the service lists them for every multiplier.");
+  noted.note = "Gave up waiting.";
+  EXPECT_EQ(app::Finish(noted).note, "Gave up waiting.");
 
   // A day's other draw is not the latest one.
   results::Model one;

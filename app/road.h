@@ -48,7 +48,9 @@ struct RoadOptions {
   Road road = Road::Auto;
   live::Bases bases;  // the data services
   // Called with every final model of a game screen, once per opening of the
-  // screen, after Finish(); may be empty.
+  // screen, after Finish(); also with the model a run ends with when its
+  // time ran out (GiveUp: status loading, or the pages' failure). May be
+  // empty.
   std::function<void(const results::Model&)> finished;
 };
 

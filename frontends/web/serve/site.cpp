@@ -449,7 +449,11 @@ namespace {
 class Connection : public std::enable_shared_from_this<Connection> {
  public:
   Connection(Site::Impl& site, tcp::socket socket, std::string address)
-      : site_(site), stream_(std::move(socket)), address_(std::move(address)), buffer_(kMaxHead) {}
+      : site_(site),
+        stream_(std::move(socket)),
+        deadline_(stream_.get_executor()),
+        address_(std::move(address)),
+        buffer_(kMaxHead) {}
 
   ~Connection() {
     std::lock_guard lock(site_.count_mutex);
@@ -475,16 +479,26 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void ReadHead() {
     parser_.emplace();
     parser_->header_limit(static_cast<std::uint32_t>(kMaxHead));
-    stream_.expires_after(kHeadTime);
+    // The head's deadline is a timer of its own: the stream's time-out would
+    // close the socket before the 408 is written.
+    stream_.expires_never();
+    head_late_ = false;
+    deadline_.expires_after(kHeadTime);
+    deadline_.async_wait([self = shared_from_this()](beast::error_code ec) {
+      if (ec) return;
+      self->head_late_ = true;
+      beast::error_code ignored;
+      self->stream_.socket().cancel(ignored);
+    });
     http::async_read_header(stream_, buffer_, *parser_,
                             [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                              self->deadline_.cancel();
                               self->OnHead(ec);
                             });
   }
 
   void OnHead(beast::error_code ec) {
-    if (ec == beast::error::timeout)
-      return Write(Refusal(408, "The request's head did not arrive in time.\n"));
+    if (head_late_) return Write(Refusal(408, "The request's head did not arrive in time.\n"));
     if (ec == http::error::header_limit || ec == http::error::buffer_overflow)
       return Write(Refusal(431, "The request's head is too large.\n"));
     if (ec == http::error::end_of_stream || ec == asio::error::eof ||
@@ -605,6 +619,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   Site::Impl& site_;
   beast::tcp_stream stream_;
+  asio::steady_timer deadline_;  // for the request's head
+  bool head_late_ = false;
   std::string address_;
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::empty_body>> parser_;

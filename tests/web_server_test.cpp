@@ -18,6 +18,7 @@
 #include <future>
 #include <thread>
 
+#include "frontends/child_run.h"
 #include "tests/support/raw_server.h"
 #include "tests/support/screen_run.h"
 #include "tests/support/web_serve.h"
@@ -355,6 +356,50 @@ TEST(WebServerFailures, AFailedRunIsA502NoStoreAndTryAgainReachesTheSiteAgain) {
   const Reply again = Exchange(server.port(), "GET /Lotto HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n", 30s);
   EXPECT_EQ(again.bytes.rfind("HTTP/1.1 200 ", 0), 0u) << again.bytes.substr(0, 300);
   EXPECT_EQ(CountRequests(site, "/lotto"), 2);
+}
+
+// Peak resident memory of a process, in kB (VmHWM); 0 when it is gone.
+long PeakKb(int pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  return 0;
+}
+
+// A hostile upstream: a jackpot of 15,000,000 '"' (under the body cap). The
+// screen fails, saying why, and no process holds more than 64 MB.
+TEST(WebServerMemory, AHugeFieldFailsTheScreenAndMemoryStaysBounded) {
+  std::string lotto = testing_support::ReadSourceFile("data/sample-site/lotto.html");
+  const std::string jackpot = "<p class=\"gameJackpot\">$2 Million</p>";
+  ASSERT_NE(lotto.find(jackpot), std::string::npos);
+  lotto.replace(lotto.find(jackpot), jackpot.size(),
+                "<p class=\"gameJackpot\">" + std::string(15'000'000, '"') + "</p>");
+  LoopbackSite site;
+  ServeSamplePages(site, {"lotto"});
+  site.Page("/lotto", lotto);
+  // The run by itself, as the server makes it.
+  const auto child = frontends::RunChild(
+      LOTTERY_BINARY,
+      {"--headless", "--json", "--quiet", "--screen", "Lotto", "--florida-base", site.base(), "--source", "pages"},
+      60);
+  const auto results = frontends::ChildResults(child, "Lotto");
+  EXPECT_EQ(results["status"], "failed");
+  EXPECT_THAT(results["failure"]["detail"].get<std::string>(), HasSubstr("bytes, more than the 512 a value may have"));
+  EXPECT_LT(child.max_rss_kb, 64 * 1024);
+  EXPECT_LT(child.out.size(), 64u * 1024);
+  // The server over it, asked for page and API.
+  ServeProcess server({"--florida-base", site.base(), "--illinois-base", site.base(), "--source", "pages"});
+  ASSERT_FALSE(server.base().empty());
+  for (const char* path : {"/api/results/Lotto", "/Lotto"}) {
+    const Reply r = Exchange(server.port(), std::string("GET ") + path +
+                                                " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n", 60s);
+    EXPECT_EQ(r.bytes.rfind("HTTP/1.1 502 ", 0), 0u) << path;
+    EXPECT_LT(r.bytes.size(), 64u * 1024) << path;
+  }
+  const auto web = testing_support::ChildrenOf(server.pid());
+  ASSERT_EQ(web.size(), 1u);
+  EXPECT_LT(PeakKb(web[0]), 64 * 1024);
 }
 
 // The port is owned: a second server on it is refused with the system's

@@ -239,9 +239,9 @@ TEST(WebServerLimits, ATricklingClientGetsA408AtTheHeadDeadlineAndHoldsNoOneUp) 
   }
 }
 
-// One client address holding far more connections than its share, idle or
-// trickling: the ones over its share are closed at once, and another
-// client's requests are answered.
+// One client address holding far more connections than its share, 10,000
+// trickling a request or 4,200 sending a request each: the ones over its
+// share are closed at once, and another client's requests are answered.
 TEST(WebServerLimits, OneClientAddressHoldsOnlyItsShareOfTheConnections) {
   std::string why;
   if (!testing_support::RaiseFileLimit(12'000, why)) GTEST_SKIP() << why;
@@ -250,30 +250,37 @@ TEST(WebServerLimits, OneClientAddressHoldsOnlyItsShareOfTheConnections) {
   ASSERT_EQ(Exchange(s.port(), "GET /Lotto HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n").bytes.rfind(
                 "HTTP/1.1 200 ", 0),
             0u);
-  std::vector<int> held;
-  for (int i = 0; i < 10'000; ++i) {
-    const int fd = Connect(s.port(), "127.0.0.2");
-    if (fd < 0) break;
-    ::send(fd, "G", 1, MSG_NOSIGNAL);
-    held.push_back(fd);
+  const std::pair<std::size_t, std::string> crowds[] = {
+      {10'000, "G"},                                          // slowloris
+      {4'200, "GET /healthz HTTP/1.1\r\nHost: x\r\n\r\n"},  // keep-alive
+  };
+  for (const auto& [count, first] : crowds) {
+    SCOPED_TRACE(count);
+    std::vector<int> held;
+    for (std::size_t i = 0; i < count; ++i) {
+      const int fd = Connect(s.port(), "127.0.0.2");
+      if (fd < 0) break;
+      ::send(fd, first.data(), first.size(), MSG_NOSIGNAL);
+      held.push_back(fd);
+    }
+    EXPECT_EQ(held.size(), count);
+    // The honest client, from 127.0.0.1: answered, page and health check.
+    for (int i = 0; i < 20; ++i) {
+      const Reply r = Exchange(s.port(), std::string("GET ") + (i % 2 ? "/Lotto" : "/healthz") +
+                                             " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+      EXPECT_EQ(r.bytes.rfind("HTTP/1.1 200 ", 0), 0u) << i;
+    }
+    // Of the crowd the server kept a bounded share open; it closed the rest.
+    std::size_t open = 0;
+    for (const int fd : held) {
+      const Reply r = ReadAll(fd, 0ms);
+      char c;
+      open += !r.closed && ::recv(fd, &c, 1, MSG_DONTWAIT) < 0 && errno == EAGAIN;
+      ::close(fd);
+    }
+    EXPECT_GT(open, 0u);
+    EXPECT_LE(open, 1024u);
   }
-  EXPECT_EQ(held.size(), 10'000u);
-  // The honest client, from 127.0.0.1: answered, page and health check.
-  for (int i = 0; i < 20; ++i) {
-    const Reply r = Exchange(s.port(), std::string("GET ") + (i % 2 ? "/Lotto" : "/healthz") +
-                                           " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
-    EXPECT_EQ(r.bytes.rfind("HTTP/1.1 200 ", 0), 0u) << i;
-  }
-  // Of the 10,000 the server kept a bounded share open; it closed the rest.
-  std::size_t open = 0;
-  for (const int fd : held) {
-    const Reply r = ReadAll(fd, 0ms);
-    char c;
-    open += !r.closed && ::recv(fd, &c, 1, MSG_DONTWAIT) < 0 && errno == EAGAIN;
-    ::close(fd);
-  }
-  EXPECT_GT(open, 0u);
-  EXPECT_LE(open, 1024u);
 }
 
 // SIGTERM, SIGINT, SIGHUP with a run stalled upstream: the server, its run

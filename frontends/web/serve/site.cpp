@@ -333,7 +333,9 @@ struct Site::Impl {
       });
     };
     later(api ? options.api_wait : options.page_wait, [answer] { answer(false); });
-    runs.Await(screen, v.run, [answer] { answer(true); });
+    // From the run's thread only a post: the answer asks Runs again, and a
+    // request may hold Runs' lock while it joins that thread.
+    runs.Await(screen, v.run, [this, answer] { asio::post(ioc, [answer] { answer(true); }); });
   }
 
   void AddRoutes() {

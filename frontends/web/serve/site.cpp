@@ -437,9 +437,14 @@ struct Site::Impl {
   const std::string menu_etag = Etag(menu);
   const std::string icon = Icon();
   const std::string icon_etag = Etag(icon);
-  // The loop before the runs (a run that finishes posts to it), after the
-  // rest (its connections use it while it is destroyed).
-  asio::io_context ioc;
+  // The loops before the runs (a run that finishes posts to one), after the
+  // rest (their connections use it while they are destroyed). One loop per
+  // thread: `ioc` has the listener and the timers, each of `workers` (and
+  // `ioc`) a share of the connections, so no two threads contend for one
+  // loop's lock.
+  asio::io_context ioc{1};
+  std::vector<std::unique_ptr<asio::io_context>> workers;
+  std::size_t next_loop = 0;  // the listener's round robin (on ioc's thread only)
   std::optional<tcp::acceptor> acceptor;
   Runs runs;
 };
@@ -450,10 +455,12 @@ namespace {
 // client or a limit ends it.
 class Connection : public std::enable_shared_from_this<Connection> {
  public:
-  Connection(Site::Impl& site, tcp::socket socket, std::string address)
-      : site_(site),
+  Connection(Site::Impl& site, asio::io_context& loop, tcp::socket socket, std::string address)
+      : socket_executor_(loop.get_executor()),
+        site_(site),
         stream_(std::move(socket)),
-        deadline_(stream_.get_executor()),
+        exec_(socket_executor_),
+        deadline_(exec_),
         address_(std::move(address)),
         buffer_(kMaxHead) {}
 
@@ -549,8 +556,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
     // An answer may come from a run's thread: it is written on this strand.
     auto self = shared_from_this();
     site_.Route(r, [self](Answer a) {
-      asio::post(self->stream_.get_executor(),
-                 [self, a = std::move(a)]() mutable { self->Write(std::move(a)); });
+      if (self->exec_.running_in_this_thread()) return self->Write(std::move(a));
+      asio::post(self->exec_, [self, a = std::move(a)]() mutable { self->Write(std::move(a)); });
     });
   }
 
@@ -619,8 +626,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
     stream_.close();
   }
 
+  asio::io_context::executor_type socket_executor_;
   Site::Impl& site_;
   beast::tcp_stream stream_;
+  asio::io_context::executor_type exec_;  // the loop of this connection (one thread)
   asio::steady_timer deadline_;  // for the request's head
   bool head_late_ = false;
   std::string address_;
@@ -636,8 +645,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
 };
 
 void Accept(Site::Impl& site) {
-  site.acceptor->async_accept(asio::make_strand(site.ioc), [&site](beast::error_code ec,
-                                                                    tcp::socket socket) {
+  const std::size_t loops = site.workers.size() + 1;
+  const std::size_t k = site.next_loop++ % loops;
+  asio::io_context& loop = k == 0 ? site.ioc : *site.workers[k - 1];
+  site.acceptor->async_accept(loop, [&site, &loop](beast::error_code ec, tcp::socket socket) {
     if (ec == asio::error::operation_aborted || !site.acceptor->is_open()) return;
     if (ec) {
       // Out of files or memory for a moment: try again shortly, without spinning.
@@ -664,7 +675,7 @@ void Accept(Site::Impl& site) {
     }
     if (admitted) {
       socket.set_option(tcp::no_delay(true), addr_ec);
-      std::make_shared<Connection>(site, std::move(socket), std::move(address))->Start();
+      std::make_shared<Connection>(site, loop, std::move(socket), std::move(address))->Start();
     } else {
       // Over a limit: closed at once, never queued in front of the others.
       socket.close(addr_ec);
@@ -676,6 +687,9 @@ void Accept(Site::Impl& site) {
 }  // namespace
 
 Site::Site(SiteOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {
+  std::size_t n = impl_->options.threads;
+  if (n == 0) n = std::max(1u, std::thread::hardware_concurrency());
+  for (std::size_t i = 1; i < n; ++i) impl_->workers.push_back(std::make_unique<asio::io_context>(1));
   impl_->after = [impl = impl_.get()](std::chrono::milliseconds wait, std::function<void()> fn) {
     auto timer = std::make_shared<asio::steady_timer>(impl->ioc, wait);
     timer->async_wait([timer, fn = std::move(fn)](beast::error_code) { fn(); });
@@ -752,11 +766,14 @@ int Site::port() const { return impl_->port; }
 
 void Site::Serve() {
   Accept(*impl_);
-  std::size_t n = impl_->options.threads;
-  if (n == 0) n = std::max(1u, std::thread::hardware_concurrency());
   std::vector<std::thread> pool;
-  for (std::size_t i = 1; i < n; ++i) pool.emplace_back([this] { impl_->ioc.run(); });
+  std::vector<asio::executor_work_guard<asio::io_context::executor_type>> busy;
+  for (auto& w : impl_->workers) {
+    busy.push_back(asio::make_work_guard(*w));
+    pool.emplace_back([&loop = *w] { loop.run(); });
+  }
   impl_->ioc.run();
+  for (auto& w : impl_->workers) w->stop();
   for (auto& t : pool) t.join();
 }
 

@@ -28,9 +28,8 @@ std::string NyPageUrl(const std::string& base, const results::Game& game, std::s
 
 std::vector<results::Draw> NyPage(std::string_view answer, const results::Game& game) {
   if (EmptyList(answer)) return {};
-  const ny::Game* g = ny::FindGame(game.screen);
-  if (!g) throw AnswerError("New York's open data has no " + std::string(game.caption));
-  return ny::ParseRows(answer, *g);
+  if (!game.new_york()) throw AnswerError("New York's open data has no " + std::string(game.caption));
+  return ny::ParseRows(answer, game);
 }
 
 std::size_t NyRows(std::string_view answer) {
@@ -46,11 +45,11 @@ std::string FloridaWindowUrl(const std::string& base, const results::Game& game,
 }
 
 std::vector<results::Draw> FloridaDraws(std::string_view answer, const results::Game& game) {
-  const florida::Game* g = florida::FindGame(game.screen);
-  if (!g) throw AnswerError("the Florida service has no " + std::string(game.caption));
+  if (!game.florida()) throw AnswerError("the Florida service has no " + std::string(game.caption));
   std::vector<results::Draw> draws;
-  for (auto& r : florida::ParseRecords(answer))
-    if (florida::Belongs(r, *g, game.florida_id) && r.draw.numbers.size() == g->numbers && r.draw.date_iso)
+  for (auto& r : florida::ParseRecords(answer, &game))
+    if (florida::Belongs(r, game, game.florida_id) && r.draw.numbers.size() == static_cast<std::size_t>(game.numbers) &&
+        r.draw.date_iso)
       draws.push_back(std::move(r.draw));
   results::NewestFirst(draws);
   draws.erase(std::unique(draws.begin(), draws.end(),

@@ -39,9 +39,7 @@ Json ToJson(const PrizeRow& p) {
   return j;
 }
 
-}  // namespace
-
-Json ToJson(const Draw& d) {
+Json DrawJson(const Draw& d) {
   Json j = Json::object();
   j["date"] = d.date;
   j["date_iso"] = Opt(d.date_iso);
@@ -55,11 +53,9 @@ Json ToJson(const Draw& d) {
   return j;
 }
 
-namespace {
-
 Json Draws(const std::vector<Draw>& draws) {
   Json out = Json::array();
-  for (const auto& d : draws) out.push_back(ToJson(d));
+  for (const auto& d : draws) out.push_back(DrawJson(d));
   return out;
 }
 
@@ -71,6 +67,8 @@ std::string Quoted(std::string_view s) {
 }
 
 }  // namespace
+
+nlohmann::ordered_json ToJson(const Draw& draw) { return DrawJson(draw); }
 
 std::string Host(std::string_view url) {
   const std::size_t scheme = url.find("://");
@@ -116,7 +114,8 @@ std::string Explain(const Failure& f, std::string_view game) {
     }
     return what + " no longer reads as expected: " + f.detail;
   }
-  const std::string host = Host(f.url);
+  // After a redirect, the host that failed is the one it led to.
+  const std::string host = Host(f.final_url.value_or(f.url));
   const std::string& words = f.summary.empty() ? f.detail : f.summary;
   if (f.http_status) return host + " answered HTTP " + std::to_string(*f.http_status) + " for " + what;
   if (f.kind == "timed out") return "timed out waiting for " + host + " (" + words + ")";
@@ -218,9 +217,7 @@ std::optional<Named> NamedFrom(const Json& j) {
   return Named{Text(j, "name"), Text(j, "value")};
 }
 
-}  // namespace
-
-std::vector<Draw> DrawsFromJson(const Json& list) {
+std::vector<Draw> DrawsFrom(const Json& list) {
   std::vector<Draw> draws;
   if (!list.is_array()) return draws;
   for (const Json& j : list) {
@@ -251,6 +248,11 @@ std::vector<Draw> DrawsFromJson(const Json& list) {
   return draws;
 }
 
+}  // namespace
+
+std::vector<Draw> DrawsFromJson(const Json& list) { return DrawsFrom(list); }
+
+
 Model FromJson(const Json& j) {
   Model m;
   m.screen = Text(j, "screen");
@@ -276,11 +278,11 @@ Model FromJson(const Json& j) {
   if (const Json& n = Member(j, "next_draw"); n.is_object())
     m.next_draw = NextDraw{OptText(n, "date"), OptText(n, "date_iso"), OptText(n, "jackpot")};
   m.rollover = OptText(j, "rollover");
-  m.latest = DrawsFromJson(Member(j, "latest"));
+  m.latest = DrawsFrom(Member(j, "latest"));
   if (const Json& e = Member(j, "ezmatch"); e.is_object())
     m.ezmatch = EzMatch{Text(e, "date"), OptText(e, "date_iso"), OptText(e, "winners"),
                         OptText(e, "prize")};
-  m.past = DrawsFromJson(Member(j, "past"));
+  m.past = DrawsFrom(Member(j, "past"));
   return m;
 }
 

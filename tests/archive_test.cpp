@@ -452,9 +452,10 @@ TEST(ArchiveProgram, BadArchiveUsageIsRefused) {
       {{"--history", "lotto", "--from", "2026-13-01"}, "YYYY-MM-DD"},
       {{"--stats", "lotto", "--from", "2026-02-30"}, "YYYY-MM-DD"},
       {{"--history", "lotto", "--from", "2026-02-02", "--to", "2026-02-01"}, "after"},
-      {{"--history", "lotto", "--no-archive"}, "--no-archive"},
-      {{"--history", "lotto", "--stats", "lotto"}, "one at a time"},
-      {{"lotto", "--from", "2026-01-01"}, "--from and --to go with"},
+      {{"--history", "lotto", "--no-archive"}, "--no-archive cannot be used with --history"},
+      {{"--history", "lotto", "--stats", "lotto"}, "cannot be used with --history"},
+      {{"lotto", "--from", "2026-01-01"}, "--from needs --history or --stats"},
+      {{"--sync", "--json"}, "--json cannot be used with --sync"},
       {{"--sync", "--since", "yesterday"}, "YYYY-MM-DD"},
   };
   for (const auto& [args, says] : cases) {

@@ -39,4 +39,22 @@ std::string TimeName(const Draw& d) {
   return t;
 }
 
+Kind ViewOf(const Model& m) {
+  const Game* g = FindGame(m.screen);
+  return g ? g->kind : Kind::Multistate;
+}
+
+std::string WinnersText(std::string_view count) {
+  return std::string(count) + (count == "1" ? " winner" : " winners");
+}
+
+std::string ByMultiplier(const PrizeRow& p, std::string_view sep) {
+  std::string out;
+  for (const Named& n : p.winners_by_multiplier) {
+    if (!out.empty()) out += sep;
+    out += n.name + " " + n.value;
+  }
+  return out;
+}
+
 }  // namespace results

@@ -289,7 +289,8 @@ int WidestWord(std::string_view text) {
 }  // namespace
 
 std::vector<Line> Table(const std::vector<Column>& columns,
-                        const std::vector<std::vector<Segment>>& rows, int cols, int gap) {
+                        const std::vector<std::vector<Segment>>& rows, int cols, int gap,
+                        const std::vector<std::vector<Line>>& after) {
   constexpr int kIndent = 2;
   constexpr int kNarrowest = 8;  // a wrapped column is never narrower
   const std::size_t n = columns.size();
@@ -299,32 +300,44 @@ std::vector<Line> Table(const std::vector<Column>& columns,
   std::vector<std::size_t> all(n);
   for (std::size_t c = 0; c < n; ++c) all[c] = c;
   std::vector<Line> out;
+  auto below = [&](std::size_t r) {
+    if (r < after.size()) out.insert(out.end(), after[r].begin(), after[r].end());
+  };
 
-  // Too wide: the last column's cells wrapped within the room the others
-  // leave, where that room holds its title and its longest word.
-  const std::size_t last = n - 1;
+  // Too wide: one column's cells wrapped within the room the others leave,
+  // where that room holds its title and its longest word. The last column
+  // is tried first, then the others from the widest.
+  std::vector<std::size_t> order;
   if (total > cols && n > 1) {
-    const int rest = cols - (total - w[last]);
-    int need = std::max(Width(columns[last].title), kNarrowest);
+    order.push_back(n - 1);
+    std::vector<std::size_t> others(all.begin(), all.end() - 1);
+    std::stable_sort(others.begin(), others.end(),
+                     [&](std::size_t a, std::size_t b) { return w[a] > w[b]; });
+    order.insert(order.end(), others.begin(), others.end());
+  }
+  for (const std::size_t wrap : order) {
+    const int rest = cols - (total - w[wrap]);
+    int need = std::max(Width(columns[wrap].title), kNarrowest);
     for (const auto& r : rows)
-      if (last < r.size()) need = std::max(need, WidestWord(r[last].text));
-    if (rest >= need) {
-      w[last] = rest;
-      out.push_back(Cells(columns, Titles(columns), all, w, gap, 0, cols));
-      for (const auto& r : rows) {
-        const std::vector<std::string> parts =
-            last < r.size() ? Wrap(r[last].text, rest) : std::vector<std::string>{};
-        std::vector<Segment> cells = r;
-        cells.resize(n);
-        for (std::size_t k = 0; k == 0 || k < parts.size(); ++k) {
-          if (k > 0) cells.assign(n, Segment{});
-          cells[last] = {k < parts.size() ? parts[k] : "",
-                         last < r.size() ? r[last].style : Style::Plain};
-          out.push_back(Cells(columns, cells, all, w, gap, 0, cols));
-        }
+      if (wrap < r.size()) need = std::max(need, WidestWord(r[wrap].text));
+    if (rest < need) continue;
+    w[wrap] = rest;
+    out.push_back(Cells(columns, Titles(columns), all, w, gap, 0, cols));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const auto& r = rows[i];
+      const std::vector<std::string> parts =
+          wrap < r.size() ? Wrap(r[wrap].text, rest) : std::vector<std::string>{};
+      std::vector<Segment> cells = r;
+      cells.resize(n);
+      for (std::size_t k = 0; k == 0 || k < parts.size(); ++k) {
+        if (k > 0) cells.assign(n, Segment{});
+        cells[wrap] = {k < parts.size() ? parts[k] : "",
+                       wrap < r.size() ? r[wrap].style : Style::Plain};
+        out.push_back(Cells(columns, cells, all, w, gap, 0, cols));
       }
-      return out;
+      below(i);
     }
+    return out;
   }
 
   // Otherwise the columns folded, in order, onto further lines of each row.
@@ -358,7 +371,10 @@ std::vector<Line> Table(const std::vector<Column>& columns,
     }
   };
   lines_of(Titles(columns));
-  for (const auto& r : rows) lines_of(r);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    lines_of(rows[i]);
+    below(i);
+  }
   return out;
 }
 

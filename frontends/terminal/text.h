@@ -73,12 +73,15 @@ struct Column {
 };
 
 // A table: a header line of the column titles, then one line per row, the
-// columns padded to their widest cell and `gap` apart. Where the columns do
-// not fit `cols`, each row (and the header) takes several lines: the columns
-// are folded greedily, in order, onto further lines indented by two columns.
-// Rows shorter than the columns get empty cells.
+// columns padded to their widest cell and `gap` apart.
+// Where the columns do not fit, one column's cells wrap within the room the
+// others leave (the last column first, then the widest), where that room holds
+// its title and its longest word; otherwise the columns are folded greedily,
+// in order, onto further lines indented by two columns. Rows shorter than the
+// columns get empty cells. `after[i]`, where given, are lines shown under row i.
 std::vector<Line> Table(const std::vector<Column>& columns,
-                        const std::vector<std::vector<Segment>>& rows, int cols, int gap = 2);
+                        const std::vector<std::vector<Segment>>& rows, int cols, int gap = 2,
+                        const std::vector<std::vector<Line>>& after = {});
 // The columns a table needs to show each row on one line.
 int TableWidth(const std::vector<Column>& columns, const std::vector<std::vector<Segment>>& rows,
                int gap = 2);

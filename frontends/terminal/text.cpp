@@ -64,6 +64,24 @@ bool In(const Range (&ranges)[N], char32_t c) {
   return it != std::begin(ranges) && c <= (it - 1)->to;
 }
 
+// The ASCII stand-in of a few common punctuation marks, one column each
+// like the marks themselves; null for any other character.
+const char* Ascii(char32_t c) {
+  switch (c) {
+    case 0x00B7: return "-";  // middle dot
+    case 0x2013:              // en dash
+    case 0x2014:              // em dash
+    case 0x2212: return "-";  // minus
+    case 0x2018:
+    case 0x2019: return "'";
+    case 0x201C:
+    case 0x201D: return "\"";
+    case 0x00A0: return " ";
+    case 0x2022: return "*";  // bullet
+    default: return nullptr;
+  }
+}
+
 }  // namespace
 
 int CodePointWidth(char32_t c) {
@@ -130,6 +148,8 @@ std::string Printable(std::string_view text, bool utf8) {
       continue;
     } else if (utf8 || c < 0x80) {
       out.append(text.substr(i, n));
+    } else if (const char* ascii = Ascii(c)) {
+      out += ascii;
     } else {
       out.append(static_cast<std::size_t>(CodePointWidth(c)), '?');
     }

@@ -38,7 +38,8 @@ Line Clip(const Line& line, int cols);
 
 // What a terminal is given of `text`: control characters (which have no
 // width here) left out, so a page's text can never move the cursor or send
-// the terminal a sequence; invalid bytes as "?"; without UTF-8, every
+// the terminal a sequence; invalid bytes as "?"; without UTF-8, a middle dot,
+// dashes and curly quotes as their ASCII look-alikes and every other
 // character beyond ASCII as as many "?" as it has columns.
 std::string Printable(std::string_view text, bool utf8);
 

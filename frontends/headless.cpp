@@ -160,7 +160,8 @@ void PrintResults(const results::Model& m, std::ostream& out) {
     }
     PrintTable(rows, out);
   } else {
-    for (const auto& d : m.latest) out << DateAndTime(d) << "\n  " << Numbers(d) << "\n";
+    for (const auto& d : m.latest)
+      out << (results::NamesTimes(m) ? DateAndTime(d) : results::ShowDate(d)) << "\n  " << Numbers(d) << "\n";
   }
   if (m.jackpot) out << "Jackpot: " << *m.jackpot << "\n";
   if (m.next_draw) {
@@ -194,7 +195,8 @@ void PrintPast(const results::Model& m, bool pick, std::ostream& out) {
       rows.back()[d.time && *d.time == "midday" ? 1 : 2] = Numbers(d, " ");
     }
   } else {
-    const bool timed = std::any_of(m.past.begin(), m.past.end(), [](const auto& d) { return d.time; });
+    const bool timed = results::NamesTimes(m) &&
+                       std::any_of(m.past.begin(), m.past.end(), [](const auto& d) { return d.time; });
     for (const auto& d : m.past) {
       rows.push_back({results::ShowDate(d)});
       if (timed) rows.back().push_back(results::TimeName(d));

@@ -44,6 +44,11 @@ Kind ViewOf(const Model& m) {
   return g ? g->kind : Kind::Multistate;
 }
 
+bool NamesTimes(const Model& m) {
+  const Game* g = FindGame(m.screen);
+  return g && g->draws_a_day() > 1;
+}
+
 std::string WinnersText(std::string_view count) {
   return std::string(count) + (count == "1" ? " winner" : " winners");
 }

@@ -25,6 +25,11 @@ std::string TimeName(const Draw& d);
 // data); a screen the table does not hold gets the plainest view.
 Kind ViewOf(const Model& m);
 
+// Whether the model's game draws more than once a day, so that each draw is
+// named by its time of day (Pick, Fantasy 5); a game drawn once a day does
+// not name the time the source may give.
+bool NamesTimes(const Model& m);
+
 // "1 winner", "13 winners", "1,872 winners".
 std::string WinnersText(std::string_view count);
 

@@ -106,7 +106,7 @@ std::vector<Line> ExtraChunks(const Draw& d) {
 
 void LatestDraws(std::vector<Line>& out, const Model& m, int cols, Look look) {
   for (const Draw& d : m.latest) {
-    const std::string time = DrawTime(d, look);
+    const std::string time = results::NamesTimes(m) ? DrawTime(d, look) : "";
     Heading(out, "Latest draw", (time.empty() ? "" : time + "  ") + results::ShowDate(d), cols);
     std::vector<Chunk> chunks = Balls(d);
     for (auto& extra : ExtraChunks(d)) chunks.push_back({std::move(extra), 2});
@@ -127,7 +127,7 @@ void PastDraws(std::vector<Line>& out, const Model& m, int cols, Look look) {
     numbers_w = std::max(numbers_w, Width(Numbers(d)));
     time_w = std::max(time_w, Width(DrawTime(d, look)));
   }
-  const bool timed = time_w > 0;
+  const bool timed = time_w > 0 && results::NamesTimes(m);
   const bool short_time = timed && date_w + 2 + time_w + 2 + numbers_w > cols;
   if (short_time) {
     time_w = 0;

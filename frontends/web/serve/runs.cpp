@@ -69,6 +69,12 @@ void Runs::Finish(const std::string& screen, std::uint64_t run, Outcome outcome)
   done_.notify_all();
 }
 
+std::shared_ptr<const Outcome> Runs::Peek(const std::string& screen) const {
+  std::lock_guard lock(mutex_);
+  const auto it = slots_.find(screen);
+  return it == slots_.end() ? nullptr : it->second.last;
+}
+
 std::uint64_t Runs::started() const {
   std::lock_guard lock(mutex_);
   return next_run_;

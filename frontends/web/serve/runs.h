@@ -13,12 +13,15 @@
 #include <string>
 #include <thread>
 
+#include "results/model.h"
+
 namespace web {
 
 // What a finished run gives: whatever the caller renders from it, built once
 // per run and then only copied out.
 struct Outcome {
-  std::string json, json_etag;  // the results model
+  results::Model model;         // what the run gave
+  std::string json, json_etag;  // the results model as the API's answer
   std::string html, html_etag;  // the screen's page
   bool failed = false;
 };
@@ -48,6 +51,11 @@ class Runs {
   // that run's outcome even when it is no longer reused for others.
   View Get(const std::string& screen, std::chrono::milliseconds wait,
            std::optional<std::uint64_t> run = std::nullopt);
+
+  // The last finished outcome of `screen`, however old, without starting a
+  // run; null when none finished yet. For pages that show what is cached
+  // (the menu's latest draw dates and jackpots).
+  std::shared_ptr<const Outcome> Peek(const std::string& screen) const;
 
   // How many runs were started, for tests and the health check.
   std::uint64_t started() const;

@@ -297,6 +297,7 @@ struct Site::Impl {
     o.html = ScreenPage(m, run);
     o.html_etag = Etag(o.html);
     o.failed = m.status == results::Status::Failed;
+    o.model = std::move(m);
     return o;
   }
 
@@ -341,7 +342,8 @@ struct Site::Impl {
     }
     const std::string& path = req.path;
     if (path == "/") {
-      Body(req, res, menu, menu_etag, "text/html; charset=utf-8", "public, max-age=300");
+      const std::string menu = Menu();
+      Body(req, res, menu, Etag(menu), "text/html; charset=utf-8", "no-cache");
     } else if (path == "/healthz") {
       res.set_header("Cache-Control", "no-store");
       res.set_content("ok\n", "text/plain; charset=utf-8");
@@ -363,6 +365,14 @@ struct Site::Impl {
     return httplib::Server::HandlerResponse::Handled;
   }
 
+  // The menu with what the cached runs show (no run is started for it).
+  std::string Menu() const {
+    std::map<std::string, std::string> notes;
+    for (const auto& e : app::Menu())
+      if (const auto o = runs.Peek(std::string(e.screen))) notes[std::string(e.screen)] = MenuNote(o->model);
+    return MenuPage(notes);
+  }
+
   void NotFound(httplib::Response& res, bool api) {
     res.status = 404;
     res.set_header("Cache-Control", "no-store");
@@ -375,8 +385,6 @@ struct Site::Impl {
   SiteOptions options;
   Runs runs;
   BoundedServer server;
-  const std::string menu = MenuPage();
-  const std::string menu_etag = Etag(menu);
   int port = 0;
 };
 

@@ -326,11 +326,13 @@ std::vector<Line> Table(const std::vector<Column>& columns,
 
   // Too wide: one column's cells wrapped within the room the others leave,
   // where that room holds its title and its longest word. The last column
-  // is tried first, then the others from the widest.
+  // is tried first, then the others that may wrap, from the widest.
   std::vector<std::size_t> order;
   if (total > cols && n > 1) {
     order.push_back(n - 1);
-    std::vector<std::size_t> others(all.begin(), all.end() - 1);
+    std::vector<std::size_t> others;
+    for (std::size_t c = 0; c + 1 < n; ++c)
+      if (columns[c].wraps) others.push_back(c);
     std::stable_sort(others.begin(), others.end(),
                      [&](std::size_t a, std::size_t b) { return w[a] > w[b]; });
     order.insert(order.end(), others.begin(), others.end());

@@ -71,12 +71,14 @@ std::vector<Line> Flow(const std::vector<Chunk>& chunks, int cols, int indent = 
 struct Column {
   std::string title;
   bool right = false;  // right-aligned (amounts, counts)
+  bool wraps = false;  // may wrap within its cell where the table is too wide
+                       // (the last column always may)
 };
 
 // A table: a header line of the column titles, then one line per row, the
 // columns padded to their widest cell and `gap` apart.
 // Where the columns do not fit, one column's cells wrap within the room the
-// others leave (the last column first, then the widest), where that room holds
+// others leave (the last column first, then the widest that `wraps`), where that room holds
 // its title and its longest word; otherwise the columns are folded greedily,
 // in order, onto further lines indented by two columns. Rows shorter than the
 // columns get empty cells. `after[i]`, where given, are lines shown under row i.

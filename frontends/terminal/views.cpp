@@ -165,7 +165,7 @@ void Prizes(std::vector<Line>& out, const Draw& d, int cols, Look look) {
   if (d.prizes.empty()) return;
   const bool xtra = std::any_of(d.prizes.begin(), d.prizes.end(),
                                 [](const auto& p) { return p.xtra_winners || p.xtra_prize; });
-  const std::vector<Column> base{{"Level"}, {"Winners", true}, {"Prize", true}};
+  const std::vector<Column> base{{"Level", false, true}, {"Winners", true}, {"Prize", true}};
   std::vector<std::vector<Segment>> rows, xtra_rows, both;
   std::vector<std::vector<Line>> by;
   for (const auto& p : d.prizes) {

@@ -132,6 +132,7 @@ footer { text-align: center; color: var(--muted); font-size: .85rem; padding: 8p
   .ball { width: 52px; height: 52px; font-size: 1.3rem; }
   .card { padding: 18px 22px; }
   .draws { grid-template-columns: 1fr 1fr; }
+  .draws .ball { width: 44px; height: 44px; font-size: 1.15rem; }
   td.day { white-space: nowrap; width: auto; }
 }
 )css";

@@ -13,14 +13,17 @@
 #include "app/screens.h"
 #include "engine/engine.h"
 #include "engine/http.h"
-#include "frontends/terminal/stand_in.h"
+#include "app/road.h"
 #include "engine/text.h"
 #include "live/florida_api.h"
 #include "live/json_events.h"
 #include "live/lookup.h"
 #include "live/ny_open_data.h"
 #include "live/service.h"
+#include "frontends/sample_server/sample_answers.h"
+#include "results/sources.h"
 #include "tests/support/loopback_site.h"
+#include "tests/support/refused_port.h"
 #include "tests/support/screen_run.h"
 #include "tests/support/tls_certs.h"
 
@@ -36,6 +39,18 @@ using Json = nlohmann::json;
 using Texts = std::vector<std::string>;
 
 std::string Sample(const std::string& path) { return ReadSourceFile("data/sample-site/" + path); }
+
+// The sample world's answer of a data service (see sample_answers.h).
+std::optional<sample_server::ServiceAnswer> SampleAnswer(const std::string& path,
+                                                         const std::multimap<std::string, std::string>& params) {
+  return sample_server::AnswerService(
+      path,
+      [&](const std::string& name) {
+        const auto it = params.find(name);
+        return it == params.end() ? std::string() : it->second;
+      },
+      "web");
+}
 
 // Copies of both services on one HTTPS loopback server, answering with the
 // bundled sample answers unless a test sets its own answer for a path. The
@@ -60,12 +75,8 @@ class FakeServices {
       Answer a{404, R"({"message":"no such resource"})"};
       if (const auto it = answers_.find(req.path); it != answers_.end()) {
         a = it->second;
-      } else if (req.path == "/drawgamesapp/getLatestDrawGames") {
-        a = {200, Sample("drawgamesapp/getLatestDrawGames.json")};
-      } else if (req.path == "/drawgamesapp/searchgames") {
-        a = {200, Sample("drawgamesapp/searchgames/" + req.get_param_value("id") + ".json")};
-      } else if (req.path.starts_with("/resource/")) {
-        a = {200, Sample(req.path.substr(1))};
+      } else if (const auto sample = SampleAnswer(req.path, req.params)) {
+        a = {sample->status, sample->body};
       }
       res.status = a.status;
       res.set_content(a.body, "application/json");
@@ -113,6 +124,12 @@ LiveRun Program(const Texts& args, const Texts& env = {}) {
 
 Texts Numbers(const Json& draw) { return draw["numbers"].get<Texts>(); }
 
+std::string Joined(const Texts& words) {
+  std::string out;
+  for (const auto& w : words) out += (out.empty() ? "" : " ") + w;
+  return out;
+}
+
 // ---- what the served answers hold, read with the plainest means ----------
 
 // A Florida record as the test reads it: date "yyyy-mm-dd", time, numbers.
@@ -125,11 +142,27 @@ struct Expected {
   }
 };
 
-std::vector<Expected> FloridaDraws(const std::string& game_name, int id) {
+// The sample answer of a request target ("/path?a=1&b=2"), its values as they are.
+std::string SampleOf(const std::string& target) {
+  const std::size_t q = target.find('?');
+  std::multimap<std::string, std::string> params;
+  if (q != std::string::npos)
+    for (std::istringstream query(target.substr(q + 1)); !query.eof();) {
+      std::string pair;
+      std::getline(query, pair, '&');
+      const std::size_t eq = pair.find('=');
+      params.emplace(pair.substr(0, eq), eq == std::string::npos ? "" : engine::text::ReplaceAll(pair.substr(eq + 1), "%20", " "));
+    }
+  const auto answer = SampleAnswer(target.substr(0, q), params);
+  EXPECT_TRUE(answer && answer->status == 200) << target;
+  return answer ? answer->body : "";
+}
+
+// The draws of the game in the sample answers of the Florida requests the program made.
+std::vector<Expected> FloridaDraws(const std::string& game_name, const Texts& requests) {
   std::set<Expected> draws;
-  for (const std::string& file : {std::string("drawgamesapp/getLatestDrawGames.json"),
-                                  "drawgamesapp/searchgames/" + std::to_string(id) + ".json"}) {
-    const std::string text = engine::text::ReplaceAll(Sample(file), R"("NumberPick": ,)", R"("NumberPick": null,)");
+  for (const std::string& target : requests) {
+    const std::string text = engine::text::ReplaceAll(SampleOf(target), R"("NumberPick": ,)", R"("NumberPick": null,)");
     for (const Json& r : Json::parse(text)) {
       if (r["GameName"] != game_name) continue;
       const std::string date = r["DrawDate"];  // "MM/DD/YYYY ..."
@@ -184,7 +217,7 @@ TEST_P(FloridaLive, EveryScreenShowsTheServiceDrawsNewestFirstWithoutRepeats) {
   // The pages were not read: the labels stay as the layout made them.
   EXPECT_EQ(run.json["log"], Json::array());
 
-  const auto expected = FloridaDraws(g.name, g.id);
+  const auto expected = FloridaDraws(g.name, services.requests());
   const std::size_t latest = g.pick ? 2 : 1;
   ASSERT_EQ(r["latest"].size(), latest);
   std::vector<Json> shown(r["latest"].begin(), r["latest"].end());
@@ -229,12 +262,23 @@ TEST(FloridaLive, LottoCarriesItsPrizeRowsJackpotAndTheSearchWindow) {
   EXPECT_EQ(r["next_draw"], Json({{"date", "12/23/2026"}, {"date_iso", "2026-12-23"}, {"jackpot", "$3.5 Million"}}));
   const Json& prizes = r["latest"][0]["prizes"];
   ASSERT_EQ(prizes.size(), 5u);
-  EXPECT_EQ(prizes[1], Json({{"level", "5-of-6"}, {"winners", "12"}, {"prize", "$4,812.50"}}));
+  // Levels 5 to 3 come as multiplier tiers only: one row each, its winners
+  // in total and by the multiplier on the tickets, its prize the fixed
+  // amount times that multiplier.
+  EXPECT_EQ(prizes[1], Json::parse(R"({"level":"5-of-6","winners":"12","prize":"$3,000 \u00d7 multiplier",
+    "winners_by_multiplier":[{"multiplier":"2X","winners":"6"},{"multiplier":"3X","winners":"3"},
+    {"multiplier":"4X","winners":"2"},{"multiplier":"5X","winners":"1"},{"multiplier":"10X","winners":"0"}]})"));
   EXPECT_EQ(prizes[3]["winners"], "11,684");
   EXPECT_EQ(prizes[4]["prize"], "Free Quick Pick");
-  // The sample lists the XTRA prizes of several multipliers: they stay out, said so.
-  EXPECT_THAT(r["note"].get<std::string>(), HasSubstr("XTRA prizes are left out"));
-  EXPECT_EQ(services.requests().at(1), "/drawgamesapp/searchgames?id=3&startDate=20-OCT-2026&endDate=19-DEC-2026");
+  EXPECT_TRUE(r["note"].is_null());
+  // The search went out beside the latest draws, its window the games
+  // table's 60 days back from today.
+  const engine::DateTime today{std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()), {}};
+  EXPECT_THAT(services.requests(),
+              testing::UnorderedElementsAre("/drawgamesapp/getLatestDrawGames",
+                                            "/drawgamesapp/searchgames?id=3&startDate=" +
+                                                live::florida::SearchDate(engine::AddDays(today, -60)) +
+                                                "&endDate=" + live::florida::SearchDate(today)));
 }
 
 TEST(FloridaLive, Cash4LifeSaysTheGameEnded) {
@@ -263,17 +307,21 @@ TEST(NyOpenDataLive, PowerballAndMegaMillionsShowTheRowsNewestFirstWithTheExtraB
     const Json& r = run.results();
     EXPECT_EQ(r["source"], "ny-open-data");
     EXPECT_TRUE(r["jackpot"].is_null());
-    const Json rows = Json::parse(Sample(std::string("resource/") + c.dataset + ".json"));
-    ASSERT_EQ(r["past"].size(), rows.size());
-    EXPECT_EQ(r["latest"][0], r["past"][0]);
+    const Json rows = Json::parse(SampleOf(std::string("/resource/") + c.dataset + ".json?$order=draw_date DESC&$limit=10"));
+    // The newest row is the latest draw; the past draws are the others.
+    ASSERT_EQ(r["latest"].size(), 1u);
+    ASSERT_EQ(r["past"].size() + 1, rows.size());
+    // Numbers in one form: no leading zeros ("07" is 7).
+    const auto plain = [](const std::string& n) { return std::to_string(std::stoi(n)); };
     for (std::size_t i = 0; i < rows.size(); ++i) {
       SCOPED_TRACE(i);
       const Json& row = rows[i];
-      const Json& d = r["past"][i];
+      const Json& d = i == 0 ? r["latest"][0] : r["past"][i - 1];
       EXPECT_EQ(d["date_iso"], row["draw_date"].get<std::string>().substr(0, 10));
       std::istringstream words(row["winning_numbers"].get<std::string>());
-      Texts numbers{std::istream_iterator<std::string>(words), {}};
-      std::string bonus = row.contains("mega_ball") ? row["mega_ball"].get<std::string>() : numbers.back();
+      Texts numbers;
+      for (std::string w; words >> w;) numbers.push_back(plain(w));
+      std::string bonus = row.contains("mega_ball") ? plain(row["mega_ball"].get<std::string>()) : numbers.back();
       if (!row.contains("mega_ball")) numbers.pop_back();
       EXPECT_EQ(Numbers(d), numbers);
       EXPECT_EQ(d["bonus"], Json({{"name", c.bonus}, {"value", bonus}}));
@@ -284,6 +332,145 @@ TEST(NyOpenDataLive, PowerballAndMegaMillionsShowTheRowsNewestFirstWithTheExtraB
     }
     EXPECT_EQ(services.requests(), Texts{std::string("/resource/") + c.dataset +
                                          ".json?$order=draw_date%20DESC&$limit=10"});
+  }
+}
+
+// ---- the record shapes the real Florida service sends ----------------------
+
+// A Florida record: `numbers` as DrawNumbers entries, `rest` the fields after them.
+std::string Rec(const std::string& game, const std::string& date, const std::string& type,
+                const std::string& numbers, const std::string& rest = R"("Tiers":[])") {
+  return R"({"GameName":")" + game + R"(","DrawDate":")" + date + R"( 12:00:00 AM","DrawType":")" + type +
+         R"(","DrawNumbers":[)" + numbers + "]," + rest + "}";
+}
+std::string Wn(std::initializer_list<int> picks) {
+  std::string out;
+  int k = 0;
+  for (const int p : picks) {
+    out += std::string(k ? "," : "") + R"({"NumberPick":)" + std::to_string(p) + R"(,"NumberType":"wn)";
+    out += std::to_string(++k) + "\"}";
+  }
+  return out;
+}
+
+TEST(FloridaRecordShapes, EveryDrawAndEveryTierOfTheAnswerIsShownWithPrizesInDollars) {
+  struct Draw {
+    const char* iso;
+    const char* time;  // "" for none
+    const char* numbers;
+  };
+  struct Prize {
+    const char* level;
+    const char* winners;
+    const char* prize;
+    const char* by_multiplier;  // "2X:6 3X:3", "" for none
+  };
+  struct Case {
+    const char* name;
+    const char* screen;
+    std::string latest, search;
+    std::vector<Draw> draws;  // latest, then past
+    std::vector<Prize> prizes;
+    const char* jackpot;  // next_draw's, "" for none
+  };
+  const std::string six = Wn({1, 2, 3, 4, 5, 6});
+  const std::string lotto_tiers = R"("NextJackpotAmount":"$3.5 Million","NextJackpotDate":"12/23/2026 12:00:00 AM",
+    "Tiers":[{"PrizeLevel":"3-of-6_2x","Winners":4044,"PrizeAmount":10},{"PrizeLevel":"5-of-6_10x","Winners":1,"PrizeAmount":30000},
+             {"PrizeLevel":"2-of-6","Winners":91257,"PrizeAmount":"Free Ticket"},{"PrizeLevel":"5-of-6_2x","Winners":6,"PrizeAmount":6000.0},
+             {"PrizeLevel":"4-of-6_3x","Winners":"188","PrizeAmount":"150"},{"PrizeLevel":"6-of-6","Winners":0,"PrizeAmount":0},
+             {"PrizeLevel":"5-of-6_3x","Winners":3,"PrizeAmount":"$9,000.00"},{"PrizeLevel":"3-of-6_5x","Winners":1348,"PrizeAmount":25}])";
+  const Case cases[] = {
+      {"Lotto's levels 5, 4 and 3 only as multiplier tiers, in no order", "Lotto",
+       "[" + Rec("LOTTO", "12/19/2026", "EVENING", six, lotto_tiers) + "]", "[]",
+       {{"2026-12-19", "", "1 2 3 4 5 6"}},
+       {{"6-of-6", "0", "$0.00", ""},
+        {"5-of-6", "10", "$3,000 \u00d7 multiplier", "2X:6 3X:3 10X:1"},
+        {"4-of-6", "188", "$50 \u00d7 multiplier", "3X:188"},
+        {"3-of-6", "5,392", "$5 \u00d7 multiplier", "2X:4,044 5X:1,348"},
+        {"2-of-6", "91,257", "Free Ticket", ""}},
+       "$3.5 Million"},
+      {"Fantasy 5's amounts as number strings and numbers, in another order, no jackpot available", "Fantasy5",
+       "[" + Rec("FANTASY 5", "12/22/2026", "EVENING", Wn({2, 11, 17, 29, 34}),
+                 R"("NextJackpotAmount":"Not Available","Tiers":[{"PrizeLevel":"2-of-5","Winners":95870,"PrizeAmount":"Free Quick Pick"},
+                    {"PrizeLevel":"3-of-5","Winners":9114,"PrizeAmount":"10.5"},{"PrizeLevel":"5-of-5","Winners":1,"PrizeAmount":"54516.6"},
+                    {"PrizeLevel":"4-of-5","Winners":298,"PrizeAmount":117}])") +
+           "," + Rec("FANTASY 5", "12/22/2026", "MIDDAY", Wn({3, 8, 13, 33, 34})) + "]",
+       "[" + Rec("FANTASY 5", "12/21/2026", "MIDDAY", Wn({5, 6, 11, 18, 19})) + "," +
+           Rec("FANTASY 5", "12/21/2026", "EVENING", Wn({1, 3, 14, 19, 31})) + "]",
+       {{"2026-12-22", "evening", "2 11 17 29 34"}, {"2026-12-22", "midday", "3 8 13 33 34"},
+        {"2026-12-21", "evening", "1 3 14 19 31"}, {"2026-12-21", "midday", "5 6 11 18 19"}},
+       {{"5-of-5", "1", "$54,516.60", ""}, {"4-of-5", "298", "$117.00", ""}, {"3-of-5", "9,114", "$10.50", ""},
+        {"2-of-5", "95,870", "Free Quick Pick", ""}},
+       ""},
+      {"three Pick 3 records not newest first, an old record without a value, Cash Pop beside", "Pick3",
+       "[" + Rec("PICK 3", "12/21/2026", "EVENING", Wn({7, 0, 7})) + "," +
+           Rec("PICK 3", "12/22/2026", "MIDDAY", Wn({9, 1, 5}) + R"(,{"NumberPick":3,"NumberType":"fb"})") + "," +
+           Rec("CASH POP", "12/22/2026", "MOR", R"({"NumberPick":7,"NumberType":"wn"})") + "," +
+           Rec("CASH POP", "12/22/2026", "LAT", R"({"NumberPick":11,"NumberType":"wn"})") + "," +
+           Rec("PICK 3", "12/22/2026", "EVENING", Wn({4, 0, 7}),
+               R"("Tiers":[{"PrizeLevel":"Box","Winners":514,"PrizeAmount":80},{"PrizeLevel":"Straight","Winners":4318,"PrizeAmount":500}])") +
+           "]",
+       "[" + Rec("PICK 3", "01/17/2021", "EVENING", R"({"NumberPick":1,"NumberType":"wn1"},{"NumberPick": ,"NumberType":"wn2"},{"NumberPick":2,"NumberType":"wn3"})") +
+           "," + Rec("PICK 3", "01/16/2021", "EVENING", Wn({1, 2, 3}) + R"(,{"NumberPick": ,"NumberType":"fb"})") + "]",
+       {{"2026-12-22", "evening", "4 0 7"}, {"2026-12-22", "midday", "9 1 5"}, {"2026-12-21", "evening", "7 0 7"},
+        {"2021-01-16", "evening", "1 2 3"}},
+       {{"Box", "514", "$80.00", ""}, {"Straight", "4,318", "$500.00", ""}},
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeServices services;
+    services.Set("/drawgamesapp/getLatestDrawGames", {200, c.latest});
+    services.Set("/drawgamesapp/searchgames", {200, c.search});
+    const LiveRun run = Program(services.Args(c.screen));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Json& r = run.results();
+    std::vector<Json> shown(r["latest"].begin(), r["latest"].end());
+    shown.insert(shown.end(), r["past"].begin(), r["past"].end());
+    ASSERT_EQ(shown.size(), c.draws.size()) << r.dump();
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(shown[i]["date_iso"], c.draws[i].iso);
+      EXPECT_EQ(shown[i]["time"], *c.draws[i].time ? Json(c.draws[i].time) : Json());
+      EXPECT_EQ(Joined(Numbers(shown[i])), c.draws[i].numbers);
+    }
+    const Json& prizes = r["latest"][0]["prizes"];
+    ASSERT_EQ(prizes.size(), c.prizes.size()) << prizes.dump();
+    for (std::size_t i = 0; i < prizes.size(); ++i) {
+      SCOPED_TRACE(c.prizes[i].level);
+      EXPECT_EQ(prizes[i]["level"], c.prizes[i].level);
+      EXPECT_EQ(prizes[i]["winners"], c.prizes[i].winners);
+      EXPECT_EQ(prizes[i]["prize"], c.prizes[i].prize);
+      std::string by;
+      for (const Json& m : prizes[i].value("winners_by_multiplier", Json::array()))
+        by += (by.empty() ? "" : " ") + m["multiplier"].get<std::string>() + ":" + m["winners"].get<std::string>();
+      EXPECT_EQ(by, c.prizes[i].by_multiplier);
+    }
+    EXPECT_EQ(r["next_draw"].is_object() ? r["next_draw"]["jackpot"] : Json(), *c.jackpot ? Json(c.jackpot) : Json());
+    EXPECT_TRUE(r["note"].is_null()) << r["note"];
+  }
+}
+
+TEST(FloridaRecordShapes, AnEndedGameIsFoundBackFromItsEndAndPastTheServicesLimitIsTheEndOfItsHistory) {
+  {
+    FakeServices services;  // the sample: Cash4Life is no longer in the latest answer
+    const LiveRun run = Program(services.Args("Cash4Life"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.results()["latest"][0]["date_iso"], "2026-02-21");
+    EXPECT_EQ(run.results()["note"], "Cash4Life has ended: its last draw was on Sat, Feb 21, 2026");
+    EXPECT_TRUE(run.results()["next_draw"].is_null());
+    EXPECT_THAT(services.requests(),
+                testing::Contains("/drawgamesapp/searchgames?id=138&startDate=23-DEC-2025&endDate=21-FEB-2026"));
+  }
+  {
+    // Years later the service answers 400 for that window: no failure of the
+    // search, only no draw left to show.
+    FakeServices services;
+    services.Set("/drawgamesapp/searchgames", {400, R"({"statusCode":400,"message":"endDate cannot be before 2 years"})"});
+    const LiveRun run = Program(services.Args("Cash4Life"));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.results()["failure"]["kind"], "unexpected answer");
+    EXPECT_THAT(run.results()["failure"]["reason"].get<std::string>(), HasSubstr("no draw of the game"));
   }
 }
 
@@ -339,12 +526,14 @@ TEST(LiveFailures, EachFailureIsAFailedModelWithAReasonAndExitStatus1) {
 TEST(LiveFailures, AServiceThatCannotBeReachedIsNamed) {
   FakeServices services;
   Texts args = services.Args("Lotto");
-  *(std::find(args.begin(), args.end(), "--florida-api-base") + 1) = "https://127.0.0.1:1";
+  const testing_support::RefusedPort refused;
+  const std::string address = "127.0.0.1:" + std::to_string(refused.port());
+  *(std::find(args.begin(), args.end(), "--florida-api-base") + 1) = "https://" + address;
   const LiveRun run = Program(args);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.results()["failure"]["kind"], "cannot connect");
   EXPECT_THAT(run.results()["failure"]["reason"].get<std::string>(),
-              HasSubstr("cannot connect to the Florida Lottery's draw-games service at 127.0.0.1:1"));
+              HasSubstr("cannot connect to the Florida Lottery's draw-games service at " + address));
 }
 
 TEST(LiveFailures, AnUnsignedServiceIsATlsFailure) {
@@ -384,16 +573,18 @@ TEST(AutoSource, AChangedPageFallsBackToTheServiceAndKeepsItsLabelsAndLog) {
     EXPECT_EQ(r["status"], "ok");
     EXPECT_TRUE(r["failure"].is_null());
     EXPECT_EQ(r["source"], std::string(screen) == "Lotto" ? "florida-api" : "ny-open-data");
-    EXPECT_THAT(r["note"].get<std::string>(), ::testing::MatchesRegex(".* page no longer has \".*\"; these draws come from .*"));
+    EXPECT_THAT(r["note"].get<std::string>(),
+                ::testing::MatchesRegex("The .* page could not be read \\(it no longer has \".*\"\\)\\. These draws come from .*\\..*"));
     EXPECT_FALSE(r["latest"].empty());
     const Json pages_only = PagesOnly(screen, pages.base());
     for (const char* key : {"screen", "labels", "visible", "log"}) EXPECT_EQ(run.json[key], pages_only[key]) << key;
   }
 }
 
-// The interactive front end reads the service while its loop goes on, and
-// starts anew with the screen.
-TEST(AutoSource, TheTerminalsStandInReadsTheServiceOnceThePagesFailed) {
+// The road driver, frame by frame as the interactive front end drives it,
+// reads the service once the pages failed, starts anew with the screen, and
+// hands every final model to its hook once per opening.
+TEST(AutoSource, TheRoadDriverReadsTheServiceFrameByFrameOnceThePagesFailed) {
   LoopbackSite pages;
   pages.Page("/dbg/results/powerball", "<html><body>Powerball, redesigned</body></html>");
   FakeServices services;
@@ -401,30 +592,40 @@ TEST(AutoSource, TheTerminalsStandInReadsTheServiceOnceThePagesFailed) {
   options.http.ca_file = services.ca_file();
   engine::Engine e(options);
   app::RegisterScreens(e.screens(), {pages.base(), pages.base()});
-  frontends::Road road;
-  road.source = "auto";
+  app::RoadOptions road;
+  road.road = app::Road::Auto;
   road.bases.florida_api = road.bases.ny_data = services.base();
-  frontends::terminal::StandIn stand_in(e, road);
+  std::vector<results::Model> finished;
+  road.finished = [&](const results::Model& m) { finished.push_back(m); };
+  app::RoadDriver driver(e, road);
   const auto open = [&] {
     e.screens().Load("PowerBall");
     std::optional<results::Model> m;
+    bool loading_seen = false;
     for (int frame = 0; frame < 400; ++frame) {
       e.Frame();
-      m = stand_in.Update();
-      if (m && m->status != results::Status::Loading) break;
+      m = driver.Update();
+      if (m && driver.final()) break;
+      loading_seen = loading_seen || (m && m->status == results::Status::Loading);
       e.WaitForWork({}, 50);
     }
+    EXPECT_TRUE(loading_seen);
     return m;
   };
   const auto m = open();
   ASSERT_TRUE(m);
   EXPECT_EQ(m->status, results::Status::Ok);
   EXPECT_EQ(m->source, "ny-open-data");
-  EXPECT_THAT(m->note.value_or(""), ::testing::HasSubstr("no longer has"));
-  EXPECT_EQ(m->past.size(), 10u);
+  EXPECT_THAT(m->note.value_or(""), ::testing::StartsWith("The Powerball page could not be read (it no longer has "));
+  ASSERT_EQ(m->latest.size(), 1u);
+  EXPECT_EQ(m->past.size(), 9u);  // the answer's ten rows, the latest not repeated
+  EXPECT_NE(m->past.front().date_iso, m->latest.front().date_iso);
   EXPECT_EQ(services.requests().size(), 1u);
+  for (int frame = 0; frame < 3; ++frame) driver.Update();
+  EXPECT_EQ(finished.size(), 1u);
   EXPECT_EQ(open()->status, results::Status::Ok);  // opened again: asked again
   EXPECT_EQ(services.requests().size(), 2u);
+  EXPECT_EQ(finished.size(), 2u);
 }
 
 TEST(AutoSource, ARedirectToTheNewSiteFallsBackAndTheNoteSaysWhereItLed) {
@@ -438,7 +639,7 @@ TEST(AutoSource, ARedirectToTheNewSiteFallsBackAndTheNoteSaysWhereItLed) {
   EXPECT_EQ(run.status, 0) << run.err;
   const Json& r = run.results();
   EXPECT_EQ(r["source"], "florida-api");
-  EXPECT_THAT(r["note"].get<std::string>(), HasSubstr("(the address now leads to " + pages.base() + "/new/pick-4)"));
+  EXPECT_THAT(r["note"].get<std::string>(), HasSubstr("; the address now leads to " + pages.base() + "/new/pick-4). These draws come from"));
   EXPECT_EQ(r["latest"].size(), 2u);
   EXPECT_EQ(run.json["log"], PagesOnly("Pick4", pages.base())["log"]);
 }
@@ -456,7 +657,8 @@ TEST(AutoSource, WhenTheServiceFailsTooThePagesFailureStaysAndTheNoteSaysWhy) {
   EXPECT_EQ(r["source"], "pages");
   EXPECT_EQ(r["failure"]["http_status"], 404);
   EXPECT_THAT(r["note"].get<std::string>(),
-              HasSubstr("the service that stands in failed too: the Florida Lottery's draw-games service answered HTTP 500"));
+              HasSubstr("page could not be read (127.0.0.1:" + std::to_string(pages.port()) +
+                        " answered HTTP 404). Nothing stands in for it: the Florida Lottery's draw-games service answered HTTP 500"));
   EXPECT_EQ(run.err, "lottery: Fantasy5: " + r["failure"]["reason"].get<std::string>() + "\n");
 }
 
@@ -529,7 +731,7 @@ TEST(CheckRoads, EachScreenShowsThePagesAndItsServiceAndIsOkWhenOneWorks) {
   const Json models = Json::parse(json.out);
   ASSERT_EQ(models.size(), 2u);
   EXPECT_EQ(models[0]["source"], "florida-api");
-  EXPECT_THAT(models[0]["note"].get<std::string>(), HasSubstr("these draws come from the Florida Lottery's draw-games service"));
+  EXPECT_THAT(models[0]["note"].get<std::string>(), HasSubstr("). These draws come from the Florida Lottery's draw-games service."));
   EXPECT_EQ(models[1]["source"], "pages");
 
   // One road only when --source names it.
@@ -584,7 +786,7 @@ TEST(FloridaAnswers, UnorderedRepeatedAndOldRecordsReadAsOneListNewestFirst) {
     {"GameName":"PICK 2","DrawDate":"04/26/2026 12:00:00 AM","DrawType":"EVENING",
      "DrawNumbers":[{"NumberPick":"9","NumberType":"WN1"},{"NumberPick":6,"NumberType":"wn2"}]}
   ])";
-  const auto* game = live::florida::FindGame("Pick2");
+  const auto* game = results::FindGame("Pick2");
   ASSERT_NE(game, nullptr);
   auto records = live::florida::ParseRecords(answer);
   // Left out: the date that does not read, and the old record whose number has no value.
@@ -605,7 +807,7 @@ TEST(FloridaAnswers, UnorderedRepeatedAndOldRecordsReadAsOneListNewestFirst) {
 }
 
 TEST(FloridaAnswers, TheSearchIdComesFromTheGameNameWithTheKnownIdAsFallback) {
-  const auto* lotto = live::florida::FindGame("Lotto");
+  const auto* lotto = results::FindGame("Lotto");
   const auto with_name = live::florida::ParseRecords(
       R"([{"Id":31,"GameName":"LOTTO DP","DrawDate":"1/2/2026","DrawNumbers":[]},
           {"Id":"7","GameName":"Lotto","DrawDate":"1/2/2026","DrawNumbers":[]}])");
@@ -626,7 +828,7 @@ TEST(FloridaAnswers, XtraPrizesOfOneMultiplierFillTheXtraColumns) {
     "Tiers":[{"PrizeLevel":"5-of-6","Winners":3,"PrizeAmount":"$5,000.00"},
              {"PrizeLevel":"5-of-6_3x","Winners":1,"PrizeAmount":15000}]}])";
   results::Model m;
-  live::florida::Describe(*live::florida::FindGame("Lotto"), live::florida::ParseRecords(answer), m);
+  live::florida::Describe(*results::FindGame("Lotto"), live::florida::ParseRecords(answer), m);
   ASSERT_EQ(m.latest.at(0).prizes.size(), 1u);
   const auto& p = m.latest[0].prizes[0];
   EXPECT_EQ(p.winners, "3");
@@ -637,13 +839,13 @@ TEST(FloridaAnswers, XtraPrizesOfOneMultiplierFillTheXtraColumns) {
 }
 
 TEST(AnswerReaders, BrokenOrStrangeAnswersRaiseAnAnswerErrorNeverACrash) {
-  const auto* pb = live::ny::FindGame("PowerBall");
+  const auto* pb = results::FindGame("PowerBall");
   const char* answers[] = {"", "null", "[", "{\"a\":1}", "[1,2,3]", "[[]]", "\"text\"", "[{\"draw_date\": 5}]",
                            "[{\"draw_date\": 4E4444}]"};
   for (const char* a : answers) {
     EXPECT_THROW(live::ny::ParseRows(a, *pb), live::AnswerError) << a;
     results::Model m;
-    EXPECT_THROW(live::florida::Describe(*live::florida::FindGame("Lotto"), live::florida::ParseRecords(a), m),
+    EXPECT_THROW(live::florida::Describe(*results::FindGame("Lotto"), live::florida::ParseRecords(a), m),
                  live::AnswerError)
         << a;
   }
@@ -711,7 +913,7 @@ TEST(AnswerReaders, APowerballRowWithoutMultiplierHasNone) {
   const auto draws = live::ny::ParseRows(
       R"([{"draw_date":"2026-09-26T00:00:00.000","winning_numbers":"01 02 03 04 05 06","multiplier":"3"},
           {"draw_date":"2026-09-28T00:00:00.000","winning_numbers":"17 21 29 42 49 07"}])",
-      *live::ny::FindGame("PowerBall"));
+      *results::FindGame("PowerBall"));
   ASSERT_EQ(draws.size(), 2u);
   EXPECT_EQ(draws[0].date_iso, "2026-09-28");
   EXPECT_EQ(draws[0].numbers, (Texts{"17", "21", "29", "42", "49"}));
@@ -746,29 +948,96 @@ TEST(HttpHeaders, ExtraHeadersAreSentAndLineBreaksRefused) {
     EXPECT_THROW(http.Get(site.base() + "/h", {bad}), std::invalid_argument) << bad.name;
 }
 
-TEST(LiveCombine, TheNoteJoinsThePagesFailureAndWhatTheServiceSays) {
-  results::Model pages;
-  pages.screen = "Cash4Life";
-  pages.game = "Cash4Life";
-  pages.status = results::Status::Failed;
-  pages.failure.emplace();
-  pages.failure->reason = "the Cash4Life page no longer has \"gamePageBalls\"";
-  results::Model service;
-  service.status = results::Status::Ok;
-  service.source = "florida-api";
-  service.note = "Cash4Life has ended: Florida's last Cash4Life draw was on 21 February 2026";
-  const auto ok = live::Combine(pages, service);
-  EXPECT_EQ(ok.status, results::Status::Ok);
-  EXPECT_FALSE(ok.failure.has_value());
-  EXPECT_EQ(*ok.note,
-            "the Cash4Life page no longer has \"gamePageBalls\"; these draws come from the Florida Lottery's "
-            "draw-games service; Cash4Life has ended: Florida's last Cash4Life draw was on 21 February 2026");
-  service.status = results::Status::Loading;
-  service.note = "gave up waiting for the Florida Lottery's draw-games service";
-  const auto waited = live::Combine(pages, service);
-  EXPECT_EQ(waited.status, results::Status::Failed);
-  EXPECT_EQ(waited.source, "pages");
-  EXPECT_EQ(*waited.note, "gave up waiting for the Florida Lottery's draw-games service");
+// The note of the auto road says what failed first, then what stands in.
+TEST(LiveCombine, TheNoteSaysWhatFailedFirstThenWhatStandsIn) {
+  const auto pages = [](const char* screen, const char* game, results::Failure f) {
+    results::Model m;
+    m.screen = screen;
+    m.game = game;
+    m.status = results::Status::Failed;
+    m.failure = std::move(f);
+    return m;
+  };
+  results::Failure refused;
+  refused.url = "http://127.0.0.1:9/lotto";
+  refused.kind = "cannot connect";
+  refused.summary = "Couldn't connect to server";
+  results::Failure changed;
+  changed.url = "http://www.flalottery.com/cash4life";
+  changed.kind = "page changed";
+  changed.marker = "gamePageBalls";
+  changed.final_url = "https://floridalottery.com/games/draw-games/cash4life";
+  results::Failure missing;
+  missing.step = results::Step::History;
+  missing.url = "http://www.flalottery.com/site/winningNumberSearch?x=1";
+  missing.kind = "HTTP error status";
+  missing.http_status = 404;
+
+  const auto service = [](const char* source, results::Status status, std::optional<std::string> note,
+                          std::optional<std::string> reason = std::nullopt) {
+    results::Model m;
+    m.source = source;
+    m.status = status;
+    m.note = std::move(note);
+    if (reason) {
+      m.failure.emplace();
+      m.failure->reason = *reason;
+    }
+    return m;
+  };
+  struct Case {
+    results::Model pages, service;
+    results::Status status;
+    const char* source;
+    std::string note;
+  };
+  const Case cases[] = {
+      {pages("Lotto", "Florida Lotto", refused), service("florida-api", results::Status::Ok, std::nullopt),
+       results::Status::Ok, "florida-api",
+       "The Florida Lotto page could not be read (cannot connect to 127.0.0.1:9). These draws come from the "
+       "Florida Lottery's draw-games service."},
+      {pages("Cash4Life", "Cash4Life", changed),
+       service("florida-api", results::Status::Ok,
+               "Cash4Life has ended: Florida's last Cash4Life draw was on 21 February 2026"),
+       results::Status::Ok, "florida-api",
+       "The Cash4Life page could not be read (it no longer has \"gamePageBalls\"; the address now leads to "
+       "https://floridalottery.com/games/draw-games/cash4life). These draws come from the Florida Lottery's "
+       "draw-games service. Cash4Life has ended: Florida's last Cash4Life draw was on 21 February 2026."},
+      {pages("PowerBall", "Powerball", refused), service("ny-open-data", results::Status::Ok, std::nullopt),
+       results::Status::Ok, "ny-open-data",
+       "The Powerball page could not be read (cannot connect to 127.0.0.1:9). These draws come from New York's "
+       "open data, which has no jackpot."},
+      {pages("Pick3", "Pick 3", missing),
+       service("florida-api", results::Status::Failed, std::nullopt,
+               "the Florida Lottery's draw-games service answered HTTP 500 for the latest draws"),
+       results::Status::Failed, "pages",
+       "The Pick 3 history search could not be read (www.flalottery.com answered HTTP 404). Nothing stands in "
+       "for it: the Florida Lottery's draw-games service answered HTTP 500 for the latest draws."},
+      {pages("Lotto", "Florida Lotto", refused),
+       service("florida-api", results::Status::Loading, "gave up waiting for the Florida Lottery's draw-games service"),
+       results::Status::Failed, "pages",
+       "The Florida Lotto page could not be read (cannot connect to 127.0.0.1:9). Gave up waiting for the Florida "
+       "Lottery's draw-games service."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.note);
+    const results::Model m = app::Combine(c.pages, c.service);
+    EXPECT_EQ(m.status, c.status);
+    EXPECT_EQ(m.source, c.source);
+    EXPECT_EQ(m.screen, c.pages.screen);
+    EXPECT_EQ(m.note.value_or(""), c.note);
+    EXPECT_EQ(m.failure.has_value(), c.status == results::Status::Failed);
+  }
+  // While the service is still read, the note says so.
+  EXPECT_EQ(results::StandInNote(cases[0].pages, service("florida-api", results::Status::Loading, std::nullopt)),
+            "The Florida Lotto page could not be read (cannot connect to 127.0.0.1:9). Reading the Florida "
+            "Lottery's draw-games service instead...");
+  // Pages that did not fail are the model as they are.
+  results::Model fine = cases[0].pages;
+  fine.status = results::Status::Ok;
+  fine.failure.reset();
+  EXPECT_FALSE(app::Combine(fine, cases[0].service).note.has_value());
+  EXPECT_EQ(app::Combine(fine, cases[0].service).source, "pages");
 }
 
 }  // namespace

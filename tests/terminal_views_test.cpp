@@ -331,7 +331,9 @@ TEST(TerminalViews, PickLatestDrawsOfTwoDaysShowTheirDates) {
     const std::string all = Joined(Texts(lines));
     // The time of day (its word, or the sun or moon where room is short),
     // then the date, shorter where room is short.
-    if (window == 60) EXPECT_NE(all.find("Latest draws Draw Date Numbers"), std::string::npos) << all;
+    if (window == 60) {
+      EXPECT_NE(all.find("Latest draws Draw Date Numbers"), std::string::npos) << all;
+    }
     EXPECT_TRUE(std::regex_search(all, std::regex("(Midday|☀) (Tue, )?Dec 22"))) << all;
     EXPECT_TRUE(std::regex_search(all, std::regex("(Evening|☾) (Mon, )?Dec 21"))) << all;
   }
@@ -421,9 +423,13 @@ TEST(TerminalViews, TablesFitAPhoneColumnOneLinePerRowFromFortyColumns) {
     for (const char* row : {"6-of-6 0 $0.00", "5-of-6 + 4-of-6 1 $2,150.00", "3-of-6 11,348 $5.00"}) {
       const bool one_line = std::any_of(prizes.begin(), prizes.end(),
                                         [&](const std::string& l) { return Squeezed(l) == row; });
-      if (phone) EXPECT_TRUE(one_line) << row << "\n" << Joined(prizes);
+      if (phone) {
+        EXPECT_TRUE(one_line) << row << "\n" << Joined(prizes);
+      }
     }
-    if (phone) EXPECT_NE(Joined(prizes).find("3-of-6 + 3-of-6 +"), std::string::npos) << Joined(prizes);
+    if (phone) {
+      EXPECT_NE(Joined(prizes).find("3-of-6 + 3-of-6 +"), std::string::npos) << Joined(prizes);
+    }
     for (const auto& l : prizes) EXPECT_EQ(l.find("of-6 3-"), std::string::npos) << l;  // no token cut
 
     // Pick 5: a header line, then one line per draw; past days one line
@@ -483,7 +489,9 @@ TEST(TerminalViews, TheRoadIsNamedOnceUnderTheDrawsAndTheNoteAbove) {
     EXPECT_NE(all.rfind(from), std::string::npos) << all;
     EXPECT_EQ(all.find(from), all.rfind(from)) << all;  // once
     EXPECT_EQ(all.find("From the Florida Lottery's draw-games service:"), std::string::npos) << all;
-    if (m.note) EXPECT_LT(all.find("could not be read"), all.find("Latest draw")) << all;
+    if (m.note) {
+      EXPECT_LT(all.find("could not be read"), all.find("Latest draw")) << all;
+    }
   }
   // Nothing came: no road to name.
   Model failed;
@@ -535,7 +543,9 @@ TEST(TerminalViews, TheViewFollowsTheGameNotTheData) {
       ASSERT_EQ(past.size(), 2u) << f;
       EXPECT_TRUE(past[0].find(utf8 ? "☾" : "Eve") != std::string::npos) << past[0];
       EXPECT_TRUE(past[1].find(utf8 ? "☀" : "Mid") != std::string::npos) << past[1];
-      if (utf8 && cols >= ContentWidth(40) - 1) EXPECT_NE(past[0].find("1  5 11 18 20"), std::string::npos) << past[0];
+      if (utf8 && cols >= ContentWidth(40) - 1) {
+        EXPECT_NE(past[0].find("1  5 11 18 20"), std::string::npos) << past[0];
+      }
     }
   }
 }

@@ -66,8 +66,9 @@ void PrintScreen(const engine::Screen& screen, const std::optional<results::Mode
 void PrintResults(const results::Model& model, std::ostream& out);
 
 // Columns padded to their widest cell (display width counted in code points),
-// each line after `indent`.
+// each line after `indent`; `after[i]`, where given, is a line printed under
+// row i, further indented.
 void PrintTable(const std::vector<std::vector<std::string>>& rows, std::ostream& out,
-                const std::string& indent = "  ");
+                const std::string& indent = "  ", const std::vector<std::string>& after = {});
 
 }  // namespace frontends

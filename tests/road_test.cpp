@@ -16,6 +16,7 @@
 #include "results/games.h"
 #include "results/model.h"
 #include "results/sources.h"
+#include "frontends/sample_server/sample_answers.h"
 #include "tests/support/loopback_site.h"
 #include "tests/support/screen_run.h"
 #include "tests/support/tmux.h"
@@ -155,11 +156,19 @@ TEST(RoadDisagreements, OnlyTheSameDrawWithOtherNumbersOrExtrasDisagrees) {
   service.past = {MakeDraw("2026-12-19", {"1", "2"}, {}, {}, "evening"),
                   MakeDraw("2026-12-19", {"5", "6"}, {}, {}, "midday")};
   EXPECT_TRUE(results::Disagreements(pages, service).empty());
+
+  // A game of two draws a day whose pages give no time: the pages' draw may
+  // be the day's other draw, which the service's list cut off; only when the
+  // service shows both draws of that day and neither agrees do they disagree.
+  pages.screen = service.screen = "Fantasy5";
+  service.past = {MakeDraw("2026-12-19", {"1", "2"}, {}, {}, "evening")};
+  EXPECT_TRUE(results::Disagreements(pages, service).empty());
+  service.past.push_back(MakeDraw("2026-12-19", {"3", "4"}, {}, {}, "midday"));
+  EXPECT_EQ(results::Disagreements(pages, service).size(), 1u);
 }
 
 // ---- loopback sites -------------------------------------------------------------
 
-std::string Sample(const std::string& path) { return ReadSourceFile("data/sample-site/" + path); }
 
 // Both data services over plain HTTP with the bundled sample answers, or the
 // New York answers a test gives; the requests logged.
@@ -169,17 +178,20 @@ struct Services {
   LoopbackSite site;  // last: it stops before the answers go
 
   Services() {
-    site.Handle(R"(/drawgamesapp/getLatestDrawGames)", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content(Sample("drawgamesapp/getLatestDrawGames.json"), "application/json");
-    });
-    site.Handle(R"(/drawgamesapp/searchgames)", [](const httplib::Request& req, httplib::Response& res) {
-      res.set_content(Sample("drawgamesapp/searchgames/" + req.get_param_value("id") + ".json"), "application/json");
-    });
-    site.Handle(R"(/resource/([a-z0-9-]+)\.json)", [this](const httplib::Request& req, httplib::Response& res) {
+    const auto sample = [](const httplib::Request& req, httplib::Response& res) {
+      const auto answer = sample_server::AnswerService(
+          req.path, [&](const std::string& name) { return req.get_param_value(name); }, "web");
+      if (!answer) return void(res.status = 404);
+      res.status = answer->status;
+      res.set_content(answer->body, "application/json");
+    };
+    site.Handle(R"(/drawgamesapp/.*)", sample);
+    site.Handle(R"(/resource/([a-z0-9-]+)\.json)", [this, sample](const httplib::Request& req, httplib::Response& res) {
       const std::string dataset = req.matches[1];
       std::lock_guard lock(mutex);
       const auto it = ny.find(dataset);
-      res.set_content(it != ny.end() ? it->second : Sample("resource/" + dataset + ".json"), "application/json");
+      if (it == ny.end()) return sample(req, res);
+      res.set_content(it->second, "application/json");
     });
   }
 };

@@ -140,6 +140,40 @@ int RunStats(const Options& o, archive::Session& session, std::ostream& out) {
   return kExitOk;
 }
 
+void PrintDisputes(const std::vector<std::string>& screens, archive::Session& session, std::ostream& out) {
+  archive::Archive* a = session.Get();
+  if (!a) return;
+  std::vector<archive::Kept> disputed;
+  try {
+    disputed = a->Disputed();
+  } catch (const archive::Fault& f) {
+    session.Failed(f);
+    return;
+  }
+  std::erase_if(disputed, [&](const archive::Kept& k) {
+    if (screens.empty()) return false;
+    for (const auto& name : screens)
+      if (const results::Game* g = results::MatchGame(name); g && g->screen == k.game) return false;
+    return true;
+  });
+  if (disputed.empty()) return;
+  out << "\n" << Plural(static_cast<std::int64_t>(disputed.size()), "draw", "draws")
+      << " of the archive came back with other numbers (disputed; lottery --history SCREEN shows both):\n";
+  for (const auto& k : disputed) {
+    const results::Game& game = GameOf(k.game);
+    std::string line = "  " + std::string(game.caption) + "  " + results::ShowDate(k.draw);
+    if (const std::string t = results::TimeName(k.draw); !t.empty()) line += " " + t;
+    for (std::size_t v = 0; v < k.versions.size(); ++v) {
+      results::Draw d;
+      d.numbers = k.versions[v].numbers;
+      d.bonus = k.versions[v].bonus;
+      d.multiplier = k.versions[v].multiplier;
+      line += (v ? " / " : ": ") + Row(game, d) + " (" + k.versions[v].source + ")";
+    }
+    out << line << "\n";
+  }
+}
+
 int RunSync(const Options& o, archive::Session& session, const live::Bases& bases, std::ostream& out,
             std::ostream& err) {
   archive::Archive* a = session.Get();

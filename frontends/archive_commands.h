@@ -2,6 +2,8 @@
 // The archive's commands: --history and --stats print what the archive keeps
 // of a game, --sync fills it from the data services.
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "archive/archive.h"
 #include "frontends/options.h"
@@ -21,5 +23,10 @@ int RunStats(const Options& o, archive::Session& archive, std::ostream& out);
 // otherwise.
 int RunSync(const Options& o, archive::Session& archive, const live::Bases& bases, std::ostream& out,
             std::ostream& err);
+
+// After --check's table: the disputed draws the archive holds of the games
+// checked (`screens`, every game when empty), one line each; nothing when
+// there are none.
+void PrintDisputes(const std::vector<std::string>& screens, archive::Session& archive, std::ostream& out);
 
 }  // namespace frontends

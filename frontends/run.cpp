@@ -103,7 +103,11 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     else children.no_archive = true;
   }
   if (o.sync) return RunSync(o, archive, bases, out, err);
-  if (o.check) return RunCheck(o, children, out, err);
+  if (o.check) {
+    const int status = RunCheck(o, children, out, err);
+    if (!o.json && !o.quiet) PrintDisputes(o.screens, archive, out);
+    return status;
+  }
   if (o.serve) return web::RunServe(o, children, out, err);
 
   engine::EngineOptions eo;

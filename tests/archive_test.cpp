@@ -153,6 +153,10 @@ TEST(Archive, ADrawReadWithOtherNumbersKeepsBothVersionsAndIsDisputed) {
     EXPECT_EQ(kept[0].source, "pages");  // the road that first read it
     EXPECT_EQ(kept[0].versions.size(), c.disputed ? 2u : 1u);
     if (c.disputed) {
+      // --check names it, after its table.
+      const auto check = RunProgram({"--sample", "--check", "PowerBall", "--archive", dir / "a.sqlite3"});
+      EXPECT_THAT(check.out, ::testing::HasSubstr("1 draw of the archive came back with other numbers"));
+      EXPECT_THAT(check.out, ::testing::HasSubstr("Powerball  Mon, Dec 21, 2026: "));
       // The version seen last is the draw's; the first is kept beside it.
       EXPECT_EQ(kept[0].draw.numbers, c.second.numbers);
       EXPECT_EQ(kept[0].versions[1].numbers, first.numbers);

@@ -167,8 +167,9 @@ std::vector<std::string> TimeKeys(const results::Game& game, std::span<const res
   std::vector<std::string> keys;
   std::map<std::string, int> untimed;  // per date: draws without a time so far
   for (const auto& d : draws) {
-    if (d.time && !d.time->empty()) keys.push_back(*d.time);
-    else if (game.draws_a_day() == 1) keys.emplace_back();
+    // A once-a-day game's draw is the day's, whatever time a road names.
+    if (game.draws_a_day() == 1) keys.emplace_back();
+    else if (d.time && !d.time->empty()) keys.push_back(*d.time);
     else keys.push_back(std::string(1, '#').append(std::to_string(++untimed[d.date_iso.value_or(d.date)])));
   }
   return keys;

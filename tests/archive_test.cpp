@@ -120,6 +120,10 @@ TEST(Archive, TwoDrawsOfADayAreKeptApartByTimeOrByTheirOrderInTheSource) {
   EXPECT_THAT(Dates(f5), ::testing::ElementsAre("2026-12-22 #1", "2026-12-22 #2"));
   EXPECT_FALSE(f5[0].disputed || f5[1].disputed);
   EXPECT_FALSE(f5[0].draw.time.has_value());
+  // A once-a-day game's draw is one draw whichever road names a time for it.
+  a.Keep(M("Lotto", {D("2026-12-19", {"1", "2", "3", "4", "5", "6"})}, {}));
+  a.Keep(M("Lotto", {D("2026-12-19", {"1", "2", "3", "4", "5", "6"}, "evening")}, {}, "florida-api"));
+  EXPECT_EQ(a.History(G("Lotto")).size(), 1u);
 }
 
 struct DisputeCase {

@@ -218,8 +218,9 @@ Archive::Archive(std::string path) : path_(std::move(path)) {
 
 Archive::~Archive() = default;
 
-std::string Archive::Now() const {
-  if (!now_.empty()) return now_;
+std::string Archive::Now() const { return now_.empty() ? NowUtc() : now_; }
+
+std::string NowUtc() {
   const std::time_t t = std::time(nullptr);
   std::tm tm{};
   gmtime_r(&t, &tm);

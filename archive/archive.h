@@ -189,6 +189,9 @@ nlohmann::ordered_json HistoryJson(const results::Game& game, const std::vector<
 void WriteHistoryJson(const results::Game& game, const std::vector<Kept>& draws, std::ostream& out);
 nlohmann::ordered_json ToJson(const Kept& kept);
 
+// The time now as first_seen and last_seen write it ("2026-12-24T11:40:03Z").
+std::string NowUtc();
+
 // A date of the command line: "yyyy-mm-dd" that is a real day.
 bool IsIsoDate(std::string_view text);
 

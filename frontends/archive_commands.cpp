@@ -140,7 +140,8 @@ int RunStats(const Options& o, archive::Session& session, std::ostream& out) {
   return kExitOk;
 }
 
-void PrintDisputes(const std::vector<std::string>& screens, archive::Session& session, std::ostream& out) {
+void PrintDisputes(const std::vector<std::string>& screens, archive::Session& session, const std::string& since,
+                   std::ostream& out) {
   archive::Archive* a = session.Get();
   if (!a) return;
   std::vector<archive::Kept> disputed;
@@ -151,6 +152,8 @@ void PrintDisputes(const std::vector<std::string>& screens, archive::Session& se
     return;
   }
   std::erase_if(disputed, [&](const archive::Kept& k) {
+    for (const auto& v : k.versions)
+      if (v.first_seen >= since) return true;
     if (screens.empty()) return false;
     for (const auto& name : screens)
       if (const results::Game* g = results::MatchGame(name); g && g->screen == k.game) return false;

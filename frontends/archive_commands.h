@@ -26,7 +26,9 @@ int RunSync(const Options& o, archive::Session& archive, const live::Bases& base
 
 // After --check's table: the disputed draws the archive holds of the games
 // checked (`screens`, every game when empty), one line each; nothing when
-// there are none.
-void PrintDisputes(const std::vector<std::string>& screens, archive::Session& archive, std::ostream& out);
+// there are none. A dispute that arose at `since` or later (in this check:
+// its roads disagree, a row of the table says so already) is left out.
+void PrintDisputes(const std::vector<std::string>& screens, archive::Session& archive, const std::string& since,
+                   std::ostream& out);
 
 }  // namespace frontends

@@ -104,8 +104,9 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   }
   if (o.sync) return RunSync(o, archive, bases, out, err);
   if (o.check) {
+    const std::string started = archive::NowUtc();
     const int status = RunCheck(o, children, out, err);
-    if (!o.json && !o.quiet) PrintDisputes(o.screens, archive, out);
+    if (!o.json && !o.quiet) PrintDisputes(o.screens, archive, started, out);
     return status;
   }
   if (o.serve) return web::RunServe(o, children, out, err);

@@ -373,9 +373,27 @@ TEST(ArchiveProgram, ServesRunsAreKept) {
     ASSERT_FALSE(serve.base().empty());
     std::string cmd = "curl -s -o /dev/null --max-time 30 " + serve.base() + "/api/results/Lotto";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
+    {
+      archive::Archive a(path);
+      EXPECT_GE(a.Count(&G("Lotto")), 10);
+    }
+    // The archive's pages, as a browser draws them: the history's rows and
+    // the chart's bars, with no script.
+    if (testing_support::BrowserPath()) {
+      const std::string history = testing_support::DumpDom(serve.base() + "/Lotto/history?from=2026-12-01");
+      EXPECT_THAT(history, ::testing::HasSubstr("Sat, Dec 19, 2026"));
+      EXPECT_THAT(history, ::testing::HasSubstr("draws kept"));
+      const std::string stats = testing_support::DumpDom(serve.base() + "/Lotto/stats");
+      EXPECT_THAT(stats, ::testing::HasSubstr("<svg"));
+      std::size_t bars = 0;
+      for (std::size_t at = stats.find("<rect"); at != std::string::npos; at = stats.find("<rect", at + 1)) ++bars;
+      EXPECT_EQ(bars, 53u);  // one a number of 1..53
+      EXPECT_THAT(stats, ::testing::HasSubstr("do not predict"));
+      const std::string png = (fs::temp_directory_path() / "lottery-web-screenshots").string();
+      fs::create_directories(png);
+      EXPECT_TRUE(testing_support::Screenshot(serve.base() + "/Lotto/stats", png + "/lotto-stats.png"));
+    }
   }
-  archive::Archive a(path);
-  EXPECT_GE(a.Count(&G("Lotto")), 10);
 }
 
 // A fault: what to make of the archive, and what the line must say.

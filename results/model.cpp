@@ -114,7 +114,8 @@ std::string Explain(const Failure& f, std::string_view game) {
     }
     return what + " no longer reads as expected: " + f.detail;
   }
-  const std::string host = Host(f.url);
+  // After a redirect, the host that failed is the one it led to.
+  const std::string host = Host(f.final_url.value_or(f.url));
   const std::string& words = f.summary.empty() ? f.detail : f.summary;
   if (f.http_status) return host + " answered HTTP " + std::to_string(*f.http_status) + " for " + what;
   if (f.kind == "timed out") return "timed out waiting for " + host + " (" + words + ")";

@@ -10,8 +10,11 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "app/road.h"
+#include "app/screens.h"
+#include "engine/engine.h"
 #include "frontends/sample_server/sample_answers.h"
 #include "results/display.h"
 #include "results/games.h"
@@ -260,6 +263,40 @@ TEST(LiveRoad, TheTerminalAsksNoPageAndReadsTheServiceAgainOnReload) {
   tmux.Keys("q");
   EXPECT_TRUE(Eventually([&] { return !tmux.Running(); }));
   std::filesystem::remove_all(dir);
+}
+
+// The time running out ends the road: the model stays as it stands, final
+// from then on, and the hook sees it once.
+TEST(RoadDriver, GivingUpIsFinalAndTheHookSeesTheModelOnce) {
+  LoopbackSite pages;
+  pages.Handle("/pick3", [](const httplib::Request&, httplib::Response& res) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));  // still waiting when the test gives up
+    res.set_content("late", "text/html");
+  });
+  engine::Engine e;
+  app::RegisterScreens(e.screens(), {.florida = pages.base()});
+  app::RoadOptions road;
+  road.road = app::Road::Auto;
+  int finished = 0;
+  road.finished = [&](const results::Model& m) {
+    ++finished;
+    EXPECT_EQ(m.status, results::Status::Loading);
+  };
+  app::RoadDriver driver(e, road);
+  e.screens().Load("Pick3");
+  e.Frame();
+  ASSERT_TRUE(driver.Update());
+  EXPECT_FALSE(driver.final());
+  driver.GiveUp();
+  for (int frame = 0; frame < 3; ++frame) {
+    e.Frame();
+    const auto m = driver.Update();
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->status, results::Status::Loading);
+    EXPECT_TRUE(driver.final());
+  }
+  EXPECT_EQ(finished, 1);
+  EXPECT_FALSE(driver.read_service());
 }
 
 // ---- --check compares the roads ---------------------------------------------

@@ -11,23 +11,17 @@
 #include <string_view>
 #include <thread>
 
-#include "app/navigation.h"
+#include "app/games.h"
+#include "app/road.h"
 #include "frontends/headless.h"
-#include "live/lookup.h"
+#include "results/display.h"
+#include "results/games.h"
+#include "results/sources.h"
 
 namespace frontends {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-// The game screen a command-line name means: its screen name or its menu
-// caption, in any case.
-std::optional<std::string> FindGame(std::string_view name) {
-  const auto screen = app::FindScreen(name);
-  for (const auto& e : app::Menu())
-    if (screen && e.screen == *screen) return screen;
-  return std::nullopt;
-}
 
 std::string GameList() {
   std::string list;
@@ -55,7 +49,7 @@ std::string Fixed(double seconds) {
 }
 
 // One road of a screen: what one source gave.
-struct Road {
+struct RoadLine {
   std::string status, seconds, source, reason;
   std::string diagnostics;  // the child's stderr
 };
@@ -63,11 +57,12 @@ struct Road {
 struct Row {
   std::string screen;
   bool ok = false;
-  std::vector<Road> roads;
+  std::vector<RoadLine> roads;
+  std::string word;  // the status word the summary counts it under
 };
 
-Road MakeRoad(const Json& results, const ChildResult& run, double timeout) {
-  Road road;
+RoadLine MakeRoad(const Json& results, const ChildResult& run, double timeout) {
+  RoadLine road;
   road.status = CheckStatus(results);
   road.seconds = Fixed(run.seconds);
   road.diagnostics = run.err;
@@ -89,24 +84,41 @@ Road MakeRoad(const Json& results, const ChildResult& run, double timeout) {
   return road;
 }
 
-// What `lottery --source auto` would give, from the models of its two roads
-// (see live::Combine).
-Json Combined(const Json& pages, const Json& service) {
-  if (Text(pages, "status") != "failed" || !pages.contains("failure") || !pages["failure"].is_object())
-    return pages;
-  if (Text(service, "status") == "ok") {
-    Json out = service;
-    std::optional<std::string> note;
-    if (const std::string n = Text(service, "note"); !n.empty()) note = n;
-    out["note"] = live::StandInNote(Text(pages["failure"], "reason"), Text(service, "source"), note);
-    return out;
+constexpr std::string_view kDisagree = "roads disagree";
+
+// The draws both roads give and do not agree on, for scripts: each draw as
+// the pages and as the service gave it.
+Json DisagreementsJson(const std::vector<results::Disagreement>& list, const results::Model& service) {
+  Json out = Json::array();
+  for (const auto& d : list) {
+    Json j = Json::object();
+    j["pages"] = results::ToJson(*d.pages);
+    j["service"] = results::ToJson(*d.service);
+    j["pages"].erase("prizes");
+    j["service"].erase("prizes");
+    j["service"]["source"] = service.source;
+    out.push_back(std::move(j));
   }
-  Json out = pages;
-  if (service.contains("failure") && service["failure"].is_object())
-    out["note"] = live::StandInFailedNote(Text(service["failure"], "reason"));
-  else if (const std::string n = Text(service, "note"); !n.empty())
-    out["note"] = n;
   return out;
+}
+
+// The row of a screen whose roads disagree: the first draw they disagree on,
+// both roads' numbers, and how many more there are.
+RoadLine DisagreementRoad(const std::vector<results::Disagreement>& list, const results::Model& pages,
+                          const results::Model& service) {
+  const results::Draw& mine = *list.front().pages;
+  const results::Draw& theirs = *list.front().service;
+  RoadLine road;
+  road.status = std::string(kDisagree);
+  std::string when = results::ShowDate(mine);
+  const results::Game* game = results::FindGame(pages.screen);
+  if (game && game->draws_a_day() > 1)
+    if (const auto& time = mine.time ? mine.time : theirs.time) when += ", " + *time;
+  road.reason = when + ": " + results::RoadName(pages.source, pages.screen) + " gives " + results::DrawLine(mine) +
+                ", " + results::RoadName(service.source, service.screen) + " gives " + results::DrawLine(theirs);
+  if (list.size() > 1)
+    road.reason += " (and " + std::to_string(list.size() - 1) + (list.size() == 2 ? " more draw)" : " more draws)");
+  return road;
 }
 
 void PrintTable(const std::vector<Row>& rows, bool header, bool verbose, std::ostream& out) {
@@ -131,7 +143,7 @@ void PrintTable(const std::vector<Row>& rows, bool header, bool verbose, std::os
   if (header) line("screen", "status", "seconds", "source", "reason");
   for (const auto& r : rows) {
     for (std::size_t i = 0; i < r.roads.size(); ++i) {
-      const Road& road = r.roads[i];
+      const RoadLine& road = r.roads[i];
       line(i == 0 ? r.screen : "", road.status, road.seconds, road.source, road.reason);
       if (verbose) {
         std::istringstream lines(road.diagnostics);
@@ -150,7 +162,7 @@ std::string Summary(const std::vector<Row>& rows, double seconds) {
       ++ok;
       continue;
     }
-    const std::string& word = r.roads.front().status;
+    const std::string& word = r.word.empty() ? r.roads.front().status : r.word;
     if (others[word]++ == 0) order.push_back(word);
   }
   std::string s = std::to_string(ok) + " of " + std::to_string(rows.size()) +
@@ -186,12 +198,12 @@ int RunCheck(const Options& options, const ChildSettings& settings, std::ostream
   if (options.screen) names.insert(names.begin(), *options.screen);
   std::vector<std::string> screens;
   for (const auto& name : names) {
-    const auto game = FindGame(name);
+    const results::Game* game = results::MatchGame(name);
     if (!game) {
       err << "lottery: no game screen named \"" << name << "\" (game screens: " << GameList() << ")\n";
       return kExitUsage;
     }
-    if (std::find(screens.begin(), screens.end(), *game) == screens.end()) screens.push_back(*game);
+    if (std::find(screens.begin(), screens.end(), game->screen) == screens.end()) screens.emplace_back(game->screen);
   }
   if (screens.empty())
     for (const auto& e : app::Menu()) screens.emplace_back(e.screen);
@@ -240,24 +252,44 @@ int RunCheck(const Options& options, const ChildSettings& settings, std::ostream
       row.ok = row.ok || Text(road_models.back(), "status") == "ok";
       children_kb += run.max_rss_kb;
     }
-    models.push_back(road_models.size() == 2 ? Combined(road_models[0], road_models[1]) : road_models[0]);
+    if (road_models.size() == 2) {
+      // What `lottery --source auto` would give, and whether the roads agree.
+      const results::Model pages = results::FromJson(road_models[0]);
+      const results::Model service = results::FromJson(road_models[1]);
+      Json combined = results::ToJson(app::Combine(pages, service));
+      if (const auto disagreements = results::Disagreements(pages, service); !disagreements.empty()) {
+        combined["disagreements"] = DisagreementsJson(disagreements, service);
+        row.roads.push_back(DisagreementRoad(disagreements, pages, service));
+        row.ok = false;
+        row.word = std::string(kDisagree);
+      }
+      models.push_back(std::move(combined));
+    } else {
+      models.push_back(road_models[0]);
+    }
     all_ok = all_ok && row.ok;
     rows.push_back(std::move(row));
   }
 
   if (options.json) {
-    out << Json(models).dump(2) << "\n";
+    // --quiet as with the table: the screens not ok alone, nothing when all are.
+    Json shown = Json::array();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      if (!options.quiet || !rows[i].ok) shown.push_back(models[i]);
+    if (!options.quiet || !shown.empty()) out << shown.dump(2) << "\n";
     if (options.verbose)
       for (const auto& r : rows)
         for (const auto& road : r.roads)
-          if (!road.diagnostics.empty())
+          if ((!options.quiet || !r.ok) && !road.diagnostics.empty())
             err << road.diagnostics << (road.diagnostics.back() == '\n' ? "" : "\n");
   } else if (options.quiet) {
-    // One line a screen: its first road.
+    // One line a screen: its first road, or where its roads disagree.
     std::vector<Row> failing;
     for (const auto& r : rows)
       if (!r.ok) {
         failing.push_back(r);
+        RoadLine& first = failing.back().roads.front();
+        if (!r.word.empty()) first = r.roads.back();  // the disagreement
         failing.back().roads.resize(1);
       }
     PrintTable(failing, false, options.verbose, out);

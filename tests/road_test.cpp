@@ -17,6 +17,7 @@
 #include "results/model.h"
 #include "results/sources.h"
 #include "tests/support/loopback_site.h"
+#include "tests/support/sample_services.h"
 #include "tests/support/screen_run.h"
 #include "tests/support/tmux.h"
 
@@ -159,7 +160,6 @@ TEST(RoadDisagreements, OnlyTheSameDrawWithOtherNumbersOrExtrasDisagrees) {
 
 // ---- loopback sites -------------------------------------------------------------
 
-std::string Sample(const std::string& path) { return ReadSourceFile("data/sample-site/" + path); }
 
 // Both data services over plain HTTP with the bundled sample answers, or the
 // New York answers a test gives; the requests logged.
@@ -169,17 +169,19 @@ struct Services {
   LoopbackSite site;  // last: it stops before the answers go
 
   Services() {
-    site.Handle(R"(/drawgamesapp/getLatestDrawGames)", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content(Sample("drawgamesapp/getLatestDrawGames.json"), "application/json");
-    });
-    site.Handle(R"(/drawgamesapp/searchgames)", [](const httplib::Request& req, httplib::Response& res) {
-      res.set_content(Sample("drawgamesapp/searchgames/" + req.get_param_value("id") + ".json"), "application/json");
-    });
-    site.Handle(R"(/resource/([a-z0-9-]+)\.json)", [this](const httplib::Request& req, httplib::Response& res) {
+    const auto sample = [](const httplib::Request& req, httplib::Response& res) {
+      const auto answer = testing_support::SampleServiceAnswer(req.path, req.params);
+      res.status = answer ? answer->status : 404;
+      res.set_content(answer ? answer->body : "", "application/json");
+    };
+    site.Handle(R"(/drawgamesapp/getLatestDrawGames)", sample);
+    site.Handle(R"(/drawgamesapp/searchgames)", sample);
+    site.Handle(R"(/resource/([a-z0-9-]+)\.json)", [this, sample](const httplib::Request& req, httplib::Response& res) {
       const std::string dataset = req.matches[1];
       std::lock_guard lock(mutex);
       const auto it = ny.find(dataset);
-      res.set_content(it != ny.end() ? it->second : Sample("resource/" + dataset + ".json"), "application/json");
+      if (it == ny.end()) return sample(req, res);
+      res.set_content(it->second, "application/json");
     });
   }
 };

@@ -427,7 +427,10 @@ struct Site::Impl {
   std::size_t max_connections = kMaxConnections;
   int port = 0;
   int listen_fd = -1;
-  // The first route that matches answers.
+  // The first route that matches answers (AddRoutes). A page of its own
+  // under a screen ("/<Screen>/history") is one more entry of
+  // `screen_pages`: its handler gets the request, the screen's name and
+  // `respond`, and answers through it at once or later.
   std::vector<RouteEntry> routes;
   // The pages under a screen ("" for "/<Screen>" itself), by the path's rest.
   std::map<std::string, ScreenPageHandler> screen_pages;

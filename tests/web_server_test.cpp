@@ -138,6 +138,14 @@ TEST(WebServerFraming, ConflictingOrMalformedFramingIsA400AndTheConnectionCloses
     ExpectSecurityHeaders(r.bytes, what);
   }
   EXPECT_EQ(CountRequests(s.site, "/"), 0);
+  // A GET with a body: answered, the body never read as a request of its
+  // own, the connection closed.
+  const std::string smuggled = "GET /nothing HTTP/1.1\r\nHost: x\r\n\r\n";
+  const Reply body = Exchange(s.port(), "GET /healthz HTTP/1.1\r\nHost: x\r\nContent-Length: " +
+                                            std::to_string(smuggled.size()) + "\r\n\r\n" + smuggled);
+  EXPECT_EQ(body.bytes.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << body.bytes;
+  EXPECT_EQ(Count(body.bytes, "HTTP/1.1 "), 1) << body.bytes;
+  EXPECT_TRUE(body.closed);
   // The same connection goes on after a request framed right.
   const Reply two = Exchange(s.port(), next + "GET /healthz HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
   EXPECT_EQ(Count(two.bytes, "HTTP/1.1 200 OK"), 2) << two.bytes;

@@ -539,7 +539,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
       a.close = body;
       return Write(std::move(a));
     }
-    if (body) keep_alive_ = false;
+    if (body) keep_alive_ = false, unread_ = true;
 
     const std::string_view target(req.target().data(), req.target().size());
     const std::size_t q = target.find('?');
@@ -595,7 +595,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
                                            with_body ? asio::buffer(body.data(), body.size())
                                                      : asio::const_buffer()};
     stream_.expires_after(kWriteTime);
-    const bool refused = answer_.close;
+    // Bytes of the client's may still be unread: read away before closing.
+    const bool refused = answer_.close || unread_;
     asio::async_write(stream_, bufs,
                       [self = shared_from_this(), close, refused](beast::error_code ec, std::size_t) {
                         self->answer_ = Answer();
@@ -641,6 +642,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   unsigned version_ = 11;
   bool keep_alive_ = true;
   bool head_ = false;
+  bool unread_ = false;  // a request's body was not read
   std::size_t served_ = 0;
   std::size_t drained_ = 0;
   std::string out_head_;

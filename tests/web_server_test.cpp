@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "frontends/child_run.h"
+#include "frontends/web/serve/runs.h"
 #include "tests/support/raw_server.h"
 #include "tests/support/screen_run.h"
 #include "tests/support/web_serve.h"
@@ -109,6 +110,36 @@ struct Served {
   LoopbackSite site;
   std::unique_ptr<ServeProcess> server;
 };
+
+// The runs behind the pages: a failure is served only until the retry
+// interval after its run started (then the next request runs again, once
+// for everyone asking); Await calls back when a run ends; Peek reads what
+// is cached without starting a run.
+TEST(WebRunsRetry, AFailureIsRetriedOncePerIntervalAndPeekStartsNothing) {
+  std::atomic<int> runs{0};
+  web::Runs r(
+      [&](const std::string& s, std::uint64_t id) {
+        ++runs;
+        web::Outcome o;
+        o.json = s + " " + std::to_string(id);
+        o.failed = true;
+        return o;
+      },
+      60s, 2s);
+  EXPECT_EQ(r.Peek("Lotto"), nullptr);
+  EXPECT_EQ(runs, 0);
+  EXPECT_EQ(r.Get("Lotto", 10s).outcome->json, "Lotto 1");
+  EXPECT_EQ(r.Get("Lotto", 10s).outcome->json, "Lotto 1");  // within the interval
+  EXPECT_EQ(r.Get("Lotto", 10s).max_age, 0);                // never cached by others
+  std::this_thread::sleep_for(2100ms);
+  const auto again = r.Get("Lotto", 0ms);  // started now, not waited for
+  std::promise<void> ended;
+  r.Await("Lotto", again.run, [&] { ended.set_value(); });
+  ASSERT_EQ(ended.get_future().wait_for(10s), std::future_status::ready);
+  EXPECT_EQ(r.Get("Lotto", 0ms, again.run).outcome->json, "Lotto 2");
+  EXPECT_EQ(r.Peek("Lotto")->json, "Lotto 2");
+  EXPECT_EQ(runs, 2);
+}
 
 // Framing that a proxy in front could read otherwise than this server: each
 // a 400 and the connection closed, the request behind it never answered.

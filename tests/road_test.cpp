@@ -23,6 +23,7 @@
 #include "tests/support/loopback_site.h"
 #include "tests/support/screen_run.h"
 #include "tests/support/tmux.h"
+#include "tests/support/web_serve.h"
 
 namespace {
 
@@ -263,6 +264,36 @@ TEST(LiveRoad, TheTerminalAsksNoPageAndReadsTheServiceAgainOnReload) {
   tmux.Keys("q");
   EXPECT_TRUE(Eventually([&] { return !tmux.Running(); }));
   std::filesystem::remove_all(dir);
+}
+
+// The web pages' runs are headless children on the same road: under live
+// they ask no page either.
+TEST(LiveRoad, TheWebPagesAskNoPage) {
+  LoopbackSite pages;
+  testing_support::ServeSamplePages(pages);
+  Services services;
+  Texts args = {"--source", "live"};
+  const Texts bases = Bases(pages, services.site);
+  args.insert(args.end(), bases.begin(), bases.end());
+  testing_support::ServeProcess server(args);
+  ASSERT_FALSE(server.base().empty());
+  httplib::Client client("127.0.0.1", server.port());
+  client.set_read_timeout(30, 0);
+  for (const char* screen : {"Lotto", "Pick3", "PowerBall"}) {
+    SCOPED_TRACE(screen);
+    Json model;
+    // A run that is still going answers with its loading state: ask again.
+    for (int i = 0; i < 100 && !model.contains("status"); ++i) {
+      const auto res = client.Get(std::string("/api/results/") + screen);
+      ASSERT_TRUE(res);
+      const Json got = Json::parse(res->body, nullptr, false);
+      if (got.is_object() && got.value("status", "") != "loading") model = got;
+      else std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(model["status"], "ok");
+    EXPECT_NE(model["source"], "pages");
+  }
+  EXPECT_EQ(pages.requests(), Texts{});
 }
 
 // The time running out ends the road: the model stays as it stands, final

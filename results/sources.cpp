@@ -44,6 +44,8 @@ bool Agree(const Draw& a, const Draw& b) {
 std::vector<Disagreement> Disagreements(const Model& pages, const Model& service) {
   std::vector<Disagreement> out;
   if (pages.status != Status::Ok || service.status != Status::Ok) return out;
+  const Game* game = FindGame(pages.screen);
+  const std::size_t draws_a_day = game ? game->draws_a_day() : 1;
   std::vector<const Draw*> theirs;
   for (const auto* list : {&service.latest, &service.past})
     for (const Draw& d : *list) theirs.push_back(&d);
@@ -55,6 +57,11 @@ std::vector<Disagreement> Disagreements(const Model& pages, const Model& service
         if (SameDay(mine, *d) && (!mine.time || !d->time || *mine.time == *d->time)) same.push_back(d);
       if (same.empty() || std::any_of(same.begin(), same.end(), [&](const Draw* d) { return Agree(mine, *d); }))
         continue;
+      // A draw without its time of day is one of that day's draws: unless
+      // the other road holds every draw of the day, the one it matches may
+      // simply not be among those shown.
+      const bool timeless = !mine.time || std::any_of(same.begin(), same.end(), [](const Draw* d) { return !d->time; });
+      if (timeless && same.size() < draws_a_day) continue;
       out.push_back({&mine, same.front()});
     }
   return out;

@@ -197,6 +197,29 @@ World Refused() {
   return w;
 }
 
+// The sample site, but a Florida draw-games service that gives Lotto's draw
+// of Sat, Dec 19, 2026 with other numbers than the page.
+World Misprinted() {
+  auto service = std::make_shared<LoopbackSite>();
+  service->Handle(R"(/drawgamesapp/getLatestDrawGames)", [](const httplib::Request&, httplib::Response& res) {
+    std::string numbers;
+    const int drawn[] = {15, 19, 24, 27, 31, 52};
+    for (int k = 0; k < 6; ++k)
+      numbers += std::string(k ? "," : "") + R"({"NumberPick":)" + std::to_string(drawn[k]) +
+                 R"(,"NumberType":"wn)" + std::to_string(k + 1) + R"("})";
+    res.set_content(R"([{"Id":3,"GameName":"LOTTO","DrawDate":"12/19/2026 12:00:00 AM","DrawType":"EVENING",)"
+                    R"("DrawNumbers":[)" + numbers + R"(],"NextJackpotAmount":"$3.5 Million","Tiers":[]}])",
+                    "application/json");
+  });
+  service->Handle(R"(/drawgamesapp/searchgames)", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("[]", "application/json");
+  });
+  World w;
+  w.args = {"--sample", "--florida-api-base", service->base()};
+  w.keep = {service};
+  return w;
+}
+
 const std::vector<std::string> kFloridaPages = {"lotto", "cash4Life", "fantasy5", "jackpotTriplePlay",
                                                 "pick2", "pick3", "pick4", "pick5"};
 
@@ -217,6 +240,7 @@ const std::map<std::string, std::function<World()>>& Worlds() {
       {"lottery --screen Lotto    # the old page gone", [] { return Redesigned({"lotto"}); }},
       {"lottery --check --source pages", [] { return Redesigned(kFloridaPages); }},
       {"lottery --check Lotto Pick3", [] { return Redesigned({"lotto"}); }},
+      {"lottery --check Lotto", Misprinted},
   };
   return worlds;
 }

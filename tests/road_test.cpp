@@ -16,8 +16,8 @@
 #include "results/games.h"
 #include "results/model.h"
 #include "results/sources.h"
+#include "frontends/sample_server/sample_answers.h"
 #include "tests/support/loopback_site.h"
-#include "tests/support/sample_services.h"
 #include "tests/support/screen_run.h"
 #include "tests/support/tmux.h"
 
@@ -156,6 +156,15 @@ TEST(RoadDisagreements, OnlyTheSameDrawWithOtherNumbersOrExtrasDisagrees) {
   service.past = {MakeDraw("2026-12-19", {"1", "2"}, {}, {}, "evening"),
                   MakeDraw("2026-12-19", {"5", "6"}, {}, {}, "midday")};
   EXPECT_TRUE(results::Disagreements(pages, service).empty());
+
+  // A game of two draws a day whose pages give no time: the pages' draw may
+  // be the day's other draw, which the service's list cut off; only when the
+  // service shows both draws of that day and neither agrees do they disagree.
+  pages.screen = service.screen = "Fantasy5";
+  service.past = {MakeDraw("2026-12-19", {"1", "2"}, {}, {}, "evening")};
+  EXPECT_TRUE(results::Disagreements(pages, service).empty());
+  service.past.push_back(MakeDraw("2026-12-19", {"3", "4"}, {}, {}, "midday"));
+  EXPECT_EQ(results::Disagreements(pages, service).size(), 1u);
 }
 
 // ---- loopback sites -------------------------------------------------------------
@@ -170,12 +179,13 @@ struct Services {
 
   Services() {
     const auto sample = [](const httplib::Request& req, httplib::Response& res) {
-      const auto answer = testing_support::SampleServiceAnswer(req.path, req.params);
-      res.status = answer ? answer->status : 404;
-      res.set_content(answer ? answer->body : "", "application/json");
+      const auto answer = sample_server::AnswerService(
+          req.path, [&](const std::string& name) { return req.get_param_value(name); }, "web");
+      if (!answer) return void(res.status = 404);
+      res.status = answer->status;
+      res.set_content(answer->body, "application/json");
     };
-    site.Handle(R"(/drawgamesapp/getLatestDrawGames)", sample);
-    site.Handle(R"(/drawgamesapp/searchgames)", sample);
+    site.Handle(R"(/drawgamesapp/.*)", sample);
     site.Handle(R"(/resource/([a-z0-9-]+)\.json)", [this, sample](const httplib::Request& req, httplib::Response& res) {
       const std::string dataset = req.matches[1];
       std::lock_guard lock(mutex);

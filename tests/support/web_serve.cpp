@@ -188,9 +188,12 @@ std::optional<std::string> BrowserPath() {
   return std::nullopt;
 }
 
-std::string DumpDom(const std::string& url) {
+std::string DumpDom(const std::string& url) { return DumpDom(url, {}); }
+
+std::string DumpDom(const std::string& url, const std::vector<std::string>& flags) {
   Profile profile;
   auto args = BrowserArgs(profile.path);
+  args.insert(args.end(), flags.begin(), flags.end());
   args.insert(args.end(), {"--window-size=390,844", "--dump-dom", url});
   return Capture(args);
 }

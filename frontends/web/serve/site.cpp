@@ -338,10 +338,20 @@ struct Site::Impl {
     runs.Await(screen, v.run, [this, answer] { asio::post(ioc, [answer] { answer(true); }); });
   }
 
+  // The menu with the latest draw and next jackpot of each screen whose run
+  // is at hand.
+  std::string Menu() const {
+    std::map<std::string, std::string> notes;
+    for (const auto& e : app::Menu())
+      if (const auto o = runs.Peek(std::string(e.screen))) notes[std::string(e.screen)] = MenuNote(o->model);
+    return MenuPage(notes);
+  }
+
   void AddRoutes() {
     routes.push_back({"/", true, [this](const Request& req, std::string_view, Respond respond) {
-                        respond(Body(req, nullptr, menu, menu_etag, "text/html; charset=utf-8",
-                                     "public, max-age=300"));
+                        // What the cached runs show, read afresh (no run is started for it).
+                        auto menu = std::make_shared<const std::string>(Menu());
+                        respond(Body(req, menu, *menu, Etag(*menu), "text/html; charset=utf-8", "no-cache"));
                       }});
     routes.push_back({"/healthz", true, [](const Request&, std::string_view, Respond respond) {
                         respond(Answer::Text(200, "ok\n"));
@@ -433,8 +443,6 @@ struct Site::Impl {
   std::map<std::string, ScreenPageHandler> screen_pages;
   // Set by the server: calls a function after a while, off the caller's thread.
   std::function<void(std::chrono::milliseconds, std::function<void()>)> after;
-  const std::string menu = MenuPage();
-  const std::string menu_etag = Etag(menu);
   const std::string icon = Icon();
   const std::string icon_etag = Etag(icon);
   // The loops before the runs (a run that finishes posts to one), after the

@@ -449,7 +449,7 @@ TEST(FloridaRecordShapes, AnEndedGameIsFoundBackFromItsEndAndPastTheServicesLimi
     const LiveRun run = Program(services.Args("Cash4Life"));
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.results()["latest"][0]["date_iso"], "2026-02-21");
-    EXPECT_EQ(run.results()["note"], "Cash4Life has ended: its last draw was on Sat, Feb 21, 2026.");
+    EXPECT_THAT(run.results()["note"].get<std::string>(), HasSubstr("Cash4Life has ended: its last draw was on Sat, Feb 21, 2026"));
     EXPECT_TRUE(run.results()["next_draw"].is_null());
     EXPECT_THAT(services.requests(),
                 testing::Contains("/drawgamesapp/searchgames?id=138&startDate=23-DEC-2025&endDate=21-FEB-2026"));

@@ -437,7 +437,10 @@ struct Site::Impl {
   std::size_t max_connections = kMaxConnections;
   int port = 0;
   int listen_fd = -1;
-  // The first route that matches answers.
+  // The first route that matches answers (AddRoutes). A page of its own
+  // under a screen ("/<Screen>/history") is one more entry of
+  // `screen_pages`: its handler gets the request, the screen's name and
+  // `respond`, and answers through it at once or later.
   std::vector<RouteEntry> routes;
   // The pages under a screen ("" for "/<Screen>" itself), by the path's rest.
   std::map<std::string, ScreenPageHandler> screen_pages;
@@ -544,7 +547,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
       a.close = body;
       return Write(std::move(a));
     }
-    if (body) keep_alive_ = false;
+    if (body) keep_alive_ = false, unread_ = true;
 
     const std::string_view target(req.target().data(), req.target().size());
     const std::size_t q = target.find('?');
@@ -600,7 +603,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
                                            with_body ? asio::buffer(body.data(), body.size())
                                                      : asio::const_buffer()};
     stream_.expires_after(kWriteTime);
-    const bool refused = answer_.close;
+    // Bytes of the client's may still be unread: read away before closing.
+    const bool refused = answer_.close || unread_;
     asio::async_write(stream_, bufs,
                       [self = shared_from_this(), close, refused](beast::error_code ec, std::size_t) {
                         self->answer_ = Answer();
@@ -646,6 +650,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   unsigned version_ = 11;
   bool keep_alive_ = true;
   bool head_ = false;
+  bool unread_ = false;  // a request's body was not read
   std::size_t served_ = 0;
   std::size_t drained_ = 0;
   std::string out_head_;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -63,5 +64,11 @@ nlohmann::ordered_json ScreenJson(const engine::Screen& screen, const std::optio
 void PrintScreen(const engine::Screen& screen, const std::optional<results::Model>& model, bool json,
                  std::ostream& out);
 void PrintResults(const results::Model& model, std::ostream& out);
+
+// Columns padded to their widest cell (display width counted in code points),
+// each line after `indent`; `after[i]`, where given, is a line printed under
+// row i, further indented.
+void PrintTable(const std::vector<std::vector<std::string>>& rows, std::ostream& out,
+                const std::string& indent = "  ", const std::vector<std::string>& after = {});
 
 }  // namespace frontends

@@ -16,6 +16,8 @@
 #include <utility>
 
 #include "app/navigation.h"
+#include "archive/archive.h"
+#include "results/games.h"
 #include "engine/text.h"
 #include "frontends/version.h"
 #include "retrieval/sites.h"
@@ -78,6 +80,8 @@ std::string Footer() {
          "  LOTTERY_SOURCE            auto, pages or live (default auto)\n"
          "  LOTTERY_FLORIDA_API_BASE  Florida draw-games service\n"
          "  LOTTERY_NY_DATA_BASE      New York open data\n"
+         "  LOTTERY_ARCHIVE           the archive of draws (default $XDG_DATA_HOME/lottery/draws.sqlite3,\n"
+         "                            else ~/.local/share/lottery/draws.sqlite3)\n"
          "  NO_COLOR                  no colours in the terminal\n"
          "\nWithout a terminal on stdin and stdout (a pipe, a file, cron), or with a TERM that\n"
          "cannot draw screens, lottery runs headless as if --headless were given.\n"
@@ -144,9 +148,19 @@ std::string PrefsProblem(const std::string& path) {
 
 // The modes of the program: a screen (interactive or headless), --check and
 // --serve.
-enum Mode : unsigned { kScreenMode = 1u << 0, kCheckMode = 1u << 1, kServeMode = 1u << 2 };
+enum Mode : unsigned {
+  kScreenMode = 1u << 0,
+  kCheckMode = 1u << 1,
+  kServeMode = 1u << 2,
+  kHistoryMode = 1u << 3,  // the archive's commands
+  kStatsMode = 1u << 4,
+  kSyncMode = 1u << 5,
+};
 constexpr std::pair<Mode, std::string_view> kModeFlags[] = {{kCheckMode, "--check"},
-                                                            {kServeMode, "--serve"}};
+                                                            {kServeMode, "--serve"},
+                                                            {kHistoryMode, "--history"},
+                                                            {kStatsMode, "--stats"},
+                                                            {kSyncMode, "--sync"}};
 
 // The flags that mean something in some of the modes only. A flag given in a
 // mode that would ignore it is refused with one line naming it and the
@@ -161,13 +175,20 @@ struct FlagModes {
 constexpr FlagModes kFlagModes[] = {
     {"--check", kCheckMode},
     {"--serve", kServeMode},
+    {"--history", kHistoryMode},
+    {"--stats", kStatsMode},
+    {"--sync", kSyncMode},
     {"--screen", kScreenMode | kCheckMode},
-    {"--json", kScreenMode | kCheckMode},     // --serve answers JSON at /api/results/
+    {"--json", kScreenMode | kCheckMode | kHistoryMode | kStatsMode},  // --serve answers JSON at /api/results/
     {"--quiet", kScreenMode | kCheckMode},
-    {"--verbose", kScreenMode | kCheckMode},
+    {"--verbose", kScreenMode | kCheckMode | kSyncMode},
     {"--log", kScreenMode},                   // --check's and --serve's runs keep no log
     {"--prefs", kScreenMode},                 // nor a store
     {"--cache-seconds", kServeMode},
+    {"--from", kHistoryMode | kStatsMode},
+    {"--to", kHistoryMode | kStatsMode},
+    {"--since", kSyncMode},
+    {"--no-archive", kScreenMode | kCheckMode | kServeMode},  // the archive's commands need it
 };
 
 // The one line refusing `flag` in `mode`, or "" when the flag is used there.
@@ -240,6 +261,20 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
       ->type_name("URL");
   cli.add_option("--ny-data-base", o.ny_data_base, "base URL of New York's open data (default https://data.ny.gov)")
       ->type_name("URL");
+  std::string history, stats;
+  cli.add_option("--history", history, "print the draws of SCREEN kept in the archive, newest first")
+      ->type_name("SCREEN");
+  cli.add_option("--stats", stats,
+                 "how often each number of SCREEN came up in the kept draws (past frequencies do not "
+                 "predict draws)")
+      ->type_name("SCREEN");
+  cli.add_flag("--sync", o.sync, "fill the archive with the data services' whole history (of the SCREENs named)");
+  cli.add_option("--from", o.from, "--history, --stats: from this day on (YYYY-MM-DD, included)")->type_name("DATE");
+  cli.add_option("--to", o.to, "--history, --stats: up to this day (YYYY-MM-DD, included)")->type_name("DATE");
+  cli.add_option("--since", o.since, "--sync: only the draws from this day on (YYYY-MM-DD)")->type_name("DATE");
+  cli.add_option("--archive", o.archive, "the archive of draws (default $XDG_DATA_HOME/lottery/draws.sqlite3)")
+      ->type_name("PATH");
+  cli.add_flag("--no-archive", o.no_archive, "keep no draws in the archive");
   cli.add_option("SCREEN", o.screens, "the screen to start on (with --check: the screens to check)")
       ->type_name("");
   try {
@@ -264,7 +299,12 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
     parsed.exit_code = 2;
     return parsed;
   };
-  const Mode mode = cli.count("--serve") ? kServeMode : o.check ? kCheckMode : kScreenMode;
+  const Mode mode = cli.count("--serve")     ? kServeMode
+                    : o.check               ? kCheckMode
+                    : cli.count("--history") ? kHistoryMode
+                    : cli.count("--stats")   ? kStatsMode
+                    : o.sync                ? kSyncMode
+                                            : kScreenMode;
   for (const FlagModes& f : kFlagModes)
     if (cli.count(std::string(f.flag)))
       if (const std::string why = FlagModeProblem(f.flag, mode); !why.empty()) return refuse(why);
@@ -299,6 +339,7 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
   }
   from_env(o.ca_file, "--ca-file", "LOTTERY_CA_FILE");
   from_env(o.prefs, "--prefs", "LOTTERY_PREFS");
+  from_env(o.archive, "--archive", "LOTTERY_ARCHIVE");
   const auto named = [&](const std::string& value) {
     const auto it = origin.find(&value);
     return it == origin.end() ? std::string() : it->second;
@@ -323,6 +364,38 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
   if (o.source != "auto" && o.source != "pages" && o.source != "live")
     return refuse(source_from + " must be auto, pages or live, not \"" + source_given + "\"");
   if (o.cache_seconds < 0) return refuse("--cache-seconds must be 0 or more");
+  for (const auto& [flag, value] : {std::pair{"--from", &o.from}, {"--to", &o.to}, {"--since", &o.since}})
+    if (cli.count(flag) && !archive::IsIsoDate(*value))
+      return refuse(std::string(flag) + " needs a date as YYYY-MM-DD, not \"" + *value + "\"");
+  if (!o.from.empty() && !o.to.empty() && o.from > o.to)
+    return refuse("--from " + o.from + " is after --to " + o.to);
+  if (cli.count("--archive") && o.archive.empty()) return refuse("--archive needs a file name");
+  if (cli.count("--history")) o.history = history;
+  if (cli.count("--stats")) o.stats = stats;
+  {
+    const int commands = (o.history ? 1 : 0) + (o.stats ? 1 : 0) + (o.sync ? 1 : 0) + (o.check ? 1 : 0) +
+                         (o.serve ? 1 : 0);
+    if ((o.history || o.stats || o.sync) && commands > 1) return refuse("--history, --stats, --sync, --check and --serve go one at a time");
+    for (auto* named_game : {&o.history, &o.stats}) {
+      if (!*named_game) continue;
+      const results::Game* g = results::MatchGame(**named_game);
+      if (!g) {
+        std::string list;
+        for (const auto& game : results::Games()) list += (list.empty() ? "" : ", ") + std::string(game.screen);
+        return refuse("no game named \"" + **named_game + "\" (games: " + list + ")");
+      }
+      **named_game = std::string(g->screen);
+      if (!o.screens.empty()) return refuse("unexpected argument \"" + o.screens.front() + "\"");
+    }
+    if (o.sync) {
+      for (auto& name : o.screens) {
+        const results::Game* g = results::MatchGame(name);
+        if (!g) return refuse("no game named \"" + name + "\" to sync");
+        name = std::string(g->screen);
+      }
+      return parsed;
+    }
+  }
 
   const auto resolve = [&](const std::string& name, std::string& why) -> std::optional<std::string> {
     if (auto found = app::FindScreen(name)) return found;

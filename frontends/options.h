@@ -32,6 +32,14 @@ struct Options {
   std::string source = "auto";           // auto | pages | live
   std::string florida_api_base;          // empty: the default service
   std::string ny_data_base;
+
+  // The archive of draws (see archive/archive.h).
+  std::string archive;                   // --archive / LOTTERY_ARCHIVE; empty: the default path
+  bool no_archive = false;               // --no-archive: keep nothing
+  std::optional<std::string> history;    // --history SCREEN
+  std::optional<std::string> stats;      // --stats SCREEN
+  bool sync = false;                     // --sync [SCREEN...]
+  std::string from, to, since;           // ISO dates, inclusive; empty: no bound
 };
 
 struct ParsedOptions {

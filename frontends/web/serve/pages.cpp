@@ -311,6 +311,12 @@ std::string NotFoundPage() {
          "href=\"/\">All games</a></p></section>\n" + Foot();
 }
 
+std::string PageTop(std::string_view title, std::string_view heading) {
+  return Head(title) + Header(heading, true);
+}
+
+std::string PageFoot(const std::string& more) { return Foot(more); }
+
 std::optional<std::string> FindGame(std::string_view name) {
   const results::Game* g = results::MatchGame(name);  // the launch screen and the menu are not pages
   return g ? std::optional<std::string>(g->screen) : std::nullopt;

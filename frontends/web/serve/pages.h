@@ -30,6 +30,12 @@ std::string MenuNote(const results::Model& model);
 std::string ScreenPage(const results::Model& model, std::uint64_t run);
 std::string NotFoundPage();
 
+// The top of a page (head, bar with its title and the way back to the menu)
+// and its foot (`more`, then the line on how far results can be trusted),
+// for pages made elsewhere.
+std::string PageTop(std::string_view title, std::string_view heading);
+std::string PageFoot(const std::string& more = "");
+
 // A game screen's name from a path segment: any case, the menu's captions too
 // ("lotto", "Florida Lotto", "pick3", "Mega Millions"); nullopt otherwise.
 std::optional<std::string> FindGame(std::string_view name);

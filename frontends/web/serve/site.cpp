@@ -26,6 +26,7 @@
 
 #include "app/navigation.h"
 #include "frontends/child_run.h"
+#include "frontends/web/serve/archive_pages.h"
 #include "frontends/web/serve/assets.h"
 #include "frontends/web/serve/pages.h"
 #include "frontends/web/serve/runs.h"
@@ -394,6 +395,11 @@ struct Site::Impl {
     screen_pages[""] = [this](const Request& req, const std::string& screen, Respond respond) {
       Screen(req, screen, false, std::move(respond), after);
     };
+    for (const auto& [what, view] : {std::pair{"history", ArchiveView::History}, {"stats", ArchiveView::Stats}})
+      screen_pages[what] = [this, view](const Request& req, const std::string& screen, Respond respond) {
+        auto a = ArchivePage(view, options.lottery, options.screen_flags, screen, [&req](std::string_view n) { return req.Param(n); });
+        respond(Answer::Text(a.status, std::move(a.html), "text/html; charset=utf-8"));
+      };
   }
 
   // A decoded path written back for a Location header.

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "app/navigation.h"
+#include "engine/date.h"
 #include "engine/text.h"
 #include "frontends/version.h"
 #include "retrieval/sites.h"
@@ -186,6 +187,36 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
       ->type_name("URL");
   cli.add_option("--ny-data-base", o.ny_data_base, "base URL of New York's open data (default https://data.ny.gov)")
       ->type_name("URL");
+  // Tickets.
+  std::string ticket, save_ticket;
+  long long forget_ticket = 0;
+  int draws = 0;
+  cli.add_option("--ticket", ticket, "check a ticket's numbers against the game's draws (SCREEN)")
+      ->type_name("NUMBERS");
+  cli.add_option("--save-ticket", save_ticket, "keep a ticket's numbers; every run of its game checks them")
+      ->type_name("NUMBERS");
+  cli.add_flag("--tickets", o.tickets, "the saved tickets and how each did");
+  cli.add_flag("--new", o.tickets_new, "--tickets: only prizes not told before (silent when none)");
+  cli.add_option("--forget-ticket", forget_ticket, "drop a saved ticket")->type_name("ID");
+  cli.add_option("--label", o.label, "--save-ticket: a name for the ticket")->type_name("TEXT");
+  cli.add_option("--date", o.date, "ticket: the draws of this day (yyyy-mm-dd)")->type_name("DATE");
+  cli.add_option("--from", o.from, "ticket: draws from this day on (yyyy-mm-dd)")->type_name("DATE");
+  cli.add_option("--to", o.to, "ticket: draws up to this day (yyyy-mm-dd)")->type_name("DATE");
+  cli.add_option("--draws", draws, "ticket: the newest N draws")->type_name("N");
+  cli.add_option("--time", o.time, "ticket: midday or evening (two-draw games)")->type_name("TIME");
+  cli.add_option("--multiplier", o.ticket_multiplier, "ticket: the multiplier printed on it (2, 3, 4, 5, 10)")
+      ->type_name("N");
+  cli.add_flag("--power-play", o.power_play, "ticket: Powerball's Power Play");
+  cli.add_flag("--megaplier", o.megaplier, "ticket: Mega Millions' Megaplier (before 8 Apr 2025)");
+  cli.add_flag("--xtra", o.xtra, "ticket: Florida Lotto's XTRA (before 8 Oct 2020)");
+  cli.add_flag("--double-play", o.double_play, "ticket: the Double Play drawing too");
+  cli.add_flag("--combo", o.combo, "ticket: Jackpot Triple Play's Combo");
+  cli.add_option("--play", o.play,
+                 "ticket, Pick: straight, box, straight-box, combo, front-pair, mid-pair, back-pair")
+      ->type_name("KIND");
+  cli.add_option("--amount", o.amount, "ticket, Pick: the amount played, 0.50 or 1 (default 1)")
+      ->type_name("DOLLARS");
+  cli.add_flag("--fireball", o.fireball, "ticket, Pick: the Fireball was played");
   cli.add_option("SCREEN", o.screens, "the screen to start on (with --check: the screens to check)")
       ->type_name("");
   try {
@@ -292,6 +323,36 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
                     " disagree: give one");
     o.screen = found;
   }
+  // Tickets.
+  if (cli.count("--ticket")) o.ticket = ticket;
+  if (cli.count("--save-ticket")) o.save_ticket = save_ticket;
+  if (cli.count("--forget-ticket")) o.forget_ticket = forget_ticket;
+  if (cli.count("--draws")) {
+    if (draws < 1) return refuse("--draws must be 1 or more");
+    o.draws = draws;
+  }
+  if ((o.ticket || o.save_ticket) && !o.screen)
+    return refuse(std::string(o.ticket ? "--ticket" : "--save-ticket") +
+                  " needs the game's screen: lottery --ticket \"4 8 19 27 64 + 21\" powerball");
+  if (o.ticket && o.save_ticket) return refuse("--ticket and --save-ticket: give one");
+  if (o.tickets_new && !o.tickets) return refuse("--new goes with --tickets");
+  for (const auto& [value, flag] : {std::pair{&o.date, "--date"}, {&o.from, "--from"}, {&o.to, "--to"}})
+    if (!value->empty()) {
+      bool iso = value->size() == 10 && (*value)[4] == '-' && (*value)[7] == '-';
+      if (iso) try {
+          iso = engine::ParseDate(*value).day != std::chrono::sys_days{};
+        } catch (const std::exception&) {
+          iso = false;
+        }
+      if (!iso) return refuse(std::string(flag) + " must be a date written yyyy-mm-dd, not \"" + *value + "\"");
+    }
+  if (!o.date.empty() && (!o.from.empty() || !o.to.empty())) return refuse("--date and --from/--to: give one");
+  if (!o.date.empty() && o.draws) return refuse("--date and --draws: give one");
+  if (!o.from.empty() && !o.to.empty() && o.from > o.to) return refuse("--from " + o.from + " is after --to " + o.to);
+  if (!o.time.empty() && o.time != "midday" && o.time != "evening")
+    return refuse("--time must be midday or evening, not \"" + o.time + "\"");
+  if (o.ticket || o.save_ticket || o.tickets || o.forget_ticket) o.headless = true;
+
   if (o.json && !o.serve) o.headless = true;
   return parsed;
 }

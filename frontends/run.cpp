@@ -18,6 +18,7 @@
 #include "frontends/sample_site.h"
 #include "frontends/signals.h"
 #include "frontends/terminal.h"
+#include "frontends/tickets.h"
 #include "frontends/web/server.h"
 #include "live/service.h"
 #include "retrieval/sites.h"
@@ -119,6 +120,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     return status;
   }
   engine::DebugLog().KeepInMemory(true);
+  if (o.ticket) return RunTicket(engine, o, {o.source, bases, o.timeout, o.json, o.quiet}, out, err);
   const StopSignals stop;
   return RunHeadless(engine, start, {o.source, bases, o.timeout, o.json, o.quiet}, out, err, &stop);
 }

@@ -364,7 +364,6 @@ Part Combo(const std::vector<Part>& lines, const Draw& draw) {
   std::vector<int> counts;
   for (const Part& p : lines)
     if (p.matched.size() >= 3) counts.push_back(static_cast<int>(p.matched.size()));
-  for (const Part& p : lines) combo.matched.insert(combo.matched.end(), p.matched.begin(), p.matched.end());
   if (counts.size() < 2) return combo;
   std::sort(counts.rbegin(), counts.rend());
   std::string name;

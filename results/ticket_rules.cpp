@@ -77,7 +77,7 @@ constexpr Tier kMegaMillions2025[] = {
     {"Mega Ball", 0, 1, Cash(5), true},
 };
 
-// Cash4Life (5 of 1-60 + Cash Ball 1-4), Florida's last draw on 2026-02-21.
+// Cash4Life (5 of 1-60 + Cash Ball 1-4); the games table says when it ended.
 // The two top prizes are annuities; their cash options (one source) are left out.
 constexpr Tier kCash4Life[] = {
     {"5-of-5 + CB", 5, 1, Words("$1,000 a day for life")},
@@ -162,7 +162,7 @@ constexpr Era kTriplePlayEras[] = {
     {"", "", std::nullopt, MultiplierKind::None, "", "", "", {}, kTriplePlay, {}, "", false, true},
 };
 constexpr Era kCash4LifeEras[] = {
-    {"", "2026-02-21", std::nullopt, MultiplierKind::None, "", "", "", {}, kCash4Life},
+    {"", "", std::nullopt, MultiplierKind::None, "", "", "", {}, kCash4Life},
 };
 constexpr Era kFantasy5Eras[] = {
     {"", "", std::nullopt, MultiplierKind::None, "", "", "", {}, kFantasy5},

@@ -227,7 +227,7 @@ std::string MenuPage() {
   return h + kFoot;
 }
 
-std::string ScreenPage(const Model& m, std::uint64_t run) {
+std::string ScreenPage(const Model& m, std::uint64_t run, const Query* ticket) {
   const std::string self = "/" + EscapeHtml(m.screen);
   std::string extra;
   if (m.status == results::Status::Loading)
@@ -249,7 +249,9 @@ std::string ScreenPage(const Model& m, std::uint64_t run) {
          "</p><p><a class=\"button\" href=\"" + self + "\">Try again</a></p></section>\n";
   }
   if (m.note) h += "<p class=\"note\">" + EscapeHtml(*m.note) + "</p>\n";
+  if (ticket) h += TicketSection(m, *ticket);
   h += Latest(m) + EzMatch(m) + Past(m);
+  if (m.status == results::Status::Ok) h += TicketForm(m, ticket ? *ticket : Query{});
   h += "<footer><p>";
   if (m.source != "pages") h += "Source: " + EscapeHtml(m.source) + " &middot; ";
   h += "<a href=\"/api/results" + self + "\">These results as JSON</a></p></footer>\n";

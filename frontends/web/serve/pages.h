@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "frontends/web/serve/ticket_page.h"
 #include "results/model.h"
 
 namespace web {
@@ -22,7 +23,8 @@ std::string ApiJson(const results::Model& model);
 std::string MenuPage();
 // A game screen. While `model` is loading, the page names the run it waits
 // for (`run`) and asks again for it by itself, with or without scripts.
-std::string ScreenPage(const results::Model& model, std::uint64_t run);
+// With `ticket`, the page checks that ticket (see ticket_page.h).
+std::string ScreenPage(const results::Model& model, std::uint64_t run, const Query* ticket = nullptr);
 std::string NotFoundPage();
 
 // A game screen's name from a path segment: any case, the menu's captions too

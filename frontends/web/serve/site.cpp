@@ -325,11 +325,26 @@ struct Site::Impl {
       res.set_content(api ? ApiJson(loading) : ScreenPage(loading, v.run), type);
       return;
     }
+    if (!api && TicketAsked(req, res, *v.outcome, v.run)) return;
     const std::string cache = "public, max-age=" + std::to_string(v.max_age);
     if (api)
       Body(req, res, v.outcome->json, v.outcome->json_etag, type, cache);
     else
       Body(req, res, v.outcome->html, v.outcome->html_etag, type, cache);
+  }
+
+  // A ticket checked on the page: rendered for this request alone from the
+  // run's model, never cached, kept or logged.
+  static bool TicketAsked(const httplib::Request& req, httplib::Response& res, const Outcome& outcome,
+                          std::uint64_t run) {
+    Query query;
+    for (const auto& [key, value] : req.params) query.emplace(key, value);
+    if (!AsksTicket(query)) return false;
+    res.set_header("Cache-Control", "no-store");
+    res.status = 200;
+    res.set_content(ScreenPage(results::FromJson(nlohmann::ordered_json::parse(outcome.json)), run, &query),
+                    "text/html; charset=utf-8");
+    return true;
   }
 
   httplib::Server::HandlerResponse Route(const httplib::Request& req, httplib::Response& res) {

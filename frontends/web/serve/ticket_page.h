@@ -1,0 +1,27 @@
+#pragma once
+// A ticket checked on a game page: a small GET form (it works with scripts
+// off) and, when it was sent, the ticket against every draw the page shows,
+// the matched balls marked. The ticket lives only in the request: the server
+// neither keeps nor logs it, and the answer is not to be cached.
+#include <map>
+#include <string>
+
+#include "results/model.h"
+
+namespace web {
+
+using Query = std::map<std::string, std::string>;
+
+// Whether the request asks for a ticket check (it has `numbers`).
+bool AsksTicket(const Query& query);
+
+// The form, filled in from `query` (empty: a blank form), with the options
+// the game's tickets can carry.
+std::string TicketForm(const results::Model& model, const Query& query);
+
+// The ticket of `query` against the model's draws: a card per draw with the
+// matched balls marked and the prize, or the one line that says why the
+// ticket cannot exist.
+std::string TicketSection(const results::Model& model, const Query& query);
+
+}  // namespace web

@@ -10,9 +10,12 @@
 namespace frontends {
 namespace {
 
-// The screen's results model by the headless run's road (pages, the service
-// standing in when they failed, or the service alone); nothing for a screen
-// that has none.
+bool SameDraw(const results::Draw& a, const results::Draw& b) {
+  return a.date_iso == b.date_iso && a.time == b.time;
+}
+
+}  // namespace
+
 std::optional<results::Model> ScreenModel(engine::Engine& engine, const std::string& screen, const Road& road) {
   const double started = engine.clock().Now();
   const bool live_only = road.source == "live" && live::Serves(screen);
@@ -31,12 +34,6 @@ std::optional<results::Model> ScreenModel(engine::Engine& engine, const std::str
   }
   return model;
 }
-
-bool SameDraw(const results::Draw& a, const results::Draw& b) {
-  return a.date_iso == b.date_iso && a.time == b.time;
-}
-
-}  // namespace
 
 std::optional<results::TicketOptions> TicketOptionsOf(const Options& o, std::string& fault) {
   results::TicketOptions t;

@@ -41,6 +41,11 @@ int PrintTicketCheck(const results::Ticket& ticket, const std::vector<results::D
                      const std::vector<results::Draw>& double_play, bool json, std::ostream& out,
                      std::ostream& err);
 
+// The screen's results model by the road of a headless run (the pages, the
+// service standing in when they failed, or the service alone); nothing for a
+// screen that has none.
+std::optional<results::Model> ScreenModel(engine::Engine& engine, const std::string& screen, const Road& road);
+
 // lottery --ticket NUMBERS SCREEN ...: the screen's model comes by the road
 // the headless run takes.
 int RunTicket(engine::Engine& engine, const Options& o, const Road& road, std::ostream& out, std::ostream& err);

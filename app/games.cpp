@@ -1,5 +1,8 @@
 #include "app/games.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "games/florida/cash4life.h"
 #include "games/florida/fantasy5.h"
 #include "games/florida/jackpot_triple_play.h"
@@ -10,33 +13,36 @@
 namespace app {
 namespace {
 
-constexpr Game kGames[] = {
-    {"PowerBall", "Powerball", "GotoPowerBall", multistate::PowerBallLayout, View::Multistate},
-    {"MegaMillionsResults", "Mega Millions", "GotoMegaMillions", multistate::MegaMillionsLayout,
-     View::Multistate},
-    {"Lotto", "Florida Lotto", "GotoLotto", florida::LottoLayout, View::Jackpot},
-    {"JackpotTriplePlay", "Jackpot Triple Play", "GotoJackpotTriplePlay",
-     florida::JackpotTriplePlayLayout, View::Jackpot},
-    {"Cash4Life", "Cash4Life", "GotoCash4Life", florida::Cash4LifeLayout, View::Jackpot},
-    {"Fantasy5", "Fantasy 5", "GotoFantasy5", florida::Fantasy5Layout, View::Jackpot},
-    {"Pick2", "Pick 2", "GotoPick2", florida::PickLayout<2>, View::Pick},
-    {"Pick3", "Pick 3", "GotoPick3", florida::PickLayout<3>, View::Pick},
-    {"Pick4", "Pick 4", "GotoPick4", florida::PickLayout<4>, View::Pick},
-    {"Pick5", "Pick 5", "GotoPick5", florida::PickLayout<5>, View::Pick},
+struct ScreenLayout {
+  std::string_view screen;
+  GameLayout layout;
+};
+
+constexpr ScreenLayout kLayouts[] = {
+    {"PowerBall", multistate::PowerBallLayout},
+    {"MegaMillionsResults", multistate::MegaMillionsLayout},
+    {"Lotto", florida::LottoLayout},
+    {"JackpotTriplePlay", florida::JackpotTriplePlayLayout},
+    {"Cash4Life", florida::Cash4LifeLayout},
+    {"Fantasy5", florida::Fantasy5Layout},
+    {"Pick2", florida::PickLayout<2>},
+    {"Pick3", florida::PickLayout<3>},
+    {"Pick4", florida::PickLayout<4>},
+    {"Pick5", florida::PickLayout<5>},
 };
 
 }  // namespace
 
-std::span<const Game> Menu() { return kGames; }
+std::span<const results::Game> Menu() { return results::Games(); }
 
-const Game* FindGame(std::string_view screen) {
-  for (const Game& g : kGames)
-    if (g.screen == screen) return &g;
-  return nullptr;
+GameLayout Layout(const results::Game& game) {
+  for (const ScreenLayout& l : kLayouts)
+    if (l.screen == game.screen) return l.layout;
+  throw std::logic_error("no layout for the game screen " + std::string(game.screen));
 }
 
 std::string_view Caption(std::string_view screen) {
-  const Game* g = FindGame(screen);
+  const results::Game* g = results::FindGame(screen);
   return g ? g->caption : screen;
 }
 

@@ -25,20 +25,21 @@ bool BackPressed(const engine::Controller& c) {
 
 std::vector<std::string> ScreenNames() {
   std::vector<std::string> names{std::string(kLaunchScreen), std::string(kMainMenu)};
-  for (const Game& g : Menu()) names.emplace_back(g.screen);
+  for (const results::Game& g : Menu()) names.emplace_back(g.screen);
   return names;
 }
 
 std::optional<std::string> FindScreen(std::string_view name) {
+  if (const results::Game* g = results::MatchGame(name)) return std::string(g->screen);
   const std::string wanted = Folded(name);
   if (wanted.empty()) return std::nullopt;
-  for (const std::string& screen : ScreenNames())
-    if (Folded(screen) == wanted || Folded(Caption(screen)) == wanted) return screen;
+  for (const std::string_view screen : {kLaunchScreen, kMainMenu})
+    if (Folded(screen) == wanted) return std::string(screen);
   return std::nullopt;
 }
 
 SceneManagerScript::SceneManagerScript() {
-  for (const Game& g : Menu())
+  for (const results::Game& g : Menu())
     RegisterMethod(std::string(g.handler),
                    [this, screen = std::string(g.screen)] { engine().screens().Load(screen); });
 }

@@ -6,13 +6,14 @@
 
 namespace app {
 
-void RegisterScreens(engine::ScreenSystem& screens, const retrieval::Sites& sites) {
+void RegisterScreens(engine::ScreenSystem& screens, const retrieval::Sites& sites, Road road) {
   screens.Register(std::string(kLaunchScreen), LaunchLayout);
   screens.Register(std::string(kMainMenu), MainMenuLayout);
-  for (const Game& game : Menu())
+  for (const results::Game& game : Menu())
     screens.Register(
         std::string(game.screen),
-        GameScreen([sites, layout = game.layout](engine::Screen& s) { layout(s, sites); }));
+        GameScreen([sites, layout = Layout(game)](engine::Screen& s) { layout(s, sites); },
+                   road == Road::Live));
 }
 
 }  // namespace app

@@ -13,7 +13,7 @@ void LaunchLayout(engine::Screen& s) { s.AddController<FirstFirebaseController>(
 
 void MainMenuLayout(engine::Screen& s) {
   auto& menu = s.AddController<SceneManagerScript>();
-  for (const Game& g : Menu())
+  for (const results::Game& g : Menu())
     s.AddButton(std::string(g.handler), std::string(g.caption),
                 [&menu, handler = std::string(g.handler)] { menu.CallMethod(handler); });
   s.AddController<back>();
@@ -27,9 +27,15 @@ void MainMenuLayout(engine::Screen& s) {
   s.AddController<Quorvane_Tamblerow::Banner>();
 }
 
-engine::Layout GameScreen(engine::Layout game) {
-  return [game = std::move(game)](engine::Screen& s) {
-    game(s);
+engine::Layout GameScreen(engine::Layout game, bool idle) {
+  return [game = std::move(game), idle](engine::Screen& s) {
+    if (idle) {
+      auto layout = std::make_unique<engine::Screen>(s.engine(), s.name());
+      game(*layout);
+      s.AddController<IdleGame>(std::move(layout));
+    } else {
+      game(s);
+    }
     s.AddController<BackToHomeScene>();
     s.AddController<Quorvane_Tamblerow::Banner>();
   };

@@ -11,23 +11,15 @@
 #include <string_view>
 #include <thread>
 
-#include "app/navigation.h"
+#include "app/games.h"
+#include "app/road.h"
 #include "frontends/headless.h"
-#include "live/lookup.h"
+#include "results/games.h"
 
 namespace frontends {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-// The game screen a command-line name means: its screen name or its menu
-// caption, in any case.
-std::optional<std::string> FindGame(std::string_view name) {
-  const auto screen = app::FindScreen(name);
-  for (const auto& e : app::Menu())
-    if (screen && e.screen == *screen) return screen;
-  return std::nullopt;
-}
 
 std::string GameList() {
   std::string list;
@@ -89,24 +81,9 @@ Road MakeRoad(const Json& results, const ChildResult& run, double timeout) {
   return road;
 }
 
-// What `lottery --source auto` would give, from the models of its two roads
-// (see live::Combine).
+// What `lottery --source auto` would give, from the models of its two roads.
 Json Combined(const Json& pages, const Json& service) {
-  if (Text(pages, "status") != "failed" || !pages.contains("failure") || !pages["failure"].is_object())
-    return pages;
-  if (Text(service, "status") == "ok") {
-    Json out = service;
-    std::optional<std::string> note;
-    if (const std::string n = Text(service, "note"); !n.empty()) note = n;
-    out["note"] = live::StandInNote(Text(pages["failure"], "reason"), Text(service, "source"), note);
-    return out;
-  }
-  Json out = pages;
-  if (service.contains("failure") && service["failure"].is_object())
-    out["note"] = live::StandInFailedNote(Text(service["failure"], "reason"));
-  else if (const std::string n = Text(service, "note"); !n.empty())
-    out["note"] = n;
-  return out;
+  return results::ToJson(app::Combine(results::FromJson(pages), results::FromJson(service)));
 }
 
 void PrintTable(const std::vector<Row>& rows, bool header, bool verbose, std::ostream& out) {
@@ -186,12 +163,12 @@ int RunCheck(const Options& options, const ChildSettings& settings, std::ostream
   if (options.screen) names.insert(names.begin(), *options.screen);
   std::vector<std::string> screens;
   for (const auto& name : names) {
-    const auto game = FindGame(name);
+    const results::Game* game = results::MatchGame(name);
     if (!game) {
       err << "lottery: no game screen named \"" << name << "\" (game screens: " << GameList() << ")\n";
       return kExitUsage;
     }
-    if (std::find(screens.begin(), screens.end(), *game) == screens.end()) screens.push_back(*game);
+    if (std::find(screens.begin(), screens.end(), game->screen) == screens.end()) screens.emplace_back(game->screen);
   }
   if (screens.empty())
     for (const auto& e : app::Menu()) screens.emplace_back(e.screen);

@@ -11,7 +11,6 @@
 #include "app/results.h"
 #include "engine/log.h"
 #include "engine/text.h"
-#include "live/lookup.h"
 #include "results/display.h"
 
 namespace frontends {
@@ -127,8 +126,8 @@ void PrintPrizes(const results::Draw& d, std::ostream& out) {
 
 // Two draws a day, shown side by side.
 bool IsPick(const results::Model& m) {
-  const app::Game* game = app::FindGame(m.screen);
-  return game && game->view == app::View::Pick;
+  const results::Game* game = results::FindGame(m.screen);
+  return game && game->kind == results::Kind::Daily;
 }
 
 }  // namespace
@@ -140,7 +139,7 @@ void PrintResults(const results::Model& m, std::ostream& out) {
   else if (m.status == results::Status::Loading)
     out << "Still loading\n";
   if (m.note) out << "Note: " << *m.note << "\n";
-  if (m.source != "pages") out << "Source: " << live::ServiceName(m.source) << "\n";
+  if (m.source != "pages") out << "Source: " << results::RoadName(m.source, m.screen) << "\n";
   if (IsPick(m)) {
     out << "\n";
     std::vector<std::vector<std::string>> rows;
@@ -209,31 +208,41 @@ namespace frontends {
 
 int RunHeadless(engine::Engine& engine, const std::string& screen, const Road& road, std::ostream& out,
                 std::ostream& err, const StopSignals* stop) {
-  const double started = engine.clock().Now();
-  const bool live_only = road.source == "live" && live::Serves(screen);
-  std::unique_ptr<engine::Screen> idle;
-  int status = kExitOk;
-  if (live_only) idle = engine.screens().BuildIdle(screen);
-  else status = RunUntilIdle(engine, screen, road.timeout_s, stop);
-  if (stop && stop->caught()) return stop->exit_status();  // stopped: no screen half-way through
-  const engine::Screen* s = live_only ? idle.get() : engine.screen();
-  if (!s) return status;
-  std::optional<results::Model> model = app::Results(*s);
-  if (model && live::Serves(model->screen) &&
-      (live_only || (road.source == "auto" && model->status == results::Status::Failed))) {
-    double left = 0;
-    if (road.timeout_s > 0) left = std::max(0.001, road.timeout_s - (engine.clock().Now() - started));
-    const std::array<int, 1> stop_fd{stop ? stop->fd() : -1};
-    results::Model service =
-        live::Fetch(engine.http(), road.bases, model->screen, model->game, left,
-                    std::span<const int>(stop_fd.data(), stop_fd[0] >= 0 ? 1 : 0),
-                    [stop] { return stop && stop->caught(); });
+  app::RoadDriver driver(engine, road.road);
+  const double deadline = road.timeout_s > 0 ? engine.clock().Now() + road.timeout_s
+                                             : std::numeric_limits<double>::infinity();
+  const std::array<int, 1> stop_fd{stop ? stop->fd() : -1};
+  const std::span<const int> wait_on(stop_fd.data(), stop_fd[0] >= 0 ? 1 : 0);
+  engine.screens().Load(screen);
+  engine.Frame();
+  std::optional<results::Model> model = driver.Update();
+  bool timed_out = false;
+  while (!engine.quit_requested() && !(engine.Idle() && (!model || driver.final()))) {
     if (stop && stop->caught()) return stop->exit_status();
-    model = live_only ? std::move(service) : live::Combine(std::move(*model), std::move(service));
+    const double left = deadline - engine.clock().Now();
+    if (left <= 0) {
+      const engine::Screen* s = engine.screen();
+      if (s && !s->tasks().Busy() && (!model || driver.final())) break;  // only a timer left
+      engine::Diagnose("gave up waiting after " + SecondsText(road.timeout_s) + " s");
+      driver.GiveUp();
+      model = driver.Update();
+      timed_out = true;
+      break;
+    }
+    engine.WaitForWork(wait_on, static_cast<int>(std::min(1000.0, std::ceil(left * 1000))));
+    engine.Frame();
+    model = driver.Update();
+  }
+  if (stop && stop->caught()) return stop->exit_status();  // stopped: no screen half-way through
+  const engine::Screen* s = driver.labels();
+  if (!s) return kExitOk;
+  int status = engine.Failures() > 0 ? kExitFailed : kExitOk;
+  if (timed_out)
+    status = kExitTimedOut;
+  else if (model && driver.read_service())
     status = model->status == results::Status::Ok       ? kExitOk
              : model->status == results::Status::Failed ? kExitFailed
                                                         : kExitTimedOut;
-  }
   PrintScreen(*s, model, road.json, out);
   if (model && model->failure && !road.quiet)
     err << "lottery: " << model->screen << ": " << model->failure->reason << "\n";

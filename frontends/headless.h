@@ -15,7 +15,7 @@
 
 #include "engine/engine.h"
 #include "frontends/signals.h"
-#include "live/service.h"
+#include "app/road.h"
 #include "results/model.h"
 
 namespace frontends {
@@ -33,27 +33,24 @@ int RunUntilIdle(engine::Engine& engine, const std::string& screen, double timeo
 // Seconds as a person writes them: "3", "0.5", "1.25".
 std::string SecondsText(double seconds);
 
-// Where the results of a headless run come from (see RunHeadless).
+// How a front end gets its results (see app::RoadDriver) and, headless,
+// what it prints.
 struct Road {
-  std::string source = "pages";  // "auto", "pages" or "live"
-  live::Bases bases;
-  double timeout_s = 0;          // 0: no limit
+  app::RoadOptions road;  // pages, live or auto, the data services, the hook
+  double timeout_s = 0;   // headless: 0 is no limit
   bool json = false;
   bool quiet = false;
 };
 
-// The headless run of `screen`, printed, by the road `road.source`:
-//   pages  the screen opens as specified and its model is printed;
-//   auto   the same, and when the model failed its draws are read from the
-//          game's service (the pages' failure becomes the note);
-//   live   a game screen is built but not opened (its labels stay as the
-//          layout leaves them, the log stays empty: no page is fetched) and
-//          the model comes from the service alone.
-// The exit status follows the printed model on the service roads (0 ok,
-// 1 failed, 3 still loading when the time ran out); stderr gets the
-// failure line unless `quiet`.
-// With `stop`, a stop signal ends the run at once (128 + the signal, nothing
-// printed).
+// The headless run of `screen`, printed: frames until the screen is idle and
+// its road (app::RoadDriver) final, or the time ran out. Under live the game
+// screen is idle (registered so by app::RegisterScreens): its labels stay as
+// the layout leaves them and the log stays empty.
+// The exit status follows the printed model when the road read a data
+// service (0 ok, 1 failed), the screen's tasks otherwise; 3 when the time
+// ran out while a page or the service was still waiting. stderr gets the
+// failure line unless `quiet`. With `stop`, a stop signal ends the run at
+// once (128 + the signal, nothing printed).
 int RunHeadless(engine::Engine& engine, const std::string& screen, const Road& road, std::ostream& out,
                 std::ostream& err, const StopSignals* stop = nullptr);
 

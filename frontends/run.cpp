@@ -96,7 +96,10 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   eo.prefs_path = o.prefs.empty() ? engine::DefaultPrefsPath() : o.prefs;
   if (const char* house = std::getenv("LOTTERY_AD_HOUSE_TEXT")) eo.ads.house_text = house;
   engine::Engine engine(eo);
-  app::RegisterScreens(engine.screens(), sites);
+  Road road;
+  road.road.road = app::ParseRoad(o.source).value_or(app::Road::Auto);
+  road.road.bases = bases;
+  app::RegisterScreens(engine.screens(), sites, road.road.road);
 
   const std::string start = o.screen.value_or(std::string(app::kLaunchScreen));
   if (!engine.screens().Has(start)) {
@@ -111,7 +114,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     // open wait until it is closed (the earlier ones were echoed already).
     const std::size_t echoed = engine::Diagnostics().Lines().size();
     engine::Diagnostics().EchoToStderr(false);
-    const int status = RunTerminal(engine, start, {o.source, bases, 0, false, true});
+    const int status = RunTerminal(engine, start, road);
     const auto lines = engine::Diagnostics().Lines();
     if (o.verbose)
       for (std::size_t i = echoed; i < lines.size(); ++i) err << "lottery: " << lines[i] << "\n";
@@ -122,7 +125,10 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   engine::DebugLog().KeepInMemory(true);
   if (o.ticket) return RunTicket(engine, o, {o.source, bases, o.timeout, o.json, o.quiet}, out, err);
   const StopSignals stop;
-  return RunHeadless(engine, start, {o.source, bases, o.timeout, o.json, o.quiet}, out, err, &stop);
+  road.timeout_s = o.timeout;
+  road.json = o.json;
+  road.quiet = o.quiet;
+  return RunHeadless(engine, start, road, out, err, &stop);
 }
 
 }  // namespace frontends

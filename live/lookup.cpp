@@ -34,14 +34,6 @@ engine::DateTime Today() {
 
 }  // namespace
 
-bool Serves(std::string_view screen) { return florida::FindGame(screen) || ny::FindGame(screen); }
-
-std::string ServiceName(std::string_view source) {
-  if (source == kFloridaApi) return "the Florida Lottery's draw-games service";
-  if (source == kNyOpenData) return "New York's open data";
-  return "the lottery's web pages";
-}
-
 Lookup::Lookup(engine::HttpClient& http, const Bases& bases, std::string screen, std::string game)
     : http_(http), bases_(bases) {
   model_.screen = std::move(screen);
@@ -118,7 +110,7 @@ void Lookup::FailDownload(const engine::Download& d, results::Step step, const s
   f.detail = d.error().value_or("");
   f.summary = d.summary();
   if (d.final_url() != d.url()) f.final_url = d.final_url();
-  const std::string name = ServiceName(model_.source);
+  const std::string name = results::RoadName(model_.source, model_.screen);
   switch (d.failure()) {
     case engine::HttpFailure::HttpStatus: {
       f.http_status = d.status();
@@ -148,7 +140,7 @@ void Lookup::FailAnswer(const engine::Download* d, results::Step step, const std
   f.kind = std::string(kUnexpectedAnswer);
   f.detail = words;
   f.summary = words;
-  f.reason = "the answer of " + ServiceName(model_.source) + " does not read: " + words;
+  f.reason = "the answer of " + results::RoadName(model_.source, model_.screen) + " does not read: " + words;
   engine::Diagnose("GET " + f.url + ": " + f.kind + ": " + words);
   model_.status = results::Status::Failed;
   model_.failure = std::move(f);
@@ -162,7 +154,7 @@ void Lookup::FailAnswer(const engine::Download* d, results::Step step, const std
 void Lookup::GiveUp() {
   if (done_) return;
   download_.reset();
-  model_.note = "gave up waiting for " + ServiceName(model_.source);
+  model_.note = "gave up waiting for " + results::RoadName(model_.source, model_.screen);
   done_ = true;
 }
 
@@ -183,33 +175,6 @@ results::Model Fetch(engine::HttpClient& http, const Bases& bases, const std::st
     http.Poll();
   }
   return lookup.model();
-}
-
-results::Model Combine(results::Model pages, results::Model service) {
-  if (pages.status != results::Status::Failed || !pages.failure) return pages;
-  if (service.status == results::Status::Ok) {
-    service.screen = pages.screen;
-    service.game = pages.game;
-    service.note = StandInNote(pages.failure->reason, service.source, service.note);
-    return service;
-  }
-  if (service.failure)
-    pages.note = StandInFailedNote(service.failure->reason);
-  else
-    pages.note = service.note.value_or("no answer from " + ServiceName(service.source));
-  return pages;
-}
-
-std::string StandInNote(const std::string& pages_reason, std::string_view source,
-                        const std::optional<std::string>& service_note) {
-  std::string note = pages_reason + "; these draws come from " + ServiceName(source);
-  if (source == kNyOpenData) note += ", which has no jackpot";
-  if (service_note) note += "; " + *service_note;
-  return note;
-}
-
-std::string StandInFailedNote(const std::string& service_reason) {
-  return "the service that stands in failed too: " + service_reason;
 }
 
 }  // namespace live

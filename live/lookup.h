@@ -19,19 +19,14 @@
 
 namespace live {
 
-// Whether a service carries the draws of `screen`.
-bool Serves(std::string_view screen);
-
-// The service's name in a sentence: "the Florida Lottery's draw-games service".
-std::string ServiceName(std::string_view source);
-
 // One screen's lookup, moved along by Poll() after the client's own Poll()
 // (so a front end can drive it from its frame loop). Florida: the latest
 // draws of every game, then a search of the game's draws before them; New
 // York: one request.
 class Lookup {
  public:
-  // `screen` must be one that Serves(); `game` is the menu's caption.
+  // `screen` must be one a service carries (see results::Game); `game` is
+  // the menu's caption.
   Lookup(engine::HttpClient& http, const Bases& bases, std::string screen, std::string game);
   ~Lookup();
   Lookup(const Lookup&) = delete;
@@ -67,17 +62,5 @@ class Lookup {
 results::Model Fetch(engine::HttpClient& http, const Bases& bases, const std::string& screen,
                      const std::string& game, double timeout_s, std::span<const int> fds = {},
                      const std::function<bool()>& stop = {});
-
-// The `auto` road: the pages' model when it did not fail; when it did, the
-// service's model with the pages' failure as its note; when the service
-// failed too, the pages' model with a note saying what the service answered.
-results::Model Combine(results::Model pages, results::Model service);
-
-// The notes Combine writes (also for front ends that combine models they
-// hold as JSON): the service's draws stand in for the pages that failed with
-// `pages_reason`; the service could not stand in, for `service_reason`.
-std::string StandInNote(const std::string& pages_reason, std::string_view source,
-                        const std::optional<std::string>& service_note);
-std::string StandInFailedNote(const std::string& service_reason);
 
 }  // namespace live

@@ -47,11 +47,12 @@ constexpr Game kGames[] = {
     Pick("Pick5", "Pick 5", "GotoPick5", 5, kPick5, 128),
 };
 
-// Lower case, spaces left out: "Mega Millions" -> "megamillions".
+// Lower case, spaces, hyphens and underscores left out: "Mega Millions" ->
+// "megamillions", "jackpot-triple-play" -> "jackpottripleplay".
 std::string Folded(std::string_view name) {
   std::string out;
   for (const char c : name) {
-    if (c == ' ' || c == '\t') continue;
+    if (c == ' ' || c == '\t' || c == '-' || c == '_') continue;
     out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
   }
   return out;

@@ -72,7 +72,9 @@ std::span<const Game> Games();
 // The game of a registered screen name; null for any other screen.
 const Game* FindGame(std::string_view screen);
 // The game a person means: its screen name or its caption, in any case, with
-// spaces ignored ("pick3", "Mega Millions", "powerball"); null when none.
+// spaces, hyphens and underscores ignored ("pick3", "Mega Millions",
+// "powerball", "jackpot-triple-play"); null when none. Every front end's
+// screen-name matching goes through it.
 const Game* MatchGame(std::string_view name);
 
 }  // namespace results

@@ -4,6 +4,19 @@
 #include "results/model.h"
 
 namespace results {
+namespace {
+
+// `text` as a sentence of its own: a capital first letter, a full stop last.
+std::string Sentence(std::string text) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == ';')) text.pop_back();
+  if (text.empty()) return text;
+  if (text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
+  const char last = text.back();
+  if (last != '.' && last != '!' && last != '?') text += '.';
+  return text;
+}
+
+}  // namespace
 
 std::string RoadName(std::string_view source, std::string_view screen) {
   if (source == kFloridaApi) return "the Florida Lottery's draw-games service";
@@ -14,5 +27,56 @@ std::string RoadName(std::string_view source, std::string_view screen) {
 }
 
 std::string FromLine(const Model& model) { return "From " + RoadName(model.source, model.screen); }
+
+std::string Cause(const Failure& f) {
+  if (f.kind == kPageChanged) {
+    std::string s = f.marker ? "it no longer has \"" + *f.marker + "\"" : "it no longer reads as expected";
+    if (f.final_url) s += "; the address now leads to " + *f.final_url;
+    return s;
+  }
+  const std::string host = Host(f.url);
+  if (host.empty()) return f.kind.empty() ? "it failed" : f.kind;
+  if (f.http_status) return host + " answered HTTP " + std::to_string(*f.http_status);
+  if (f.kind == "timed out") return "timed out waiting for " + host;
+  if (f.kind.empty()) return "it failed at " + host;
+  return f.kind + (f.kind == "cannot connect" ? " to " : " from ") + host;
+}
+
+std::string StandInNote(const Model& pages, const Model& service) {
+  std::string note;
+  if (pages.failure) {
+    const std::string game = pages.game.empty() ? pages.screen : pages.game;
+    note = "The " + game + (pages.failure->step == Step::Page ? " page" : " history search") +
+           " could not be read (" + Cause(*pages.failure) + ").";
+  }
+  const std::string road = RoadName(service.source, service.screen.empty() ? pages.screen : service.screen);
+  std::string then;
+  if (service.status == Status::Ok) {
+    then = "These draws come from " + road + (service.source == kNyOpenData ? ", which has no jackpot." : ".");
+    if (service.note) then += " " + Sentence(*service.note);
+  } else if (service.status == Status::Failed) {
+    then = "Nothing stands in for it: " +
+           (service.failure && !service.failure->reason.empty() ? service.failure->reason : road + " failed too") +
+           ".";
+  } else if (service.note) {
+    then = Sentence(*service.note);  // it gave up waiting
+  } else {
+    then = Sentence("reading " + road + " instead...");
+  }
+  return note.empty() ? then : note + " " + then;
+}
+
+Model Combine(Model pages, Model service) {
+  if (pages.status != Status::Failed || !pages.failure) return pages;
+  std::string note = StandInNote(pages, service);
+  if (service.status == Status::Ok) {
+    service.screen = pages.screen;
+    service.game = pages.game;
+    service.note = std::move(note);
+    return service;
+  }
+  pages.note = std::move(note);
+  return pages;
+}
 
 }  // namespace results

@@ -1,12 +1,14 @@
 #pragma once
-// The roads a screen's results come by, named for people. Every front end
-// says where the draws it shows came from with these, on every road.
+// The roads a screen's results come by, named for people, and what is said
+// when one road stands in for another. Every front end says where the draws
+// it shows came from with these, on every road.
 #include <string>
 #include <string_view>
 
 namespace results {
 
 struct Model;
+struct Failure;
 
 // results.source of each road.
 inline constexpr std::string_view kPages = "pages";
@@ -22,5 +24,27 @@ std::string RoadName(std::string_view source, std::string_view screen);
 // "From the Florida Lottery's website": the line a front end shows under a
 // screen's results.
 std::string FromLine(const Model& model);
+
+// The note of the `auto` road once the pages failed: what failed first, then
+// what stands in, in sentences. `service` is the service's model as it
+// stands: ok, failed, or still loading (its note, if any, says why it gave
+// up; without one it is still being read).
+//   "The Florida Lotto page could not be read (cannot connect to
+//    127.0.0.1:9). These draws come from the Florida Lottery's draw-games
+//    service."
+//   "The Pick 3 page could not be read (www.flalottery.com answered HTTP
+//    404). Nothing stands in for it: the Florida Lottery's draw-games service
+//    answered HTTP 500 for the latest draws."
+std::string StandInNote(const Model& pages, const Model& service);
+
+// What went wrong with a road, in a few words for a parenthesis:
+// "cannot connect to 127.0.0.1:9", "it no longer has \"gamePageBalls\"",
+// "www.flalottery.com answered HTTP 404".
+std::string Cause(const Failure& failure);
+
+// The `auto` road's model from its two roads: the pages' model when it did
+// not fail; when it did, the service's model (ok) with StandInNote as its
+// note; when the service did not give draws, the pages' model with that note.
+Model Combine(Model pages, Model service);
 
 }  // namespace results

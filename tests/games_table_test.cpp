@@ -19,11 +19,17 @@ TEST(GamesTable, EveryGameHasOneRowWithFactsThatFitItsKind) {
     EXPECT_TRUE(captions.insert(g.caption).second);
     EXPECT_GT(g.numbers, 0);
     EXPECT_LE(g.range.low, g.range.high);
-    if (g.distinct) EXPECT_GE(g.range.high - g.range.low + 1, g.numbers);
+    if (g.distinct) {
+      EXPECT_GE(g.range.high - g.range.low + 1, g.numbers);
+    }
     EXPECT_NE(g.florida(), g.new_york()) << "one data service carries each game";
-    if (g.florida()) EXPECT_TRUE(florida_ids.insert(g.florida_id).second);
+    if (g.florida()) {
+      EXPECT_TRUE(florida_ids.insert(g.florida_id).second);
+    }
     EXPECT_EQ(g.kind == results::Kind::Daily, !g.distinct);
-    if (g.kind == results::Kind::Daily) EXPECT_EQ(g.draws_a_day(), 2u);
+    if (g.kind == results::Kind::Daily) {
+      EXPECT_EQ(g.draws_a_day(), 2u);
+    }
   }
 }
 

@@ -13,13 +13,14 @@
 #include "app/screens.h"
 #include "engine/engine.h"
 #include "engine/http.h"
-#include "frontends/terminal/stand_in.h"
+#include "app/road.h"
 #include "engine/text.h"
 #include "live/florida_api.h"
 #include "live/json_events.h"
 #include "live/lookup.h"
 #include "live/ny_open_data.h"
 #include "live/service.h"
+#include "results/sources.h"
 #include "tests/support/loopback_site.h"
 #include "tests/support/screen_run.h"
 #include "tests/support/tls_certs.h"
@@ -264,16 +265,20 @@ TEST(NyOpenDataLive, PowerballAndMegaMillionsShowTheRowsNewestFirstWithTheExtraB
     EXPECT_EQ(r["source"], "ny-open-data");
     EXPECT_TRUE(r["jackpot"].is_null());
     const Json rows = Json::parse(Sample(std::string("resource/") + c.dataset + ".json"));
-    ASSERT_EQ(r["past"].size(), rows.size());
-    EXPECT_EQ(r["latest"][0], r["past"][0]);
+    // The newest row is the latest draw; the past draws are the others.
+    ASSERT_EQ(r["latest"].size(), 1u);
+    ASSERT_EQ(r["past"].size() + 1, rows.size());
+    // Numbers in one form: no leading zeros ("07" is 7).
+    const auto plain = [](const std::string& n) { return std::to_string(std::stoi(n)); };
     for (std::size_t i = 0; i < rows.size(); ++i) {
       SCOPED_TRACE(i);
       const Json& row = rows[i];
-      const Json& d = r["past"][i];
+      const Json& d = i == 0 ? r["latest"][0] : r["past"][i - 1];
       EXPECT_EQ(d["date_iso"], row["draw_date"].get<std::string>().substr(0, 10));
       std::istringstream words(row["winning_numbers"].get<std::string>());
-      Texts numbers{std::istream_iterator<std::string>(words), {}};
-      std::string bonus = row.contains("mega_ball") ? row["mega_ball"].get<std::string>() : numbers.back();
+      Texts numbers;
+      for (std::string w; words >> w;) numbers.push_back(plain(w));
+      std::string bonus = row.contains("mega_ball") ? plain(row["mega_ball"].get<std::string>()) : numbers.back();
       if (!row.contains("mega_ball")) numbers.pop_back();
       EXPECT_EQ(Numbers(d), numbers);
       EXPECT_EQ(d["bonus"], Json({{"name", c.bonus}, {"value", bonus}}));
@@ -384,16 +389,18 @@ TEST(AutoSource, AChangedPageFallsBackToTheServiceAndKeepsItsLabelsAndLog) {
     EXPECT_EQ(r["status"], "ok");
     EXPECT_TRUE(r["failure"].is_null());
     EXPECT_EQ(r["source"], std::string(screen) == "Lotto" ? "florida-api" : "ny-open-data");
-    EXPECT_THAT(r["note"].get<std::string>(), ::testing::MatchesRegex(".* page no longer has \".*\"; these draws come from .*"));
+    EXPECT_THAT(r["note"].get<std::string>(),
+                ::testing::MatchesRegex("The .* page could not be read \\(it no longer has \".*\"\\)\\. These draws come from .*\\..*"));
     EXPECT_FALSE(r["latest"].empty());
     const Json pages_only = PagesOnly(screen, pages.base());
     for (const char* key : {"screen", "labels", "visible", "log"}) EXPECT_EQ(run.json[key], pages_only[key]) << key;
   }
 }
 
-// The interactive front end reads the service while its loop goes on, and
-// starts anew with the screen.
-TEST(AutoSource, TheTerminalsStandInReadsTheServiceOnceThePagesFailed) {
+// The road driver, frame by frame as the interactive front end drives it,
+// reads the service once the pages failed, starts anew with the screen, and
+// hands every final model to its hook once per opening.
+TEST(AutoSource, TheRoadDriverReadsTheServiceFrameByFrameOnceThePagesFailed) {
   LoopbackSite pages;
   pages.Page("/dbg/results/powerball", "<html><body>Powerball, redesigned</body></html>");
   FakeServices services;
@@ -401,30 +408,40 @@ TEST(AutoSource, TheTerminalsStandInReadsTheServiceOnceThePagesFailed) {
   options.http.ca_file = services.ca_file();
   engine::Engine e(options);
   app::RegisterScreens(e.screens(), {pages.base(), pages.base()});
-  frontends::Road road;
-  road.source = "auto";
+  app::RoadOptions road;
+  road.road = app::Road::Auto;
   road.bases.florida_api = road.bases.ny_data = services.base();
-  frontends::terminal::StandIn stand_in(e, road);
+  std::vector<results::Model> finished;
+  road.finished = [&](const results::Model& m) { finished.push_back(m); };
+  app::RoadDriver driver(e, road);
   const auto open = [&] {
     e.screens().Load("PowerBall");
     std::optional<results::Model> m;
+    bool loading_seen = false;
     for (int frame = 0; frame < 400; ++frame) {
       e.Frame();
-      m = stand_in.Update();
-      if (m && m->status != results::Status::Loading) break;
+      m = driver.Update();
+      if (m && driver.final()) break;
+      loading_seen = loading_seen || (m && m->status == results::Status::Loading);
       e.WaitForWork({}, 50);
     }
+    EXPECT_TRUE(loading_seen);
     return m;
   };
   const auto m = open();
   ASSERT_TRUE(m);
   EXPECT_EQ(m->status, results::Status::Ok);
   EXPECT_EQ(m->source, "ny-open-data");
-  EXPECT_THAT(m->note.value_or(""), ::testing::HasSubstr("no longer has"));
-  EXPECT_EQ(m->past.size(), 10u);
+  EXPECT_THAT(m->note.value_or(""), ::testing::StartsWith("The Powerball page could not be read (it no longer has "));
+  ASSERT_EQ(m->latest.size(), 1u);
+  EXPECT_EQ(m->past.size(), 9u);  // the answer's ten rows, the latest not repeated
+  EXPECT_NE(m->past.front().date_iso, m->latest.front().date_iso);
   EXPECT_EQ(services.requests().size(), 1u);
+  for (int frame = 0; frame < 3; ++frame) driver.Update();
+  EXPECT_EQ(finished.size(), 1u);
   EXPECT_EQ(open()->status, results::Status::Ok);  // opened again: asked again
   EXPECT_EQ(services.requests().size(), 2u);
+  EXPECT_EQ(finished.size(), 2u);
 }
 
 TEST(AutoSource, ARedirectToTheNewSiteFallsBackAndTheNoteSaysWhereItLed) {
@@ -438,7 +455,7 @@ TEST(AutoSource, ARedirectToTheNewSiteFallsBackAndTheNoteSaysWhereItLed) {
   EXPECT_EQ(run.status, 0) << run.err;
   const Json& r = run.results();
   EXPECT_EQ(r["source"], "florida-api");
-  EXPECT_THAT(r["note"].get<std::string>(), HasSubstr("(the address now leads to " + pages.base() + "/new/pick-4)"));
+  EXPECT_THAT(r["note"].get<std::string>(), HasSubstr("; the address now leads to " + pages.base() + "/new/pick-4). These draws come from"));
   EXPECT_EQ(r["latest"].size(), 2u);
   EXPECT_EQ(run.json["log"], PagesOnly("Pick4", pages.base())["log"]);
 }
@@ -456,7 +473,8 @@ TEST(AutoSource, WhenTheServiceFailsTooThePagesFailureStaysAndTheNoteSaysWhy) {
   EXPECT_EQ(r["source"], "pages");
   EXPECT_EQ(r["failure"]["http_status"], 404);
   EXPECT_THAT(r["note"].get<std::string>(),
-              HasSubstr("the service that stands in failed too: the Florida Lottery's draw-games service answered HTTP 500"));
+              HasSubstr("page could not be read (127.0.0.1:" + std::to_string(pages.port()) +
+                        " answered HTTP 404). Nothing stands in for it: the Florida Lottery's draw-games service answered HTTP 500"));
   EXPECT_EQ(run.err, "lottery: Fantasy5: " + r["failure"]["reason"].get<std::string>() + "\n");
 }
 
@@ -529,7 +547,7 @@ TEST(CheckRoads, EachScreenShowsThePagesAndItsServiceAndIsOkWhenOneWorks) {
   const Json models = Json::parse(json.out);
   ASSERT_EQ(models.size(), 2u);
   EXPECT_EQ(models[0]["source"], "florida-api");
-  EXPECT_THAT(models[0]["note"].get<std::string>(), HasSubstr("these draws come from the Florida Lottery's draw-games service"));
+  EXPECT_THAT(models[0]["note"].get<std::string>(), HasSubstr("). These draws come from the Florida Lottery's draw-games service."));
   EXPECT_EQ(models[1]["source"], "pages");
 
   // One road only when --source names it.
@@ -746,29 +764,96 @@ TEST(HttpHeaders, ExtraHeadersAreSentAndLineBreaksRefused) {
     EXPECT_THROW(http.Get(site.base() + "/h", {bad}), std::invalid_argument) << bad.name;
 }
 
-TEST(LiveCombine, TheNoteJoinsThePagesFailureAndWhatTheServiceSays) {
-  results::Model pages;
-  pages.screen = "Cash4Life";
-  pages.game = "Cash4Life";
-  pages.status = results::Status::Failed;
-  pages.failure.emplace();
-  pages.failure->reason = "the Cash4Life page no longer has \"gamePageBalls\"";
-  results::Model service;
-  service.status = results::Status::Ok;
-  service.source = "florida-api";
-  service.note = "Cash4Life has ended: Florida's last Cash4Life draw was on 21 February 2026";
-  const auto ok = live::Combine(pages, service);
-  EXPECT_EQ(ok.status, results::Status::Ok);
-  EXPECT_FALSE(ok.failure.has_value());
-  EXPECT_EQ(*ok.note,
-            "the Cash4Life page no longer has \"gamePageBalls\"; these draws come from the Florida Lottery's "
-            "draw-games service; Cash4Life has ended: Florida's last Cash4Life draw was on 21 February 2026");
-  service.status = results::Status::Loading;
-  service.note = "gave up waiting for the Florida Lottery's draw-games service";
-  const auto waited = live::Combine(pages, service);
-  EXPECT_EQ(waited.status, results::Status::Failed);
-  EXPECT_EQ(waited.source, "pages");
-  EXPECT_EQ(*waited.note, "gave up waiting for the Florida Lottery's draw-games service");
+// The note of the auto road says what failed first, then what stands in.
+TEST(LiveCombine, TheNoteSaysWhatFailedFirstThenWhatStandsIn) {
+  const auto pages = [](const char* screen, const char* game, results::Failure f) {
+    results::Model m;
+    m.screen = screen;
+    m.game = game;
+    m.status = results::Status::Failed;
+    m.failure = std::move(f);
+    return m;
+  };
+  results::Failure refused;
+  refused.url = "http://127.0.0.1:9/lotto";
+  refused.kind = "cannot connect";
+  refused.summary = "Couldn't connect to server";
+  results::Failure changed;
+  changed.url = "http://www.flalottery.com/cash4life";
+  changed.kind = "page changed";
+  changed.marker = "gamePageBalls";
+  changed.final_url = "https://floridalottery.com/games/draw-games/cash4life";
+  results::Failure missing;
+  missing.step = results::Step::History;
+  missing.url = "http://www.flalottery.com/site/winningNumberSearch?x=1";
+  missing.kind = "HTTP error status";
+  missing.http_status = 404;
+
+  const auto service = [](const char* source, results::Status status, std::optional<std::string> note,
+                          std::optional<std::string> reason = std::nullopt) {
+    results::Model m;
+    m.source = source;
+    m.status = status;
+    m.note = std::move(note);
+    if (reason) {
+      m.failure.emplace();
+      m.failure->reason = *reason;
+    }
+    return m;
+  };
+  struct Case {
+    results::Model pages, service;
+    results::Status status;
+    const char* source;
+    std::string note;
+  };
+  const Case cases[] = {
+      {pages("Lotto", "Florida Lotto", refused), service("florida-api", results::Status::Ok, std::nullopt),
+       results::Status::Ok, "florida-api",
+       "The Florida Lotto page could not be read (cannot connect to 127.0.0.1:9). These draws come from the "
+       "Florida Lottery's draw-games service."},
+      {pages("Cash4Life", "Cash4Life", changed),
+       service("florida-api", results::Status::Ok,
+               "Cash4Life has ended: Florida's last Cash4Life draw was on 21 February 2026"),
+       results::Status::Ok, "florida-api",
+       "The Cash4Life page could not be read (it no longer has \"gamePageBalls\"; the address now leads to "
+       "https://floridalottery.com/games/draw-games/cash4life). These draws come from the Florida Lottery's "
+       "draw-games service. Cash4Life has ended: Florida's last Cash4Life draw was on 21 February 2026."},
+      {pages("PowerBall", "Powerball", refused), service("ny-open-data", results::Status::Ok, std::nullopt),
+       results::Status::Ok, "ny-open-data",
+       "The Powerball page could not be read (cannot connect to 127.0.0.1:9). These draws come from New York's "
+       "open data, which has no jackpot."},
+      {pages("Pick3", "Pick 3", missing),
+       service("florida-api", results::Status::Failed, std::nullopt,
+               "the Florida Lottery's draw-games service answered HTTP 500 for the latest draws"),
+       results::Status::Failed, "pages",
+       "The Pick 3 history search could not be read (www.flalottery.com answered HTTP 404). Nothing stands in "
+       "for it: the Florida Lottery's draw-games service answered HTTP 500 for the latest draws."},
+      {pages("Lotto", "Florida Lotto", refused),
+       service("florida-api", results::Status::Loading, "gave up waiting for the Florida Lottery's draw-games service"),
+       results::Status::Failed, "pages",
+       "The Florida Lotto page could not be read (cannot connect to 127.0.0.1:9). Gave up waiting for the Florida "
+       "Lottery's draw-games service."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.note);
+    const results::Model m = app::Combine(c.pages, c.service);
+    EXPECT_EQ(m.status, c.status);
+    EXPECT_EQ(m.source, c.source);
+    EXPECT_EQ(m.screen, c.pages.screen);
+    EXPECT_EQ(m.note.value_or(""), c.note);
+    EXPECT_EQ(m.failure.has_value(), c.status == results::Status::Failed);
+  }
+  // While the service is still read, the note says so.
+  EXPECT_EQ(results::StandInNote(cases[0].pages, service("florida-api", results::Status::Loading, std::nullopt)),
+            "The Florida Lotto page could not be read (cannot connect to 127.0.0.1:9). Reading the Florida "
+            "Lottery's draw-games service instead...");
+  // Pages that did not fail are the model as they are.
+  results::Model fine = cases[0].pages;
+  fine.status = results::Status::Ok;
+  fine.failure.reset();
+  EXPECT_FALSE(app::Combine(fine, cases[0].service).note.has_value());
+  EXPECT_EQ(app::Combine(fine, cases[0].service).source, "pages");
 }
 
 }  // namespace

@@ -95,7 +95,8 @@ std::vector<Seen> JackpotRows(const std::string& page, std::size_t days) {
     std::smatch extra;
     std::string numbers = cells[i + 1];
     if (std::regex_search(numbers, extra, std::regex(R"((x\d+|CB\s*(\d+))\s*$)"))) {
-      s.extra = extra[2].matched ? extra[2].str() : extra[1].str();
+      // The model writes the cash ball without its leading zero ("CB 01" is 1).
+      s.extra = extra[2].matched ? std::to_string(std::stoi(extra[2].str())) : extra[1].str();
       numbers = extra.prefix();
     }
     for (const auto& m : Matches(numbers, std::regex(R"(\d+)"))) s.numbers.push_back(m[0]);
@@ -215,9 +216,12 @@ TEST(SampleSiteResults, MultiStateDrawsAreThePagesDrawsWithTheirNamedExtras) {
     const auto lines = Matches(page, std::regex(R"(game-result-line-\d+">([\s\S]*?)dbg-results__multiplier")"));
     const auto mults = Matches(page, std::regex(R"(aria-label="Game line multiplier">([^<]*)<)"));
     ASSERT_EQ(dates.size(), 10u);
-    ASSERT_EQ(results["past"].size(), 10u);
+    // The page's first draw is the latest; the past draws are the other nine
+    // (past never repeats latest).
+    ASSERT_EQ(results["latest"].size(), 1u);
+    ASSERT_EQ(results["past"].size(), 9u);
     for (std::size_t i = 0; i < 10; ++i) {
-      const Json& d = results["past"][i];
+      const Json& d = i == 0 ? results["latest"][0] : results["past"][i - 1];
       Texts balls;
       for (const auto& m : Matches(lines.at(i)[1], std::regex(R"(as a ball">\s*(\d+)\s*<)")))
         balls.push_back(m[1]);
@@ -227,7 +231,6 @@ TEST(SampleSiteResults, MultiStateDrawsAreThePagesDrawsWithTheirNamedExtras) {
       EXPECT_EQ(d["bonus"], Json({{"name", bonus}, {"value", balls[5]}}));
       EXPECT_EQ(d["multiplier"], Json({{"name", multiplier}, {"value", Trimmed(mults.at(i)[1])}}));
     }
-    EXPECT_EQ(results["latest"][0], results["past"][0]);
     EXPECT_TRUE(results["next_draw"]["date_iso"].is_string());
   }
 }

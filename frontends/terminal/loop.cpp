@@ -17,11 +17,10 @@
 
 #include "app/first_run.h"
 #include "app/navigation.h"
-#include "app/results.h"
+#include "app/road.h"
 #include "app/screens.h"
 #include "frontends/headless.h"
 #include "frontends/signals.h"
-#include "frontends/terminal/stand_in.h"
 #include "frontends/terminal/text.h"
 #include "frontends/terminal/views.h"
 
@@ -79,7 +78,7 @@ constexpr std::string_view kConfirm = "OKbutton";
 
 class Terminal {
  public:
-  Terminal(engine::Engine& engine, const Road& road) : engine_(engine), stand_in_(engine, road) {
+  Terminal(engine::Engine& engine, const Road& road) : engine_(engine), road_(engine, road.road) {
     std::setlocale(LC_CTYPE, "");
     g_utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     initscr();
@@ -112,7 +111,7 @@ class Terminal {
     for (;;) {
       engine_.Frame();
       if (engine_.quit_requested() || stop_.caught()) break;
-      model_ = stand_in_.Update();
+      model_ = road_.Update();
       Draw();
       engine_.WaitForWork(wait_on, keys_waiting_ ? 0 : Busy() ? kBusyTickMs : kIdleWaitMs);
       stop_.Drain();
@@ -484,7 +483,7 @@ class Terminal {
   }
 
   engine::Engine& engine_;
-  terminal::StandIn stand_in_;
+  app::RoadDriver road_;  // the current screen's results, by the road --source gives
   std::optional<results::Model> model_;  // what the current screen shows, this frame
   const StopSignals stop_;  // before initscr, so the terminal is restored on a stop
   bool open_ = false;

@@ -5,7 +5,8 @@
 
 #include "app/games.h"
 #include "app/navigation.h"
-#include "live/lookup.h"
+#include "results/games.h"
+#include "results/sources.h"
 #include "results/display.h"
 
 namespace frontends::terminal {
@@ -148,12 +149,12 @@ std::string PickCell(const Draw& d, bool compact) {
 int ContentWidth(int window_cols) { return std::min(window_cols, kMaxWidth) - 2; }
 
 Kind KindOf(const Model& m) {
-  const app::Game* game = app::FindGame(m.screen);
+  const results::Game* game = results::FindGame(m.screen);
   if (!game) return Kind::MultiState;  // the plainest view: draws and their numbers
-  switch (game->view) {
-    case app::View::Jackpot: return Kind::JackpotGame;
-    case app::View::Pick: return Kind::Pick;
-    case app::View::Multistate: return Kind::MultiState;
+  switch (game->kind) {
+    case results::Kind::Jackpot: return Kind::JackpotGame;
+    case results::Kind::Daily: return Kind::Pick;
+    case results::Kind::Multistate: return Kind::MultiState;
   }
   return Kind::MultiState;
 }
@@ -268,7 +269,7 @@ std::vector<Line> GameView(const Model& m, int cols, Look look) {
     out.push_back({{look.Pick("Loading results…", "Loading results..."), Style::Dim}});
   }
   if (m.source != "pages" || m.note) {
-    std::string note = m.source != "pages" ? "From " + live::ServiceName(m.source) : "";
+    std::string note = m.source != "pages" ? results::FromLine(m) : "";
     if (m.note) note += (note.empty() ? "" : ": ") + *m.note;
     Add(out, Paragraph(note, cols, Style::Dim));
     out.push_back({});

@@ -265,11 +265,8 @@ std::string NotFoundPage() {
 }
 
 std::optional<std::string> FindGame(std::string_view name) {
-  const auto screen = app::FindScreen(name);
-  if (!screen) return std::nullopt;
-  for (const auto& e : app::Menu())
-    if (e.screen == *screen) return screen;
-  return std::nullopt;  // the launch screen and the menu are not pages
+  const results::Game* g = results::MatchGame(name);  // the launch screen and the menu are not pages
+  return g ? std::optional<std::string>(g->screen) : std::nullopt;
 }
 
 }  // namespace web

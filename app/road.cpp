@@ -1,0 +1,147 @@
+#include "app/road.h"
+
+#include <algorithm>
+
+#include "app/games.h"
+#include "app/results.h"
+#include "app/shell.h"
+#include "live/lookup.h"
+#include "results/games.h"
+#include "results/sources.h"
+
+namespace app {
+namespace {
+
+bool AllDigits(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "06" -> "6", "00" -> "0"; anything but digits stays as it is.
+std::string Number(std::string_view s) {
+  if (!AllDigits(s)) return std::string(s);
+  return std::string(s.substr(std::min(s.find_first_not_of('0'), s.size() - 1)));
+}
+
+bool IsX(char c) { return c == 'x' || c == 'X'; }
+
+// "04X", "4x", "04" -> "4X"; "x3" (the Lotto page's XTRA) -> "x3"; anything
+// else stays as it is.
+std::string Multiplier(std::string_view s) {
+  if (AllDigits(s)) return Number(s) + "X";
+  if (s.size() > 1 && IsX(s.front()) && AllDigits(s.substr(1))) return "x" + Number(s.substr(1));
+  if (s.size() > 1 && IsX(s.back()) && AllDigits(s.substr(0, s.size() - 1)))
+    return Number(s.substr(0, s.size() - 1)) + "X";
+  return std::string(s);
+}
+
+void OneForm(results::Draw& d) {
+  for (std::string& n : d.numbers) n = Number(n);
+  if (d.bonus) d.bonus->value = Number(d.bonus->value);
+  if (d.multiplier) d.multiplier->value = Multiplier(d.multiplier->value);
+}
+
+// Whether two draws are the same draw: the same day (by date_iso where both
+// have one) and the same time of day.
+bool SameDraw(const results::Draw& a, const results::Draw& b) {
+  const bool same_day = a.date_iso && b.date_iso ? *a.date_iso == *b.date_iso : a.date == b.date;
+  return same_day && a.time == b.time;
+}
+
+// The game of a screen that a data service carries.
+bool Served(const results::Game* g) { return g && (g->florida() || g->new_york()); }
+
+}  // namespace
+
+std::optional<Road> ParseRoad(std::string_view word) {
+  if (word == "pages") return Road::Pages;
+  if (word == "live") return Road::Live;
+  if (word == "auto") return Road::Auto;
+  return std::nullopt;
+}
+
+const char* Name(Road road) {
+  switch (road) {
+    case Road::Pages: return "pages";
+    case Road::Live: return "live";
+    case Road::Auto: return "auto";
+  }
+  return "auto";
+}
+
+results::Model Finish(results::Model m) {
+  for (results::Draw& d : m.latest) OneForm(d);
+  for (results::Draw& d : m.past) OneForm(d);
+  std::erase_if(m.past, [&](const results::Draw& p) {
+    return std::any_of(m.latest.begin(), m.latest.end(), [&](const results::Draw& l) { return SameDraw(p, l); });
+  });
+  return m;
+}
+
+results::Model Combine(results::Model pages, results::Model service) {
+  return Finish(results::Combine(std::move(pages), std::move(service)));
+}
+
+RoadDriver::RoadDriver(engine::Engine& engine, RoadOptions options)
+    : engine_(engine), options_(std::move(options)) {}
+
+RoadDriver::~RoadDriver() = default;
+
+const engine::Screen* RoadDriver::labels() const {
+  const engine::Screen* s = engine_.screen();
+  if (!s) return nullptr;
+  if (const auto* idle = s->Find<IdleGame>()) return &idle->layout();
+  return s;
+}
+
+std::optional<results::Model> RoadDriver::Update() {
+  if (engine_.screens().loads() != load_) {
+    load_ = engine_.screens().loads();
+    lookup_.reset();
+    final_ = reported_ = false;
+  }
+  const engine::Screen* s = engine_.screen();
+  if (!s) return std::nullopt;
+  const results::Game* game = results::FindGame(s->name());
+  const auto start_lookup = [&] {
+    if (!lookup_)
+      lookup_ = std::make_unique<live::Lookup>(engine_.http(), options_.bases, std::string(game->screen),
+                                               std::string(game->caption));
+    lookup_->Poll();
+  };
+
+  std::optional<results::Model> m;
+  if (options_.road == Road::Live && Served(game)) {
+    start_lookup();
+    m = lookup_->model();
+    final_ = lookup_->done();
+  } else {
+    m = Results(*s);
+    if (!m) return std::nullopt;
+    if (options_.road == Road::Auto && m->status == results::Status::Failed && Served(game)) {
+      start_lookup();
+      m = results::Combine(std::move(*m), lookup_->model());
+      if (!lookup_->done()) {
+        // While the service is read: its (loading) model, the note saying why.
+        results::Model waiting = lookup_->model();
+        waiting.note = m->note;
+        m = std::move(waiting);
+      }
+      final_ = lookup_->done();
+    } else {
+      final_ = m->status != results::Status::Loading;
+    }
+  }
+  *m = Finish(std::move(*m));
+  if (final_ && !reported_) {
+    reported_ = true;
+    if (options_.finished) options_.finished(*m);
+  }
+  return m;
+}
+
+void RoadDriver::GiveUp() {
+  if (lookup_) lookup_->GiveUp();
+  final_ = true;
+}
+
+}  // namespace app

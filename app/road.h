@@ -1,0 +1,100 @@
+#pragma once
+// The one road driver: how every front end (headless, the terminal, --check
+// and the web server's runs, which are headless children) gets the results
+// model of the screen on show. The front ends differ only in how they draw it.
+//
+//   pages  the screen opens as the app does and its model is read
+//          (app::Results);
+//   live   no page is fetched: the game screens are registered idle
+//          (RegisterScreens with Road::Live), so their labels stay as the
+//          layout made them and the log stays empty, and the model comes
+//          from the game's data service alone;
+//   auto   the screen opens from its pages; when their model failed, the
+//          service is read, and the model shown is the service's with a note
+//          saying what failed first and what stands in (results::Combine).
+//
+// The driver works frame by frame: call Update() after every engine frame
+// (the terminal shows what it returns, "loading" and then final; headless
+// runs frames until final() and prints it). Every model it returns passes
+// Finish(): the numbers and extra values in one form, past draws without the
+// latest.
+//
+// Every final model passes, once per opening of a screen, through
+// RoadOptions::finished (the hook for whatever keeps the draws, such as an
+// archive). --check combines the models of its children (each of which went
+// through the hook already) with Combine below.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/engine.h"
+#include "live/service.h"
+#include "results/model.h"
+
+namespace live {
+class Lookup;
+}
+
+namespace app {
+
+enum class Road { Pages, Live, Auto };
+// "pages", "live", "auto"; nothing for another word.
+std::optional<Road> ParseRoad(std::string_view word);
+const char* Name(Road road);
+
+struct RoadOptions {
+  Road road = Road::Auto;
+  live::Bases bases;  // the data services
+  // Called with every final model of a game screen, once per opening of the
+  // screen, after Finish(); may be empty.
+  std::function<void(const results::Model&)> finished;
+};
+
+class RoadDriver {
+ public:
+  RoadDriver(engine::Engine& engine, RoadOptions options);
+  ~RoadDriver();
+  RoadDriver(const RoadDriver&) = delete;
+  RoadDriver& operator=(const RoadDriver&) = delete;
+
+  // The model of the screen on show by the road, once per frame after the
+  // engine's frame (which moves the service's downloads along); nothing for
+  // a screen without results (the launch screen, the menu). A screen opened
+  // anew (even of the same name) starts its road anew.
+  std::optional<results::Model> Update();
+  // Whether the model Update() last returned is final: no page and no
+  // service request of the road is still waiting.
+  bool final() const { return final_; }
+  // Whether that model is (or will be) the service's: the live road, or auto
+  // once the pages failed. Headless takes its exit status from it then.
+  bool read_service() const { return lookup_ != nullptr; }
+  // Stops waiting for the service (the time ran out): the model stays
+  // loading, its note says so; final() from then on.
+  void GiveUp();
+
+  // The screen whose labels and objects a front end shows: the one on show,
+  // or under live the idle layout of the game screen on show.
+  const engine::Screen* labels() const;
+
+ private:
+  engine::Engine& engine_;
+  RoadOptions options_;
+  unsigned long load_ = 0;  // the opening the state below belongs to
+  std::unique_ptr<live::Lookup> lookup_;
+  bool final_ = false;
+  bool reported_ = false;
+};
+
+// The model as the road hands it on: numbers and extra values without
+// leading zeros ("06" -> "6", "0" stays for Pick digits; a multiplier "04X"
+// -> "4X"), and no past draw that repeats a latest one. Labels are never
+// touched; they keep the page's text.
+results::Model Finish(results::Model model);
+
+// The `auto` road's model from the models of its two roads (see
+// results::Combine), finished.
+results::Model Combine(results::Model pages, results::Model service);
+
+}  // namespace app

@@ -123,11 +123,11 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     return status;
   }
   engine::DebugLog().KeepInMemory(true);
-  if (o.ticket) return RunTicket(engine, o, {o.source, bases, o.timeout, o.json, o.quiet}, out, err);
   const StopSignals stop;
   road.timeout_s = o.timeout;
   road.json = o.json;
   road.quiet = o.quiet;
+  if (o.ticket) return RunTicket(engine, o, road, out, err);
   return RunHeadless(engine, start, road, out, err, &stop);
 }
 

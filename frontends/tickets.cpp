@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/results.h"
-#include "live/lookup.h"
+#include <limits>
+
+#include "app/road.h"
 #include "results/display.h"
 
 namespace frontends {
@@ -17,20 +18,21 @@ bool SameDraw(const results::Draw& a, const results::Draw& b) {
 }  // namespace
 
 std::optional<results::Model> ScreenModel(engine::Engine& engine, const std::string& screen, const Road& road) {
-  const double started = engine.clock().Now();
-  const bool live_only = road.source == "live" && live::Serves(screen);
-  std::unique_ptr<engine::Screen> idle;
-  if (live_only) idle = engine.screens().BuildIdle(screen);
-  else RunUntilIdle(engine, screen, road.timeout_s);
-  const engine::Screen* s = live_only ? idle.get() : engine.screen();
-  if (!s) return std::nullopt;
-  std::optional<results::Model> model = app::Results(*s);
-  if (model && live::Serves(model->screen) &&
-      (live_only || (road.source == "auto" && model->status == results::Status::Failed))) {
-    double left = 0;
-    if (road.timeout_s > 0) left = std::max(0.001, road.timeout_s - (engine.clock().Now() - started));
-    results::Model service = live::Fetch(engine.http(), road.bases, model->screen, model->game, left);
-    model = live_only ? std::move(service) : live::Combine(std::move(*model), std::move(service));
+  app::RoadDriver driver(engine, road.road);
+  const double deadline = road.timeout_s > 0 ? engine.clock().Now() + road.timeout_s
+                                             : std::numeric_limits<double>::infinity();
+  engine.screens().Load(screen);
+  engine.Frame();
+  std::optional<results::Model> model = driver.Update();
+  while (!engine.quit_requested() && !(engine.Idle() && (!model || driver.final()))) {
+    const double left = deadline - engine.clock().Now();
+    if (left <= 0) {
+      driver.GiveUp();
+      return driver.Update();
+    }
+    engine.WaitForWork({}, static_cast<int>(std::min(1000.0, std::ceil(left * 1000))));
+    engine.Frame();
+    model = driver.Update();
   }
   return model;
 }

@@ -107,6 +107,13 @@ class HttpClient {
   void Wakeup();
 
   bool Busy() const { return !active_.empty(); }
+  // The addresses of the downloads in flight, in no particular order (to say
+  // what a run that gave up was still waiting for).
+  std::vector<std::string> InFlight() const {
+    std::vector<std::string> urls;
+    for (const Download* d : active_) urls.push_back(d->url());
+    return urls;
+  }
 
  private:
   friend class Download;

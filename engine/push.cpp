@@ -35,7 +35,10 @@ void PushClient::SubscribeAsync(const std::string& topic) {
     std::lock_guard lock(mutex_);
     subscriptions_.push_back(topic);
   }
-  Diagnose("push: subscription requested for " + topic);
+  // The diagnostic, not the debug log: a person reads it under --verbose.
+  Diagnose("push notifications: the app subscribed to the topic " + topic +
+           " (news sent to every player); this program has no push service, so the "
+           "subscription goes nowhere and no message arrives");
 }
 
 std::vector<std::string> PushClient::Subscriptions() const {

@@ -223,11 +223,15 @@ int RunCheck(const Options& options, const ChildSettings& settings, std::ostream
   }
 
   if (options.json) {
-    out << Json(models).dump(2) << "\n";
+    // --quiet as with the table: the screens not ok alone, nothing when all are.
+    Json shown = Json::array();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      if (!options.quiet || !rows[i].ok) shown.push_back(models[i]);
+    if (!options.quiet || !shown.empty()) out << shown.dump(2) << "\n";
     if (options.verbose)
       for (const auto& r : rows)
         for (const auto& road : r.roads)
-          if (!road.diagnostics.empty())
+          if ((!options.quiet || !r.ok) && !road.diagnostics.empty())
             err << road.diagnostics << (road.diagnostics.back() == '\n' ? "" : "\n");
   } else if (options.quiet) {
     // One line a screen: its first road.

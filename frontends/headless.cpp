@@ -217,6 +217,7 @@ int RunHeadless(engine::Engine& engine, const std::string& screen, const Road& r
   engine.Frame();
   std::optional<results::Model> model = driver.Update();
   bool timed_out = false;
+  std::string waited_for;  // what the run still waited for when --timeout ran out
   while (!engine.quit_requested() && !(engine.Idle() && (!model || driver.final()))) {
     if (stop && stop->caught()) return stop->exit_status();
     const double left = deadline - engine.clock().Now();
@@ -224,6 +225,8 @@ int RunHeadless(engine::Engine& engine, const std::string& screen, const Road& r
       const engine::Screen* s = engine.screen();
       if (s && !s->tasks().Busy() && (!model || driver.final())) break;  // only a timer left
       engine::Diagnose("gave up waiting after " + SecondsText(road.timeout_s) + " s");
+      for (const std::string& url : engine.http().InFlight())
+        waited_for += (waited_for.empty() ? "" : " and ") + url;
       driver.GiveUp();
       model = driver.Update();
       timed_out = true;
@@ -246,6 +249,16 @@ int RunHeadless(engine::Engine& engine, const std::string& screen, const Road& r
   PrintScreen(*s, model, road.json, out);
   if (model && model->failure && !road.quiet)
     err << "lottery: " << model->screen << ": " << model->failure->reason << "\n";
+  if (road.quiet) return status;
+  const std::string given = SecondsText(road.timeout_s);
+  if (status == kExitTimedOut)
+    err << "lottery: " << s->name() << ": gave up after " << given << " s (--timeout), still waiting for "
+        << (waited_for.empty() ? "a download" : waited_for) << "\n";
+  else if (status == kExitOk && road.timeout_s > 0 && s->HasTimers())
+    err << "lottery: " << s->name() << ": printed as it stood after " << given
+        << " s (--timeout) with its timer still to come, due "
+        << SecondsText(std::round((s->NextDue() - engine.clock().Now()) * 10) / 10)
+        << " s later; without --timeout the run waits for it and prints the screen it opens\n";
   return status;
 }
 

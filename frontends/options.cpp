@@ -1,14 +1,19 @@
 #include "frontends/options.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <sstream>
+#include <string_view>
+#include <utility>
 
 #include "app/navigation.h"
 #include "engine/date.h"
@@ -64,7 +69,8 @@ std::string ScreenHelp() {
 std::string Footer() {
   const retrieval::Sites defaults;
   return "\nScreens (any case; spaces ignored; the menu's captions work too):\n" + ScreenHelp() +
-         "\nEnvironment (a flag wins over its variable; --sample over both base variables):\n"
+         "\nEnvironment (a flag wins over its variable; --sample wins over all four base\n"
+         "variables: both websites and both data services):\n"
          "  LOTTERY_FLORIDA_BASE      Florida website (default " + defaults.florida + ")\n"
          "  LOTTERY_ILLINOIS_BASE     Illinois website (default " + defaults.illinois + ")\n"
          "  LOTTERY_CA_FILE           extra CA bundle for HTTPS (default: the system's only)\n"
@@ -79,7 +85,7 @@ std::string Footer() {
          "\nExit status:\n"
          "  0    every download and parse of the screen finished well\n"
          "  1    one failed (a download error, a page that changed)\n"
-         "  2    bad usage\n"
+         "  2    bad usage (a bad value, or a flag the mode would ignore: --json with --serve)\n"
          "  3    --timeout ran out while a download or parse was still waiting\n"
          "  130  stopped by SIGINT (143: SIGTERM, 129: SIGHUP)\n"
          "\nExamples:\n"
@@ -118,18 +124,64 @@ std::string PlainMessage(const CLI::ParseError& e, const CLI::App& cli) {
   return what;
 }
 
-// Why a store file at `path` could not be used, or "" when it can.
+// Why a store file at `path` could not be used, or "" when it can. Its folder
+// must be there already (a slip in a folder name creates nothing) and take a
+// new file: the store is written to a temporary file beside it, then renamed.
 std::string PrefsProblem(const std::string& path) {
   namespace fs = std::filesystem;
   std::error_code ec;
   if (fs::is_directory(path, ec)) return "is a folder, not a file";
-  if (fs::exists(path, ec)) return "";
-  fs::path dir = fs::absolute(path, ec).parent_path();
-  while (!dir.empty() && !fs::exists(dir, ec) && dir != dir.root_path()) dir = dir.parent_path();
-  if (!fs::is_directory(dir, ec))
-    return "cannot be created: " + dir.string() + " is not a folder";
-  if (::access(dir.c_str(), W_OK | X_OK) != 0)
-    return "cannot be created: " + dir.string() + " is not writable";
+  const fs::path dir = fs::absolute(path, ec).parent_path();
+  if (!fs::exists(dir, ec)) return "cannot be created: there is no folder " + dir.string();
+  if (!fs::is_directory(dir, ec)) return "cannot be created: " + dir.string() + " is not a folder";
+  const std::string probe = path + ".tmp." + std::to_string(::getpid());
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0)
+    return "cannot be created in " + dir.string() + " (" + std::strerror(errno) + ")";
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return "";
+}
+
+// The modes of the program: a screen (interactive or headless), --check and
+// --serve.
+enum Mode : unsigned { kScreenMode = 1u << 0, kCheckMode = 1u << 1, kServeMode = 1u << 2 };
+constexpr std::pair<Mode, std::string_view> kModeFlags[] = {{kCheckMode, "--check"},
+                                                            {kServeMode, "--serve"}};
+
+// The flags that mean something in some of the modes only. A flag given in a
+// mode that would ignore it is refused with one line naming it and the
+// mode's flag ("--json cannot be used with --serve", "--cache-seconds needs
+// --serve"), since a dropped flag is a silent surprise. A flag not listed is
+// used in every mode; a new flag that is not adds its row here (and the
+// table-driven test of command lines a case).
+struct FlagModes {
+  std::string_view flag;
+  unsigned modes;
+};
+constexpr FlagModes kFlagModes[] = {
+    {"--check", kCheckMode},
+    {"--serve", kServeMode},
+    {"--screen", kScreenMode | kCheckMode},
+    {"--json", kScreenMode | kCheckMode},     // --serve answers JSON at /api/results/
+    {"--quiet", kScreenMode | kCheckMode},
+    {"--verbose", kScreenMode | kCheckMode},
+    {"--log", kScreenMode},                   // --check's and --serve's runs keep no log
+    {"--prefs", kScreenMode},                 // nor a store
+    {"--cache-seconds", kServeMode},
+};
+
+// The one line refusing `flag` in `mode`, or "" when the flag is used there.
+std::string FlagModeProblem(std::string_view flag, Mode mode) {
+  for (const FlagModes& f : kFlagModes) {
+    if (f.flag != flag || (f.modes & mode)) continue;
+    for (const auto& [m, name] : kModeFlags)
+      if (m == mode) return std::string(flag) + " cannot be used with " + std::string(name);
+    std::string needs;
+    for (const auto& [m, name] : kModeFlags)
+      if (f.modes & m) needs += (needs.empty() ? "" : " or ") + std::string(name);
+    return std::string(flag) + " needs " + needs;
+  }
   return "";
 }
 
@@ -155,7 +207,8 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
   cli.add_flag("--headless", o.headless, "no terminal UI: run until idle, then print the screen");
   cli.add_flag("--json", o.json, "headless output as one JSON object (implies --headless)");
   cli.add_flag("--sample", o.sample,
-               "serve the bundled sample pages on 127.0.0.1 and read both websites from there");
+               "serve the bundled sample pages and services on 127.0.0.1 and read both websites "
+               "and both data services from there");
   cli.add_option("--florida-base", o.florida_base, "scheme and host of the Florida website")
       ->type_name("URL");
   cli.add_option("--illinois-base", o.illinois_base, "scheme and host of the Illinois website")
@@ -172,7 +225,8 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
                  "total seconds allowed for one download (default 30, at least 0.001)")
       ->type_name("SECONDS");
   cli.add_flag("--quiet", o.quiet,
-               "headless: no failure line on stderr; --check: only the rows not ok");
+               "for scripts and cron: headless, no failure line on stderr; --check, only the "
+               "screens not ok (rows or JSON; nothing when all are)");
   cli.add_flag("--check", o.check, "open every game screen (or those named) at once and report");
   std::string serve;
   cli.add_option("--serve", serve, "serve the app as web pages (default 127.0.0.1:8080)")
@@ -241,6 +295,13 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
     parsed.exit_code = 2;
     return parsed;
   };
+  const Mode mode = cli.count("--serve") ? kServeMode : o.check ? kCheckMode : kScreenMode;
+  for (const FlagModes& f : kFlagModes)
+    if (cli.count(std::string(f.flag)))
+      if (const std::string why = FlagModeProblem(f.flag, mode); !why.empty()) return refuse(why);
+  if (mode == kServeMode && !o.screens.empty())
+    return refuse("a screen name (\"" + o.screens.front() +
+                  "\") cannot be used with --serve: it serves every screen");
   // Where each value came from, for the error that names it.
   std::map<const std::string*, std::string> origin{{&o.florida_base, "--florida-base"},
                                                    {&o.illinois_base, "--illinois-base"},
@@ -253,9 +314,12 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
     origin[&value] = variable;
   };
   if (cli.count("--serve")) o.serve = serve.empty() ? std::string("127.0.0.1:8080") : serve;
+  std::string source_from = "--source";
   if (!cli.count("--source")) {
-    if (const std::string v = Env("LOTTERY_SOURCE"); !v.empty()) o.source = v;
+    if (const std::string v = Env("LOTTERY_SOURCE"); !v.empty()) o.source = v, source_from = "LOTTERY_SOURCE";
   }
+  const std::string source_given = o.source;
+  o.source = engine::text::AsciiLower(o.source);
   // --sample points both websites and both data services at the sample
   // site: their variables do not count.
   if (!o.sample) {
@@ -279,6 +343,7 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
   if (!o.ca_file.empty())
     if (const std::string why = CaFileProblem(o.ca_file); !why.empty())
       return refuse(named(o.ca_file) + ": " + o.ca_file + ": " + why);
+  if (cli.count("--prefs") && o.prefs.empty()) return refuse("--prefs needs a file name");
   if (!o.prefs.empty())
     if (const std::string why = PrefsProblem(o.prefs); !why.empty())
       return refuse(named(o.prefs) + ": " + o.prefs + " " + why);
@@ -287,7 +352,7 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
   if (!(o.http_timeout >= 0.001) || !std::isfinite(o.http_timeout) || o.http_timeout > 86400)
     return refuse("--http-timeout must be a number of seconds from 0.001 (1 ms) to 86400");
   if (o.source != "auto" && o.source != "pages" && o.source != "live")
-    return refuse("--source must be auto, pages or live, not \"" + o.source + "\"");
+    return refuse(source_from + " must be auto, pages or live, not \"" + source_given + "\"");
   if (o.cache_seconds < 0) return refuse("--cache-seconds must be 0 or more");
 
   const auto resolve = [&](const std::string& name, std::string& why) -> std::optional<std::string> {

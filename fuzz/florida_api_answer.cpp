@@ -7,12 +7,13 @@
 #include "fuzz/support/fuzz_target.h"
 #include "live/florida_api.h"
 #include "live/service.h"
+#include "results/games.h"
 
 LOTTERY_FUZZ_TARGET(florida_api_answer) {
   static constexpr std::array<std::string_view, 8> kScreens = {
       "Lotto", "Cash4Life", "Fantasy5", "JackpotTriplePlay", "Pick2", "Pick3", "Pick4", "Pick5"};
   if (size == 0) return 0;
-  const live::florida::Game& game = *live::florida::FindGame(kScreens[data[0] % kScreens.size()]);
+  const results::Game& game = *results::FindGame(kScreens[data[0] % kScreens.size()]);
   try {
     auto records = live::florida::ParseRecords(fuzz::AsText(data + 1, size - 1));
     const int id = live::florida::SearchId(records, game);

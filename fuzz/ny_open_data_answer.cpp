@@ -5,10 +5,11 @@
 #include "fuzz/support/fuzz_target.h"
 #include "live/ny_open_data.h"
 #include "live/service.h"
+#include "results/games.h"
 
 LOTTERY_FUZZ_TARGET(ny_open_data_answer) {
   if (size == 0) return 0;
-  const live::ny::Game& game = *live::ny::FindGame(data[0] % 2 ? "MegaMillionsResults" : "PowerBall");
+  const results::Game& game = *results::FindGame(data[0] % 2 ? "MegaMillionsResults" : "PowerBall");
   try {
     results::Model m;
     live::ny::Describe(game, fuzz::AsText(data + 1, size - 1), m);

@@ -15,20 +15,6 @@
 namespace live::florida {
 namespace {
 
-const std::vector<Game>& Games() {
-  static const std::vector<Game> games = {
-      {"Lotto", {"LOTTO"}, 3, 6, false, 60},
-      {"Cash4Life", {"CASH4LIFE"}, 138, 5, false, 60},
-      {"Fantasy5", {"FANTASY5"}, 113, 5, false, 60},
-      {"JackpotTriplePlay", {"JACKPOTTRIPLEPLAY", "TRIPLEPLAY"}, 23, 6, false, 60},
-      {"Pick2", {"PICK2"}, 127, 2, true, 20},
-      {"Pick3", {"PICK3"}, 104, 3, true, 20},
-      {"Pick4", {"PICK4"}, 108, 4, true, 20},
-      {"Pick5", {"PICK5"}, 128, 5, true, 20},
-  };
-  return games;
-}
-
 constexpr std::size_t kShownDraws = 10;  // past draws of a jackpot game
 constexpr std::size_t kShownDays = 10;   // days of past Pick draws
 
@@ -43,21 +29,18 @@ std::string Normalised(std::string_view name) {
 }
 
 bool IsName(const Game& g, std::string_view normalised) {
-  return std::find(g.names.begin(), g.names.end(), normalised) != g.names.end();
+  return std::find(g.florida_names.begin(), g.florida_names.end(), normalised) != g.florida_names.end();
 }
 
 bool IsAnyGame(std::string_view normalised) {
-  return std::any_of(Games().begin(), Games().end(), [&](const Game& g) { return IsName(g, normalised); });
+  const auto games = results::Games();
+  return std::any_of(games.begin(), games.end(), [&](const Game& g) { return IsName(g, normalised); });
 }
 
-// The bonus ball of a number type, if it is one.
-const char* BonusName(std::string_view type) {
-  if (type == "fb") return "Fireball";
-  if (type == "cb") return "Cash Ball";
-  if (type == "pb") return "Power Ball";
-  if (type == "mb") return "Mega Ball";
-  return nullptr;
-}
+// Whether a number type is the extra ball's (fb, cb, pb, mb: the service's
+// short names of Fireball, Cash Ball, Power Ball, Mega Ball); the record's
+// game names it.
+bool IsExtraType(std::string_view type) { return type == "fb" || type == "cb" || type == "pb" || type == "mb"; }
 
 // "wn3" -> 3.
 std::optional<std::size_t> WinningPosition(std::string_view type) {
@@ -264,11 +247,56 @@ std::optional<std::string> WinnersOf(const RawTier& t) {
   return TextOf(t.winners);
 }
 
-// A prize: an amount in dollars; a text ("$4,812.50", "Free Ticket") as it is.
+// An amount of dollars given as a number or as the text of one ("54516.6",
+// "117", "$3,000.00"); nothing for any other text ("Free Ticket").
+std::optional<double> AmountOf(const std::optional<Scalar>& v) {
+  if (!v) return std::nullopt;
+  if (v->kind == Scalar::Kind::Whole) return static_cast<double>(v->whole);
+  if (v->kind == Scalar::Kind::Fraction) return std::isfinite(v->fraction) ? std::optional(v->fraction) : std::nullopt;
+  if (v->kind != Scalar::Kind::Text) return std::nullopt;
+  std::string_view t = engine::text::Trim(v->text);
+  if (t.starts_with('$')) t.remove_prefix(1);
+  std::string digits;
+  bool point = false;
+  for (const char c : t) {
+    if (c == ',' && !point && !digits.empty()) continue;
+    if (c == '.' && !point) point = true;
+    else if (c < '0' || c > '9') return std::nullopt;
+    digits += c;
+  }
+  if (digits.empty() || digits == "." || digits.size() > 18) return std::nullopt;
+  return std::strtod(digits.c_str(), nullptr);
+}
+
+// A prize: an amount in dollars ("$54,516.60"); another text ("Free Ticket")
+// as it is.
 std::optional<std::string> PrizeOf(const RawTier& t) {
-  if (t.amount && t.amount->kind == Scalar::Kind::Whole) return Dollars(static_cast<double>(t.amount->whole));
-  if (t.amount && t.amount->kind == Scalar::Kind::Fraction) return Dollars(t.amount->fraction);
+  if (const auto amount = AmountOf(t.amount)) return Dollars(*amount);
   return TextOf(t.amount);
+}
+
+// The matched count of a level: 5 of "5-of-6", "5-of-5 + Cash Ball".
+std::optional<int> Matched(std::string_view level) {
+  const std::size_t dash = level.find("-of-");
+  if (dash == 0 || dash == std::string_view::npos || dash > 2) return std::nullopt;
+  int n = 0;
+  for (const char c : level.substr(0, dash)) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+// Prize rows by level, the most numbers matched first (a level with the
+// extra ball above the same count without it); levels that are no count
+// ("Straight", "Box") keep the answer's order among themselves, below.
+void OrderByLevel(std::vector<results::PrizeRow>& rows) {
+  const auto key = [](const results::PrizeRow& r) {
+    const auto n = r.level ? Matched(*r.level) : std::nullopt;
+    const bool extra = r.level && r.level->find('+') != std::string::npos;
+    return std::pair{n ? *n : -1, extra};
+  };
+  std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) { return key(a) > key(b); });
 }
 
 // "5-of-6_2x" -> {"5-of-6", "2x"}; nothing for a level without a multiplier.
@@ -319,8 +347,9 @@ std::optional<Record> ReadRecord(const RawRecord& j, std::size_t index) {
       if (winning.size() < *k) winning.resize(*k);
       if (winning[*k - 1]) return skip(t + " twice");
       winning[*k - 1] = pick;
-    } else if (const char* bonus = BonusName(t)) {
-      if (pick) r.draw.bonus = results::Named{bonus, *pick};
+    } else if (IsExtraType(t)) {
+      // Named by the game the record is found to belong to (Describe).
+      if (pick) r.draw.bonus = results::Named{"", *pick};
     }
   }
   for (std::size_t k = 0; k < winning.size(); ++k) {
@@ -333,9 +362,13 @@ std::optional<Record> ReadRecord(const RawRecord& j, std::size_t index) {
   for (const RawTier& t : j.tiers) {
     results::PrizeRow row{.level = TextOf(t.level), .winners = WinnersOf(t), .prize = PrizeOf(t)};
     if (row.level)
-      if (auto xtra = SplitXtra(*row.level)) {
-        row.level = xtra->first;
-        r.xtra_tiers.emplace_back(xtra->second, std::move(row));
+      if (auto split = SplitXtra(*row.level)) {
+        std::string multiplier = split->second;  // "2x" -> "2X"
+        multiplier.back() = 'X';
+        std::optional<long long> winners;
+        if (IsNumber(t.winners) || (t.winners && t.winners->kind == Scalar::Kind::Text)) winners = WholeOf(t.winners);
+        r.multiplier_tiers.push_back({split->first, std::move(multiplier), winners, AmountOf(t.amount),
+                                      std::move(row.winners), std::move(row.prize)});
         continue;
       }
     r.draw.prizes.push_back(std::move(row));
@@ -343,42 +376,112 @@ std::optional<Record> ReadRecord(const RawRecord& j, std::size_t index) {
   return r;
 }
 
-// The XTRA columns of Lotto's prize rows when the tiers name one multiplier
-// only; with several (every multiplier's prizes) which one was drawn is not
-// known, so they stay out and the note says so.
-void AddXtra(const Record& r, results::Draw& d, std::vector<std::string>& notes) {
-  std::set<std::string> multipliers;
-  for (const auto& [suffix, row] : r.xtra_tiers) multipliers.insert(suffix);
-  if (multipliers.empty()) return;
-  if (multipliers.size() > 1) {
-    notes.push_back("the XTRA prizes are left out: the service lists them for every multiplier and does not "
-                    "say which one was drawn");
-    return;
+constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// "Sat, Feb 21, 2026".
+std::string ShortDate(const engine::DateTime& d) {
+  static constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  const std::chrono::year_month_day ymd{d.day};
+  return std::string(kDays[std::chrono::weekday(d.day).c_encoding()]) + ", " +
+         kMonths[static_cast<unsigned>(ymd.month()) - 1] + " " + std::to_string(static_cast<unsigned>(ymd.day())) +
+         ", " + std::to_string(static_cast<int>(ymd.year()));
+}
+
+// "2X" -> 2.
+int Times(std::string_view multiplier) {
+  int n = 0;
+  for (const char c : multiplier) {
+    if (c < '0' || c > '9') break;
+    n = n * 10 + (c - '0');
   }
-  for (const auto& [suffix, row] : r.xtra_tiers)
-    for (auto& p : d.prizes)
-      if (p.level && p.level == row.level) {
-        p.xtra_winners = row.winners;
-        p.xtra_prize = row.prize;
+  return n;
+}
+
+// The multiplier tiers of a record in its prize rows. A level the answer
+// also gives plainly (the XTRA add-on before October 2020) keeps its row:
+// tiers of one multiplier (the drawn one) fill its XTRA columns, of several
+// its winners by multiplier. Any other level gets one row: its winners in
+// total and by multiplier, and its prize as the fixed amount times the
+// multiplier on the ticket ("$3,000 × multiplier"), or each multiplier's
+// amount when they are not one amount's multiples.
+void AddMultiplierTiers(const Record& r, results::Draw& d) {
+  std::vector<std::string> levels;
+  for (const auto& t : r.multiplier_tiers)
+    if (std::find(levels.begin(), levels.end(), t.level) == levels.end()) levels.push_back(t.level);
+  for (const std::string& level : levels) {
+    std::vector<const Record::MultiplierTier*> tiers;
+    for (const auto& t : r.multiplier_tiers)
+      if (t.level == level) tiers.push_back(&t);
+    std::stable_sort(tiers.begin(), tiers.end(),
+                     [](const auto* a, const auto* b) { return Times(a->multiplier) < Times(b->multiplier); });
+    std::vector<results::Named> by_multiplier;
+    for (const auto* t : tiers) by_multiplier.push_back({t->multiplier, t->winners_text.value_or("")});
+    const auto plain = std::find_if(d.prizes.begin(), d.prizes.end(), [&](const auto& p) { return p.level == level; });
+    if (plain != d.prizes.end()) {
+      if (tiers.size() == 1) {
+        plain->xtra_winners = tiers[0]->winners_text;
+        plain->xtra_prize = tiers[0]->prize_text;
+      } else {
+        plain->winners_by_multiplier = std::move(by_multiplier);
       }
+      continue;
+    }
+    results::PrizeRow row;
+    row.level = level;
+    long long total = 0;
+    bool counted = true;
+    for (const auto* t : tiers) {
+      if (t->winners) total += *t->winners;
+      else counted = false;
+    }
+    if (counted) row.winners = Grouped(total);
+    std::optional<double> base;
+    bool multiples = true;
+    for (const auto* t : tiers) {
+      const int times = Times(t->multiplier);
+      if (!t->amount || times <= 0) {
+        multiples = false;
+        break;
+      }
+      const double each = *t->amount / times;
+      if (base && std::fabs(*base - each) > 0.005) multiples = false;
+      if (!base) base = each;
+    }
+    if (multiples && base) {
+      std::string amount = Dollars(*base);
+      if (amount.ends_with(".00")) amount.resize(amount.size() - 3);
+      row.prize = amount + " \u00d7 multiplier";
+    } else {
+      std::string each;
+      for (const auto* t : tiers)
+        if (t->prize_text) each += (each.empty() ? "" : ", ") + *t->prize_text + " (" + t->multiplier + ")";
+      if (!each.empty()) row.prize = each;
+    }
+    row.winners_by_multiplier = std::move(by_multiplier);
+    d.prizes.push_back(std::move(row));
+  }
+  OrderByLevel(d.prizes);
 }
 
 }  // namespace
 
-const Game* FindGame(std::string_view screen) {
-  for (const Game& g : Games())
-    if (g.screen == screen) return &g;
-  return nullptr;
-}
-
 std::string LatestUrl(const std::string& base) { return base + "/drawgamesapp/getLatestDrawGames"; }
 
 std::string SearchDate(const engine::DateTime& d) {
-  static constexpr const char* kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                            "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+  static constexpr const char* kUpper[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                           "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
   const std::chrono::year_month_day ymd{d.day};
-  return std::to_string(static_cast<unsigned>(ymd.day())) + "-" +
-         kMonths[static_cast<unsigned>(ymd.month()) - 1] + "-" + std::to_string(static_cast<int>(ymd.year()));
+  return std::to_string(static_cast<unsigned>(ymd.day())) + "-" + kUpper[static_cast<unsigned>(ymd.month()) - 1] +
+         "-" + std::to_string(static_cast<int>(ymd.year()));
+}
+
+std::pair<engine::DateTime, engine::DateTime> SearchWindow(const Game& game, const engine::DateTime& today) {
+  engine::DateTime to = today;
+  if (!game.ended.empty()) to = std::min(to, engine::ParseDate(std::string(game.ended)), [](const auto& a, const auto& b) {
+    return a.day < b.day;
+  });
+  return {engine::AddDays(to, -game.history_days), to};
 }
 
 std::string SearchUrl(const std::string& base, int id, const engine::DateTime& from,
@@ -463,7 +566,7 @@ std::vector<Record> ParseRecords(std::string_view answer) {
 int SearchId(const std::vector<Record>& latest, const Game& game) {
   for (const Record& r : latest)
     if (IsName(game, r.game_name) && r.id && *r.id > 0 && *r.id < 1'000'000) return static_cast<int>(*r.id);
-  return game.id;
+  return game.florida_id;
 }
 
 bool Belongs(const Record& r, const Game& game, int id) {
@@ -472,17 +575,24 @@ bool Belongs(const Record& r, const Game& game, int id) {
 }
 
 void Describe(const Game& game, std::vector<Record> records, results::Model& m) {
+  const auto wanted = static_cast<std::size_t>(game.numbers);
   std::erase_if(records, [&](const Record& r) {
-    if (r.draw.numbers.size() == game.numbers) return false;
+    if (r.draw.numbers.size() == wanted) return false;
     engine::Diagnose("florida draw-games record of " + r.draw.date + " left out: " +
-                     std::to_string(r.draw.numbers.size()) + " numbers, not " + std::to_string(game.numbers));
+                     std::to_string(r.draw.numbers.size()) + " numbers, not " + std::to_string(wanted));
     return true;
   });
   if (records.empty()) throw AnswerError("no draw of the game in the answers");
+  for (Record& r : records) {
+    // A once-a-day game's DrawType says nothing; an extra ball is the game's.
+    if (game.times.empty()) r.draw.time.reset();
+    if (r.draw.bonus && game.extra) r.draw.bonus->name = std::string(game.extra->name);
+    else r.draw.bonus.reset();
+  }
   // Newest first (evening before midday), one record per draw.
   std::stable_sort(records.begin(), records.end(), [](const Record& a, const Record& b) {
     if (*a.draw.date_iso != *b.draw.date_iso) return *a.draw.date_iso > *b.draw.date_iso;
-    return a.draw.time == "evening" && b.draw.time != "evening";
+    return a.draw.time == results::kEvening && b.draw.time != results::kEvening;
   });
   records.erase(std::unique(records.begin(), records.end(),
                             [](const Record& a, const Record& b) {
@@ -493,30 +603,37 @@ void Describe(const Game& game, std::vector<Record> records, results::Model& m) 
   m.status = results::Status::Ok;
   m.failure.reset();
   m.source = std::string(kFloridaApi);
-  std::vector<std::string> notes;
-  if (game.screen == "Cash4Life")
-    notes.push_back("Cash4Life has ended: Florida's last Cash4Life draw was on 21 February 2026");
+  m.note.reset();
 
-  for (const Record& r : records) {
-    if (!r.next_jackpot && !r.next_jackpot_date) continue;
-    results::NextDraw next;
-    next.jackpot = r.next_jackpot;
-    if (r.next_jackpot_date) {
-      next.date = DayText(*r.next_jackpot_date);
-      next.date_iso = results::IsoDate(*r.next_jackpot_date);
+  if (!game.ended.empty()) {
+    // The game ended: no next draw, and its end said.
+    const engine::DateTime last = engine::ParseDate(*records.front().draw.date_iso);
+    m.note = std::string(game.caption) + " has ended: its last draw was on " + ShortDate(last);
+  } else {
+    for (const Record& r : records) {
+      if (!r.next_jackpot && !r.next_jackpot_date) continue;
+      results::NextDraw next;
+      next.jackpot = r.next_jackpot;
+      if (r.next_jackpot_date) {
+        next.date = DayText(*r.next_jackpot_date);
+        next.date_iso = results::IsoDate(*r.next_jackpot_date);
+      }
+      m.next_draw = next;
+      break;
     }
-    m.next_draw = next;
-    break;
   }
 
-  const std::size_t latest = game.pick ? 2 : 1;
+  // Pick shows the latest day's draws; a jackpot game its latest draw with
+  // its prizes, the draw before it (the same day's midday of a two-draw game
+  // too) heading the past draws.
+  const std::size_t latest = game.kind == results::Kind::Daily ? game.draws_a_day() : 1;
   for (std::size_t i = 0; i < records.size() && i < latest; ++i) {
     m.latest.push_back(std::move(records[i].draw));
-    AddXtra(records[i], m.latest.back(), notes);
+    AddMultiplierTiers(records[i], m.latest.back());
   }
   std::set<std::string> days;
   for (std::size_t i = latest; i < records.size(); ++i) {
-    if (game.pick) {
+    if (game.kind == results::Kind::Daily) {
       days.insert(*records[i].draw.date_iso);
       if (days.size() > kShownDays) break;
     } else if (m.past.size() == kShownDraws) {
@@ -524,11 +641,6 @@ void Describe(const Game& game, std::vector<Record> records, results::Model& m) 
     }
     records[i].draw.prizes.clear();
     m.past.push_back(std::move(records[i].draw));
-  }
-  if (!notes.empty()) {
-    std::string note;
-    for (const auto& n : notes) note += (note.empty() ? "" : "; ") + n;
-    m.note = note;
   }
 }
 

@@ -16,21 +16,12 @@
 
 #include "engine/date.h"
 #include "engine/http.h"
+#include "results/games.h"
 #include "results/model.h"
 
 namespace live::florida {
 
-struct Game {
-  std::string_view screen;
-  std::vector<std::string_view> names;  // GameName, upper case letters and digits only
-  int id;                               // the search id when no name matches
-  std::size_t numbers;                  // wn1..wnN
-  bool pick;                            // two draws a day, shown two at a time
-  int window_days;                      // how far back the search reaches
-};
-
-// The game of a Florida screen; nullptr for any other screen.
-const Game* FindGame(std::string_view screen);
+using results::Game;  // the games table's entry; florida() tells whether the service has it
 
 inline const engine::HttpHeader kPartnerHeader{"x-partner", "web"};
 
@@ -39,6 +30,11 @@ std::string SearchUrl(const std::string& base, int id, const engine::DateTime& f
                       const engine::DateTime& to);
 // "3-NOV-2026".
 std::string SearchDate(const engine::DateTime& day);
+// The window of the search request, known before any answer: the game's
+// history window back from its last draw when it ended, else from `today`.
+// The service answers every window within about two years of its newest
+// draw, and HTTP 400 for one older (the end of its history).
+std::pair<engine::DateTime, engine::DateTime> SearchWindow(const Game& game, const engine::DateTime& today);
 
 // Old records carry `"NumberPick": ,` (no value); that token becomes
 // `"NumberPick": null,` so the answer reads as JSON. Nothing else changes,
@@ -46,12 +42,19 @@ std::string SearchDate(const engine::DateTime& day);
 std::string Mend(std::string_view answer);
 
 struct Record {
-  std::string game_name;       // normalised (see Game::names); may be empty
+  std::string game_name;       // normalised (see Game::florida_names); may be empty
   std::optional<long long> id;
-  results::Draw draw;          // numbers, bonus, time and the prize rows
+  results::Draw draw;          // numbers, bonus, time (as DrawType gives it) and the prize rows
   std::optional<std::string> next_jackpot, next_jackpot_date;
-  // Lotto's XTRA prize tiers ("5-of-6_2x"), apart from the rows.
-  std::vector<std::pair<std::string, results::PrizeRow>> xtra_tiers;
+  // Lotto's multiplier tiers ("5-of-6_2x": the winners whose tickets carry
+  // 2X), by multiplier ("2X"), apart from the rows; `amount` in dollars.
+  struct MultiplierTier {
+    std::string level, multiplier;
+    std::optional<long long> winners;
+    std::optional<double> amount;
+    std::optional<std::string> winners_text, prize_text;
+  };
+  std::vector<MultiplierTier> multiplier_tiers;
 };
 
 // The records of an answer (mended first). Throws AnswerError when the answer
@@ -67,7 +70,10 @@ int SearchId(const std::vector<Record>& latest, const Game& game);
 bool Belongs(const Record& record, const Game& game, int id);
 
 // Fills the draw data of `m` (latest, past, next draw, note) from the records
-// of the game. Throws AnswerError when there is no draw.
+// of the game: newest first, one record a draw, every prize tier of the
+// latest draw in a row ordered by level (a level's multiplier tiers in one
+// row: its winners in total and by multiplier, its prize as the fixed amount
+// times the multiplier). Throws AnswerError when there is no draw.
 void Describe(const Game& game, std::vector<Record> records, results::Model& m);
 
 }  // namespace live::florida

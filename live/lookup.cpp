@@ -35,16 +35,19 @@ engine::DateTime Today() {
 }  // namespace
 
 Lookup::Lookup(engine::HttpClient& http, const Bases& bases, std::string screen, std::string game)
-    : http_(http), bases_(bases) {
+    : http_(http), bases_(bases), game_(results::FindGame(screen)) {
   model_.screen = std::move(screen);
   model_.game = std::move(game);
   model_.status = results::Status::Loading;
-  if (florida::FindGame(model_.screen)) {
+  if (game_ && game_->florida()) {
     model_.source = std::string(kFloridaApi);
+    const auto [from, to] = florida::SearchWindow(*game_, Today());
     download_ = http_.Get(florida::LatestUrl(bases_.florida_api), {florida::kPartnerHeader});
-  } else if (const ny::Game* g = ny::FindGame(model_.screen)) {
+    search_ = http_.Get(florida::SearchUrl(bases_.florida_api, game_->florida_id, from, to),
+                        {florida::kPartnerHeader});
+  } else if (game_ && game_->new_york()) {
     model_.source = std::string(kNyOpenData);
-    download_ = http_.Get(ny::Url(bases_.ny_data, *g));
+    download_ = http_.Get(ny::Url(bases_.ny_data, *game_));
   } else {
     FailAnswer(nullptr, results::Step::Page, "no service carries the draws of " + model_.screen);
   }
@@ -54,48 +57,37 @@ Lookup::~Lookup() = default;
 
 bool Lookup::Poll() {
   if (done_) return true;
-  if (!download_ || !download_->done()) return false;
+  if (!download_ || !download_->done() || (search_ && !search_->done())) return false;
   const std::unique_ptr<engine::Download> d = std::move(download_);
-  if (const florida::Game* g = florida::FindGame(model_.screen)) {
-    if (step_ == results::Step::Page) {
-      if (d->error()) return FailDownload(*d, step_, "the latest draws"), true;
-      try {
-        auto records = florida::ParseRecords(d->text());
-        search_id_ = florida::SearchId(records, *g);
-        std::erase_if(records, [&](const auto& r) { return !florida::Belongs(r, *g, search_id_); });
-        latest_ = std::move(records);
-      } catch (const AnswerError& e) {
-        return FailAnswer(d.get(), step_, e.what()), true;
-      }
-      engine::DateTime to = Today();
-      if (!latest_.empty()) {
-        const auto newest = std::max_element(latest_.begin(), latest_.end(), [](const auto& a, const auto& b) {
-          return *a.draw.date_iso < *b.draw.date_iso;
-        });
-        to = engine::ParseDate(*newest->draw.date_iso);
-      }
-      step_ = results::Step::History;
-      download_ = http_.Get(
-          florida::SearchUrl(bases_.florida_api, search_id_, engine::AddDays(to, -g->window_days), to),
-          {florida::kPartnerHeader});
-      // A quick answer may have come in already, while the request was put on the wire.
-      return Poll();
-    }
-    if (d->error()) return FailDownload(*d, step_, "the game's past draws"), true;
+  if (game_->florida()) {
+    const std::unique_ptr<engine::Download> s = std::move(search_);
+    if (d->error()) return FailDownload(*d, results::Step::Page, "the latest draws"), true;
+    // An ended game's window lies back at its end; HTTP 400 for it (a window
+    // older than the service keeps, about two years before its newest draw)
+    // is the end of the service's history, no failure.
+    const bool past_history = !game_->ended.empty() && s->error() &&
+                              s->failure() == engine::HttpFailure::HttpStatus && s->status() == 400;
+    if (s->error() && !past_history) return FailDownload(*s, results::Step::History, "the game's past draws"), true;
+    results::Step step = results::Step::Page;
     try {
-      auto records = std::move(latest_);
-      for (auto& r : florida::ParseRecords(d->text()))
-        if (florida::Belongs(r, *g, search_id_)) records.push_back(std::move(r));
-      florida::Describe(*g, std::move(records), model_);
+      auto records = florida::ParseRecords(d->text());
+      const int id = florida::SearchId(records, *game_);
+      std::erase_if(records, [&](const auto& r) { return !florida::Belongs(r, *game_, id); });
+      if (!past_history) {
+        step = results::Step::History;
+        for (auto& r : florida::ParseRecords(s->text()))
+          if (florida::Belongs(r, *game_, id)) records.push_back(std::move(r));
+      }
+      florida::Describe(*game_, std::move(records), model_);
     } catch (const AnswerError& e) {
-      return FailAnswer(d.get(), step_, e.what()), true;
+      return FailAnswer(step == results::Step::Page ? d.get() : s.get(), step, e.what()), true;
     }
-  } else if (const ny::Game* ny_game = ny::FindGame(model_.screen)) {
-    if (d->error()) return FailDownload(*d, step_, "the latest draws"), true;
+  } else {
+    if (d->error()) return FailDownload(*d, results::Step::Page, "the latest draws"), true;
     try {
-      ny::Describe(*ny_game, d->text(), model_);
+      ny::Describe(*game_, d->text(), model_);
     } catch (const AnswerError& e) {
-      return FailAnswer(d.get(), step_, e.what()), true;
+      return FailAnswer(d.get(), results::Step::Page, e.what()), true;
     }
   }
   done_ = true;
@@ -154,6 +146,7 @@ void Lookup::FailAnswer(const engine::Download* d, results::Step step, const std
 void Lookup::GiveUp() {
   if (done_) return;
   download_.reset();
+  search_.reset();
   model_.note = "gave up waiting for " + results::RoadName(model_.source, model_.screen);
   done_ = true;
 }

@@ -14,14 +14,15 @@
 #include "engine/http.h"
 #include "live/florida_api.h"
 #include "live/service.h"
-#include <vector>
+#include "results/games.h"
 #include "results/model.h"
 
 namespace live {
 
 // One screen's lookup, moved along by Poll() after the client's own Poll()
 // (so a front end can drive it from its frame loop). Florida: the latest
-// draws of every game, then a search of the game's draws before them; New
+// draws of every game and a search of the game's draws before them, both
+// sent at once (the search id and window come from the games table); New
 // York: one request.
 class Lookup {
  public:
@@ -49,10 +50,9 @@ class Lookup {
   engine::HttpClient& http_;
   Bases bases_;
   results::Model model_;
-  std::unique_ptr<engine::Download> download_;
-  results::Step step_ = results::Step::Page;
-  std::vector<florida::Record> latest_;  // the Florida latest answer's records of the game
-  int search_id_ = 0;
+  const results::Game* game_ = nullptr;
+  std::unique_ptr<engine::Download> download_;  // the latest draws (New York: the rows)
+  std::unique_ptr<engine::Download> search_;    // Florida: the search of the past draws
   bool done_ = false;
 };
 

@@ -13,11 +13,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr Game kGames[] = {
-    {"PowerBall", "d6yy-54nr", "", "Power Ball", "Power Play"},
-    {"MegaMillionsResults", "5xaw-6ayf", "mega_ball", "Mega Ball", "Megaplier"},
-};
-constexpr std::size_t kMainNumbers = 5;
 constexpr int kRows = 10;
 
 bool Digits(std::string_view s) {
@@ -54,34 +49,31 @@ std::optional<results::Draw> ReadRow(const Json& row, const Game& g, std::size_t
   std::vector<std::string> words = Words(*numbers);
   if (!std::all_of(words.begin(), words.end(), [](const std::string& w) { return Digits(w); }))
     return skip("winning_numbers \"" + *numbers + "\" are not numbers");
+  const auto count = static_cast<std::size_t>(g.numbers);
+  const std::string extra_name(g.extra ? g.extra->name : "");
   std::optional<std::string> bonus;
-  if (!g.bonus_field.empty()) bonus = TextOf(row, g.bonus_field);
-  if (!bonus && words.size() == kMainNumbers + 1) {
+  if (!g.ny_extra_field.empty()) bonus = TextOf(row, g.ny_extra_field);
+  if (!bonus && g.ny_extra_field.empty() && words.size() == count + 1) {
     bonus = words.back();
     words.pop_back();
   }
-  if (words.size() != kMainNumbers || !bonus || !Digits(*bonus))
-    return skip("winning_numbers \"" + *numbers + "\" are not five numbers and a " + std::string(g.bonus_name));
+  if (words.size() != count || !bonus || !Digits(*bonus))
+    return skip("winning_numbers \"" + *numbers + "\" are not " + std::to_string(count) + " numbers and a " +
+                extra_name);
   d.numbers = std::move(words);
-  d.bonus = results::Named{std::string(g.bonus_name), *bonus};
+  d.bonus = results::Named{extra_name, *bonus};
   // "4" or "04" reads "4X", as the results pages write it.
-  if (const auto m = TextOf(row, "multiplier"); m && Digits(*m)) {
+  if (const auto m = TextOf(row, "multiplier"); m && Digits(*m) && !g.multiplier.empty()) {
     const auto n = std::stoi(*m);
-    if (n > 0) d.multiplier = results::Named{std::string(g.multiplier_name), std::to_string(n) + "X"};
+    if (n > 0) d.multiplier = results::Named{std::string(g.multiplier), std::to_string(n) + "X"};
   }
   return d;
 }
 
 }  // namespace
 
-const Game* FindGame(std::string_view screen) {
-  for (const Game& g : kGames)
-    if (g.screen == screen) return &g;
-  return nullptr;
-}
-
 std::string Url(const std::string& base, const Game& g) {
-  return base + "/resource/" + std::string(g.dataset) + ".json?$order=draw_date%20DESC&$limit=" +
+  return base + "/resource/" + std::string(g.ny_dataset) + ".json?$order=draw_date%20DESC&$limit=" +
          std::to_string(kRows);
 }
 

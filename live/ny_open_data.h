@@ -3,25 +3,21 @@
 //   GET /resource/<dataset>.json?$order=draw_date DESC&$limit=10
 // Rows of strings: draw_date ("2026-09-28T00:00:00.000"), winning_numbers
 // ("17 21 29 42 49 07"; Powerball's sixth is the Powerball), multiplier
-// (may be absent), and for Mega Millions mega_ball. No jackpot.
+// ("04"; the key may be missing: Mega Millions rows have none since
+// 2025-04-08, when its tickets began to carry their own multiplier), and for
+// Mega Millions mega_ball. No jackpot. Powerball's recent rows also carry
+// double_play_winning_numbers, the Double Play draw: it is another draw of
+// another prize table and is left out of the model.
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "results/games.h"
 #include "results/model.h"
 
 namespace live::ny {
 
-struct Game {
-  std::string_view screen;
-  std::string_view dataset;
-  std::string_view bonus_field;  // empty: the bonus is the last of winning_numbers
-  std::string_view bonus_name;
-  std::string_view multiplier_name;
-};
-
-// The game of a Powerball or Mega Millions screen; nullptr for any other.
-const Game* FindGame(std::string_view screen);
+using results::Game;  // the games table's entry; new_york() tells whether the data has it
 
 std::string Url(const std::string& base, const Game& game);
 

@@ -19,6 +19,7 @@
 #include "services/ad_settings.h"
 #include "services/banner.h"
 #include "tests/support/loopback_site.h"
+#include "tests/support/refused_port.h"
 
 namespace {
 
@@ -71,7 +72,8 @@ TEST_F(AppTest, EveryMenuButtonLoadsItsGame) {
       {"GotoPick4", "Pick4"},
       {"GotoPick5", "Pick5"},
   };
-  UseSites("http://127.0.0.1:1");
+  const testing_support::RefusedPort refused;  // nothing answers there
+  UseSites(refused.base());
   for (const auto& [button, screen] : handlers) {
     Open("MainMenu");
     engine_.screen()->Press(button);
@@ -84,7 +86,8 @@ TEST_F(AppTest, EveryMenuButtonLoadsItsGame) {
 }
 
 TEST_F(AppTest, BackReturnsToTheMenuFromEveryGameAndQuitsFromTheMenu) {
-  UseSites("http://127.0.0.1:1");
+  const testing_support::RefusedPort refused;  // nothing answers there
+  UseSites(refused.base());
   for (const char* game : {"Lotto", "Pick3", "PowerBall", "Cash4Life"}) {
     Open(game);
     engine_.Frame();
@@ -211,7 +214,8 @@ TEST_F(AppTest, ControllerGoneBeforeTheTokenLeavesNoHandler) {
 }
 
 TEST_F(AppTest, MenuAndGamesRequestOneBottomBannerAfterInitialising) {
-  UseSites("http://127.0.0.1:1");
+  const testing_support::RefusedPort refused;  // nothing answers there
+  UseSites(refused.base());
   std::size_t opened = 0;
   for (const char* screen : {"MainMenu", "Lotto"}) {
     Open(screen);

@@ -215,8 +215,9 @@ TEST(Check, NamesPickScreensInAnyCaseAndUnknownNamesAreRefused) {
               t.rows.contains("PowerBall"));
   EXPECT_THAT(t.lines.back(), StartsWith("3 of 3 screens ok"));
 
+  const testing_support::RefusedPort refused;
   for (const std::string name : {"Lottery", "MainMenu", ""}) {
-    const auto bad = RunProgram({"--check", "--florida-base", "http://127.0.0.1:1", "Pick2", name});
+    const auto bad = RunProgram({"--check", "--florida-base", refused.base(), "Pick2", name});
     EXPECT_EQ(bad.status, 2) << name;
     EXPECT_EQ(bad.out, "");
     EXPECT_THAT(bad.err, StartsWith("lottery: no game screen named \"" + name + "\""));

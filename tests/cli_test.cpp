@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/loopback_site.h"
+#include "tests/support/refused_port.h"
 #include "tests/support/screen_run.h"
 
 namespace {
@@ -47,9 +48,10 @@ TEST(CommandLine, SampleRunsOfflineAndPrintsTheJsonContract) {
 
 TEST(CommandLine, FlagWinsOverVariableAndVerboseExplainsFailures) {
   testing_support::LoopbackSite site;  // serves nothing: every page is a 404
+  const testing_support::RefusedPort refused;
   const auto run = RunProgram({"--headless", "--json", "--screen", "Lotto", "--verbose",
                                "--florida-base", site.base()},
-                              {"LOTTERY_FLORIDA_BASE=http://127.0.0.1:1"});
+                              {"LOTTERY_FLORIDA_BASE=" + refused.base()});
   EXPECT_EQ(run.status, 1);
   EXPECT_THAT(run.err, HasSubstr(site.base() + "/lotto: HTTP error status: HTTP 404"));
   const auto json = nlohmann::json::parse(run.out);

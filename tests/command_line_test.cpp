@@ -16,7 +16,9 @@
 #include <thread>
 
 #include "app/navigation.h"
+#include "results/games.h"
 #include "tests/support/loopback_site.h"
+#include "tests/support/refused_port.h"
 #include "tests/support/screen_run.h"
 
 extern char** environ;
@@ -115,13 +117,16 @@ TEST(CommandLine, AScreenNameAsTheArgumentInAnyCase) {
 }
 
 TEST(CommandLine, SampleWinsOverTheBaseVariables) {
+  const testing_support::RefusedPort refused;
   const auto run = RunProgram({"--sample", "--screen", "Lotto", "--json"},
-                              {"LOTTERY_FLORIDA_BASE=http://127.0.0.1:1",
-                               "LOTTERY_ILLINOIS_BASE=http://127.0.0.1:1"});
+                              {"LOTTERY_FLORIDA_BASE=" + refused.base(),
+                               "LOTTERY_ILLINOIS_BASE=" + refused.base(),
+                               "LOTTERY_FLORIDA_API_BASE=" + refused.base(),
+                               "LOTTERY_NY_DATA_BASE=" + refused.base()});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(nlohmann::json::parse(run.out)["labels"]["GameJackpotObj"], "$2 Million");
   const auto multistate = RunProgram({"--sample", "--screen", "PowerBall"},
-                                     {"LOTTERY_ILLINOIS_BASE=http://127.0.0.1:1"});
+                                     {"LOTTERY_ILLINOIS_BASE=" + refused.base()});
   EXPECT_EQ(multistate.status, 0) << multistate.err;
 
   // A bad value of a variable names the variable.
@@ -157,6 +162,133 @@ TEST(CommandLine, TimeOutMessageGivesTheSecondsAsWritten) {
   release = true;
   EXPECT_EQ(run.status, 3);
   EXPECT_THAT(run.err, HasSubstr("gave up waiting after 0.5 s\n"));
+}
+
+// Flags that mean nothing together, or in the mode given, are refused with
+// one line naming both; so are values a run would trip over later. Each
+// case: the arguments, the environment, the line's text.
+TEST(CommandLine, CombinationsThatCannotMeanAnythingAreRefused) {
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{"--serve", "--json", "lotto"}, {}, "--json cannot be used with --serve"},
+      {{"--serve", "127.0.0.1:0", "lotto"}, {}, "a screen name (\"lotto\") cannot be used with --serve"},
+      {{"--serve", "--screen", "Lotto"}, {}, "--screen cannot be used with --serve"},
+      {{"--serve", "--check"}, {}, "--check cannot be used with --serve"},
+      {{"--check", "--serve"}, {}, "--check cannot be used with --serve"},
+      {{"--serve", "--quiet"}, {}, "--quiet cannot be used with --serve"},
+      {{"--serve", "--verbose"}, {}, "--verbose cannot be used with --serve"},
+      {{"--serve", "--prefs", "/tmp/p.json"}, {}, "--prefs cannot be used with --serve"},
+      {{"--cache-seconds", "5", "lotto"}, {}, "--cache-seconds needs --serve"},
+      {{"--check", "--cache-seconds", "5"}, {}, "--cache-seconds cannot be used with --check"},
+      {{"--check", "--log", "/tmp/log.txt"}, {}, "--log cannot be used with --check"},
+      {{"--check", "--prefs", "/tmp/p.json"}, {}, "--prefs cannot be used with --check"},
+      {{"--source", "bogus", "lotto"}, {}, "--source must be auto, pages or live, not \"bogus\""},
+      {{"lotto"}, {"LOTTERY_SOURCE=Bogus"}, "LOTTERY_SOURCE must be auto, pages or live, not \"Bogus\""},
+      {{"--prefs", "", "lotto"}, {}, "--prefs needs a file name"},
+      {{"--prefs", "/nonexistent-dir/sub/prefs.json", "lotto"}, {},
+       "--prefs: /nonexistent-dir/sub/prefs.json cannot be created: there is no folder /nonexistent-dir/sub"},
+      {{"--prefs", "/proc/nope/prefs.json", "lotto"}, {}, "there is no folder /proc/nope"},
+      {{"--prefs", "/proc/prefs.json", "lotto"}, {}, "/proc/prefs.json cannot be created in /proc ("},
+      {{"lotto"}, {"LOTTERY_PREFS=/nonexistent-dir/prefs.json"}, "LOTTERY_PREFS: /nonexistent-dir/prefs.json"},
+  };
+  for (const auto& c : cases) {
+    const auto run = RunProgram(c.args, c.env);
+    const std::string what = ::testing::PrintToString(c.args) + " " + ::testing::PrintToString(c.env);
+    EXPECT_EQ(run.status, 2) << what;
+    EXPECT_THAT(run.err, ::testing::StartsWith("lottery: ")) << what;
+    EXPECT_THAT(run.err, HasSubstr(c.message)) << what;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << what << ": " << run.err;
+    EXPECT_EQ(run.out, "") << what;
+  }
+  EXPECT_FALSE(std::filesystem::exists("/nonexistent-dir"));
+}
+
+TEST(CommandLine, HelpSaysSampleWinsOverAllFourBases) {
+  const auto help = RunProgram({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_THAT(help.out, HasSubstr("--sample wins over all four base\nvariables: both websites and both data services"));
+  EXPECT_THAT(help.out, HasSubstr("a flag the mode would ignore"));
+}
+
+TEST(CommandLine, SourceValuesInAnyCase) {
+  for (const std::vector<std::string>& source :
+       {std::vector<std::string>{"--source", "LIVE"}, {"--source", "Live"}}) {
+    auto args = source;
+    args.insert(args.end(), {"--sample", "--screen", "Pick3", "--json"});
+    const auto run = RunProgram(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(nlohmann::json::parse(run.out)["results"]["source"], "florida-api");
+  }
+  const auto env = RunProgram({"--sample", "--screen", "Pick3", "--json"}, {"LOTTERY_SOURCE=LIVE"});
+  ASSERT_EQ(env.status, 0) << env.err;
+  EXPECT_EQ(nlohmann::json::parse(env.out)["results"]["source"], "florida-api");
+}
+
+// --quiet means one thing wherever it is accepted: only what is wrong is
+// printed beside the output asked for, nothing when all is well.
+TEST(CommandLine, QuietCheckWithJsonPrintsOnlyTheScreensNotOk) {
+  const testing_support::RefusedPort refused;
+  const auto all_ok = RunProgram({"--check", "--json", "--quiet", "--sample", "Lotto", "PowerBall"});
+  EXPECT_EQ(all_ok.status, 0) << all_ok.err;
+  EXPECT_EQ(all_ok.out, "");
+  const auto one_bad = RunProgram({"--check", "--json", "--quiet", "--sample", "--source", "pages",
+                                   "--florida-base", refused.base(), "Lotto", "PowerBall"});
+  EXPECT_EQ(one_bad.status, 1) << one_bad.err;
+  const auto json = nlohmann::json::parse(one_bad.out);
+  ASSERT_EQ(json.size(), 1u) << one_bad.out;
+  EXPECT_EQ(json[0]["screen"], "Lotto");
+  EXPECT_EQ(json[0]["status"], "failed");
+}
+
+TEST(CommandLine, ATimeOutSaysOnStderrWhatWasStillWaitingAndForHowLong) {
+  testing_support::LoopbackSite site;
+  std::atomic<bool> release{false};
+  site.Handle("/lotto", [&](const httplib::Request&, httplib::Response& res) {
+    for (int i = 0; i < 300 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    res.set_content("late", "text/html");
+  });
+  const std::vector<std::string> args = {"--screen", "Lotto", "--timeout", "0.3", "--source", "pages",
+                                         "--florida-base", site.base()};
+  const auto run = RunProgram(args);
+  EXPECT_EQ(run.status, 3);
+  EXPECT_EQ(run.err, "lottery: Lotto: gave up after 0.3 s (--timeout), still waiting for " +
+                         site.base() + "/lotto\n");
+  auto quiet_args = args;
+  quiet_args.push_back("--quiet");
+  const auto quiet = RunProgram(quiet_args);
+  release = true;
+  EXPECT_EQ(quiet.status, 3);
+  EXPECT_EQ(quiet.err, "");
+
+  // Only the launch screen's timer left: no failure, but a word on what the
+  // printed screen is and how to get the one it opens.
+  const auto launch = RunProgram({"--screen", "Launch", "--timeout", "0.2", "--sample"});
+  EXPECT_EQ(launch.status, 0) << launch.err;
+  EXPECT_THAT(launch.err, ::testing::MatchesRegex(
+                              "lottery: Launch: printed as it stood after 0.2 s \\(--timeout\\) with "
+                              "its timer still to come, due [0-9.]+ s later; without --timeout the run "
+                              "waits for it and prints the screen it opens\n"));
+}
+
+// The bash completion's screens are written in by the build from the games
+// table: every screen a person can name, no other.
+TEST(Completion, OffersTheScreensOfTheGamesTable) {
+  std::ifstream in(LOTTERY_COMPLETION);
+  ASSERT_TRUE(in) << LOTTERY_COMPLETION;
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  const std::string mark = "local screens=\"";
+  const auto at = text.find(mark);
+  ASSERT_NE(at, std::string::npos) << text;
+  const auto start = at + mark.size();
+  std::string expected;
+  for (const std::string& name : app::ScreenNames()) expected += (expected.empty() ? "" : " ") + name;
+  EXPECT_EQ(text.substr(start, text.find('"', start) - start), expected);
+  for (const results::Game& g : results::Games())
+    EXPECT_THAT(expected, HasSubstr(std::string(g.screen)));
 }
 
 // The program started with stdout to a file, stopped by `sig` once its first

@@ -20,8 +20,10 @@
 #include "live/lookup.h"
 #include "live/ny_open_data.h"
 #include "live/service.h"
+#include "frontends/sample_server/sample_answers.h"
 #include "results/sources.h"
 #include "tests/support/loopback_site.h"
+#include "tests/support/refused_port.h"
 #include "tests/support/screen_run.h"
 #include "tests/support/tls_certs.h"
 
@@ -37,6 +39,18 @@ using Json = nlohmann::json;
 using Texts = std::vector<std::string>;
 
 std::string Sample(const std::string& path) { return ReadSourceFile("data/sample-site/" + path); }
+
+// The sample world's answer of a data service (see sample_answers.h).
+std::optional<sample_server::ServiceAnswer> SampleAnswer(const std::string& path,
+                                                         const std::multimap<std::string, std::string>& params) {
+  return sample_server::AnswerService(
+      path,
+      [&](const std::string& name) {
+        const auto it = params.find(name);
+        return it == params.end() ? std::string() : it->second;
+      },
+      "web");
+}
 
 // Copies of both services on one HTTPS loopback server, answering with the
 // bundled sample answers unless a test sets its own answer for a path. The
@@ -61,12 +75,8 @@ class FakeServices {
       Answer a{404, R"({"message":"no such resource"})"};
       if (const auto it = answers_.find(req.path); it != answers_.end()) {
         a = it->second;
-      } else if (req.path == "/drawgamesapp/getLatestDrawGames") {
-        a = {200, Sample("drawgamesapp/getLatestDrawGames.json")};
-      } else if (req.path == "/drawgamesapp/searchgames") {
-        a = {200, Sample("drawgamesapp/searchgames/" + req.get_param_value("id") + ".json")};
-      } else if (req.path.starts_with("/resource/")) {
-        a = {200, Sample(req.path.substr(1))};
+      } else if (const auto sample = SampleAnswer(req.path, req.params)) {
+        a = {sample->status, sample->body};
       }
       res.status = a.status;
       res.set_content(a.body, "application/json");
@@ -114,6 +124,12 @@ LiveRun Program(const Texts& args, const Texts& env = {}) {
 
 Texts Numbers(const Json& draw) { return draw["numbers"].get<Texts>(); }
 
+std::string Joined(const Texts& words) {
+  std::string out;
+  for (const auto& w : words) out += (out.empty() ? "" : " ") + w;
+  return out;
+}
+
 // ---- what the served answers hold, read with the plainest means ----------
 
 // A Florida record as the test reads it: date "yyyy-mm-dd", time, numbers.
@@ -126,11 +142,27 @@ struct Expected {
   }
 };
 
-std::vector<Expected> FloridaDraws(const std::string& game_name, int id) {
+// The sample answer of a request target ("/path?a=1&b=2"), its values as they are.
+std::string SampleOf(const std::string& target) {
+  const std::size_t q = target.find('?');
+  std::multimap<std::string, std::string> params;
+  if (q != std::string::npos)
+    for (std::istringstream query(target.substr(q + 1)); !query.eof();) {
+      std::string pair;
+      std::getline(query, pair, '&');
+      const std::size_t eq = pair.find('=');
+      params.emplace(pair.substr(0, eq), eq == std::string::npos ? "" : engine::text::ReplaceAll(pair.substr(eq + 1), "%20", " "));
+    }
+  const auto answer = SampleAnswer(target.substr(0, q), params);
+  EXPECT_TRUE(answer && answer->status == 200) << target;
+  return answer ? answer->body : "";
+}
+
+// The draws of the game in the sample answers of the Florida requests the program made.
+std::vector<Expected> FloridaDraws(const std::string& game_name, const Texts& requests) {
   std::set<Expected> draws;
-  for (const std::string& file : {std::string("drawgamesapp/getLatestDrawGames.json"),
-                                  "drawgamesapp/searchgames/" + std::to_string(id) + ".json"}) {
-    const std::string text = engine::text::ReplaceAll(Sample(file), R"("NumberPick": ,)", R"("NumberPick": null,)");
+  for (const std::string& target : requests) {
+    const std::string text = engine::text::ReplaceAll(SampleOf(target), R"("NumberPick": ,)", R"("NumberPick": null,)");
     for (const Json& r : Json::parse(text)) {
       if (r["GameName"] != game_name) continue;
       const std::string date = r["DrawDate"];  // "MM/DD/YYYY ..."
@@ -185,7 +217,7 @@ TEST_P(FloridaLive, EveryScreenShowsTheServiceDrawsNewestFirstWithoutRepeats) {
   // The pages were not read: the labels stay as the layout made them.
   EXPECT_EQ(run.json["log"], Json::array());
 
-  const auto expected = FloridaDraws(g.name, g.id);
+  const auto expected = FloridaDraws(g.name, services.requests());
   const std::size_t latest = g.pick ? 2 : 1;
   ASSERT_EQ(r["latest"].size(), latest);
   std::vector<Json> shown(r["latest"].begin(), r["latest"].end());
@@ -230,12 +262,23 @@ TEST(FloridaLive, LottoCarriesItsPrizeRowsJackpotAndTheSearchWindow) {
   EXPECT_EQ(r["next_draw"], Json({{"date", "12/23/2026"}, {"date_iso", "2026-12-23"}, {"jackpot", "$3.5 Million"}}));
   const Json& prizes = r["latest"][0]["prizes"];
   ASSERT_EQ(prizes.size(), 5u);
-  EXPECT_EQ(prizes[1], Json({{"level", "5-of-6"}, {"winners", "12"}, {"prize", "$4,812.50"}}));
+  // Levels 5 to 3 come as multiplier tiers only: one row each, its winners
+  // in total and by the multiplier on the tickets, its prize the fixed
+  // amount times that multiplier.
+  EXPECT_EQ(prizes[1], Json::parse(R"({"level":"5-of-6","winners":"12","prize":"$3,000 \u00d7 multiplier",
+    "winners_by_multiplier":[{"multiplier":"2X","winners":"6"},{"multiplier":"3X","winners":"3"},
+    {"multiplier":"4X","winners":"2"},{"multiplier":"5X","winners":"1"},{"multiplier":"10X","winners":"0"}]})"));
   EXPECT_EQ(prizes[3]["winners"], "11,684");
   EXPECT_EQ(prizes[4]["prize"], "Free Quick Pick");
-  // The sample lists the XTRA prizes of several multipliers: they stay out, said so.
-  EXPECT_THAT(r["note"].get<std::string>(), HasSubstr("XTRA prizes are left out"));
-  EXPECT_EQ(services.requests().at(1), "/drawgamesapp/searchgames?id=3&startDate=20-OCT-2026&endDate=19-DEC-2026");
+  EXPECT_TRUE(r["note"].is_null());
+  // The search went out beside the latest draws, its window the games
+  // table's 60 days back from today.
+  const engine::DateTime today{std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()), {}};
+  EXPECT_THAT(services.requests(),
+              testing::UnorderedElementsAre("/drawgamesapp/getLatestDrawGames",
+                                            "/drawgamesapp/searchgames?id=3&startDate=" +
+                                                live::florida::SearchDate(engine::AddDays(today, -60)) +
+                                                "&endDate=" + live::florida::SearchDate(today)));
 }
 
 TEST(FloridaLive, Cash4LifeSaysTheGameEnded) {
@@ -264,7 +307,7 @@ TEST(NyOpenDataLive, PowerballAndMegaMillionsShowTheRowsNewestFirstWithTheExtraB
     const Json& r = run.results();
     EXPECT_EQ(r["source"], "ny-open-data");
     EXPECT_TRUE(r["jackpot"].is_null());
-    const Json rows = Json::parse(Sample(std::string("resource/") + c.dataset + ".json"));
+    const Json rows = Json::parse(SampleOf(std::string("/resource/") + c.dataset + ".json?$order=draw_date DESC&$limit=10"));
     // The newest row is the latest draw; the past draws are the others.
     ASSERT_EQ(r["latest"].size(), 1u);
     ASSERT_EQ(r["past"].size() + 1, rows.size());
@@ -289,6 +332,145 @@ TEST(NyOpenDataLive, PowerballAndMegaMillionsShowTheRowsNewestFirstWithTheExtraB
     }
     EXPECT_EQ(services.requests(), Texts{std::string("/resource/") + c.dataset +
                                          ".json?$order=draw_date%20DESC&$limit=10"});
+  }
+}
+
+// ---- the record shapes the real Florida service sends ----------------------
+
+// A Florida record: `numbers` as DrawNumbers entries, `rest` the fields after them.
+std::string Rec(const std::string& game, const std::string& date, const std::string& type,
+                const std::string& numbers, const std::string& rest = R"("Tiers":[])") {
+  return R"({"GameName":")" + game + R"(","DrawDate":")" + date + R"( 12:00:00 AM","DrawType":")" + type +
+         R"(","DrawNumbers":[)" + numbers + "]," + rest + "}";
+}
+std::string Wn(std::initializer_list<int> picks) {
+  std::string out;
+  int k = 0;
+  for (const int p : picks) {
+    out += std::string(k ? "," : "") + R"({"NumberPick":)" + std::to_string(p) + R"(,"NumberType":"wn)";
+    out += std::to_string(++k) + "\"}";
+  }
+  return out;
+}
+
+TEST(FloridaRecordShapes, EveryDrawAndEveryTierOfTheAnswerIsShownWithPrizesInDollars) {
+  struct Draw {
+    const char* iso;
+    const char* time;  // "" for none
+    const char* numbers;
+  };
+  struct Prize {
+    const char* level;
+    const char* winners;
+    const char* prize;
+    const char* by_multiplier;  // "2X:6 3X:3", "" for none
+  };
+  struct Case {
+    const char* name;
+    const char* screen;
+    std::string latest, search;
+    std::vector<Draw> draws;  // latest, then past
+    std::vector<Prize> prizes;
+    const char* jackpot;  // next_draw's, "" for none
+  };
+  const std::string six = Wn({1, 2, 3, 4, 5, 6});
+  const std::string lotto_tiers = R"("NextJackpotAmount":"$3.5 Million","NextJackpotDate":"12/23/2026 12:00:00 AM",
+    "Tiers":[{"PrizeLevel":"3-of-6_2x","Winners":4044,"PrizeAmount":10},{"PrizeLevel":"5-of-6_10x","Winners":1,"PrizeAmount":30000},
+             {"PrizeLevel":"2-of-6","Winners":91257,"PrizeAmount":"Free Ticket"},{"PrizeLevel":"5-of-6_2x","Winners":6,"PrizeAmount":6000.0},
+             {"PrizeLevel":"4-of-6_3x","Winners":"188","PrizeAmount":"150"},{"PrizeLevel":"6-of-6","Winners":0,"PrizeAmount":0},
+             {"PrizeLevel":"5-of-6_3x","Winners":3,"PrizeAmount":"$9,000.00"},{"PrizeLevel":"3-of-6_5x","Winners":1348,"PrizeAmount":25}])";
+  const Case cases[] = {
+      {"Lotto's levels 5, 4 and 3 only as multiplier tiers, in no order", "Lotto",
+       "[" + Rec("LOTTO", "12/19/2026", "EVENING", six, lotto_tiers) + "]", "[]",
+       {{"2026-12-19", "", "1 2 3 4 5 6"}},
+       {{"6-of-6", "0", "$0.00", ""},
+        {"5-of-6", "10", "$3,000 \u00d7 multiplier", "2X:6 3X:3 10X:1"},
+        {"4-of-6", "188", "$50 \u00d7 multiplier", "3X:188"},
+        {"3-of-6", "5,392", "$5 \u00d7 multiplier", "2X:4,044 5X:1,348"},
+        {"2-of-6", "91,257", "Free Ticket", ""}},
+       "$3.5 Million"},
+      {"Fantasy 5's amounts as number strings and numbers, in another order, no jackpot available", "Fantasy5",
+       "[" + Rec("FANTASY 5", "12/22/2026", "EVENING", Wn({2, 11, 17, 29, 34}),
+                 R"("NextJackpotAmount":"Not Available","Tiers":[{"PrizeLevel":"2-of-5","Winners":95870,"PrizeAmount":"Free Quick Pick"},
+                    {"PrizeLevel":"3-of-5","Winners":9114,"PrizeAmount":"10.5"},{"PrizeLevel":"5-of-5","Winners":1,"PrizeAmount":"54516.6"},
+                    {"PrizeLevel":"4-of-5","Winners":298,"PrizeAmount":117}])") +
+           "," + Rec("FANTASY 5", "12/22/2026", "MIDDAY", Wn({3, 8, 13, 33, 34})) + "]",
+       "[" + Rec("FANTASY 5", "12/21/2026", "MIDDAY", Wn({5, 6, 11, 18, 19})) + "," +
+           Rec("FANTASY 5", "12/21/2026", "EVENING", Wn({1, 3, 14, 19, 31})) + "]",
+       {{"2026-12-22", "evening", "2 11 17 29 34"}, {"2026-12-22", "midday", "3 8 13 33 34"},
+        {"2026-12-21", "evening", "1 3 14 19 31"}, {"2026-12-21", "midday", "5 6 11 18 19"}},
+       {{"5-of-5", "1", "$54,516.60", ""}, {"4-of-5", "298", "$117.00", ""}, {"3-of-5", "9,114", "$10.50", ""},
+        {"2-of-5", "95,870", "Free Quick Pick", ""}},
+       ""},
+      {"three Pick 3 records not newest first, an old record without a value, Cash Pop beside", "Pick3",
+       "[" + Rec("PICK 3", "12/21/2026", "EVENING", Wn({7, 0, 7})) + "," +
+           Rec("PICK 3", "12/22/2026", "MIDDAY", Wn({9, 1, 5}) + R"(,{"NumberPick":3,"NumberType":"fb"})") + "," +
+           Rec("CASH POP", "12/22/2026", "MOR", R"({"NumberPick":7,"NumberType":"wn"})") + "," +
+           Rec("CASH POP", "12/22/2026", "LAT", R"({"NumberPick":11,"NumberType":"wn"})") + "," +
+           Rec("PICK 3", "12/22/2026", "EVENING", Wn({4, 0, 7}),
+               R"("Tiers":[{"PrizeLevel":"Box","Winners":514,"PrizeAmount":80},{"PrizeLevel":"Straight","Winners":4318,"PrizeAmount":500}])") +
+           "]",
+       "[" + Rec("PICK 3", "01/17/2021", "EVENING", R"({"NumberPick":1,"NumberType":"wn1"},{"NumberPick": ,"NumberType":"wn2"},{"NumberPick":2,"NumberType":"wn3"})") +
+           "," + Rec("PICK 3", "01/16/2021", "EVENING", Wn({1, 2, 3}) + R"(,{"NumberPick": ,"NumberType":"fb"})") + "]",
+       {{"2026-12-22", "evening", "4 0 7"}, {"2026-12-22", "midday", "9 1 5"}, {"2026-12-21", "evening", "7 0 7"},
+        {"2021-01-16", "evening", "1 2 3"}},
+       {{"Box", "514", "$80.00", ""}, {"Straight", "4,318", "$500.00", ""}},
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeServices services;
+    services.Set("/drawgamesapp/getLatestDrawGames", {200, c.latest});
+    services.Set("/drawgamesapp/searchgames", {200, c.search});
+    const LiveRun run = Program(services.Args(c.screen));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Json& r = run.results();
+    std::vector<Json> shown(r["latest"].begin(), r["latest"].end());
+    shown.insert(shown.end(), r["past"].begin(), r["past"].end());
+    ASSERT_EQ(shown.size(), c.draws.size()) << r.dump();
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(shown[i]["date_iso"], c.draws[i].iso);
+      EXPECT_EQ(shown[i]["time"], *c.draws[i].time ? Json(c.draws[i].time) : Json());
+      EXPECT_EQ(Joined(Numbers(shown[i])), c.draws[i].numbers);
+    }
+    const Json& prizes = r["latest"][0]["prizes"];
+    ASSERT_EQ(prizes.size(), c.prizes.size()) << prizes.dump();
+    for (std::size_t i = 0; i < prizes.size(); ++i) {
+      SCOPED_TRACE(c.prizes[i].level);
+      EXPECT_EQ(prizes[i]["level"], c.prizes[i].level);
+      EXPECT_EQ(prizes[i]["winners"], c.prizes[i].winners);
+      EXPECT_EQ(prizes[i]["prize"], c.prizes[i].prize);
+      std::string by;
+      for (const Json& m : prizes[i].value("winners_by_multiplier", Json::array()))
+        by += (by.empty() ? "" : " ") + m["multiplier"].get<std::string>() + ":" + m["winners"].get<std::string>();
+      EXPECT_EQ(by, c.prizes[i].by_multiplier);
+    }
+    EXPECT_EQ(r["next_draw"].is_object() ? r["next_draw"]["jackpot"] : Json(), *c.jackpot ? Json(c.jackpot) : Json());
+    EXPECT_TRUE(r["note"].is_null()) << r["note"];
+  }
+}
+
+TEST(FloridaRecordShapes, AnEndedGameIsFoundBackFromItsEndAndPastTheServicesLimitIsTheEndOfItsHistory) {
+  {
+    FakeServices services;  // the sample: Cash4Life is no longer in the latest answer
+    const LiveRun run = Program(services.Args("Cash4Life"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.results()["latest"][0]["date_iso"], "2026-02-21");
+    EXPECT_EQ(run.results()["note"], "Cash4Life has ended: its last draw was on Sat, Feb 21, 2026");
+    EXPECT_TRUE(run.results()["next_draw"].is_null());
+    EXPECT_THAT(services.requests(),
+                testing::Contains("/drawgamesapp/searchgames?id=138&startDate=23-DEC-2025&endDate=21-FEB-2026"));
+  }
+  {
+    // Years later the service answers 400 for that window: no failure of the
+    // search, only no draw left to show.
+    FakeServices services;
+    services.Set("/drawgamesapp/searchgames", {400, R"({"statusCode":400,"message":"endDate cannot be before 2 years"})"});
+    const LiveRun run = Program(services.Args("Cash4Life"));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.results()["failure"]["kind"], "unexpected answer");
+    EXPECT_THAT(run.results()["failure"]["reason"].get<std::string>(), HasSubstr("no draw of the game"));
   }
 }
 
@@ -344,12 +526,14 @@ TEST(LiveFailures, EachFailureIsAFailedModelWithAReasonAndExitStatus1) {
 TEST(LiveFailures, AServiceThatCannotBeReachedIsNamed) {
   FakeServices services;
   Texts args = services.Args("Lotto");
-  *(std::find(args.begin(), args.end(), "--florida-api-base") + 1) = "https://127.0.0.1:1";
+  const testing_support::RefusedPort refused;
+  const std::string address = "127.0.0.1:" + std::to_string(refused.port());
+  *(std::find(args.begin(), args.end(), "--florida-api-base") + 1) = "https://" + address;
   const LiveRun run = Program(args);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.results()["failure"]["kind"], "cannot connect");
   EXPECT_THAT(run.results()["failure"]["reason"].get<std::string>(),
-              HasSubstr("cannot connect to the Florida Lottery's draw-games service at 127.0.0.1:1"));
+              HasSubstr("cannot connect to the Florida Lottery's draw-games service at " + address));
 }
 
 TEST(LiveFailures, AnUnsignedServiceIsATlsFailure) {
@@ -602,7 +786,7 @@ TEST(FloridaAnswers, UnorderedRepeatedAndOldRecordsReadAsOneListNewestFirst) {
     {"GameName":"PICK 2","DrawDate":"04/26/2026 12:00:00 AM","DrawType":"EVENING",
      "DrawNumbers":[{"NumberPick":"9","NumberType":"WN1"},{"NumberPick":6,"NumberType":"wn2"}]}
   ])";
-  const auto* game = live::florida::FindGame("Pick2");
+  const auto* game = results::FindGame("Pick2");
   ASSERT_NE(game, nullptr);
   auto records = live::florida::ParseRecords(answer);
   // Left out: the date that does not read, and the old record whose number has no value.
@@ -623,7 +807,7 @@ TEST(FloridaAnswers, UnorderedRepeatedAndOldRecordsReadAsOneListNewestFirst) {
 }
 
 TEST(FloridaAnswers, TheSearchIdComesFromTheGameNameWithTheKnownIdAsFallback) {
-  const auto* lotto = live::florida::FindGame("Lotto");
+  const auto* lotto = results::FindGame("Lotto");
   const auto with_name = live::florida::ParseRecords(
       R"([{"Id":31,"GameName":"LOTTO DP","DrawDate":"1/2/2026","DrawNumbers":[]},
           {"Id":"7","GameName":"Lotto","DrawDate":"1/2/2026","DrawNumbers":[]}])");
@@ -644,7 +828,7 @@ TEST(FloridaAnswers, XtraPrizesOfOneMultiplierFillTheXtraColumns) {
     "Tiers":[{"PrizeLevel":"5-of-6","Winners":3,"PrizeAmount":"$5,000.00"},
              {"PrizeLevel":"5-of-6_3x","Winners":1,"PrizeAmount":15000}]}])";
   results::Model m;
-  live::florida::Describe(*live::florida::FindGame("Lotto"), live::florida::ParseRecords(answer), m);
+  live::florida::Describe(*results::FindGame("Lotto"), live::florida::ParseRecords(answer), m);
   ASSERT_EQ(m.latest.at(0).prizes.size(), 1u);
   const auto& p = m.latest[0].prizes[0];
   EXPECT_EQ(p.winners, "3");
@@ -655,13 +839,13 @@ TEST(FloridaAnswers, XtraPrizesOfOneMultiplierFillTheXtraColumns) {
 }
 
 TEST(AnswerReaders, BrokenOrStrangeAnswersRaiseAnAnswerErrorNeverACrash) {
-  const auto* pb = live::ny::FindGame("PowerBall");
+  const auto* pb = results::FindGame("PowerBall");
   const char* answers[] = {"", "null", "[", "{\"a\":1}", "[1,2,3]", "[[]]", "\"text\"", "[{\"draw_date\": 5}]",
                            "[{\"draw_date\": 4E4444}]"};
   for (const char* a : answers) {
     EXPECT_THROW(live::ny::ParseRows(a, *pb), live::AnswerError) << a;
     results::Model m;
-    EXPECT_THROW(live::florida::Describe(*live::florida::FindGame("Lotto"), live::florida::ParseRecords(a), m),
+    EXPECT_THROW(live::florida::Describe(*results::FindGame("Lotto"), live::florida::ParseRecords(a), m),
                  live::AnswerError)
         << a;
   }
@@ -729,7 +913,7 @@ TEST(AnswerReaders, APowerballRowWithoutMultiplierHasNone) {
   const auto draws = live::ny::ParseRows(
       R"([{"draw_date":"2026-09-26T00:00:00.000","winning_numbers":"01 02 03 04 05 06","multiplier":"3"},
           {"draw_date":"2026-09-28T00:00:00.000","winning_numbers":"17 21 29 42 49 07"}])",
-      *live::ny::FindGame("PowerBall"));
+      *results::FindGame("PowerBall"));
   ASSERT_EQ(draws.size(), 2u);
   EXPECT_EQ(draws[0].date_iso, "2026-09-28");
   EXPECT_EQ(draws[0].numbers, (Texts{"17", "21", "29", "42", "49"}));

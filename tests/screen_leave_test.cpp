@@ -4,6 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "app/screens.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -16,6 +19,8 @@ namespace {
 
 using testing_support::RawServer;
 using testing_support::ReadSourceFile;
+
+constexpr std::chrono::seconds kWaitLimit{20};
 
 std::string Reply(const std::string& body) {
   return "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
@@ -49,17 +54,26 @@ TEST(LeavingAScreen, CancelsItsDownloadsCleanly) {
     engine::Engine e;
     app::RegisterScreens(e.screens(), {.florida = site.base()});
     e.screens().Load("Lotto");
-    while (site.accepted() < c.requests) {
+    // Every wait is bounded, and says what it waited for when it ran out.
+    const auto deadline = std::chrono::steady_clock::now() + kWaitLimit;
+    while (site.accepted() < c.requests && std::chrono::steady_clock::now() < deadline) {
       e.WaitForWork({}, 10);
       e.Frame();
     }
+    ASSERT_GE(site.accepted(), c.requests)
+        << "the screen did not make its " << c.requests << " request(s) within "
+        << kWaitLimit.count() << " s";
     // The stalled request has reached the server; now open another screen.
     engine::DebugLog().Clear();
     app::RegisterScreens(e.screens(), {.florida = good.base()});
     EXPECT_EQ(frontends::RunUntilIdle(e, "Lotto", 30), frontends::kExitOk);
     EXPECT_THAT(engine::DebugLog().Lines(),
                 ::testing::Not(::testing::Contains("HATA! Tarih Çekilemedi")));
-    while (hung_up == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const auto hang_up_deadline = std::chrono::steady_clock::now() + kWaitLimit;
+    while (hung_up == 0 && std::chrono::steady_clock::now() < hang_up_deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(hung_up, 1) << "the server did not see the program hang up on \"" << c.stalled
+                          << "\" within " << kWaitLimit.count() << " s of leaving the screen";
     EXPECT_EQ(site.accepted(), c.requests);
   }
 }

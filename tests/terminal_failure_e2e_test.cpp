@@ -14,6 +14,7 @@
 #include "engine/text.h"
 #include "frontends/terminal/text.h"
 #include "tests/support/loopback_site.h"
+#include "tests/support/port_forwarder.h"
 #include "tests/support/refused_port.h"
 #include "tests/support/tmux.h"
 
@@ -85,7 +86,9 @@ TEST(TerminalFailures, RefusedConnectionStatesTheReasonAndReloadFetchesAgain) {
   testing_support::RefusedPort refused;
   const int port = refused.port();
   ASSERT_GT(port, 0);
-  std::optional<LoopbackSite> site;  // outlives the program and its open connection
+  LoopbackSite site;  // comes up on the refused port below; outlives the program
+  testing_support::ServeSamplePages(site);
+  std::optional<testing_support::PortForwarder> forwarder;
   Session app("Pick3", "http://127.0.0.1:" + std::to_string(port), 36);
   ASSERT_TRUE(app.started());
   const std::string reason =
@@ -100,13 +103,12 @@ TEST(TerminalFailures, RefusedConnectionStatesTheReasonAndReloadFetchesAgain) {
     EXPECT_LE(frontends::terminal::Width(engine::text::TrimEnd(row)), 36) << row;
 
   // The site comes up where the program could not connect; `r` reaches it.
-  refused.Release();
-  site.emplace(port);
-  testing_support::ServeSamplePages(*site);
+  // The port is never let go: it starts listening and passes on to the site.
+  forwarder.emplace(refused.TakeListening(), site.port());
   app.Keys("r");
   ASSERT_TRUE(app.Shows("Past draws")) << app.Raw();
   EXPECT_TRUE(app.Shows("Evening")) << app.Raw();
-  EXPECT_EQ(Count(*site, "/pick3"), 1);
+  EXPECT_EQ(Count(site, "/pick3"), 1);
   EXPECT_EQ(app.Text().find("cannot connect"), std::string::npos) << app.Raw();
 }
 

@@ -9,6 +9,7 @@
 #include <thread>
 #include <utility>
 
+#include "frontends/sample_server/sample_answers.h"
 #include "frontends/sample_server/sample_files.h"
 
 namespace sample_server {
@@ -22,48 +23,24 @@ const SampleFile* FindFile(const std::string& path) {
 
 struct Answer {
   int status = 200;
-  const SampleFile* file = nullptr;
+  std::string body;
   bool json = false;
-  std::string_view error;
 };
 
-bool Digits(const std::string& s) {
-  return !s.empty() && s.size() < 10 && s.find_first_not_of("0123456789") == std::string::npos;
-}
-
-// The sample file of a request: the game pages and searches of the Florida
-// site, the results pages of the Illinois site, and the answers of the two
-// data services (the Florida one refuses requests without its header, as the
-// real one does).
+// The answer of a request: the game pages and searches of the Florida site,
+// the results pages of the Illinois site (files of the sample), and the
+// answers of the two data services (made from the sample's draws).
 Answer AnswerOf(const httplib::Request& req) {
-  constexpr std::string_view kDrawGames = "/drawgamesapp/";
-  constexpr std::string_view kOpenData = "/resource/";
-  Answer a;
+  const auto service = AnswerService(
+      req.path, [&req](const std::string& name) { return req.get_param_value(name); },
+      req.get_header_value("x-partner"));
+  if (service) return {service->status, service->body, true};
   std::string file;
-  if (req.path == "/site/winningNumberSearch") {
-    file = "search/" + req.get_param_value("gameNameIn") + ".html";
-  } else if (req.path.starts_with(kDrawGames)) {
-    a.json = true;
-    if (req.get_header_value("x-partner") != "web") {
-      a.status = 401;
-      a.error = R"({"statusCode":401,"message":"Missing header"})";
-      return a;
-    }
-    if (req.path == "/drawgamesapp/getLatestDrawGames") file = "drawgamesapp/getLatestDrawGames.json";
-    else if (req.path == "/drawgamesapp/searchgames" && Digits(req.get_param_value("id")))
-      file = "drawgamesapp/searchgames/" + req.get_param_value("id") + ".json";
-  } else if (req.path.starts_with(kOpenData)) {
-    a.json = true;
-    file = req.path.substr(1);
-  } else {
-    file = req.path.substr(1) + ".html";
-  }
-  a.file = !file.empty() && file.find("..") == std::string::npos ? FindFile(file) : nullptr;
-  if (!a.file) {
-    a.status = 404;
-    a.error = a.json ? R"({"statusCode":404,"message":"Not found"})" : "no such sample page";
-  }
-  return a;
+  if (req.path == "/site/winningNumberSearch") file = "search/" + req.get_param_value("gameNameIn") + ".html";
+  else file = req.path.substr(1) + ".html";
+  const SampleFile* found = !file.empty() && file.find("..") == std::string::npos ? FindFile(file) : nullptr;
+  if (!found) return {404, "no such sample page", false};
+  return {200, std::string(found->bytes), false};
 }
 
 }  // namespace
@@ -92,11 +69,11 @@ SamplePagesServer::SamplePagesServer(Options options) : impl_(std::make_unique<I
     const Answer answer = AnswerOf(req);
     if (answer.status != 200) {
       res.status = answer.status;
-      res.set_content(std::string(answer.error), answer.json ? "application/json" : "text/plain");
+      res.set_content(answer.body, answer.json ? "application/json" : "text/plain");
       return;
     }
     // The server compresses only the types it knows as text.
-    res.set_content(std::string(answer.file->bytes),
+    res.set_content(answer.body,
                     !s.options.compress ? "application/octet-stream"
                     : answer.json       ? "application/json; charset=utf-8"
                                         : "text/html; charset=utf-8");

@@ -29,13 +29,22 @@ class RefusedPort {
   RefusedPort& operator=(const RefusedPort&) = delete;
 
   int port() const { return port_; }
-  // Lets the port go, for a test that brings a server up on it later (until
-  // then another test may take it).
+  // Lets the port go (from then on another test may take it; to bring a
+  // server up on the port, TakeListening keeps it).
   void Release() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
   }
   std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  // The port's socket, listening from now on and handed over (a site that
+  // comes up where a program could not connect, on the port never let go):
+  // see PortForwarder.
+  int TakeListening() {
+    if (fd_ < 0 || ::listen(fd_, 16) != 0) throw std::runtime_error("cannot listen on the port");
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
 
  private:
   int fd_;

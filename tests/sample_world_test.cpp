@@ -1,0 +1,153 @@
+// The bundled sample is one world: with --sample every screen shows the same
+// latest and past draws by the pages and by the data services, and the
+// sample services carry the deep history a full sync pages through.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "frontends/sample_server/sample_answers.h"
+#include "tests/support/screen_run.h"
+
+namespace {
+
+using Json = nlohmann::json;
+using Texts = std::vector<std::string>;
+using testing_support::RunProgram;
+
+const Texts kNoServiceBases = {"LOTTERY_FLORIDA_API_BASE=", "LOTTERY_NY_DATA_BASE="};
+
+// A draw as both roads must tell it: numbers and extra ball without leading
+// zeros (the roads write them in one form; this test does not depend on
+// where that happens).
+struct Shown {
+  std::string iso;
+  Json time;
+  std::vector<int> numbers;
+  Json extra, multiplier;
+  std::string Text() const { return iso + " " + time.dump() + " " + Json(numbers).dump(); }
+};
+
+int Number(const Json& text) { return std::stoi(text.get<std::string>()); }
+
+// latest then past, past's repeat of the latest left out.
+std::vector<Shown> Draws(const std::string& screen, const std::string& source) {
+  const auto run = RunProgram({"--sample", "--json", "--screen", screen, "--source", source}, kNoServiceBases);
+  EXPECT_EQ(run.status, 0) << screen << " " << source << ": " << run.err;
+  const Json r = Json::parse(run.out, nullptr, false)["results"];
+  EXPECT_EQ(r["status"], "ok") << screen << " " << source;
+  std::vector<Shown> out;
+  for (const char* part : {"latest", "past"})
+    for (const Json& d : r[part]) {
+      Shown s{d["date_iso"].get<std::string>(), d["time"], {}, Json(), Json()};
+      for (const Json& n : d["numbers"]) s.numbers.push_back(Number(n));
+      if (d["bonus"].is_object()) s.extra = Number(d["bonus"]["value"]);
+      if (d["multiplier"].is_object()) s.multiplier = d["multiplier"]["value"];
+      if (std::string(part) == "past" && !out.empty() && out.front().Text() == s.Text()) continue;
+      out.push_back(std::move(s));
+    }
+  return out;
+}
+
+TEST(SampleWorld, EveryScreenShowsTheSameDrawsByThePagesAndByTheServices) {
+  // Cash4Life is left out: the games table knows it ended on 2026-02-21, as
+  // the services do, while the sample pages (whose labels tests hold) show it
+  // going on in December 2026.
+  for (const char* screen : {"Lotto", "Fantasy5", "JackpotTriplePlay", "Pick2", "Pick3", "Pick4", "Pick5",
+                             "PowerBall", "MegaMillionsResults"}) {
+    SCOPED_TRACE(screen);
+    const auto pages = Draws(screen, "pages");
+    auto live = Draws(screen, "live");
+    ASSERT_GE(pages.size(), 10u);
+    if (std::string(screen) == "Fantasy5") {
+      // The service also has the latest day's midday draw, which no page shows.
+      ASSERT_GE(live.size(), 2u);
+      EXPECT_EQ(live[1].iso, pages[0].iso);
+      EXPECT_EQ(live[1].time, "midday");
+      live.erase(live.begin() + 1);
+    }
+    // Both roads show as many draws as the screen's layout holds (the
+    // service's midday above takes one place of Fantasy 5's).
+    const std::size_t shown = std::min(pages.size(), live.size());
+    ASSERT_GE(shown, 10u);
+    for (std::size_t i = 0; i < shown; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(live[i].iso, pages[i].iso);
+      EXPECT_EQ(live[i].numbers, pages[i].numbers);
+      // A time of day, an extra ball and a multiplier where both roads give one.
+      if (!pages[i].time.is_null() && !live[i].time.is_null()) {
+        EXPECT_EQ(live[i].time, pages[i].time);
+      }
+      if (!pages[i].extra.is_null() && !live[i].extra.is_null()) {
+        EXPECT_EQ(live[i].extra, pages[i].extra);
+      }
+      if (!pages[i].multiplier.is_null() && !live[i].multiplier.is_null()) {
+        EXPECT_EQ(live[i].multiplier, pages[i].multiplier);
+      }
+    }
+  }
+}
+
+std::string Ask(const std::string& path, const std::map<std::string, std::string>& params, int want = 200) {
+  const auto answer = sample_server::AnswerService(
+      path,
+      [&](const std::string& name) {
+        const auto it = params.find(name);
+        return it == params.end() ? std::string() : it->second;
+      },
+      "web");
+  EXPECT_TRUE(answer.has_value()) << path;
+  if (!answer) return "";
+  EXPECT_EQ(answer->status, want) << path << " " << answer->body;
+  return answer->body;
+}
+
+TEST(SampleWorld, TheFloridaSearchAnswersEveryWindowOfItsTwoYearsAndRefusesOlderOnes) {
+  // Lotto (Wednesday and Saturday) in a window of a year ago: every draw of it, oldest first.
+  const Json year_ago = Json::parse(Ask("/drawgamesapp/searchgames", {{"id", "3"}, {"startDate", "1-DEC-2025"},
+                                                                       {"endDate", "31-DEC-2025"}}));
+  ASSERT_EQ(year_ago.size(), 9u);
+  EXPECT_EQ(year_ago.front()["DrawDate"], "12/03/2025 12:00:00 AM");
+  EXPECT_EQ(year_ago.back()["DrawDate"], "12/31/2025 12:00:00 AM");
+  // The same window twice: the same draws (the history is made up the same way every time).
+  EXPECT_EQ(year_ago, Json::parse(Ask("/drawgamesapp/searchgames", {{"id", "3"}, {"startDate", "1-DEC-2025"},
+                                                                    {"endDate", "31-DEC-2025"}})));
+  // Past two years before the newest draw (2026-12-22): 400, the end of the history.
+  Ask("/drawgamesapp/searchgames", {{"id", "3"}, {"startDate", "1-NOV-2024"}, {"endDate", "30-NOV-2024"}}, 400);
+  Ask("/drawgamesapp/searchgames", {{"id", "3"}, {"startDate", "nonsense"}, {"endDate", "30-NOV-2026"}}, 400);
+}
+
+TEST(SampleWorld, NewYorksRowsPageThroughTheWholeHistoryInAStableOrder) {
+  const std::string path = "/resource/d6yy-54nr.json";
+  const Json first = Json::parse(Ask(path, {{"$order", "draw_date DESC"}, {"$limit", "10"}}));
+  ASSERT_EQ(first.size(), 10u);
+  EXPECT_EQ(first[0]["draw_date"], "2026-12-21T00:00:00.000");
+  EXPECT_EQ(first[0]["winning_numbers"], "24 25 58 60 66 26");
+  EXPECT_TRUE(first[0].contains("double_play_winning_numbers"));
+  // Pages of 500 from the oldest: every row once, dates rising, back to 2020.
+  std::vector<std::string> dates;
+  for (int offset = 0;; offset += 500) {
+    const Json page = Json::parse(
+        Ask(path, {{"$order", "draw_date ASC"}, {"$limit", "500"}, {"$offset", std::to_string(offset)}}));
+    for (const Json& row : page) dates.push_back(row["draw_date"]);
+    if (page.size() < 500) break;
+    ASSERT_LT(offset, 10000);
+  }
+  ASSERT_GT(dates.size(), 900u);
+  EXPECT_TRUE(std::is_sorted(dates.begin(), dates.end()));
+  EXPECT_EQ(std::adjacent_find(dates.begin(), dates.end()), dates.end());
+  EXPECT_LT(dates.front(), "2020-01-08");
+  EXPECT_EQ(dates.back(), "2026-12-21T00:00:00.000");
+  // Mega Millions: a Megaplier with its leading zero up to 2025-04-04, then none.
+  const Json mm = Json::parse(Ask("/resource/5xaw-6ayf.json", {{"$where", "draw_date > '2025-03-25T00:00:00'"},
+                                                                 {"$order", "draw_date ASC"}, {"$limit", "4"}}));
+  ASSERT_EQ(mm.size(), 4u);
+  EXPECT_EQ(mm[0]["draw_date"], "2025-03-28T00:00:00.000");
+  EXPECT_EQ(mm[0]["multiplier"].get<std::string>().size(), 2u);
+  EXPECT_TRUE(mm[1].contains("multiplier"));  // 2025-04-01
+  EXPECT_FALSE(mm[3].contains("multiplier"));  // 2025-04-08
+}
+
+}  // namespace

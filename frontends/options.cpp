@@ -143,11 +143,11 @@ std::string PrefsProblem(const std::string& path) {
   return "";
 }
 
-// The modes of the program: a screen (interactive or headless), --check and
-// --serve.
-enum Mode : unsigned { kScreenMode = 1u << 0, kCheckMode = 1u << 1, kServeMode = 1u << 2 };
-constexpr std::pair<Mode, std::string_view> kModeFlags[] = {{kCheckMode, "--check"},
-                                                            {kServeMode, "--serve"}};
+// The modes of the program: a screen (interactive or headless), --check,
+// --serve, and the tickets (--ticket, --save-ticket, --tickets, --forget-ticket).
+enum Mode : unsigned { kScreenMode = 1u << 0, kCheckMode = 1u << 1, kServeMode = 1u << 2, kTicketMode = 1u << 3 };
+constexpr std::pair<Mode, std::string_view> kModeFlags[] = {
+    {kCheckMode, "--check"}, {kServeMode, "--serve"}, {kTicketMode, "--ticket or --save-ticket"}};
 
 // The flags that mean something in some of the modes only. A flag given in a
 // mode that would ignore it is refused with one line naming it and the
@@ -162,13 +162,21 @@ struct FlagModes {
 constexpr FlagModes kFlagModes[] = {
     {"--check", kCheckMode},
     {"--serve", kServeMode},
-    {"--screen", kScreenMode | kCheckMode},
-    {"--json", kScreenMode | kCheckMode},     // --serve answers JSON at /api/results/
-    {"--quiet", kScreenMode | kCheckMode},
-    {"--verbose", kScreenMode | kCheckMode},
+    {"--screen", kScreenMode | kCheckMode | kTicketMode},
+    {"--json", kScreenMode | kCheckMode | kTicketMode},  // --serve answers JSON at /api/results/
+    {"--quiet", kScreenMode | kCheckMode | kTicketMode},
+    {"--verbose", kScreenMode | kCheckMode | kTicketMode},
     {"--log", kScreenMode},                   // --check's and --serve's runs keep no log
     {"--prefs", kScreenMode},                 // nor a store
     {"--cache-seconds", kServeMode},
+    // A ticket's draws and options.
+    {"--ticket", kTicketMode},      {"--save-ticket", kTicketMode}, {"--tickets", kTicketMode},
+    {"--forget-ticket", kTicketMode}, {"--new", kTicketMode},       {"--label", kTicketMode},
+    {"--date", kTicketMode},        {"--from", kTicketMode},        {"--to", kTicketMode},
+    {"--draws", kTicketMode},       {"--time", kTicketMode},        {"--multiplier", kTicketMode},
+    {"--power-play", kTicketMode},  {"--megaplier", kTicketMode},   {"--xtra", kTicketMode},
+    {"--double-play", kTicketMode}, {"--combo", kTicketMode},       {"--play", kTicketMode},
+    {"--amount", kTicketMode},      {"--fireball", kTicketMode},
 };
 
 // The one line refusing `flag` in `mode`, or "" when the flag is used there.
@@ -295,7 +303,8 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
     parsed.exit_code = 2;
     return parsed;
   };
-  const Mode mode = cli.count("--serve") ? kServeMode : o.check ? kCheckMode : kScreenMode;
+  const bool tickets = cli.count("--ticket") || cli.count("--save-ticket") || o.tickets || cli.count("--forget-ticket");
+  const Mode mode = cli.count("--serve") ? kServeMode : o.check ? kCheckMode : tickets ? kTicketMode : kScreenMode;
   for (const FlagModes& f : kFlagModes)
     if (cli.count(std::string(f.flag)))
       if (const std::string why = FlagModeProblem(f.flag, mode); !why.empty()) return refuse(why);

@@ -242,9 +242,10 @@ TEST_P(FloridaLive, EveryScreenShowsTheServiceDrawsNewestFirstWithoutRepeats) {
   }
   EXPECT_FALSE(r["latest"][0]["prizes"].empty());
 
-  // First the latest draws of every game, then one search of this game,
-  // back from its latest draw.
-  const Texts requests = services.requests();
+  // The latest draws of every game and one search of this game, sent
+  // together, so in either order.
+  Texts requests = services.requests();
+  std::sort(requests.begin(), requests.end());
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[0], "/drawgamesapp/getLatestDrawGames");
   EXPECT_THAT(requests[1], ::testing::MatchesRegex("/drawgamesapp/searchgames\\?id=" + std::to_string(g.id) +

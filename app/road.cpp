@@ -69,6 +69,7 @@ const char* Name(Road road) {
 }
 
 results::Model Finish(results::Model m) {
+  if (m.note) m.note = results::Sentence(std::move(*m.note));
   for (results::Draw& d : m.latest) OneForm(d);
   for (results::Draw& d : m.past) OneForm(d);
   std::erase_if(m.past, [&](const results::Draw& p) {

@@ -48,7 +48,9 @@ struct RoadOptions {
   Road road = Road::Auto;
   live::Bases bases;  // the data services
   // Called with every final model of a game screen, once per opening of the
-  // screen, after Finish(); may be empty.
+  // screen, after Finish(); also with the model a run ends with when its
+  // time ran out (GiveUp: status loading, or the pages' failure). May be
+  // empty.
   std::function<void(const results::Model&)> finished;
 };
 
@@ -89,8 +91,8 @@ class RoadDriver {
 
 // The model as the road hands it on: numbers and extra values without
 // leading zeros ("06" -> "6", "0" stays for Pick digits; a multiplier "04X"
-// -> "4X"), and no past draw that repeats a latest one. Labels are never
-// touched; they keep the page's text.
+// -> "4X"), no past draw that repeats a latest one, the note a sentence.
+// Labels are never touched; they keep the page's text.
 results::Model Finish(results::Model model);
 
 // The `auto` road's model from the models of its two roads (see

@@ -4,6 +4,7 @@
 // the difference is what the lookup, its JSON reading and the model add.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,29 +15,38 @@
 
 namespace {
 
-sample_server::SamplePagesServer& Server() {
+// The sample services answering at once, or holding every answer 5 ms (a
+// real service takes tens of milliseconds: the Florida lookup's two requests
+// go out together, so it waits for one answer's time where curl, one request
+// after the other, waits for two).
+sample_server::SamplePagesServer& Server(bool held) {
+  if (held) {
+    static sample_server::SamplePagesServer server({.compress = false, .delay_ms = 5});
+    return server;
+  }
   static sample_server::SamplePagesServer server({.compress = false});
   return server;
 }
 
-live::Bases Bases() { return {Server().base(), Server().base()}; }
+live::Bases Bases(bool held) { return {Server(held).base(), Server(held).base()}; }
 
-void Lookup(benchmark::State& state, const std::string& screen) {
+void Lookup(benchmark::State& state, const std::string& screen, bool held) {
   for (auto _ : state) {
     engine::HttpClient http;
-    const auto model = live::Fetch(http, Bases(), screen, screen, 10);
+    const auto model = live::Fetch(http, Bases(held), screen, screen, 10);
     if (model.status != results::Status::Ok) state.SkipWithError("the lookup failed");
   }
 }
 
-void Curl(benchmark::State& state, const std::string& screen) {
-  Server().TakeRequests();
+void Curl(benchmark::State& state, const std::string& screen, bool held) {
+  Server(held).TakeRequests();
   {
     engine::HttpClient http;
-    live::Fetch(http, Bases(), screen, screen, 10);
+    live::Fetch(http, Bases(held), screen, screen, 10);
   }
-  const std::vector<std::string> targets = Server().TakeRequests();
-  bench::CurlFetchAll(state, Server().base(), targets, "x-partner: web");
+  std::vector<std::string> targets = Server(held).TakeRequests();
+  std::sort(targets.begin(), targets.end());  // the latest draws first, as they arrive in no fixed order
+  bench::CurlFetchAll(state, Server(held).base(), targets, "x-partner: web");
   state.SetLabel(std::to_string(targets.size()) + " requests");
 }
 
@@ -48,11 +58,13 @@ namespace bench {
 void RegisterLive() {
   for (const char* screen : {"Lotto", "Cash4Life", "Fantasy5", "JackpotTriplePlay", "Pick2", "Pick3", "Pick4",
                              "Pick5", "PowerBall", "MegaMillionsResults"}) {
-    const std::string name = std::string("EndToEnd/Live") + screen;
-    benchmark::RegisterBenchmark((name + "/lottery").c_str(), Lookup, std::string(screen))
-        ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark((name + "/curl").c_str(), Curl, std::string(screen))
-        ->Unit(benchmark::kMicrosecond);
+    for (const bool held : {false, true}) {
+      const std::string name = std::string("EndToEnd/Live") + (held ? "Held5ms" : "") + screen;
+      benchmark::RegisterBenchmark((name + "/lottery").c_str(), Lookup, std::string(screen), held)
+          ->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark((name + "/curl").c_str(), Curl, std::string(screen), held)
+          ->Unit(benchmark::kMicrosecond);
+    }
   }
 }
 

@@ -67,6 +67,11 @@ HttpFailure Classify(CURLcode code) {
   }
 }
 
+bool IsHttps(std::string_view url) {
+  return url.size() > 8 && (url[0] | 0x20) == 'h' && (url[1] | 0x20) == 't' && (url[2] | 0x20) == 't' &&
+         (url[3] | 0x20) == 'p' && (url[4] | 0x20) == 's' && url.substr(5, 3) == "://";
+}
+
 // An HTTP header name: one or more token characters.
 bool IsToken(const std::string& name) {
   if (name.empty()) return false;
@@ -154,7 +159,9 @@ std::unique_ptr<Download> HttpClient::Get(const std::string& url,
     if (result != CURLE_OK && !refused) refused = option;
   };
   guard(curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https"), "CURLOPT_PROTOCOLS_STR");
-  guard(curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"),
+  // A download that started on HTTPS stays on it: a redirect to plain HTTP
+  // is refused (anyone on the path could answer that one).
+  guard(curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, IsHttps(url) ? "https" : "http,https"),
         "CURLOPT_REDIR_PROTOCOLS_STR");
   guard(curl_easy_setopt(easy, CURLOPT_MAXREDIRS, options_.max_redirects), "CURLOPT_MAXREDIRS");
   guard(curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, options_.connect_timeout_ms),
@@ -230,6 +237,11 @@ void HttpClient::Finish(Download& d, int code) {
   if (d.too_large_ || result == CURLE_FILESIZE_EXCEEDED) {
     d.failure_ = HttpFailure::BodyTooLarge;
     detail = "the body is larger than " + std::to_string(options_.max_body_bytes) + " bytes";
+  } else if (result == CURLE_UNSUPPORTED_PROTOCOL && IsHttps(d.url_) &&
+             d.final_url_.rfind("http://", 0) == 0) {
+    d.failure_ = HttpFailure::SchemeRefused;
+    detail = "a redirect from HTTPS to plain HTTP (" + d.final_url_ + ") was refused";
+    d.summary_ = "redirect from HTTPS to plain HTTP refused";
   } else if (result != CURLE_OK) {
     d.failure_ = Classify(result);
     detail = d.curl_error_[0] ? d.curl_error_ : curl_easy_strerror(result);

@@ -14,7 +14,9 @@
 #include "app/games.h"
 #include "app/road.h"
 #include "frontends/headless.h"
+#include "results/display.h"
 #include "results/games.h"
+#include "results/sources.h"
 
 namespace frontends {
 namespace {
@@ -47,7 +49,7 @@ std::string Fixed(double seconds) {
 }
 
 // One road of a screen: what one source gave.
-struct Road {
+struct RoadLine {
   std::string status, seconds, source, reason;
   std::string diagnostics;  // the child's stderr
 };
@@ -55,11 +57,12 @@ struct Road {
 struct Row {
   std::string screen;
   bool ok = false;
-  std::vector<Road> roads;
+  std::vector<RoadLine> roads;
+  std::string word;  // the status word the summary counts it under
 };
 
-Road MakeRoad(const Json& results, const ChildResult& run, double timeout) {
-  Road road;
+RoadLine MakeRoad(const Json& results, const ChildResult& run, double timeout) {
+  RoadLine road;
   road.status = CheckStatus(results);
   road.seconds = Fixed(run.seconds);
   road.diagnostics = run.err;
@@ -81,9 +84,41 @@ Road MakeRoad(const Json& results, const ChildResult& run, double timeout) {
   return road;
 }
 
-// What `lottery --source auto` would give, from the models of its two roads.
-Json Combined(const Json& pages, const Json& service) {
-  return results::ToJson(app::Combine(results::FromJson(pages), results::FromJson(service)));
+constexpr std::string_view kDisagree = "roads disagree";
+
+// The draws both roads give and do not agree on, for scripts: each draw as
+// the pages and as the service gave it.
+Json DisagreementsJson(const std::vector<results::Disagreement>& list, const results::Model& service) {
+  Json out = Json::array();
+  for (const auto& d : list) {
+    Json j = Json::object();
+    j["pages"] = results::ToJson(*d.pages);
+    j["service"] = results::ToJson(*d.service);
+    j["pages"].erase("prizes");
+    j["service"].erase("prizes");
+    j["service"]["source"] = service.source;
+    out.push_back(std::move(j));
+  }
+  return out;
+}
+
+// The row of a screen whose roads disagree: the first draw they disagree on,
+// both roads' numbers, and how many more there are.
+RoadLine DisagreementRoad(const std::vector<results::Disagreement>& list, const results::Model& pages,
+                          const results::Model& service) {
+  const results::Draw& mine = *list.front().pages;
+  const results::Draw& theirs = *list.front().service;
+  RoadLine road;
+  road.status = std::string(kDisagree);
+  std::string when = results::ShowDate(mine);
+  const results::Game* game = results::FindGame(pages.screen);
+  if (game && game->draws_a_day() > 1)
+    if (const auto& time = mine.time ? mine.time : theirs.time) when += ", " + *time;
+  road.reason = when + ": " + results::RoadName(pages.source, pages.screen) + " gives " + results::DrawLine(mine) +
+                ", " + results::RoadName(service.source, service.screen) + " gives " + results::DrawLine(theirs);
+  if (list.size() > 1)
+    road.reason += " (and " + std::to_string(list.size() - 1) + (list.size() == 2 ? " more draw)" : " more draws)");
+  return road;
 }
 
 void PrintTable(const std::vector<Row>& rows, bool header, bool verbose, std::ostream& out) {
@@ -108,7 +143,7 @@ void PrintTable(const std::vector<Row>& rows, bool header, bool verbose, std::os
   if (header) line("screen", "status", "seconds", "source", "reason");
   for (const auto& r : rows) {
     for (std::size_t i = 0; i < r.roads.size(); ++i) {
-      const Road& road = r.roads[i];
+      const RoadLine& road = r.roads[i];
       line(i == 0 ? r.screen : "", road.status, road.seconds, road.source, road.reason);
       if (verbose) {
         std::istringstream lines(road.diagnostics);
@@ -127,7 +162,7 @@ std::string Summary(const std::vector<Row>& rows, double seconds) {
       ++ok;
       continue;
     }
-    const std::string& word = r.roads.front().status;
+    const std::string& word = r.word.empty() ? r.roads.front().status : r.word;
     if (others[word]++ == 0) order.push_back(word);
   }
   std::string s = std::to_string(ok) + " of " + std::to_string(rows.size()) +
@@ -217,7 +252,21 @@ int RunCheck(const Options& options, const ChildSettings& settings, std::ostream
       row.ok = row.ok || Text(road_models.back(), "status") == "ok";
       children_kb += run.max_rss_kb;
     }
-    models.push_back(road_models.size() == 2 ? Combined(road_models[0], road_models[1]) : road_models[0]);
+    if (road_models.size() == 2) {
+      // What `lottery --source auto` would give, and whether the roads agree.
+      const results::Model pages = results::FromJson(road_models[0]);
+      const results::Model service = results::FromJson(road_models[1]);
+      Json combined = results::ToJson(app::Combine(pages, service));
+      if (const auto disagreements = results::Disagreements(pages, service); !disagreements.empty()) {
+        combined["disagreements"] = DisagreementsJson(disagreements, service);
+        row.roads.push_back(DisagreementRoad(disagreements, pages, service));
+        row.ok = false;
+        row.word = std::string(kDisagree);
+      }
+      models.push_back(std::move(combined));
+    } else {
+      models.push_back(road_models[0]);
+    }
     all_ok = all_ok && row.ok;
     rows.push_back(std::move(row));
   }
@@ -234,11 +283,13 @@ int RunCheck(const Options& options, const ChildSettings& settings, std::ostream
           if ((!options.quiet || !r.ok) && !road.diagnostics.empty())
             err << road.diagnostics << (road.diagnostics.back() == '\n' ? "" : "\n");
   } else if (options.quiet) {
-    // One line a screen: its first road.
+    // One line a screen: its first road, or where its roads disagree.
     std::vector<Row> failing;
     for (const auto& r : rows)
       if (!r.ok) {
         failing.push_back(r);
+        RoadLine& first = failing.back().roads.front();
+        if (!r.word.empty()) first = r.roads.back();  // the disagreement
         failing.back().roads.resize(1);
       }
     PrintTable(failing, false, options.verbose, out);

@@ -9,11 +9,16 @@
 // A screen is read by the roads --source gives: pages, live, or (auto) both,
 // each in a child of its own. The table has one row per screen and road:
 // screen (on its first road), status word, seconds, source, reason; under
-// them, with --verbose, the children's diagnostics; last, a summary line. A
-// screen is ok when one of its roads is (what `--source auto` would show).
-// --quiet prints the first road of each screen that is not ok, and nothing
-// when all are. --json prints an array of the screens' results models
-// instead, one a screen (with auto, the model `--source auto` would give).
+// them, with --verbose, the children's diagnostics; last, a summary line.
+// When both roads answer, their draws are compared (results::Disagreements):
+// a draw they give with other numbers or extra balls makes a row of its own,
+// status "roads disagree". A screen is ok when one of its roads is (what
+// `--source auto` would show) and its roads do not disagree. --quiet prints
+// the first road (or the disagreement) of each screen that is not ok, and
+// nothing when all are. --json prints an array of the screens' results
+// models instead, one a screen (with auto, the model `--source auto` would
+// give, combined by app::Combine, with a `disagreements` list where the roads
+// disagree).
 //
 // Exit status: 0 when every screen is ok, 1 otherwise, 2 for bad usage (a
 // name that is not a game screen).

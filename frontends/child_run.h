@@ -1,7 +1,16 @@
 #pragma once
-// Runs one screen in a child process of this same program (headless, JSON),
-// so that screens can run side by side, each with the class-wide state of its
-// own screen classes. Used by --check and --serve.
+// Child processes, one helper for every use: the screen runs of --check and
+// of the web server (a child process of this same program, headless, JSON, so
+// that screens run side by side, each with the class-wide state of its own
+// screen classes), the sample site's server, lottery-web itself and the tests'
+// program runner.
+//
+// Every child dies with the thread that started it (PR_SET_PDEATHSIG), starts
+// with no signal blocked, and has its output read through pipes that are
+// polled, never waited on without a bound.
+#include <signal.h>
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -14,14 +23,56 @@ struct ChildResult {
   std::string out, err;    // everything the child printed
   double seconds = 0;      // wall-clock time from start to exit
   long max_rss_kb = 0;     // the child's peak resident memory
-  bool killed = false;     // the limit ran out and the child was killed
+  bool killed = false;     // the limit ran out (or it printed over 8 MiB) and it was killed
 };
 
-// Runs `program` with `args` (stdin from /dev/null), waiting at most
-// `limit_s` seconds (0: no limit) before killing it. Safe to call from
-// several threads at once.
+// A started child process with its pipes; stopped (stdin closed, then
+// SIGKILL after a grace time) when destroyed.
+class Child {
+ public:
+  struct Setup {
+    std::vector<std::string> env;  // "NAME=VALUE", replacing an inherited NAME
+    bool stdin_pipe = false;       // a pipe to its stdin (else /dev/null)
+    bool stderr_pipe = true;       // a pipe from its stderr (else inherited)
+    int death_signal = SIGKILL;    // sent to it when the starting thread ends
+  };
+  Child() = default;
+  ~Child();
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  // False with `error` set when it could not be started.
+  bool Start(const std::string& program, const std::vector<std::string>& args, const Setup& setup,
+             std::string& error);
+  pid_t pid() const { return pid_; }
+  int in() const { return in_; }    // its stdin, -1 without a pipe
+  int out() const { return out_; }  // its stdout
+  int err() const { return err_; }  // its stderr, -1 without a pipe
+
+  // Its first line on stdout (without the newline) within `timeout_ms`.
+  bool ReadLine(std::string& line, int timeout_ms);
+  // Closes its stdin, waits up to `grace_ms` for it to end, then kills it;
+  // its exit status (128 + signal when killed). Idempotent.
+  int Stop(int grace_ms);
+
+ private:
+  friend ChildResult RunChild(const std::string&, const std::vector<std::string>&, double,
+                              const std::vector<std::string>&);
+  pid_t pid_ = -1;
+  int in_ = -1, out_ = -1, err_ = -1;
+  int status_ = -1;
+};
+
+// Runs `program` with `args` (stdin from /dev/null, `env` entries replacing
+// inherited ones), waiting at most `limit_s` seconds (0: no limit) before
+// killing it. Safe to call from several threads at once.
 ChildResult RunChild(const std::string& program, const std::vector<std::string>& args,
-                     double limit_s);
+                     double limit_s, const std::vector<std::string>& env = {});
+
+// Kills every child RunChild is running and makes later calls fail at once:
+// for a server that is stopping. Async-signal-safe it is not; call it from a
+// thread.
+void StopAllChildren();
 // The same with this program (/proc/self/exe).
 ChildResult RunSelf(const std::vector<std::string>& args, double limit_s);
 

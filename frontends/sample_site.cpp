@@ -1,37 +1,11 @@
 #include "frontends/sample_site.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <climits>
-#include <cstring>
 #include <string>
 
-extern char** environ;
-
 namespace frontends {
-namespace {
-
-// The first line the child writes, within `timeout_ms`.
-bool ReadLine(int fd, std::string& line, int timeout_ms) {
-  char c;
-  while (true) {
-    pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, timeout_ms) <= 0) return false;
-    const ssize_t n = ::read(fd, &c, 1);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    if (c == '\n') return true;
-    line += c;
-  }
-}
-
-}  // namespace
 
 std::string ServerProgram(const char* name) {
   char self[PATH_MAX];
@@ -47,31 +21,12 @@ std::string ServerProgram(const char* name) {
 
 bool SampleSite::Start(std::string& error) {
   const std::string server = ServerProgram("lottery-sample-site");
-  int in[2], out[2];
-  if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  char* argv[] = {const_cast<char*>(server.c_str()), nullptr};
-  const int rc = ::posix_spawn(&pid_, server.c_str(), &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(in[0]);
-  ::close(out[1]);
-  to_child_ = in[1];
-  if (rc != 0) {
-    pid_ = -1;
-    ::close(out[0]);
-    error = server + ": " + std::strerror(rc);
-    return false;
-  }
+  Child::Setup setup;
+  setup.stdin_pipe = true;    // closing it tells the server to stop
+  setup.stderr_pipe = false;
+  if (!child_.Start(server, {}, setup, error)) return false;
   std::string line;
-  const bool ok = ReadLine(out[0], line, 10'000) && line.rfind("http://127.0.0.1:", 0) == 0;
-  ::close(out[0]);
-  if (!ok) {
+  if (!child_.ReadLine(line, 10'000) || line.rfind("http://127.0.0.1:", 0) != 0) {
     error = server + " did not report its address";
     return false;
   }
@@ -79,17 +34,6 @@ bool SampleSite::Start(std::string& error) {
   return true;
 }
 
-SampleSite::~SampleSite() {
-  // Closing its stdin tells the server to stop.
-  if (to_child_ >= 0) ::close(to_child_);
-  if (pid_ > 0) {
-    int status = 0;
-    for (int i = 0; i < 200 && ::waitpid(pid_, &status, WNOHANG) == 0; ++i) ::usleep(5'000);
-    if (::waitpid(pid_, &status, WNOHANG) == 0) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, &status, 0);
-    }
-  }
-}
+SampleSite::~SampleSite() { child_.Stop(1000); }
 
 }  // namespace frontends

@@ -3,7 +3,8 @@
 // this program, installed in PREFIX/libexec/lottery/) as a child process
 // serving 127.0.0.1, and stops it when destroyed. The program itself stays free of the server's libraries.
 #include <string>
-#include <sys/types.h>
+
+#include "frontends/child_run.h"
 
 namespace frontends {
 
@@ -24,8 +25,7 @@ class SampleSite {
   const std::string& base() const { return base_; }
 
  private:
-  pid_t pid_ = -1;
-  int to_child_ = -1;
+  Child child_;
   std::string base_;
 };
 

@@ -24,9 +24,10 @@ namespace frontends {
 // missing when it cannot (TERM unset, "dumb", unknown to terminfo).
 bool TerminalUsable(std::string& why);
 
-// Starts on `screen` and runs until the app quits or a signal stops it; a
-// game screen whose pages failed shows the draws of `road`'s data service
-// (--source auto), or those alone (live). Returns the exit status.
+// Starts on `screen` and runs until the app quits or a signal stops it; each
+// frame shows the model app::RoadDriver gives for the screen on show by
+// `road` (pages, live or auto), loading and then final. Returns the exit
+// status.
 int RunTerminal(engine::Engine& engine, const std::string& screen, const Road& road);
 
 }  // namespace frontends

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -135,7 +136,10 @@ struct RawRecord {
 // built: answers are mostly records, and each record only its fields).
 class Reader final : public JsonEvents {
  public:
-  std::vector<RawRecord> records;
+  // Called with each element of the list once it is read (its index in the
+  // list); only the record being read is kept.
+  explicit Reader(std::function<void(const RawRecord&, std::size_t)> done) : done_(std::move(done)) {}
+  std::vector<RawRecord> records;  // the one being read
   std::optional<std::string> error;
 
   bool Null() override { return Value({}); }
@@ -162,7 +166,10 @@ class Reader final : public JsonEvents {
     if (skip_) return ++skip_, true;
     switch (where()) {
       case Where::Top: return Enter(Where::List);
-      case Where::List: records.emplace_back().object = false; return Skip();
+      case Where::List:
+        records.emplace_back().object = false;
+        Finish();
+        return Skip();
       case Where::Record:
         if (key_ == "DrawNumbers") {
           records.back().numbers_list = true;
@@ -190,9 +197,18 @@ class Reader final : public JsonEvents {
     return true;
   }
   bool Leave() {
-    if (skip_) --skip_;
-    else if (!stack_.empty()) stack_.pop_back();
+    if (skip_) {
+      --skip_;
+    } else if (!stack_.empty()) {
+      const bool record = stack_.back() == Where::Record;
+      stack_.pop_back();
+      if (record) Finish();
+    }
     return true;
+  }
+  void Finish() {
+    done_(records.back(), count_++);
+    records.pop_back();
   }
   bool Refuse(const char* type) {
     error = std::string("not a list of draws but a JSON ") + type;
@@ -204,7 +220,10 @@ class Reader final : public JsonEvents {
     switch (where()) {
       case Where::Top:
         return Refuse(v.kind == Scalar::Kind::Text ? "string" : v.kind == Scalar::Kind::Null ? "null" : "value");
-      case Where::List: records.emplace_back().object = false; break;
+      case Where::List:
+        records.emplace_back().object = false;
+        Finish();
+        break;
       case Where::Record: {
         RawRecord& r = records.back();
         std::optional<Scalar>* field = key_ == "GameName"            ? &r.game_name
@@ -236,6 +255,8 @@ class Reader final : public JsonEvents {
     return true;
   }
 
+  std::function<void(const RawRecord&, std::size_t)> done_;
+  std::size_t count_ = 0;
   std::vector<Where> stack_;
   int skip_ = 0;  // depth inside a value the reader passes over
   std::string key_;
@@ -551,15 +572,18 @@ std::string Mend(std::string_view in) {
   return out;
 }
 
-std::vector<Record> ParseRecords(std::string_view answer) {
+std::vector<Record> ParseRecords(std::string_view answer, const Game* game) {
   std::string mended;
   if (NeedsMend(answer)) answer = mended = Mend(answer);
-  Reader reader;
-  reader.records.reserve(answer.size() / 1024 + 4);
-  if (!ReadJson(answer, reader) || reader.error) throw AnswerError(reader.error.value_or("not JSON"));
   std::vector<Record> out;
-  for (std::size_t i = 0; i < reader.records.size(); ++i)
-    if (auto r = ReadRecord(reader.records[i], i)) out.push_back(std::move(*r));
+  // Each record read into its Record as soon as it ends, so an answer of
+  // every game is never held whole in raw form.
+  Reader reader([&](const RawRecord& raw, std::size_t index) {
+    auto r = ReadRecord(raw, index);
+    if (!r || (game && !IsName(*game, r->game_name) && IsAnyGame(r->game_name))) return;
+    out.push_back(std::move(*r));
+  });
+  if (!ReadJson(answer, reader) || reader.error) throw AnswerError(reader.error.value_or("not JSON"));
   return out;
 }
 

@@ -59,8 +59,9 @@ struct Record {
 
 // The records of an answer (mended first). Throws AnswerError when the answer
 // is not a JSON array of objects. A record whose date does not read, or whose
-// numbers are missing or not numbers, is left out (with a diagnostic).
-std::vector<Record> ParseRecords(std::string_view answer);
+// numbers are missing or not numbers, is left out (with a diagnostic); with
+// `game`, so is every record of another game of the table, as it is read.
+std::vector<Record> ParseRecords(std::string_view answer, const Game* game = nullptr);
 
 // The search id of `game` from the latest answer: the Id of a record whose
 // GameName is the game's, else the id known for it.

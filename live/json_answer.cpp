@@ -5,12 +5,21 @@
 
 #include "engine/text.h"
 #include "live/service.h"
+#include "results/bounds.h"
 
 namespace live {
 
 nlohmann::json ParseAnswer(std::string_view text) {
+  // No text longer than a value may be is kept (results/bounds.h).
+  const nlohmann::json::parser_callback_t bounded = [](int, nlohmann::json::parse_event_t event,
+                                                       nlohmann::json& parsed) {
+    if ((event == nlohmann::json::parse_event_t::value || event == nlohmann::json::parse_event_t::key) &&
+        parsed.is_string() && results::TooLong(parsed.get_ref<const std::string&>().size()))
+      throw AnswerError(results::TooLongReason(parsed.get_ref<const std::string&>().size()));
+    return true;
+  };
   try {
-    return nlohmann::json::parse(text);
+    return nlohmann::json::parse(text, bounded);
   } catch (const nlohmann::json::exception& e) {
     // A syntax error, or a number too large for a double (out_of_range);
     // what(): "[json.exception.parse_error.101] parse error at line 1, ...".

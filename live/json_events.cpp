@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "live/service.h"
+#include "results/bounds.h"
 
 namespace live {
 namespace {
@@ -23,10 +24,10 @@ class Forward final : public nlohmann::json_sax<nlohmann::json> {
     return events_.Fraction(static_cast<double>(v));
   }
   bool number_float(number_float_t v, const string_t&) override { return events_.Fraction(v); }
-  bool string(string_t& v) override { return events_.Text(std::move(v)); }
+  bool string(string_t& v) override { return Bounded(v) && events_.Text(std::move(v)); }
   bool binary(binary_t&) override { return events_.Null(); }
   bool start_object(std::size_t) override { return events_.BeginObject(); }
-  bool key(string_t& k) override { return events_.Key(std::move(k)); }
+  bool key(string_t& k) override { return Bounded(k) && events_.Key(std::move(k)); }
   bool end_object() override { return events_.EndObject(); }
   bool start_array(std::size_t) override { return events_.BeginArray(); }
   bool end_array() override { return events_.EndArray(); }
@@ -36,8 +37,15 @@ class Forward final : public nlohmann::json_sax<nlohmann::json> {
   }
 
   std::string error;
+  std::string too_long;
 
  private:
+  bool Bounded(const string_t& text) {
+    if (!results::TooLong(text.size())) return true;
+    too_long = results::TooLongReason(text.size());
+    return false;
+  }
+
   JsonEvents& events_;
 };
 
@@ -51,6 +59,7 @@ bool ReadJson(std::string_view text, JsonEvents& events) {
   } catch (const nlohmann::json::exception& e) {
     forward.error = e.what();
   }
+  if (!forward.too_long.empty()) throw AnswerError(forward.too_long);
   if (!forward.error.empty()) throw AnswerError("not JSON: " + forward.error);
   return read;
 }

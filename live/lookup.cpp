@@ -70,12 +70,12 @@ bool Lookup::Poll() {
     if (s->error() && !past_history) return FailDownload(*s, results::Step::History, "the game's past draws"), true;
     results::Step step = results::Step::Page;
     try {
-      auto records = florida::ParseRecords(d->text());
+      auto records = florida::ParseRecords(d->text(), game_);
       const int id = florida::SearchId(records, *game_);
       std::erase_if(records, [&](const auto& r) { return !florida::Belongs(r, *game_, id); });
       if (!past_history) {
         step = results::Step::History;
-        for (auto& r : florida::ParseRecords(s->text()))
+        for (auto& r : florida::ParseRecords(s->text(), game_))
           if (florida::Belongs(r, *game_, id)) records.push_back(std::move(r));
       }
       florida::Describe(*game_, std::move(records), model_);

@@ -39,7 +39,7 @@ Json ToJson(const PrizeRow& p) {
   return j;
 }
 
-Json ToJson(const Draw& d) {
+Json DrawJson(const Draw& d) {
   Json j = Json::object();
   j["date"] = d.date;
   j["date_iso"] = Opt(d.date_iso);
@@ -55,7 +55,7 @@ Json ToJson(const Draw& d) {
 
 Json Draws(const std::vector<Draw>& draws) {
   Json out = Json::array();
-  for (const auto& d : draws) out.push_back(ToJson(d));
+  for (const auto& d : draws) out.push_back(DrawJson(d));
   return out;
 }
 
@@ -67,6 +67,8 @@ std::string Quoted(std::string_view s) {
 }
 
 }  // namespace
+
+nlohmann::ordered_json ToJson(const Draw& draw) { return DrawJson(draw); }
 
 std::string Host(std::string_view url) {
   const std::size_t scheme = url.find("://");
@@ -112,7 +114,8 @@ std::string Explain(const Failure& f, std::string_view game) {
     }
     return what + " no longer reads as expected: " + f.detail;
   }
-  const std::string host = Host(f.url);
+  // After a redirect, the host that failed is the one it led to.
+  const std::string host = Host(f.final_url.value_or(f.url));
   const std::string& words = f.summary.empty() ? f.detail : f.summary;
   if (f.http_status) return host + " answered HTTP " + std::to_string(*f.http_status) + " for " + what;
   if (f.kind == "timed out") return "timed out waiting for " + host + " (" + words + ")";

@@ -146,6 +146,7 @@ std::string IsoDate(const engine::DateTime& date);
 // The model as the `results` key of the headless JSON.
 nlohmann::ordered_json ToJson(const Model& model);
 nlohmann::ordered_json ToJson(const Failure& failure);
+nlohmann::ordered_json ToJson(const Draw& draw);
 // The model back from that JSON (a child's output). Missing or mistyped keys
 // read as absent; the text of a value is never interpreted.
 Model FromJson(const nlohmann::ordered_json& json);

@@ -1,12 +1,12 @@
 #include "results/sources.h"
 
+#include <algorithm>
+
+#include "results/display.h"
 #include "results/games.h"
 #include "results/model.h"
 
 namespace results {
-namespace {
-
-// `text` as a sentence of its own: a capital first letter, a full stop last.
 std::string Sentence(std::string text) {
   while (!text.empty() && (text.back() == ' ' || text.back() == ';')) text.pop_back();
   if (text.empty()) return text;
@@ -16,7 +16,56 @@ std::string Sentence(std::string text) {
   return text;
 }
 
+namespace {
+
+// A multiplier's value as a number: "x3", "3X", "03" -> "3".
+std::string MultiplierValue(std::string_view v) {
+  std::string digits;
+  for (const char c : v)
+    if (c >= '0' && c <= '9') digits += c;
+  const std::size_t first = digits.find_first_not_of('0');
+  return first == std::string::npos ? (digits.empty() ? std::string(v) : "0") : digits.substr(first);
+}
+
+bool SameDay(const Draw& a, const Draw& b) {
+  return a.date_iso && b.date_iso ? *a.date_iso == *b.date_iso : a.date == b.date;
+}
+
+bool Agree(const Draw& a, const Draw& b) {
+  if (a.numbers != b.numbers) return false;
+  if (a.bonus && b.bonus && a.bonus->value != b.bonus->value) return false;
+  if (a.multiplier && b.multiplier && MultiplierValue(a.multiplier->value) != MultiplierValue(b.multiplier->value))
+    return false;
+  return true;
+}
+
 }  // namespace
+
+std::vector<Disagreement> Disagreements(const Model& pages, const Model& service) {
+  std::vector<Disagreement> out;
+  if (pages.status != Status::Ok || service.status != Status::Ok) return out;
+  std::vector<const Draw*> theirs;
+  for (const auto* list : {&service.latest, &service.past})
+    for (const Draw& d : *list) theirs.push_back(&d);
+  for (const auto* list : {&pages.latest, &pages.past})
+    for (const Draw& mine : *list) {
+      // The same draw: the same day, the same time of day where both say.
+      std::vector<const Draw*> same;
+      for (const Draw* d : theirs)
+        if (SameDay(mine, *d) && (!mine.time || !d->time || *mine.time == *d->time)) same.push_back(d);
+      if (same.empty() || std::any_of(same.begin(), same.end(), [&](const Draw* d) { return Agree(mine, *d); }))
+        continue;
+      out.push_back({&mine, same.front()});
+    }
+  return out;
+}
+
+std::string DrawLine(const Draw& d) {
+  std::string s;
+  for (const std::string& n : d.numbers) s += (s.empty() ? "" : " ") + n;
+  if (const std::string extras = Extras(d); !extras.empty()) s += "  " + extras;
+  return s;
+}
 
 std::string RoadName(std::string_view source, std::string_view screen) {
   if (source == kFloridaApi) return "the Florida Lottery's draw-games service";

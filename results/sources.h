@@ -4,11 +4,13 @@
 // it shows came from with these, on every road.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace results {
 
 struct Model;
 struct Failure;
+struct Draw;
 
 // results.source of each road.
 inline constexpr std::string_view kPages = "pages";
@@ -46,5 +48,27 @@ std::string Cause(const Failure& failure);
 // not fail; when it did, the service's model (ok) with StandInNote as its
 // note; when the service did not give draws, the pages' model with that note.
 Model Combine(Model pages, Model service);
+
+// A draw both roads give with different numbers or extra balls: each road's
+// draw as it gave it.
+struct Disagreement {
+  const Draw* pages;
+  const Draw* service;
+};
+
+// The draws `pages` and `service` both give (the same date, and the same
+// time of day where both give one) whose numbers differ, or whose extra ball
+// or multiplier differ where both give one. A draw only one road gives is no
+// disagreement, nor is a draw of a road that did not answer (not ok). The
+// draws point into the two models.
+std::vector<Disagreement> Disagreements(const Model& pages, const Model& service);
+
+// `text` as a sentence of its own, as every note is written: a capital first
+// letter, a full stop last ("the XTRA prizes are left out" -> "The XTRA
+// prizes are left out.").
+std::string Sentence(std::string text);
+
+// A draw's numbers and extras in one line: "3 15 20 22 43 46  XTRA x3".
+std::string DrawLine(const Draw& draw);
 
 }  // namespace results

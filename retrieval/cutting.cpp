@@ -4,6 +4,7 @@
 
 #include "engine/errors.h"
 #include "engine/text.h"
+#include "results/bounds.h"
 
 namespace retrieval {
 namespace {
@@ -44,6 +45,7 @@ std::string WorkingText::TakeUntil(std::string_view end_marker) {
   if (at == std::string_view::npos)
     throw engine::RangeError("end marker " + Quote(end_marker) + " not found",
                              std::string(end_marker));
+  if (results::TooLong(at)) throw engine::RangeError(results::TooLongReason(at));
   end_ = ToPosition(engine::text::CodePointCount(text_.substr(0, at)));
   return std::string(text_.substr(0, at));
 }

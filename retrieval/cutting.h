@@ -7,7 +7,9 @@
 //                        W := W from start. An absent marker, or a start past
 //                        the end, is a RangeError.
 //   TakeUntil(end):      q := first occurrence of end; the result is W up to q
-//                        (W is unchanged). An absent end marker is a RangeError.
+//                        (W is unchanged). An absent end marker, or a result
+//                        longer than a value may be (results/bounds.h), is a
+//                        RangeError.
 //   NextCell():          SkipPast("<td>", 4) then TakeUntil("</td>").
 #include <cstdint>
 #include <string>

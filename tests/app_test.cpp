@@ -170,6 +170,19 @@ TEST_F(AppTest, EveryTokenSubscribesToTheTopic) {
   EXPECT_THAT(engine_.push().Subscriptions(), ElementsAre("/topics/all", "/topics/all"));
 }
 
+// What --verbose shows of the subscription says in words what it is; the
+// debug log does not change.
+TEST_F(AppTest, TheSubscriptionIsExplainedInTheDiagnostics) {
+  engine::Diagnostics().Clear();
+  Open("MainMenu");
+  engine_.Frame();
+  EXPECT_THAT(engine::Diagnostics().Lines(),
+              ::testing::Contains(
+                  "push notifications: the app subscribed to the topic /topics/all (news sent to "
+                  "every player); this program has no push service, so the subscription goes "
+                  "nowhere and no message arrives"));
+}
+
 TEST_F(AppTest, MessagesFromAnotherThreadAreLoggedWithTheirSender) {
   Open("MainMenu");
   std::thread poster([this] {

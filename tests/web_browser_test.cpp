@@ -5,6 +5,7 @@
 #include <httplib.h>
 
 #include <filesystem>
+#include <future>
 #include <thread>
 
 #include "app/navigation.h"
@@ -124,10 +125,20 @@ TEST(WebBrowser, ShowsTheLoadingStateWhileARunGoesThenTheResults) {
   LoopbackSite site;
   ServeSamplePages(site, {"pick3"});
   const std::string page = ReadSourceFile("data/sample-site/pick3.html");
-  site.Handle("/pick3", [page](const httplib::Request&, httplib::Response& res) {
-    std::this_thread::sleep_for(6s);
+  // The page is held until the loading state was seen (bounded, so a test
+  // that fails before cannot hang the site's thread).
+  std::promise<void> seen;
+  std::shared_future<void> release = seen.get_future().share();
+  site.Handle("/pick3", [page, release](const httplib::Request&, httplib::Response& res) {
+    release.wait_for(60s);
     res.set_content(page, "text/html");
   });
+  struct Release {
+    std::promise<void>& p;
+    bool done = false;
+    void operator()() { if (!done) p.set_value(), done = true; }
+    ~Release() { (*this)(); }
+  } let_go{seen};
   ServeProcess server({"--florida-base", site.base(), "--illinois-base", site.base()});
   ASSERT_FALSE(server.base().empty());
   const std::string dom = DumpDom(server.base() + "/Pick3");
@@ -138,6 +149,7 @@ TEST(WebBrowser, ShowsTheLoadingStateWhileARunGoesThenTheResults) {
   const std::string run = dom.substr(at + 10, dom.find('"', at + 10) - at - 10);
   ASSERT_FALSE(run.empty());
   EXPECT_TRUE(testing_support::Screenshot(server.base() + "/Pick3", ScreenshotDir() + "/loading.png"));
+  let_go();
   // What the page's script asks for (the API waits for that run), then what
   // it opens: the results of that same run.
   EXPECT_EQ(Api(server, "Pick3?run=" + run)["status"], "ok");

@@ -288,10 +288,6 @@ TEST(WebServer, WithoutReuseEachRequestOpensTheScreenAnew) {
 
 // Raw sockets: `n` connections at once, each sending `request` whole.
 std::vector<std::string> Simultaneous(int port, int n, const std::string& request) {
-  rlimit lim{};
-  ::getrlimit(RLIMIT_NOFILE, &lim);
-  lim.rlim_cur = lim.rlim_max;
-  ::setrlimit(RLIMIT_NOFILE, &lim);
   std::vector<int> fds;
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
@@ -327,6 +323,8 @@ std::vector<std::string> Simultaneous(int port, int n, const std::string& reques
 }
 
 TEST(WebServer, AThousandSimultaneousRequestsCauseOneDownloadOfEachPage) {
+  std::string why;
+  if (!testing_support::RaiseFileLimit(1100, why)) GTEST_SKIP() << why;
   LoopbackSite site;
   ServeSamplePages(site, {"lotto"});
   // The game page is slow, so every request arrives while the run goes.
@@ -368,9 +366,11 @@ TEST(WebServer, ClientsSendingOneByteASecondDelayNoOne) {
           ::send(fd, &req[k], 1, MSG_NOSIGNAL);
           for (int t = 0; t < 10 && !stop; ++t) std::this_thread::sleep_for(100ms);
         }
+        // Before its head is whole (and its deadline passed), a slow client
+        // is neither answered nor closed: it still holds its connection.
         char c;
         pollfd p{fd, POLLIN, 0};
-        if (!stop && ::poll(&p, 1, 0) > 0 && ::recv(fd, &c, 1, 0) == 1) ++slow_answered;
+        if (::poll(&p, 1, 0) != 0 || ::recv(fd, &c, 1, MSG_DONTWAIT) >= 0) ++slow_answered;
       }
       ::close(fd);
     });
@@ -384,9 +384,9 @@ TEST(WebServer, ClientsSendingOneByteASecondDelayNoOne) {
     EXPECT_EQ(r->status, 200);
   }
   // ... while every slow one is still sending its first line.
-  EXPECT_EQ(slow_answered, 0);
   stop = true;
   for (auto& t : slow) t.join();
+  EXPECT_EQ(slow_answered, 0);
 }
 
 TEST(WebServer, RefusesOversizedRequestHeads) {

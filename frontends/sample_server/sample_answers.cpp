@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <random>
 #include <stdexcept>
 #include <vector>
@@ -36,6 +38,9 @@ struct World {
     Json description;
     std::vector<Draw> draws;  // newest first
     std::vector<int> box_winners;
+    // Each draw's Florida record, written the first time it is asked for.
+    mutable std::vector<std::string> records;
+    mutable std::unique_ptr<std::mutex> mutex = std::make_unique<std::mutex>();
   };
   std::vector<Game> games;
   Day newest{};  // the newest draw of any Florida game
@@ -147,7 +152,7 @@ World Build() {
   for (const results::Game& g : results::Games()) {
     const auto it = all["games"].find(std::string(g.screen));
     if (it == all["games"].end()) continue;
-    World::Game w{&g, *it, {}, {}};
+    World::Game w{&g, *it, {}, {}, {}};
     Dice dice(g.screen);
     const Day from = ParseIso(w.description["history_from"].get<std::string>());
     if (!g.ended.empty()) {
@@ -290,7 +295,7 @@ Day NextDrawDay(const World::Game& w, Day day) {
 }
 
 // One record of the Florida service.
-std::string Record(const World::Game& w, std::size_t index) {
+std::string MakeRecord(const World::Game& w, std::size_t index) {
   const results::Game& g = *w.game;
   const Draw& d = w.draws[index];
   std::string numbers;
@@ -312,6 +317,13 @@ std::string Record(const World::Game& w, std::size_t index) {
   return R"({"GameName":)" + Quoted(GameName(g)) + R"(,"Id":)" + std::to_string(g.florida_id) +
          R"(,"DrawDate":")" + FloridaDate(d.day) + R"(","DrawType":")" + type + R"(","DrawNumbers":[)" + numbers +
          "]," + next + R"(,"Tiers":)" + Tiers(w, index) + "}";
+}
+
+const std::string& Record(const World::Game& w, std::size_t index) {
+  std::lock_guard lock(*w.mutex);
+  if (w.records.size() != w.draws.size()) w.records.resize(w.draws.size());
+  if (w.records[index].empty()) w.records[index] = MakeRecord(w, index);
+  return w.records[index];
 }
 
 std::string Latest() {

@@ -59,6 +59,13 @@ std::optional<Address> ParseAddress(const std::string& text) {
 int RunServe(const Options& o, const ChildSettings& settings, std::ostream& out, std::ostream& err) {
   const auto address = ParseAddress(o.serve.value_or("127.0.0.1:8080"));
   if (!address) {
+    // A number where the port goes, but too large for one.
+    const std::string& text = *o.serve;
+    const std::string port = text.substr(text.rfind(':') == std::string::npos ? 0 : text.rfind(':') + 1);
+    if (!port.empty() && port.find_first_not_of("0123456789") == std::string::npos) {
+      err << "lottery: --serve port " << port << " is out of range (0 to 65535)\n";
+      return kExitUsage;
+    }
     err << "lottery: --serve needs HOST:PORT (such as 127.0.0.1:8080), not \"" << *o.serve << "\"\n";
     return kExitUsage;
   }
@@ -104,14 +111,21 @@ int RunServe(const Options& o, const ChildSettings& settings, std::ostream& out,
     return kExitFailed;
   }
   int status = 0;
+  int caught = 0;
   while (true) {
     int sig = 0;
     sigwait(&stop, &sig);
-    if (sig != SIGCHLD) ::kill(pid, SIGTERM);
+    if (sig != SIGCHLD) {
+      // The server ends its runs and itself; this one ends with the status
+      // the signal stands for (143, 130, 129).
+      if (!caught) caught = sig;
+      ::kill(pid, sig);
+    }
     const pid_t done = ::waitpid(pid, &status, WNOHANG);
     if (done == pid) break;
   }
   sigprocmask(SIG_SETMASK, &old, nullptr);
+  if (caught) return 128 + caught;
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   return kExitFailed;
 }

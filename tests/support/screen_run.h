@@ -34,7 +34,8 @@ struct ScreenRun {
 ScreenRun RunScreen(const std::string& screen, const RunConfig& config);
 
 // Runs the real program with these arguments and environment entries
-// ("NAME=VALUE", replacing an inherited NAME); stdin is /dev/null.
+// ("NAME=VALUE", replacing an inherited NAME); stdin is /dev/null. A program
+// still running after 90 s is killed, and `err` ends with a line saying so.
 struct ProgramRun {
   int status = -1;
   std::string out;

@@ -8,7 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/resource.h>
+
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 extern char** environ;
 
@@ -103,11 +108,72 @@ ServeProcess::ServeProcess(const std::vector<std::string>& args) {
   port_ = std::stoi(base_.substr(base_.rfind(':') + 1));
 }
 
-ServeProcess::~ServeProcess() {
-  if (pid_ <= 0) return;
-  ::kill(pid_, SIGTERM);
+ServeProcess::~ServeProcess() { Stop(SIGTERM, 10'000); }
+
+std::optional<int> ServeProcess::Stop(int sig, int limit_ms) {
+  if (pid_ <= 0) return std::nullopt;
+  ::kill(pid_, sig);
   int status = 0;
-  ::waitpid(pid_, &status, 0);
+  pid_t done = 0;
+  for (int waited = 0; (done = ::waitpid(pid_, &status, WNOHANG)) == 0 && waited < limit_ms; waited += 5)
+    ::usleep(5'000);
+  const bool ended = done == pid_;
+  if (!ended) {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, &status, 0);
+  }
+  pid_ = -1;
+  if (!ended) return std::nullopt;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::vector<int> ChildrenOf(int pid) {
+  std::vector<int> found;
+  for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = e.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(e.path() / "stat");
+    std::string line;
+    std::getline(stat, line);
+    // pid (comm) state ppid ...: comm may hold spaces, so from the last ')'.
+    const std::size_t close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(line.substr(close + 2));
+    char state;
+    int ppid = 0;
+    rest >> state >> ppid;
+    if (ppid == pid) found.push_back(std::stoi(name));
+  }
+  return found;
+}
+
+bool GoneWithin(int pid, int limit_ms) {
+  for (int waited = 0;; waited += 10) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return true;
+    const std::size_t close = line.rfind(')');
+    if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z') return true;
+    if (waited >= limit_ms) return false;
+    ::usleep(10'000);
+  }
+}
+
+bool RaiseFileLimit(unsigned long need, std::string& why) {
+  rlimit lim{};
+  ::getrlimit(RLIMIT_NOFILE, &lim);
+  if (lim.rlim_cur != RLIM_INFINITY && lim.rlim_cur >= need) return true;
+  if (lim.rlim_max != RLIM_INFINITY && lim.rlim_max < need) {
+    why = "this test needs " + std::to_string(need) + " open files and the hard limit here is " +
+          std::to_string(lim.rlim_max) + " (raise it with ulimit -Hn as root)";
+    return false;
+  }
+  lim.rlim_cur = need;
+  if (::setrlimit(RLIMIT_NOFILE, &lim) != 0) {
+    why = std::string("cannot raise the open-file limit: ") + std::strerror(errno);
+    return false;
+  }
+  return true;
 }
 
 int CountRequests(const LoopbackSite& site, const std::string& prefix) {

@@ -21,12 +21,26 @@ class ServeProcess {
   // "http://127.0.0.1:PORT"; empty when the server did not come up.
   const std::string& base() const { return base_; }
   int port() const { return port_; }
+  int pid() const { return pid_; }
+  // Sends `sig` and waits at most `limit_ms` for the program to end: its exit
+  // status (128 + signal when a signal ended it), nullopt when it did not
+  // end in time (it is then killed).
+  std::optional<int> Stop(int sig, int limit_ms);
 
  private:
   int pid_ = -1;
   std::string base_;
   int port_ = 0;
 };
+
+// The processes whose parent is `pid`, as pids.
+std::vector<int> ChildrenOf(int pid);
+// True once no process `pid` is left (gone, or a zombie its parent has not
+// reaped), waiting at most `limit_ms`.
+bool GoneWithin(int pid, int limit_ms);
+// Raises the soft limit on open files to `need` when the hard limit allows;
+// false (with `why` saying so) when it does not.
+bool RaiseFileLimit(unsigned long need, std::string& why);
 
 // How many requests `site` got whose path starts with `prefix`.
 int CountRequests(const LoopbackSite& site, const std::string& prefix);

@@ -4,7 +4,8 @@
 //   --host H --port P --cache-seconds N --lottery PATH --run-limit S -- FLAGS...
 // where PATH runs a screen and FLAGS are the sites and settings for it.
 // Prints "lottery: serving http://H:P/" on stdout once it listens; stops on
-// SIGINT or SIGTERM, and when the program that started it ends.
+// SIGINT, SIGTERM or SIGHUP (ending the runs in flight, exit status 128 +
+// the signal), and when the program that started it ends.
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -16,6 +17,7 @@
 #include <string_view>
 #include <thread>
 
+#include "frontends/child_run.h"
 #include "frontends/web/serve/site.h"
 
 namespace {
@@ -65,7 +67,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  // A socket and a thread for each open connection.
+  // A socket for each open connection.
   rlimit files{};
   if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
     files.rlim_cur = files.rlim_max;
@@ -77,6 +79,7 @@ int main(int argc, char** argv) {
   sigemptyset(&stop);
   sigaddset(&stop, SIGINT);
   sigaddset(&stop, SIGTERM);
+  sigaddset(&stop, SIGHUP);
   pthread_sigmask(SIG_BLOCK, &stop, nullptr);
 
   web::Site site(o);
@@ -88,14 +91,18 @@ int main(int argc, char** argv) {
   const bool v6 = o.host.find(':') != std::string::npos;
   std::cout << "lottery: serving http://" << (v6 ? "[" + o.host + "]" : o.host) << ":" << site.port()
             << "/" << std::endl;
+  int caught = 0;
   std::thread waiter([&] {
     int sig = 0;
     sigwait(&stop, &sig);
+    caught = sig;
+    // The runs in flight end with their children, the server with them.
+    frontends::StopAllChildren();
     site.Stop();
   });
   site.Serve();
   // Serve() also ends when listening fails; the waiter must not outlive main.
   ::kill(::getpid(), SIGTERM);
   waiter.join();
-  return 0;
+  return caught && caught != SIGTERM ? 128 + caught : 128 + SIGTERM;
 }

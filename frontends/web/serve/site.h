@@ -1,12 +1,18 @@
 #pragma once
 // The web server of `lottery --serve`: the menu, the game screens, their
-// results as JSON, the assets and a health check, on cpp-httplib.
+// results as JSON, the assets and a health check, on Boost.Beast (HTTP/1.1
+// parsing and Asio's epoll loop).
 //
-// Each connection has a thread of its own, and a request's head (request
-// line and headers) must arrive whole within a few seconds and a few
-// kilobytes, or the connection is closed: a slow or endless client holds only
-// its own thread, never the others'.
+// Connections cost a socket and a few kilobytes, never a thread: a pool of
+// one thread per core serves them all, and a request waiting for its run
+// waits on a timer, not in a thread. A client address holds at most
+// kMaxPerAddress connections and everyone together kMaxConnections; one over
+// either limit is closed at once, never queued in front of the others. A
+// request's head (request line and headers) must arrive whole within 16 KB
+// and 10 seconds of its first byte (431 or 408 and the connection closed);
+// a connection idle for 5 seconds between requests is closed.
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +28,7 @@ struct SiteOptions {
   double run_limit_s = 75;               // a run is stopped after this long
   std::chrono::milliseconds page_wait{1000};  // before a page shows the loading state
   std::chrono::milliseconds api_wait{10000};  // before the API answers "loading"
+  std::size_t threads = 0;               // 0: one per core
 };
 
 class Site {
@@ -29,15 +36,17 @@ class Site {
   explicit Site(SiteOptions options);
   ~Site();
 
-  // Binds the address; false with `error` set when it cannot.
+  // Binds the address (never sharing a port another socket holds); false
+  // with `error` set, the system's reason in it, when it cannot.
   bool Bind(std::string& error);
   int port() const;
-  // Serves until Stop() (from another thread or a signal handler thread).
+  // Serves until Stop() (from another thread).
   void Serve();
   void Stop();
 
+  struct Impl;  // in site.cpp, where the connections use it
+
  private:
-  struct Impl;
   std::unique_ptr<Impl> impl_;
 };
 

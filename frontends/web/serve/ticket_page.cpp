@@ -78,6 +78,38 @@ std::string Balls(const results::Draw& d, const std::vector<std::string>& matche
 
 }  // namespace
 
+Query ParseQuery(std::string_view raw) {
+  const auto decode = [](std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const char c = text[i];
+      const auto hex = [](char h) {
+        return h >= '0' && h <= '9' ? h - '0' : h >= 'a' && h <= 'f' ? h - 'a' + 10 : h >= 'A' && h <= 'F' ? h - 'A' + 10 : -1;
+      };
+      if (c == '+') {
+        out += ' ';
+      } else if (c == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 && hex(text[i + 2]) >= 0) {
+        out += static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2]));
+        i += 2;
+      } else {
+        out += c;
+      }
+    }
+    return out;
+  };
+  Query q;
+  while (!raw.empty()) {
+    const std::size_t amp = raw.find('&');
+    const std::string_view pair = raw.substr(0, amp);
+    const std::size_t eq = pair.find('=');
+    if (!pair.empty())
+      q.emplace(decode(pair.substr(0, eq)), eq == std::string_view::npos ? "" : decode(pair.substr(eq + 1)));
+    if (amp == std::string_view::npos) break;
+    raw.remove_prefix(amp + 1);
+  }
+  return q;
+}
+
 bool AsksTicket(const Query& query) { return query.count("numbers") > 0; }
 
 std::string TicketForm(const results::Model& m, const Query& q) {

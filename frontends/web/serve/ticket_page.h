@@ -5,12 +5,17 @@
 // neither keeps nor logs it, and the answer is not to be cached.
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "results/model.h"
 
 namespace web {
 
 using Query = std::map<std::string, std::string>;
+
+// A query string as sent ("numbers=4+0+7&play=box"), decoded: "+" is a
+// space, %XX a byte; a key given twice keeps its first value.
+Query ParseQuery(std::string_view raw);
 
 // Whether the request asks for a ticket check (it has `numbers`).
 bool AsksTicket(const Query& query);

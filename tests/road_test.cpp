@@ -1,0 +1,371 @@
+// The one road every front end takes to a screen's results: the model in one
+// form, the live road that asks no page (headless and the terminal, against
+// loopback sites whose request logs show it), and --check telling where the
+// two roads disagree about a draw.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <mutex>
+
+#include "app/road.h"
+#include "results/display.h"
+#include "results/games.h"
+#include "results/model.h"
+#include "results/sources.h"
+#include "tests/support/loopback_site.h"
+#include "tests/support/screen_run.h"
+#include "tests/support/tmux.h"
+
+namespace {
+
+using testing_support::Eventually;
+using testing_support::LoopbackSite;
+using testing_support::ReadSourceFile;
+using testing_support::RunProgram;
+using testing_support::ShellQuote;
+using testing_support::Tmux;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using Json = nlohmann::json;
+using Texts = std::vector<std::string>;
+
+results::Draw MakeDraw(std::string iso, Texts numbers, std::optional<results::Named> bonus = std::nullopt,
+                       std::optional<results::Named> multiplier = std::nullopt,
+                       std::optional<std::string> time = std::nullopt) {
+  results::Draw d;
+  d.date = iso;
+  d.date_iso = std::move(iso);
+  d.time = std::move(time);
+  d.numbers = std::move(numbers);
+  d.bonus = std::move(bonus);
+  d.multiplier = std::move(multiplier);
+  return d;
+}
+
+// ---- the model in one form ---------------------------------------------------
+
+TEST(RoadFinish, NumbersAndExtrasComeInOneFormWithoutLeadingZeros) {
+  struct Case {
+    Texts numbers, want_numbers;
+    std::string bonus, want_bonus;
+    std::string multiplier, want_multiplier;
+  };
+  const Case cases[] = {
+      {{"06", "20", "30", "45", "63"}, {"6", "20", "30", "45", "63"}, "01", "1", "04X", "4X"},  // New York's rows
+      {{"3", "15", "20"}, {"3", "15", "20"}, "3", "3", "4X", "4X"},                              // already plain
+      {{"0", "00", "7"}, {"0", "0", "7"}, "0", "0", "04", "4X"},          // Pick digits keep their 0
+      {{"1", "2"}, {"1", "2"}, "10", "10", "x3", "x3"},                   // the Lotto page's XTRA
+      {{"a1", ""}, {"a1", ""}, "-", "-", "2x", "2X"},                     // what is not a number stays
+      {{"007"}, {"7"}, "026", "26", "X10", "x10"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.numbers));
+    results::Model m;
+    m.latest.push_back(MakeDraw("2026-12-19", c.numbers, results::Named{"Power Ball", c.bonus},
+                                results::Named{"Power Play", c.multiplier}));
+    m.past.push_back(m.latest.front());
+    m.past.front().date_iso = "2026-12-16";
+    const results::Model out = app::Finish(m);
+    for (const results::Draw* d : {&out.latest.at(0), &out.past.at(0)}) {
+      EXPECT_EQ(d->numbers, c.want_numbers);
+      EXPECT_EQ(d->bonus->value, c.want_bonus);
+      EXPECT_EQ(d->multiplier->value, c.want_multiplier);
+    }
+  }
+}
+
+TEST(RoadFinish, PastNeverRepeatsTheLatestDrawsAndTheNoteIsASentence) {
+  results::Model m;
+  m.latest = {MakeDraw("2026-12-22", {"1", "2"}, {}, {}, "evening"),
+              MakeDraw("2026-12-22", {"3", "4"}, {}, {}, "midday")};
+  m.past = {MakeDraw("2026-12-22", {"1", "2"}, {}, {}, "evening"), MakeDraw("2026-12-22", {"3", "4"}, {}, {}, "midday"),
+            MakeDraw("2026-12-21", {"5", "6"}, {}, {}, "evening"), MakeDraw("2026-12-21", {"7", "8"}, {}, {}, "midday")};
+  const results::Model out = app::Finish(m);
+  ASSERT_EQ(out.past.size(), 2u);
+  EXPECT_EQ(out.past[0].date_iso, "2026-12-21");
+  EXPECT_EQ(out.past[1].time, "midday");
+  EXPECT_EQ(out.latest.size(), 2u);
+
+  // The note is a sentence, as the auto road's notes are.
+  results::Model noted;
+  noted.note = "the XTRA prizes are left out: the service lists them for every multiplier";
+  EXPECT_EQ(app::Finish(noted).note, "The XTRA prizes are left out: the service lists them for every multiplier.");
+  noted.note = "Gave up waiting.";
+  EXPECT_EQ(app::Finish(noted).note, "Gave up waiting.");
+
+  // A day's other draw is not the latest one.
+  results::Model one;
+  one.latest = {MakeDraw("2026-12-22", {"1"}, {}, {}, "evening")};
+  one.past = {MakeDraw("2026-12-22", {"2"}, {}, {}, "midday")};
+  EXPECT_EQ(app::Finish(one).past.size(), 1u);
+}
+
+// ---- where the roads disagree --------------------------------------------------
+
+TEST(RoadDisagreements, OnlyTheSameDrawWithOtherNumbersOrExtrasDisagrees) {
+  const results::Named pb7{"Power Ball", "7"}, pb8{"Power Ball", "8"};
+  const results::Named x3{"Power Play", "3X"}, x3b{"Power Play", "x3"}, x4{"Power Play", "4X"};
+  struct Case {
+    const char* name;
+    results::Draw pages, service;
+    bool disagree;
+  };
+  const Case cases[] = {
+      {"the same draw", MakeDraw("2026-12-19", {"1", "2"}, pb7, x3), MakeDraw("2026-12-19", {"1", "2"}, pb7, x3), false},
+      {"another number", MakeDraw("2026-12-19", {"1", "2"}), MakeDraw("2026-12-19", {"1", "3"}), true},
+      {"another order", MakeDraw("2026-12-19", {"1", "2"}), MakeDraw("2026-12-19", {"2", "1"}), true},
+      {"another extra ball", MakeDraw("2026-12-19", {"1"}, pb7), MakeDraw("2026-12-19", {"1"}, pb8), true},
+      {"an extra ball on one road only", MakeDraw("2026-12-19", {"1"}), MakeDraw("2026-12-19", {"1"}, pb8), false},
+      {"another multiplier", MakeDraw("2026-12-19", {"1"}, {}, x3), MakeDraw("2026-12-19", {"1"}, {}, x4), true},
+      {"a multiplier written otherwise", MakeDraw("2026-12-19", {"1"}, {}, x3b), MakeDraw("2026-12-19", {"1"}, {}, x3),
+       false},
+      {"a multiplier on one road only", MakeDraw("2026-12-19", {"1"}, {}, x3), MakeDraw("2026-12-19", {"1"}), false},
+      {"another day", MakeDraw("2026-12-19", {"1"}), MakeDraw("2026-12-16", {"2"}), false},
+      {"another time of day", MakeDraw("2026-12-19", {"1"}, {}, {}, "midday"),
+       MakeDraw("2026-12-19", {"2"}, {}, {}, "evening"), false},
+      {"the same time of day", MakeDraw("2026-12-19", {"1"}, {}, {}, "midday"),
+       MakeDraw("2026-12-19", {"2"}, {}, {}, "midday"), true},
+      {"a time on one road only", MakeDraw("2026-12-19", {"1"}), MakeDraw("2026-12-19", {"2"}, {}, {}, "evening"),
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    results::Model pages, service;
+    pages.status = service.status = results::Status::Ok;
+    service.source = "ny-open-data";
+    pages.past = {c.pages};
+    service.latest = {c.service};
+    const auto found = results::Disagreements(pages, service);
+    ASSERT_EQ(found.size(), c.disagree ? 1u : 0u);
+    if (c.disagree) {
+      EXPECT_EQ(found[0].pages, &pages.past[0]);
+      EXPECT_EQ(found[0].service, &service.latest[0]);
+    }
+    service.status = results::Status::Failed;  // a road that did not answer agrees with anything
+    EXPECT_TRUE(results::Disagreements(pages, service).empty());
+  }
+  // A day of two draws where one road gives no time: the draw agrees with either.
+  results::Model pages, service;
+  pages.status = service.status = results::Status::Ok;
+  pages.past = {MakeDraw("2026-12-19", {"5", "6"})};
+  service.past = {MakeDraw("2026-12-19", {"1", "2"}, {}, {}, "evening"),
+                  MakeDraw("2026-12-19", {"5", "6"}, {}, {}, "midday")};
+  EXPECT_TRUE(results::Disagreements(pages, service).empty());
+}
+
+// ---- loopback sites -------------------------------------------------------------
+
+std::string Sample(const std::string& path) { return ReadSourceFile("data/sample-site/" + path); }
+
+// Both data services over plain HTTP with the bundled sample answers, or the
+// New York answers a test gives; the requests logged.
+struct Services {
+  std::mutex mutex;
+  std::map<std::string, std::string> ny;  // data set -> answer
+  LoopbackSite site;  // last: it stops before the answers go
+
+  Services() {
+    site.Handle(R"(/drawgamesapp/getLatestDrawGames)", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(Sample("drawgamesapp/getLatestDrawGames.json"), "application/json");
+    });
+    site.Handle(R"(/drawgamesapp/searchgames)", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_content(Sample("drawgamesapp/searchgames/" + req.get_param_value("id") + ".json"), "application/json");
+    });
+    site.Handle(R"(/resource/([a-z0-9-]+)\.json)", [this](const httplib::Request& req, httplib::Response& res) {
+      const std::string dataset = req.matches[1];
+      std::lock_guard lock(mutex);
+      const auto it = ny.find(dataset);
+      res.set_content(it != ny.end() ? it->second : Sample("resource/" + dataset + ".json"), "application/json");
+    });
+  }
+};
+
+// Every flag that points the program at `pages` and `services`.
+Texts Bases(const LoopbackSite& pages, const LoopbackSite& services) {
+  return {"--florida-base", pages.base(), "--illinois-base", pages.base(), "--florida-api-base", services.base(),
+          "--ny-data-base", services.base()};
+}
+
+TEST(LiveRoad, HeadlessAsksNoPageOnAnyScreen) {
+  LoopbackSite pages;
+  testing_support::ServeSamplePages(pages);
+  Services services;
+  for (const results::Game& g : results::Games()) {
+    SCOPED_TRACE(std::string(g.screen));
+    Texts args = {"--headless", "--json", "--screen", std::string(g.screen), "--source", "live"};
+    const Texts bases = Bases(pages, services.site);
+    args.insert(args.end(), bases.begin(), bases.end());
+    const auto before = services.site.requests().size();
+    const auto run = RunProgram(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Json out = Json::parse(run.out);
+    EXPECT_EQ(out["log"], Json::array());
+    EXPECT_EQ(out["results"]["status"], "ok");
+    EXPECT_NE(out["results"]["source"], "pages");
+    EXPECT_FALSE(out["labels"].empty());  // the layout's labels, as it made them
+    EXPECT_GT(services.site.requests().size(), before);
+  }
+  EXPECT_EQ(pages.requests(), Texts{});
+}
+
+TEST(LiveRoad, TheTerminalAsksNoPageAndReadsTheServiceAgainOnReload) {
+  if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
+  LoopbackSite pages;
+  testing_support::ServeSamplePages(pages);
+  Services services;
+  const auto dir = std::filesystem::temp_directory_path() / ("lottery-road-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string prefs = (dir / "prefs.json").string();
+  std::ofstream(prefs) << "{\"FirstOpen\": 1}\n";
+  std::string command = "LC_CTYPE=C.UTF-8 COLUMNS=60 LINES=40 exec " + ShellQuote(LOTTERY_BINARY) +
+                        " --screen PowerBall --source live --prefs " + ShellQuote(prefs);
+  for (const std::string& a : Bases(pages, services.site)) command += " " + ShellQuote(a);
+  command += " 2>" + ShellQuote((dir / "stderr").string());
+  Tmux tmux;
+  ASSERT_TRUE(tmux.Start(command));
+  const auto shows = [&](const std::string& text) {
+    return Eventually([&] { return tmux.Screen().find(text) != std::string::npos; });
+  };
+  ASSERT_TRUE(shows("Past draws")) << tmux.Screen();
+  EXPECT_TRUE(shows("New York's open data")) << tmux.Screen();
+  ASSERT_EQ(services.site.requests().size(), 1u);
+  tmux.Keys("r");
+  ASSERT_TRUE(Eventually([&] { return services.site.requests().size() == 2; })) << tmux.Screen();
+  // To the menu and into a Florida game: still no page.
+  tmux.Keys("Escape");
+  ASSERT_TRUE(shows("Choose a game")) << tmux.Screen();
+  int lotto = 0;
+  for (const results::Game& g : results::Games()) {
+    if (g.screen == "Lotto") break;
+    ++lotto;
+  }
+  for (int i = 0; i < lotto; ++i) tmux.Keys("Down");
+  tmux.Keys("Enter");
+  ASSERT_TRUE(shows("Past draws")) << tmux.Screen();
+  EXPECT_TRUE(shows("draw-games service")) << tmux.Screen();
+  EXPECT_EQ(pages.requests(), Texts{});
+  tmux.Keys("q");
+  tmux.Keys("q");
+  EXPECT_TRUE(Eventually([&] { return !tmux.Running(); }));
+  std::filesystem::remove_all(dir);
+}
+
+// ---- --check compares the roads ---------------------------------------------
+
+// New York rows for the draws of a Powerball model, the numbers written with
+// leading zeros as New York writes them; `change` may alter a row.
+std::string NyRows(const Json& model, const std::function<void(std::size_t, Json&)>& change) {
+  Json rows = Json::array();
+  std::vector<Json> draws(model["latest"].begin(), model["latest"].end());
+  draws.insert(draws.end(), model["past"].begin(), model["past"].end());
+  for (std::size_t i = 0; i < draws.size(); ++i) {
+    const Json& d = draws[i];
+    std::string numbers;
+    for (const auto& n : d["numbers"]) numbers += (n.get<std::string>().size() < 2 ? "0" : "") + n.get<std::string>() + " ";
+    const std::string pb = d["bonus"]["value"];
+    Json row = {{"draw_date", d["date_iso"].get<std::string>() + "T00:00:00.000"},
+                {"winning_numbers", numbers + (pb.size() < 2 ? "0" : "") + pb}};
+    if (d["multiplier"].is_object()) {
+      const std::string x = d["multiplier"]["value"];  // "4X"
+      row["multiplier"] = "0" + x.substr(0, x.size() - 1);
+    }
+    change(i, row);
+    rows.push_back(row);
+  }
+  return rows.dump();
+}
+
+TEST(CheckRoads, APageAndAServiceThatDisagreeAboutADrawAreARowOfTheirOwn) {
+  LoopbackSite pages;
+  testing_support::ServeSamplePages(pages);
+  const auto page_run = RunProgram({"--headless", "--json", "--screen", "PowerBall", "--source", "pages",
+                                    "--illinois-base", pages.base()});
+  ASSERT_EQ(page_run.status, 0) << page_run.err;
+  const Json model = Json::parse(page_run.out)["results"];
+  ASSERT_GE(model["past"].size(), 3u);
+  const Json& third = model["past"][1];
+  Texts changed_numbers = third["numbers"].get<Texts>();
+  changed_numbers[1] = changed_numbers[1] == "1" ? "2" : "1";
+  std::string changed;
+  for (const auto& n : changed_numbers) changed += (changed.empty() ? "" : " ") + n;
+
+  struct Case {
+    const char* name;
+    std::function<void(std::size_t, Json&)> change;
+    std::string reason;  // "" when the roads agree
+  };
+  const std::string date = third["date_iso"];
+  const Case cases[] = {
+      {"every draw the same", [](std::size_t, Json&) {}, ""},
+      {"a multiplier left out", [](std::size_t i, Json& r) { if (i == 2) r.erase("multiplier"); }, ""},
+      // The page's newest draw is then one only the pages give, the moved
+      // row one only the service gives: nothing to compare.
+      {"a draw only one road gives",
+       [](std::size_t i, Json& r) { if (i == 0) r["draw_date"] = "2026-01-03T00:00:00.000"; }, ""},
+      {"one number of one draw",
+       [&](std::size_t i, Json& r) {
+         if (i != 2) return;
+         std::string pb = r["winning_numbers"].get<std::string>().substr(15);
+         std::string numbers;
+         for (const auto& n : changed_numbers) numbers += (n.size() < 2 ? "0" : "") + n + " ";
+         r["winning_numbers"] = numbers + pb;
+       },
+       "the Illinois Lottery's website gives " + results::DrawLine(results::FromJson(model).past[1]) +
+           ", New York's open data gives " + changed},
+      {"the multiplier of one draw", [](std::size_t i, Json& r) { if (i == 2) r["multiplier"] = "10"; },
+       "Power Play 10X"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Services services;
+    services.ny["d6yy-54nr"] = NyRows(model, c.change);
+    Texts args = {"--check", "PowerBall"};
+    const Texts bases = Bases(pages, services.site);
+    args.insert(args.end(), bases.begin(), bases.end());
+    const auto run = RunProgram(args);
+    const auto json = RunProgram([&] { Texts a = args; a.push_back("--json"); return a; }());
+    const Json models = Json::parse(json.out);
+    ASSERT_EQ(models.size(), 1u);
+    if (c.reason.empty()) {
+      EXPECT_EQ(run.status, 0) << run.out;
+      EXPECT_THAT(run.out, Not(HasSubstr("roads disagree")));
+      EXPECT_FALSE(models[0].contains("disagreements"));
+      EXPECT_EQ(json.status, 0);
+      continue;
+    }
+    EXPECT_EQ(run.status, 1) << run.out;
+    std::vector<std::string> lines;
+    std::istringstream in(run.out);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    ASSERT_EQ(lines.size(), 5u) << run.out;
+    EXPECT_THAT(lines[1], ::testing::MatchesRegex("PowerBall +ok .*pages"));
+    EXPECT_THAT(lines[2], ::testing::MatchesRegex(" +ok .*ny-open-data"));
+    EXPECT_THAT(lines[3], ::testing::MatchesRegex(" +roads disagree +[A-Z].*"));
+    EXPECT_THAT(lines[3], HasSubstr(results::ShowDate(third["date"].get<std::string>(), date) + ": "));
+    EXPECT_THAT(lines[3], HasSubstr(c.reason));
+    EXPECT_THAT(lines[4], ::testing::StartsWith("0 of 1 screen ok; 1 roads disagree"));
+    // For scripts: the model --source auto gives, with the draws the roads
+    // disagree on, as each road gave them.
+    EXPECT_EQ(json.status, 1);
+    EXPECT_EQ(models[0]["source"], "pages");
+    ASSERT_EQ(models[0]["disagreements"].size(), 1u);
+    const Json& d = models[0]["disagreements"][0];
+    EXPECT_EQ(d["pages"]["date_iso"], date);
+    EXPECT_EQ(d["pages"]["numbers"], third["numbers"]);
+    EXPECT_EQ(d["service"]["date_iso"], date);
+    EXPECT_EQ(d["service"]["source"], "ny-open-data");
+    EXPECT_EQ(d["service"]["bonus"], third["bonus"]);
+    // --quiet: that row alone.
+    args.push_back("--quiet");
+    const auto quiet = RunProgram(args);
+    EXPECT_EQ(quiet.status, 1);
+    EXPECT_THAT(quiet.out, HasSubstr("roads disagree"));
+    EXPECT_EQ(std::count(quiet.out.begin(), quiet.out.end(), '\n'), 1) << quiet.out;
+  }
+}
+
+}  // namespace

@@ -16,7 +16,8 @@
 #include <utility>
 
 #include "app/navigation.h"
-#include "engine/date.h"
+#include "archive/archive.h"
+#include "results/games.h"
 #include "engine/text.h"
 #include "frontends/version.h"
 #include "retrieval/sites.h"
@@ -79,6 +80,8 @@ std::string Footer() {
          "  LOTTERY_SOURCE            auto, pages or live (default auto)\n"
          "  LOTTERY_FLORIDA_API_BASE  Florida draw-games service\n"
          "  LOTTERY_NY_DATA_BASE      New York open data\n"
+         "  LOTTERY_ARCHIVE           the archive of draws (default $XDG_DATA_HOME/lottery/draws.sqlite3,\n"
+         "                            else ~/.local/share/lottery/draws.sqlite3)\n"
          "  NO_COLOR                  no colours in the terminal\n"
          "\nWithout a terminal on stdin and stdout (a pipe, a file, cron), or with a TERM that\n"
          "cannot draw screens, lottery runs headless as if --headless were given.\n"
@@ -172,7 +175,7 @@ constexpr FlagModes kFlagModes[] = {
     // A ticket's draws and options.
     {"--ticket", kTicketMode},      {"--save-ticket", kTicketMode}, {"--tickets", kTicketMode},
     {"--forget-ticket", kTicketMode}, {"--new", kTicketMode},       {"--label", kTicketMode},
-    {"--date", kTicketMode},        {"--from", kTicketMode},        {"--to", kTicketMode},
+    {"--date", kTicketMode},
     {"--draws", kTicketMode},       {"--time", kTicketMode},        {"--multiplier", kTicketMode},
     {"--power-play", kTicketMode},  {"--megaplier", kTicketMode},   {"--xtra", kTicketMode},
     {"--double-play", kTicketMode}, {"--combo", kTicketMode},       {"--play", kTicketMode},
@@ -249,6 +252,20 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
       ->type_name("URL");
   cli.add_option("--ny-data-base", o.ny_data_base, "base URL of New York's open data (default https://data.ny.gov)")
       ->type_name("URL");
+  std::string history, stats;
+  cli.add_option("--history", history, "print the draws of SCREEN kept in the archive, newest first")
+      ->type_name("SCREEN");
+  cli.add_option("--stats", stats,
+                 "how often each number of SCREEN came up in the kept draws (past frequencies do not "
+                 "predict draws)")
+      ->type_name("SCREEN");
+  cli.add_flag("--sync", o.sync, "fill the archive with the data services' whole history (of the SCREENs named)");
+  cli.add_option("--from", o.from, "--history, --stats, --ticket: from this day on (YYYY-MM-DD, included)")->type_name("DATE");
+  cli.add_option("--to", o.to, "--history, --stats, --ticket: up to this day (YYYY-MM-DD, included)")->type_name("DATE");
+  cli.add_option("--since", o.since, "--sync: only the draws from this day on (YYYY-MM-DD)")->type_name("DATE");
+  cli.add_option("--archive", o.archive, "the archive of draws (default $XDG_DATA_HOME/lottery/draws.sqlite3)")
+      ->type_name("PATH");
+  cli.add_flag("--no-archive", o.no_archive, "keep no draws in the archive");
   // Tickets.
   std::string ticket, save_ticket;
   long long forget_ticket = 0;
@@ -262,8 +279,6 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
   cli.add_option("--forget-ticket", forget_ticket, "drop a saved ticket")->type_name("ID");
   cli.add_option("--label", o.label, "--save-ticket: a name for the ticket")->type_name("TEXT");
   cli.add_option("--date", o.date, "ticket: the draws of this day (yyyy-mm-dd)")->type_name("DATE");
-  cli.add_option("--from", o.from, "ticket: draws from this day on (yyyy-mm-dd)")->type_name("DATE");
-  cli.add_option("--to", o.to, "ticket: draws up to this day (yyyy-mm-dd)")->type_name("DATE");
   cli.add_option("--draws", draws, "ticket: the newest N draws")->type_name("N");
   cli.add_option("--time", o.time, "ticket: midday or evening (two-draw games)")->type_name("TIME");
   cli.add_option("--multiplier", o.ticket_multiplier, "ticket: the multiplier printed on it (2, 3, 4, 5, 10)")
@@ -339,6 +354,7 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
   }
   from_env(o.ca_file, "--ca-file", "LOTTERY_CA_FILE");
   from_env(o.prefs, "--prefs", "LOTTERY_PREFS");
+  from_env(o.archive, "--archive", "LOTTERY_ARCHIVE");
   const auto named = [&](const std::string& value) {
     const auto it = origin.find(&value);
     return it == origin.end() ? std::string() : it->second;
@@ -363,6 +379,48 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
   if (o.source != "auto" && o.source != "pages" && o.source != "live")
     return refuse(source_from + " must be auto, pages or live, not \"" + source_given + "\"");
   if (o.cache_seconds < 0) return refuse("--cache-seconds must be 0 or more");
+  for (const auto& [flag, value] : {std::pair{"--from", &o.from}, {"--to", &o.to}, {"--since", &o.since}})
+    if (cli.count(flag) && !archive::IsIsoDate(*value))
+      return refuse(std::string(flag) + " needs a date as YYYY-MM-DD, not \"" + *value + "\"");
+  if (!o.from.empty() && !o.to.empty() && o.from > o.to)
+    return refuse("--from " + o.from + " is after --to " + o.to);
+  if (cli.count("--archive") && o.archive.empty()) return refuse("--archive needs a file name");
+  if (cli.count("--history")) o.history = history;
+  if (cli.count("--stats")) o.stats = stats;
+  {
+    const bool ticket_command = cli.count("--ticket") || cli.count("--save-ticket") || o.tickets ||
+                                cli.count("--forget-ticket");
+    const int commands = (o.history ? 1 : 0) + (o.stats ? 1 : 0) + (o.sync ? 1 : 0) + (o.check ? 1 : 0) +
+                         (o.serve ? 1 : 0) + (ticket_command ? 1 : 0);
+    if ((o.history || o.stats || o.sync) && commands > 1)
+      return refuse("--history, --stats, --sync, --check, --serve and the ticket commands go one at a time");
+    if ((o.history || o.stats || o.sync) && o.no_archive)
+      return refuse(std::string(o.sync ? "--sync" : o.history ? "--history" : "--stats") +
+                    " works on the archive: leave out --no-archive");
+    if ((cli.count("--from") || cli.count("--to")) && !o.history && !o.stats && !cli.count("--ticket") &&
+        !cli.count("--save-ticket"))
+      return refuse("--from and --to go with --history, --stats, --ticket or --save-ticket");
+    if (cli.count("--since") && !o.sync) return refuse("--since goes with --sync");
+    for (auto* named_game : {&o.history, &o.stats}) {
+      if (!*named_game) continue;
+      const results::Game* g = results::MatchGame(**named_game);
+      if (!g) {
+        std::string list;
+        for (const auto& game : results::Games()) list += (list.empty() ? "" : ", ") + std::string(game.screen);
+        return refuse("no game named \"" + **named_game + "\" (games: " + list + ")");
+      }
+      **named_game = std::string(g->screen);
+      if (!o.screens.empty()) return refuse("unexpected argument \"" + o.screens.front() + "\"");
+    }
+    if (o.sync) {
+      for (auto& name : o.screens) {
+        const results::Game* g = results::MatchGame(name);
+        if (!g) return refuse("no game named \"" + name + "\" to sync");
+        name = std::string(g->screen);
+      }
+      return parsed;
+    }
+  }
 
   const auto resolve = [&](const std::string& name, std::string& why) -> std::optional<std::string> {
     if (auto found = app::FindScreen(name)) return found;
@@ -410,19 +468,10 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
                   " needs the game's screen: lottery --ticket \"4 8 19 27 64 + 21\" powerball");
   if (o.ticket && o.save_ticket) return refuse("--ticket and --save-ticket: give one");
   if (o.tickets_new && !o.tickets) return refuse("--new goes with --tickets");
-  for (const auto& [value, flag] : {std::pair{&o.date, "--date"}, {&o.from, "--from"}, {&o.to, "--to"}})
-    if (!value->empty()) {
-      bool iso = value->size() == 10 && (*value)[4] == '-' && (*value)[7] == '-';
-      if (iso) try {
-          iso = engine::ParseDate(*value).day != std::chrono::sys_days{};
-        } catch (const std::exception&) {
-          iso = false;
-        }
-      if (!iso) return refuse(std::string(flag) + " must be a date written yyyy-mm-dd, not \"" + *value + "\"");
-    }
+  if (cli.count("--date") && !archive::IsIsoDate(o.date))
+    return refuse("--date needs a date as YYYY-MM-DD, not \"" + o.date + "\"");
   if (!o.date.empty() && (!o.from.empty() || !o.to.empty())) return refuse("--date and --from/--to: give one");
   if (!o.date.empty() && o.draws) return refuse("--date and --draws: give one");
-  if (!o.from.empty() && !o.to.empty() && o.from > o.to) return refuse("--from " + o.from + " is after --to " + o.to);
   if (!o.time.empty() && o.time != "midday" && o.time != "evening")
     return refuse("--time must be midday or evening, not \"" + o.time + "\"");
   if (o.ticket || o.save_ticket || o.tickets || o.forget_ticket) o.headless = true;

@@ -41,7 +41,6 @@ struct Options {
   std::optional<long long> forget_ticket;  // --forget-ticket ID
   std::string label;                       // --save-ticket --label TEXT
   std::string date;                        // --date: one day (ISO)
-  std::string from, to;                    // --from/--to: days, both included (ISO)
   std::optional<int> draws;                // --draws N: the newest N
   std::string time;                        // --time midday|evening
   std::string ticket_multiplier;           // --multiplier N: printed on the ticket
@@ -49,6 +48,14 @@ struct Options {
        fireball = false;
   std::string play;                        // --play KIND (Pick)
   std::string amount;                      // --amount DOLLARS (Pick)
+
+  // The archive of draws (see archive/archive.h).
+  std::string archive;                   // --archive / LOTTERY_ARCHIVE; empty: the default path
+  bool no_archive = false;               // --no-archive: keep nothing
+  std::optional<std::string> history;    // --history SCREEN
+  std::optional<std::string> stats;      // --stats SCREEN
+  bool sync = false;                     // --sync [SCREEN...]
+  std::string from, to, since;           // ISO dates, inclusive; empty: no bound
 };
 
 struct ParsedOptions {

@@ -181,7 +181,8 @@ int PrintTicketCheck(const results::Ticket& ticket, const std::vector<results::D
   return won ? kExitOk : kExitFailed;
 }
 
-int RunTicket(engine::Engine& engine, const Options& o, const Road& road, std::ostream& out, std::ostream& err) {
+int RunTicket(engine::Engine& engine, const Options& o, const Road& road, archive::Session& session,
+              std::ostream& out, std::ostream& err) {
   const results::Game* game = o.screen ? results::FindGame(*o.screen) : nullptr;
   if (!game) {
     err << "lottery: --ticket needs the game's screen (lottery --ticket \"4 8 19 27 64 + 21\" powerball)\n";
@@ -198,14 +199,47 @@ int RunTicket(engine::Engine& engine, const Options& o, const Road& road, std::o
     err << "lottery: " << fault << "\n";
     return kExitUsage;
   }
-  const auto model = ScreenModel(engine, std::string(game->screen), road);
-  std::vector<results::Draw> pool;
-  if (model) {
-    pool = DrawsOf(*model);
-    if (pool.empty() && model->failure && !road.quiet)
-      err << "lottery: " << model->screen << ": " << model->failure->reason << "\n";
+  const DrawChoice choice = DrawChoiceOf(o);
+  // The archive's draws of the days asked for.
+  std::vector<results::Draw> pool, double_play;
+  if (archive::Archive* a = session.Get()) {
+    try {
+      const archive::DateRange range{choice.date.empty() ? choice.from : choice.date,
+                                     choice.date.empty() ? choice.to : choice.date};
+      for (archive::Kept& k : a->History(*game, range, true))
+        (k.variant == "double-play" ? double_play : pool).push_back(std::move(k.draw));
+    } catch (const archive::Fault& f) {
+      session.Failed(f);
+    }
   }
-  return PrintTicketCheck(*ticket, Pick(pool, DrawChoiceOf(o)), {}, o.json, out, err);
+  // The screen is opened unless the archive holds what was asked: the day
+  // asked for, or a draw on or after the last day of a span.
+  bool open = choice.date.empty() && choice.to.empty();
+  if (!choice.date.empty())
+    open = std::none_of(pool.begin(), pool.end(), [&](const results::Draw& d) { return d.date_iso == choice.date; });
+  else if (!choice.to.empty()) {
+    std::vector<results::Draw> after;
+    if (archive::Archive* a = session.Get()) {
+      try {
+        for (archive::Kept& k : a->History(*game, {choice.to, ""}, false)) after.push_back(std::move(k.draw));
+      } catch (const archive::Fault& f) {
+        session.Failed(f);
+      }
+    }
+    open = after.empty();
+  }
+  if (open) {
+    if (const auto model = ScreenModel(engine, std::string(game->screen), road)) {
+      std::vector<results::Draw> shown = DrawsOf(*model);
+      for (results::Draw& d : shown)
+        if (std::none_of(pool.begin(), pool.end(), [&](const results::Draw& k) { return SameDraw(k, d); }))
+          pool.push_back(std::move(d));
+      results::NewestFirst(pool);
+      if (pool.empty() && model->failure && !road.quiet)
+        err << "lottery: " << model->screen << ": " << model->failure->reason << "\n";
+    }
+  }
+  return PrintTicketCheck(*ticket, Pick(pool, choice), double_play, o.json, out, err);
 }
 
 }  // namespace frontends

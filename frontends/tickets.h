@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/archive.h"
 #include "engine/engine.h"
 #include "frontends/headless.h"
 #include "frontends/options.h"
@@ -48,6 +49,9 @@ std::optional<results::Model> ScreenModel(engine::Engine& engine, const std::str
 
 // lottery --ticket NUMBERS SCREEN ...: the screen's model comes by the road
 // the headless run takes.
-int RunTicket(engine::Engine& engine, const Options& o, const Road& road, std::ostream& out, std::ostream& err);
+// Its draws come from the archive where it holds those asked for (the
+// latest draw and --draws N always open the screen too).
+int RunTicket(engine::Engine& engine, const Options& o, const Road& road, archive::Session& session,
+              std::ostream& out, std::ostream& err);
 
 }  // namespace frontends

@@ -217,7 +217,9 @@ std::optional<Named> NamedFrom(const Json& j) {
   return Named{Text(j, "name"), Text(j, "value")};
 }
 
-std::vector<Draw> DrawsFrom(const Json& list) {
+}  // namespace
+
+std::vector<Draw> DrawsFromJson(const Json& list) {
   std::vector<Draw> draws;
   if (!list.is_array()) return draws;
   for (const Json& j : list) {
@@ -248,8 +250,6 @@ std::vector<Draw> DrawsFrom(const Json& list) {
   return draws;
 }
 
-}  // namespace
-
 Model FromJson(const Json& j) {
   Model m;
   m.screen = Text(j, "screen");
@@ -275,11 +275,11 @@ Model FromJson(const Json& j) {
   if (const Json& n = Member(j, "next_draw"); n.is_object())
     m.next_draw = NextDraw{OptText(n, "date"), OptText(n, "date_iso"), OptText(n, "jackpot")};
   m.rollover = OptText(j, "rollover");
-  m.latest = DrawsFrom(Member(j, "latest"));
+  m.latest = DrawsFromJson(Member(j, "latest"));
   if (const Json& e = Member(j, "ezmatch"); e.is_object())
     m.ezmatch = EzMatch{Text(e, "date"), OptText(e, "date_iso"), OptText(e, "winners"),
                         OptText(e, "prize")};
-  m.past = DrawsFrom(Member(j, "past"));
+  m.past = DrawsFromJson(Member(j, "past"));
   return m;
 }
 

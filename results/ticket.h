@@ -68,6 +68,13 @@ struct Checked {
   bool won() const;
 };
 
+// How a saved ticket did on the draws a screen shows: a line for a person
+// and each covered draw's check (a front end marks the matched numbers).
+struct TicketReport {
+  std::string line;
+  std::vector<Checked> checked;
+};
+
 // The ticket against one draw (and the Double Play drawing of that date, when
 // the ticket plays it and it is known). FaultOn must be "" for the draw.
 Checked Check(const Ticket& ticket, const Draw& draw, const Draw* double_play = nullptr);

@@ -82,7 +82,7 @@ TEST(TicketCommand, TicketsThatCannotExistAndDrawsNotKnown) {
       {{"--ticket", "1 2 3 4 5 + 5", "megamillions", "--megaplier"}, 2, "no megaplier option"},
       {{"--ticket", "1 2 3 4 5 6", "lotto", "--date", "2001-01-01"}, 3, "no draw of Florida Lotto"},
       {{"--ticket", "1 2 3", "pick3", "--play", "sideways"}, 2, "--play must be"},
-      {{"--ticket", "1 2 3 4 5 6", "lotto", "--date", "2026-13-01"}, 2, "yyyy-mm-dd"},
+      {{"--ticket", "1 2 3 4 5 6", "lotto", "--date", "2026-13-01"}, 2, "YYYY-MM-DD"},
   };
   for (const Bad& b : bad) {
     std::vector<std::string> args = {"--sample", "--source", "pages"};

@@ -6,11 +6,11 @@
 
 namespace frontends::terminal {
 
-void AddTickets(std::vector<Line>& out, const std::vector<TicketLines>& tickets, int cols) {
+void AddTickets(std::vector<Line>& out, const std::vector<results::TicketReport>& tickets, int cols) {
   if (tickets.empty()) return;
   out.push_back({});
   out.push_back({{"My numbers", Style::Heading}});
-  for (const TicketLines& t : tickets) {
+  for (const results::TicketReport& t : tickets) {
     for (Line& l : Paragraph(t.line, cols)) out.push_back(std::move(l));
     for (const results::Checked& c : t.checked) {
       // The draw's numbers, those the ticket matched marked.

@@ -11,12 +11,7 @@
 
 namespace frontends::terminal {
 
-struct TicketLines {
-  std::string line;                      // how the ticket did, in words
-  std::vector<results::Checked> checked; // each covered draw the screen shows, newest first
-};
-
 // The section, appended to `out`; nothing when there is no ticket.
-void AddTickets(std::vector<Line>& out, const std::vector<TicketLines>& tickets, int cols);
+void AddTickets(std::vector<Line>& out, const std::vector<results::TicketReport>& tickets, int cols);
 
 }  // namespace frontends::terminal

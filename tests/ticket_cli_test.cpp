@@ -40,7 +40,7 @@ TEST(TicketCommand, HeldBackTicketsAgainstTheSampleDraws) {
       {{"--ticket", "7 4 0", "pick3", "--play", "box", "--amount", "0.50"}, 0, "Box 6-way", "$40", 40, "rules"},
   };
   for (const Held& h : held) {
-    std::vector<std::string> args = {"--sample", "--source", "pages", "--json"};
+    std::vector<std::string> args = {"--sample", "--source", "pages", "--no-archive", "--json"};
     args.insert(args.end(), h.args.begin(), h.args.end());
     SCOPED_TRACE(::testing::PrintToString(h.args));
     const auto run = RunProgram(args);
@@ -57,7 +57,7 @@ TEST(TicketCommand, HeldBackTicketsAgainstTheSampleDraws) {
 }
 
 TEST(TicketCommand, TriplePlayWinsOnTwoLinesAndItsCombo) {
-  const auto run = RunProgram({"--sample", "--source", "pages", "--json", "--ticket",
+  const auto run = RunProgram({"--sample", "--source", "pages", "--no-archive", "--json", "--ticket",
                                "6 13 21 30 38 1 / 6 13 21 30 2 3 / 7 8 9 10 11 12", "JackpotTriplePlay", "--combo"});
   ASSERT_EQ(run.status, 0) << run.err;
   const auto d = nlohmann::json::parse(run.out)["draws"][0];
@@ -85,7 +85,7 @@ TEST(TicketCommand, TicketsThatCannotExistAndDrawsNotKnown) {
       {{"--ticket", "1 2 3 4 5 6", "lotto", "--date", "2026-13-01"}, 2, "YYYY-MM-DD"},
   };
   for (const Bad& b : bad) {
-    std::vector<std::string> args = {"--sample", "--source", "pages"};
+    std::vector<std::string> args = {"--sample", "--source", "pages", "--no-archive"};
     args.insert(args.end(), b.args.begin(), b.args.end());
     SCOPED_TRACE(::testing::PrintToString(b.args));
     const auto run = RunProgram(args);
@@ -97,12 +97,12 @@ TEST(TicketCommand, TicketsThatCannotExistAndDrawsNotKnown) {
 }
 
 TEST(TicketCommand, ADateOfATwoDrawGameChecksBothDrawsForAPerson) {
-  const auto run = RunProgram({"--sample", "--source", "pages", "--ticket", "4 0 7", "pick3", "--date", "2026-12-22"});
+  const auto run = RunProgram({"--sample", "--source", "pages", "--no-archive", "--ticket", "4 0 7", "pick3", "--date", "2026-12-22"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_THAT(run.out, HasSubstr("Pick 3 ticket 407 (straight, $1)"));
   EXPECT_THAT(run.out, HasSubstr("Tue, Dec 22, 2026 Evening: 4 0 7\n  matched 3 (4 0 7): Straight, $500"));
   EXPECT_THAT(run.out, HasSubstr("Tue, Dec 22, 2026 Midday"));
-  const auto one = RunProgram({"--sample", "--source", "pages", "--json", "--ticket", "4 0 7", "pick3", "--date",
+  const auto one = RunProgram({"--sample", "--source", "pages", "--no-archive", "--json", "--ticket", "4 0 7", "pick3", "--date",
                                "2026-12-22", "--time", "midday"});
   EXPECT_EQ(one.status, 1) << one.err;
   EXPECT_EQ(nlohmann::json::parse(one.out)["draws"].size(), 1u);

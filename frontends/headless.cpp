@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "engine/text.h"
 #include "results/display.h"
+#include "results/sources.h"
 
 namespace frontends {
 
@@ -73,20 +74,23 @@ nlohmann::ordered_json ScreenJson(const engine::Screen& screen, const std::optio
   return out;
 }
 
-void PrintTable(const std::vector<std::vector<std::string>>& rows, std::ostream& out, const std::string& indent) {
+void PrintTable(const std::vector<std::vector<std::string>>& rows, std::ostream& out, const std::string& indent,
+                const std::vector<std::string>& after) {
   std::vector<std::size_t> widths;
   for (const auto& r : rows)
     for (std::size_t c = 0; c < r.size(); ++c) {
       if (widths.size() <= c) widths.resize(c + 1);
       widths[c] = std::max(widths[c], engine::text::CodePointCount(r[c]));
     }
-  for (const auto& r : rows) {
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const auto& r = rows[i];
     std::string line = indent;
     for (std::size_t c = 0; c < r.size(); ++c) {
       line += r[c];
       if (c + 1 < r.size()) line += std::string(widths[c] - engine::text::CodePointCount(r[c]) + 2, ' ');
     }
     out << std::string(engine::text::TrimEnd(line)) << "\n";
+    if (i < after.size() && !after[i].empty()) out << indent << "  " << after[i] << "\n";
   }
 }
 
@@ -112,20 +116,25 @@ void PrintPrizes(const results::Draw& d, std::ostream& out) {
   const bool xtra = std::any_of(d.prizes.begin(), d.prizes.end(),
                                 [](const auto& p) { return p.xtra_winners || p.xtra_prize; });
   std::vector<std::vector<std::string>> rows;
+  std::vector<std::string> by{""};
   rows.push_back({"Prize level", "Winners", "Prize"});
   if (xtra) rows.back().insert(rows.back().end(), {"XTRA winners", "XTRA prize"});
   for (const auto& p : d.prizes) {
     rows.push_back({Or(p.level), Or(p.winners), Or(p.prize)});
     if (xtra) rows.back().insert(rows.back().end(), {Or(p.xtra_winners), Or(p.xtra_prize)});
+    const std::string each = results::ByMultiplier(p);
+    by.push_back(each.empty() ? "" : "by multiplier: " + each);
   }
   out << "\n";
-  PrintTable(rows, out);
+  PrintTable(rows, out, "  ", by);
 }
 
-// Two draws a day, shown side by side.
-bool IsPick(const results::Model& m) {
-  const results::Game* game = results::FindGame(m.screen);
-  return game && game->kind == results::Kind::Daily;
+void PrintPast(const results::Model& m, bool pick, std::ostream& out);
+
+// The date of a draw, with its time of day where the source gives one.
+std::string DateAndTime(const results::Draw& d) {
+  const std::string time = results::TimeName(d);
+  return results::ShowDate(d) + (time.empty() ? "" : "  " + time);
 }
 
 }  // namespace
@@ -137,20 +146,19 @@ void PrintResults(const results::Model& m, std::ostream& out) {
   else if (m.status == results::Status::Loading)
     out << "Still loading\n";
   if (m.note) out << "Note: " << *m.note << "\n";
-  if (m.source != "pages") out << "Source: " << results::RoadName(m.source, m.screen) << "\n";
-  if (IsPick(m)) {
+  const bool pick = results::ViewOf(m) == results::Kind::Daily;
+  if (pick) {
     out << "\n";
     std::vector<std::vector<std::string>> rows;
     for (const auto& d : m.latest) {
       const auto& p = d.prizes.empty() ? results::PrizeRow{} : d.prizes.front();
       rows.push_back({results::TimeName(d), results::ShowDate(d), Numbers(d, " "), Or(p.prize),
-                      p.winners ? *p.winners + " winners" : ""});
+                      p.winners ? results::WinnersText(*p.winners) : ""});
     }
     PrintTable(rows, out);
   } else {
-    for (const auto& d : m.latest) {
-      out << results::ShowDate(d) << "\n  " << Numbers(d) << "\n";
-    }
+    for (const auto& d : m.latest)
+      out << (results::NamesTimes(m) ? DateAndTime(d) : results::ShowDate(d)) << "\n  " << Numbers(d) << "\n";
   }
   if (m.jackpot) out << "Jackpot: " << *m.jackpot << "\n";
   if (m.next_draw) {
@@ -159,16 +167,23 @@ void PrintResults(const results::Model& m, std::ostream& out) {
       out << "Next draw: " << results::ShowDate(*m.next_draw->date, m.next_draw->date_iso) << "\n";
   }
   if (m.rollover) out << *m.rollover << "\n";
-  if (!IsPick(m))
+  if (!pick)
     for (const auto& d : m.latest) PrintPrizes(d, out);
   if (m.ezmatch) {
     out << "\nEZmatch " << results::ShowDate(m.ezmatch->date, m.ezmatch->date_iso) << ": "
-        << Or(m.ezmatch->winners, "?") << " winners, " << Or(m.ezmatch->prize, "?") << "\n";
+        << results::WinnersText(Or(m.ezmatch->winners, "?")) << ", " << Or(m.ezmatch->prize, "?") << "\n";
   }
-  if (m.past.empty()) return;
+  if (!m.past.empty()) PrintPast(m, pick, out);
+  // Where the draws shown came from.
+  if (!m.latest.empty() || !m.past.empty()) out << "\n" << results::FromLine(m) << "\n";
+}
+
+namespace {
+
+void PrintPast(const results::Model& m, bool pick, std::ostream& out) {
   out << "\nPast draws\n";
   std::vector<std::vector<std::string>> rows;
-  if (IsPick(m)) {
+  if (pick) {
     // One row a day: the midday draw, then the evening draw.
     rows.push_back({"Date", "Midday", "Evening"});
     for (const auto& d : m.past) {
@@ -177,10 +192,18 @@ void PrintResults(const results::Model& m, std::ostream& out) {
       rows.back()[d.time && *d.time == "midday" ? 1 : 2] = Numbers(d, " ");
     }
   } else {
-    for (const auto& d : m.past) rows.push_back({results::ShowDate(d), Numbers(d)});
+    const bool timed = results::NamesTimes(m) &&
+                       std::any_of(m.past.begin(), m.past.end(), [](const auto& d) { return d.time; });
+    for (const auto& d : m.past) {
+      rows.push_back({results::ShowDate(d)});
+      if (timed) rows.back().push_back(results::TimeName(d));
+      rows.back().push_back(Numbers(d));
+    }
   }
   PrintTable(rows, out);
 }
+
+}  // namespace
 
 void PrintScreen(const engine::Screen& screen, const std::optional<results::Model>& model, bool json,
                  std::ostream& out) {

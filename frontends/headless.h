@@ -74,6 +74,6 @@ void PrintResults(const results::Model& model, std::ostream& out);
 // Columns padded to their widest cell (display width counted in code points),
 // each line after `indent`.
 void PrintTable(const std::vector<std::vector<std::string>>& rows, std::ostream& out,
-                const std::string& indent = "  ");
+                const std::string& indent = "  ", const std::vector<std::string>& after = {});
 
 }  // namespace frontends

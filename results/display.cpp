@@ -39,4 +39,27 @@ std::string TimeName(const Draw& d) {
   return t;
 }
 
+Kind ViewOf(const Model& m) {
+  const Game* g = FindGame(m.screen);
+  return g ? g->kind : Kind::Multistate;
+}
+
+bool NamesTimes(const Model& m) {
+  const Game* g = FindGame(m.screen);
+  return g && g->draws_a_day() > 1;
+}
+
+std::string WinnersText(std::string_view count) {
+  return std::string(count) + (count == "1" ? " winner" : " winners");
+}
+
+std::string ByMultiplier(const PrizeRow& p, std::string_view sep) {
+  std::string out;
+  for (const Named& n : p.winners_by_multiplier) {
+    if (!out.empty()) out += sep;
+    out += n.name + " " + n.value;
+  }
+  return out;
+}
+
 }  // namespace results

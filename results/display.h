@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "results/games.h"
 #include "results/model.h"
 
 namespace results {
@@ -19,5 +20,21 @@ std::string Extras(const Draw& d);
 
 // "Midday", "Evening", or "" when the time of day is not known.
 std::string TimeName(const Draw& d);
+
+// The kind of view of a model's game, from the games table (never from the
+// data); a screen the table does not hold gets the plainest view.
+Kind ViewOf(const Model& m);
+
+// Whether the model's game draws more than once a day, so that each draw is
+// named by its time of day (Pick, Fantasy 5); a game drawn once a day does
+// not name the time the source may give.
+bool NamesTimes(const Model& m);
+
+// "1 winner", "13 winners", "1,872 winners".
+std::string WinnersText(std::string_view count);
+
+// A level's winners by the multiplier on their tickets, `sep` apart:
+// "2X 9 · 3X 3 · 5X 1"; "" when the row does not break them down.
+std::string ByMultiplier(const PrizeRow& p, std::string_view sep = " \u00b7 ");
 
 }  // namespace results

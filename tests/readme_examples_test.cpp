@@ -188,6 +188,19 @@ World Redesigned(const std::vector<std::string>& redirected) {
 
 World Sample() { return {{}, {"--sample"}, {}}; }
 
+// A Florida Lotto page whose sixth number reads 47 where the draw's is 46
+// (a page the parse cuts wrong): the pages and the service disagree.
+World Misread() {
+  World w;
+  auto site = std::make_shared<LoopbackSite>();
+  site->Page("/lotto", engine::text::ReplaceAll(testing_support::ReadSourceFile("data/sample-site/lotto.html"),
+                                                "title=\"Number 6\">46<", "title=\"Number 6\">47<"));
+  testing_support::ServeSamplePages(*site, {"lotto"});
+  w.args = {"--sample", "--florida-base", site->base()};
+  w.keep = {site};
+  return w;
+}
+
 // 127.0.0.1:9 in an example is an address where nothing listens.
 World Refused() {
   auto port = std::make_shared<testing_support::RefusedPort>();
@@ -217,6 +230,7 @@ const std::map<std::string, std::function<World()>>& Worlds() {
       {"lottery --screen Lotto    # the old page gone", [] { return Redesigned({"lotto"}); }},
       {"lottery --check --source pages", [] { return Redesigned(kFloridaPages); }},
       {"lottery --check Lotto Pick3", [] { return Redesigned({"lotto"}); }},
+      {"lottery --check Lotto    # a page that reads one number wrong", Misread},
       {"lottery --sample --ticket \"24 25 58 60 1 + 26\" powerball --power-play", [] { return World{}; }},
       {"lottery --sample --ticket \"3 15 20 22 1 2\" lotto --json | jq -c '.draws[0] | [.tier, .prize, .amount, "
        ".prize_source]'",

@@ -4,11 +4,14 @@
 // column stay, Pick draws name their time of day.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "app/navigation.h"
 #include "frontends/terminal/views.h"
+#include "results/display.h"
 
 namespace {
 
@@ -197,9 +200,13 @@ TEST(TerminalViews, PickNamesMiddayAndEveningUnderAHeader) {
       }
       ASSERT_GE(latest, 0);
       ASSERT_GT(past, latest);
-      EXPECT_NE(texts[latest + 1].find("Evening"), std::string::npos);
+      // The time of day by its word, or by the sun or moon alone where room is short.
+      auto names = [](const std::string& line, const char* word, const char* icon) {
+        return line.find(word) != std::string::npos || line.find(icon) != std::string::npos;
+      };
+      EXPECT_TRUE(names(texts[latest + 1], "Evening", "☾")) << texts[latest + 1];
       EXPECT_NE(texts[latest + 1].find("4,318"), std::string::npos);
-      EXPECT_NE(texts[latest + 2].find("Midday"), std::string::npos);
+      EXPECT_TRUE(names(texts[latest + 2], "Midday", "☀")) << texts[latest + 2];
       EXPECT_NE(texts[latest + 2].find("5,106"), std::string::npos);
       // The past draws: one row a day, midday's numbers before evening's.
       // Where the draw's digits stand in `line`, spaced or closed up.
@@ -213,13 +220,15 @@ TEST(TerminalViews, PickNamesMiddayAndEveningUnderAHeader) {
         return at != std::string::npos ? at : line.find(compact);
       };
       const std::string day = texts[past + 1];
-      EXPECT_NE(day.find("Mon, Dec 21, 2026"), std::string::npos) << day;
+      EXPECT_NE(day.find("Dec 21"), std::string::npos) << day;  // the weekday and year where room allows
       const std::size_t midday = position(day, '0'), evening = position(day, '5');
       ASSERT_NE(midday, std::string::npos) << day;
       ASSERT_NE(evening, std::string::npos) << day;
       EXPECT_LT(midday, evening) << day;
       // A day with only its evening draw keeps the midday column empty.
-      EXPECT_NE(texts[past + 2].find("Sun, Dec 20, 2026  -"), std::string::npos) << texts[past + 2];
+      const std::string next = Squeezed(texts[past + 2]);
+      EXPECT_NE(next.find("Dec 20"), std::string::npos) << next;
+      EXPECT_NE(next.find(" - "), std::string::npos) << next;
     }
   }
 }
@@ -239,11 +248,11 @@ TEST(TerminalViews, MultiStateKeepsTheExtraBallAndTheMultiplier) {
   }
 }
 
-TEST(TerminalViews, KindComesFromTheModel) {
-  EXPECT_EQ(KindOf(Lotto()), Kind::JackpotGame);
-  EXPECT_EQ(KindOf(Cash4Life()), Kind::JackpotGame);
-  EXPECT_EQ(KindOf(Pick(3)), Kind::Pick);
-  EXPECT_EQ(KindOf(Powerball()), Kind::MultiState);
+TEST(TerminalViews, KindComesFromTheGamesTable) {
+  EXPECT_EQ(results::ViewOf(Lotto()), results::Kind::Jackpot);
+  EXPECT_EQ(results::ViewOf(Cash4Life()), results::Kind::Jackpot);
+  EXPECT_EQ(results::ViewOf(Pick(3)), results::Kind::Daily);
+  EXPECT_EQ(results::ViewOf(Powerball()), results::Kind::Multistate);
 }
 
 TEST(TerminalViews, AFailureStatesItsReasonAndHowToReload) {
@@ -286,9 +295,8 @@ TEST(TerminalViews, LoadingAndAnotherSourceAreSaid) {
   other.note = "the Powerball page could not be read: HTTP status 500";
   const auto texts = Texts(GameView(other, ContentWidth(36)));
   const std::string all = Joined(texts);
-  EXPECT_NE(all.find("From New York's open data: the Powerball page could not be read: HTTP status 500"),
-            std::string::npos)
-      << all;
+  EXPECT_NE(all.find("the Powerball page could not be read: HTTP status 500"), std::string::npos) << all;
+  EXPECT_NE(all.find("From New York's open data"), std::string::npos) << all;
   EXPECT_TRUE(AnyLineHas(texts, "Power Play 4X"));
 }
 
@@ -321,9 +329,13 @@ TEST(TerminalViews, PickLatestDrawsOfTwoDaysShowTheirDates) {
     const auto lines = GameView(m, cols);
     ExpectFits(lines, cols);
     const std::string all = Joined(Texts(lines));
-    EXPECT_NE(all.find("Latest draws Draw Date Numbers"), std::string::npos) << all;
-    EXPECT_NE(all.find("Midday Tue, Dec 22, 2026"), std::string::npos) << all;
-    EXPECT_NE(all.find("Evening Mon, Dec 21, 2026"), std::string::npos) << all;
+    // The time of day (its word, or the sun or moon where room is short),
+    // then the date, shorter where room is short.
+    if (window == 60) {
+      EXPECT_NE(all.find("Latest draws Draw Date Numbers"), std::string::npos) << all;
+    }
+    EXPECT_TRUE(std::regex_search(all, std::regex("(Midday|☀) (Tue, )?Dec 22"))) << all;
+    EXPECT_TRUE(std::regex_search(all, std::regex("(Evening|☾) (Mon, )?Dec 21"))) << all;
   }
 }
 
@@ -344,7 +356,7 @@ TEST(TerminalViews, EveryWidthFromTheNarrowestTheLoopDrawsFits) {
       const std::string all = Joined(Texts(lines));
       for (const Draw& d : m.latest) {
         for (const auto& n : d.numbers) {
-          if (KindOf(m) == Kind::Pick) continue;
+          if (results::ViewOf(m) == results::Kind::Daily) continue;
           EXPECT_NE(all.find("(" + PadLeft(n, 2) + ")"), std::string::npos) << n;
         }
         for (const auto& p : d.prizes) {
@@ -354,6 +366,187 @@ TEST(TerminalViews, EveryWidthFromTheNarrowestTheLoopDrawsFits) {
       }
     }
     ExpectFits(MenuView(0, true, 14), 14);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The widths a view gets in windows 30, 40 and 60 columns wide, with and
+// without the column a scrolling screen keeps for its marks.
+std::vector<int> PhoneWidths() {
+  std::vector<int> widths;
+  for (int window : {30, 40, 60}) widths.insert(widths.end(), {ContentWidth(window), ContentWidth(window) - 1});
+  return widths;
+}
+
+// The lines between a heading and the next blank line.
+std::vector<std::string> Section(const std::vector<std::string>& texts, const std::string& heading) {
+  std::vector<std::string> out;
+  bool in = false;
+  for (const auto& t : texts) {
+    if (!in) {
+      in = t.rfind(heading, 0) == 0;
+      continue;
+    }
+    if (t.empty()) break;
+    out.push_back(t);
+  }
+  return out;
+}
+
+Model TriplePlay() {
+  Model m;
+  m.screen = "JackpotTriplePlay";
+  m.game = "Jackpot Triple Play";
+  m.status = results::Status::Ok;
+  Draw d = Dated("Tuesday, December 22, 2026", "2026-12-22", {"6", "13", "21", "30", "38", "44"});
+  d.prizes = {{"6-of-6", "0", "$0.00"},
+              {"5-of-6 + 4-of-6", "1", "$2,150.00"},
+              {"3-of-6 + 3-of-6 + 3-of-6", "18", "$15.00"},
+              {"3-of-6", "11,348", "$5.00"}};
+  m.latest = {d};
+  return m;
+}
+
+TEST(TerminalViews, TablesFitAPhoneColumnOneLinePerRowFromFortyColumns) {
+  for (int cols : PhoneWidths()) {
+    SCOPED_TRACE("width " + std::to_string(cols));
+    const bool phone = cols >= ContentWidth(40) - 1;
+    // Jackpot Triple Play: every prize beside its winners; only a level too
+    // long for its column wraps, between its words.
+    const auto jtp = Texts(GameView(TriplePlay(), cols));
+    ExpectFits(GameView(TriplePlay(), cols), cols);
+    const auto prizes = Section(jtp, "Prizes");
+    ASSERT_FALSE(prizes.empty());
+    for (const char* row : {"6-of-6 0 $0.00", "5-of-6 + 4-of-6 1 $2,150.00", "3-of-6 11,348 $5.00"}) {
+      const bool one_line = std::any_of(prizes.begin(), prizes.end(),
+                                        [&](const std::string& l) { return Squeezed(l) == row; });
+      if (phone) {
+        EXPECT_TRUE(one_line) << row << "\n" << Joined(prizes);
+      }
+    }
+    if (phone) {
+      EXPECT_NE(Joined(prizes).find("3-of-6 + 3-of-6 +"), std::string::npos) << Joined(prizes);
+    }
+    for (const auto& l : prizes) EXPECT_EQ(l.find("of-6 3-"), std::string::npos) << l;  // no token cut
+
+    // Pick 5: a header line, then one line per draw; past days one line
+    // each, the digits spaced as in the latest draws; the sun and moon stay.
+    const auto lines = GameView(Pick(5), cols, Look{true});
+    ExpectFits(lines, cols);
+    const auto pick = Texts(lines);
+    const auto latest = Section(pick, "Latest draws");
+    const auto past = Section(pick, "Past draws");
+    EXPECT_NE(Joined(latest).find("☾"), std::string::npos) << Joined(latest);
+    EXPECT_NE(Joined(latest).find("☀"), std::string::npos) << Joined(latest);
+    EXPECT_NE(Joined(latest).find("4 5 6 7 8"), std::string::npos) << Joined(latest);
+    if (phone) {
+      ASSERT_EQ(latest.size(), 3u) << Joined(latest);
+      EXPECT_EQ(Squeezed(latest[0]), "Draw Numbers Prize Winners");
+    }
+    ASSERT_EQ(past.size(), 1u + 2u) << Joined(past);  // a header and two days
+    EXPECT_EQ(Squeezed(past[0]), "Date Midday Evening");
+    EXPECT_NE(past[1].find("0 1 2 3 4"), std::string::npos) << past[1];
+    EXPECT_NE(past[1].find("5 6 7 8 9"), std::string::npos) << past[1];
+  }
+}
+
+TEST(TerminalViews, WinnersByMultiplierStandUnderTheirLevel) {
+  Model m = Lotto();
+  m.latest[0].multiplier.reset();
+  m.latest[0].prizes = {{"6-of-6", "0", "$0.00"},
+                        PrizeRow{.level = "5-of-6", .winners = "13", .prize = "$3,000",
+                                 .winners_by_multiplier = {{"2X", "9"}, {"3X", "3"}, {"5X", "1"}}},
+                        {"2-of-6", "91,257", "Free Quick Pick"}};
+  for (int cols : PhoneWidths()) {
+    SCOPED_TRACE("width " + std::to_string(cols));
+    for (const bool utf8 : {true, false}) {
+      const auto lines = GameView(m, cols, Look{utf8});
+      ExpectFits(lines, cols);
+      const auto prizes = Section(Texts(lines), "Prizes");
+      const auto row = std::find_if(prizes.begin(), prizes.end(),
+                                    [](const std::string& l) { return Squeezed(l) == "5-of-6 13 $3,000"; });
+      ASSERT_NE(row, prizes.end()) << Joined(prizes);
+      std::string below;
+      for (auto it = row + 1; it != prizes.end() && it->rfind("  ", 0) == 0; ++it) below += " " + *it;
+      EXPECT_EQ(Squeezed(below), utf8 ? "by multiplier: 2X 9 · 3X 3 · 5X 1" : "by multiplier: 2X 9, 3X 3, 5X 1");
+    }
+  }
+}
+
+TEST(TerminalViews, TheRoadIsNamedOnceUnderTheDrawsAndTheNoteAbove) {
+  Model pages = Lotto();
+  Model service = Lotto();
+  service.source = "florida-api";
+  service.note = "The Florida Lotto page could not be read (cannot connect to 127.0.0.1:9). "
+                 "These draws come from the Florida Lottery's draw-games service.";
+  for (const auto& [m, from] : {std::pair{pages, "From the Florida Lottery's website"},
+                                std::pair{service, "From the Florida Lottery's draw-games service"}}) {
+    const auto texts = Texts(GameView(m, ContentWidth(40)));
+    const std::string all = Joined(texts);
+    EXPECT_NE(all.rfind(from), std::string::npos) << all;
+    EXPECT_EQ(all.find(from), all.rfind(from)) << all;  // once
+    EXPECT_EQ(all.find("From the Florida Lottery's draw-games service:"), std::string::npos) << all;
+    if (m.note) {
+      EXPECT_LT(all.find("could not be read"), all.find("Latest draw")) << all;
+    }
+  }
+  // Nothing came: no road to name.
+  Model failed;
+  failed.screen = "Lotto";
+  failed.status = results::Status::Failed;
+  failed.failure.emplace().reason = "cannot connect to 127.0.0.1:9";
+  EXPECT_EQ(Joined(Texts(GameView(failed, 38))).find("From "), std::string::npos);
+}
+
+TEST(TerminalViews, TheViewFollowsTheGameNotTheData) {
+  // A Lotto model whose draws carry a time of day (as the service's do)
+  // still gets the jackpot view, and a game drawn once a day names no time.
+  Model lotto = Lotto();
+  lotto.latest[0].time = "evening";
+  for (auto& d : lotto.past) d.time = "evening";
+  const std::string all = Joined(Texts(GameView(lotto, ContentWidth(40))));
+  EXPECT_NE(all.find("Prizes Level Winners Prize"), std::string::npos) << all;
+  EXPECT_EQ(all.find("Midday"), std::string::npos) << all;
+  EXPECT_EQ(all.find("Evening"), std::string::npos) << all;
+  // Fantasy 5, drawn twice a day: the jackpot view, each draw naming its time.
+  Model f5;
+  f5.screen = "Fantasy5";
+  f5.game = "Fantasy 5";
+  f5.status = results::Status::Ok;
+  Draw latest = Dated("Tuesday, December 22, 2026", "2026-12-22", {"1", "3", "4", "5", "30"});
+  latest.time = "evening";
+  latest.prizes = {{"5-of-5", "1", "$112,345.67"}};
+  f5.latest = {latest};
+  for (const char* time : {"midday", "evening"}) {
+    Draw d = Dated("12/21/2026", "2026-12-21", {"1", "5", "11", "18", "20"});
+    d.time = time;
+    f5.past.insert(f5.past.begin(), d);
+  }
+  for (int cols : PhoneWidths()) {
+    for (const bool utf8 : {true, false}) {
+      SCOPED_TRACE("width " + std::to_string(cols) + (utf8 ? " UTF-8" : " ASCII"));
+      const auto lines = GameView(f5, cols, Look{utf8});
+      ExpectFits(lines, cols);
+      const auto texts = Texts(lines);
+      const std::string f = Joined(texts);
+      EXPECT_NE(f.find("Latest draw"), std::string::npos) << f;
+      EXPECT_NE(f.find("$112,345.67"), std::string::npos) << f;
+      EXPECT_EQ(f.find("Date Midday Evening"), std::string::npos) << f;
+      // Each draw's line starts with its date and time of day (the numbers
+      // follow on the same line from 40 columns).
+      std::vector<std::string> past;
+      for (const auto& l : Section(texts, "Past draws"))
+        if (l.find("Dec 21") != std::string::npos) past.push_back(l);
+      ASSERT_EQ(past.size(), 2u) << f;
+      EXPECT_TRUE(past[0].find(utf8 ? "☾" : "Eve") != std::string::npos) << past[0];
+      EXPECT_TRUE(past[1].find(utf8 ? "☀" : "Mid") != std::string::npos) << past[1];
+      if (utf8 && cols >= ContentWidth(40) - 1) {
+        EXPECT_NE(past[0].find("1  5 11 18 20"), std::string::npos) << past[0];
+      }
+    }
   }
 }
 

@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <thread>
 
 #include "app/navigation.h"
 #include "frontends/web/serve/pages.h"
+#include "results/games.h"
 #include "tests/support/web_serve.h"
 
 namespace {
@@ -89,7 +93,7 @@ TEST_P(WebBrowserScreen, ShowsTheLatestNumbersAndPastDraws) {
   // Every past draw as a row.
   EXPECT_THAT(dom, HasSubstr("<h2>Past draws</h2>"));
   ASSERT_FALSE(model["past"].empty());
-  const bool pick = !model["latest"][0]["time"].is_null();
+  const bool pick = results::FindGame(screen)->kind == results::Kind::Daily;
   if (pick) {
     EXPECT_THAT(dom, HasSubstr("<th>Midday</th><th>Evening</th>"));
   }
@@ -193,5 +197,128 @@ INSTANTIATE_TEST_SUITE_P(Payloads, WebBrowserHostile,
                                          "<img src=x onerror=\"document.title='pwned'\">",
                                          "<script>document.title='pwned'</script>",
                                          "\"><svg onload=\"document.title='pwned'\">"));
+
+}  // namespace
+
+namespace {
+
+using testing_support::CountRequests;
+
+// The jackpot games in their own layout whatever road their draws came by:
+// the prize table, no Midday/Evening columns, no prize row taken for a
+// payout; Fantasy 5's draws named by their time of day.
+TEST(WebBrowser, JackpotGamesKeepTheirLayoutOnTheServiceRoad) {
+  NEED_BROWSER();
+  ServeProcess server({"--sample", "--source", "live"});
+  ASSERT_FALSE(server.base().empty());
+  for (const char* screen : {"Lotto", "Cash4Life", "Fantasy5", "JackpotTriplePlay"}) {
+    SCOPED_TRACE(screen);
+    const auto model = Api(server, screen);
+    ASSERT_EQ(model["status"], "ok") << model.dump();
+    ASSERT_NE(model["source"], "pages");
+    const std::string dom = DumpDom(server.base() + "/" + screen);
+    EXPECT_THAT(dom, HasSubstr("<h2>Latest draw</h2>"));
+    EXPECT_THAT(dom, HasSubstr("<h3>Prizes</h3>"));
+    EXPECT_THAT(dom, Not(HasSubstr("<th>Midday</th>")));
+    EXPECT_THAT(dom, Not(HasSubstr("class=\"payout\"")));
+    EXPECT_THAT(dom, HasSubstr("From the Florida Lottery's draw-games service"));
+    EXPECT_THAT(dom, Not(HasSubstr("florida-api ")));
+    EXPECT_THAT(dom, HasSubstr("official results decide"));
+    const bool twice_a_day = std::string(screen) == "Fantasy5";
+    EXPECT_EQ(dom.find("class=\"time ") != std::string::npos, twice_a_day) << dom;
+  }
+}
+
+TEST(WebBrowser, TheMenuShowsWhatCachedRunsHoldAndStartsNone) {
+  NEED_BROWSER();
+  LoopbackSite site;
+  ServeSamplePages(site);
+  ServeProcess server({"--florida-base", site.base(), "--illinois-base", site.base(), "--source", "pages"});
+  ASSERT_FALSE(server.base().empty());
+  ASSERT_EQ(Api(server, "Lotto")["status"], "ok");
+  const std::size_t before = site.requests().size();
+  const std::string dom = DumpDom(server.base() + "/");
+  EXPECT_EQ(site.requests().size(), before);  // the menu opened no screen
+  EXPECT_THAT(dom, HasSubstr("<a href=\"/Lotto\">Florida Lotto</a><p class=\"latest\"><span class=\"when\">"
+                             "Sat, Dec 19, 2026</span> <span class=\"next\">Next jackpot $3.5 Million</span></p>"));
+  EXPECT_EQ(Count(dom, "<p class=\"latest\">"), 1);
+  EXPECT_THAT(dom, HasSubstr("official results decide"));
+  EXPECT_EQ(CountRequests(site, "/pick"), 0);
+  EXPECT_TRUE(testing_support::Screenshot(server.base() + "/", ScreenshotDir() + "/menu-cached.png", 360, 800));
+}
+
+// The page as a file beside its style sheet, shown `width` px wide in a frame,
+// with a script that reports what wrapped: a draw whose balls are not all on
+// one line, a word of a prize level broken over two lines, a page wider than
+// the frame. Empty when nothing did.
+std::string Wrapped(const ServeProcess& server, const std::string& screen, int width) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() /
+      ("lottery-layout-" + std::to_string(::getpid()) + "-" + screen + "-" + std::to_string(width));
+  std::filesystem::create_directories(dir);
+  httplib::Client c("127.0.0.1", server.port());
+  c.set_read_timeout(30, 0);
+  const auto page = c.Get("/" + screen), css = c.Get("/assets/style.css");
+  if (!page || !css) return "no page";
+  std::string html = page->body;
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"href=\"/assets/style.css\"", "href=\"style.css\""},
+                                 {"src=\"/assets/app.js\"", "src=\"measure.js\""}}) {
+    const std::size_t at = html.find(from);
+    if (at == std::string::npos) return "no " + from;
+    html.replace(at, from.size(), to);
+  }
+  std::ofstream(dir / "style.css") << css->body;
+  std::ofstream(dir / "page.html") << html;
+  std::ofstream(dir / "measure.js") << R"js(
+window.addEventListener("load", function () {
+  var bad = [];
+  document.querySelectorAll("ul.balls").forEach(function (ul) {
+    var tops = {};
+    ul.querySelectorAll("li.ball").forEach(function (li) { tops[Math.round(li.getBoundingClientRect().top)] = 1; });
+    if (Object.keys(tops).length > 1) bad.push("draw " + ul.textContent);
+  });
+  document.querySelectorAll(".w").forEach(function (w) {
+    if (w.getClientRects().length > 1) bad.push("word " + w.textContent);
+  });
+  if (document.documentElement.scrollWidth > window.innerWidth) bad.push("page wider than " + window.innerWidth);
+  window.parent.postMessage("measured:" + bad.join(" | "), "*");
+});
+)js";
+  std::ofstream(dir / "frame.html")
+      << "<!doctype html><html><body><iframe src=\"page.html\" width=\"" << width
+      << "\" height=\"3000\"></iframe><script>window.addEventListener(\"message\", function (e) {"
+         " document.body.setAttribute(\"data-result\", e.data); });</script></body></html>";
+  const std::string dom = DumpDom("file://" + (dir / "frame.html").string(), {"--virtual-time-budget=3000"});
+  std::filesystem::remove_all(dir);
+  const std::string key = "data-result=\"measured:";
+  const std::size_t at = dom.find(key);
+  if (at == std::string::npos) return "not measured";
+  return dom.substr(at + key.size(), dom.find('"', at + key.size()) - at - key.size());
+}
+
+class WebBrowserPhone : public testing::TestWithParam<std::string> {};
+
+// On a phone 360 or 390 px wide, on both roads, a draw's numbers stay on one
+// line and a prize level breaks only between its words.
+TEST_P(WebBrowserPhone, NumbersNeverWrapInsideADraw) {
+  NEED_BROWSER();
+  const std::string screen = GetParam();
+  for (const char* source : {"pages", "live"}) {
+    SCOPED_TRACE(source);
+    ServeProcess server({"--sample", "--source", source});
+    ASSERT_FALSE(server.base().empty());
+    ASSERT_EQ(Api(server, screen)["status"], "ok");
+    for (int width : {360, 390}) {
+      EXPECT_EQ(Wrapped(server, screen, width), "") << width << " px";
+      EXPECT_TRUE(testing_support::Screenshot(
+          server.base() + "/" + screen,
+          ScreenshotDir() + "/" + screen + "-" + source + "-" + std::to_string(width) + ".png", width, 1600));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllGames, WebBrowserPhone,
+                         testing::Values("Lotto", "Cash4Life", "Fantasy5", "JackpotTriplePlay", "Pick2",
+                                         "Pick3", "Pick4", "Pick5", "PowerBall", "MegaMillionsResults"));
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "frontends/signals.h"
 #include "frontends/terminal/text.h"
 #include "frontends/terminal/views.h"
+#include "results/games.h"
 
 namespace frontends {
 namespace {
@@ -76,6 +77,7 @@ using terminal::kMaxWidth;
 constexpr int kBusyTickMs = 100;
 constexpr int kIdleWaitMs = 60 * 60 * 1000;
 constexpr std::string_view kConfirm = "OKbutton";
+constexpr std::size_t kBannerRows = 2;
 
 class Terminal {
  public:
@@ -127,36 +129,25 @@ class Terminal {
   }
 
  private:
+  // The terminal's own colours, emphasis by bold, dim and reverse; colour
+  // only for the extra ball and alerts, in red, which reads on light and
+  // dark themes alike.
   void StartColors() {
     start_color();
     use_default_colors();
-    init_pair(Pair(kTitle), COLOR_WHITE, COLOR_BLUE);
-    init_pair(Pair(kBall), COLOR_BLACK, COLOR_YELLOW);
-    init_pair(Pair(kSelected), COLOR_BLACK, COLOR_CYAN);
-    init_pair(Pair(kBanner), COLOR_BLACK, COLOR_GREEN);
-    init_pair(Pair(kHeading), COLOR_CYAN, -1);
-    init_pair(Pair(kPanel), COLOR_WHITE, COLOR_MAGENTA);
-    init_pair(Pair(kDim), COLOR_WHITE, -1);
-    init_pair(Pair(kSun), COLOR_YELLOW, -1);
-    init_pair(Pair(kMoon), COLOR_BLUE, -1);
-    init_pair(Pair(kBonus), COLOR_WHITE, COLOR_RED);
+    init_pair(Pair(kBonus), COLOR_RED, -1);
     init_pair(Pair(kAlert), COLOR_RED, -1);
   }
 
   attr_t Attr(Style style) const {
-    if (colors_) {
-      const attr_t bold =
-          style == kHeading || style == kBall || style == kBonus || style == kTitle ||
-                  style == kAlert
-              ? A_BOLD
-              : 0;
-      return style == kPlain ? A_NORMAL : COLOR_PAIR(Pair(style)) | bold;
-    }
     switch (style) {
       case kTitle:
+        return A_REVERSE | A_BOLD;
       case kSelected:
       case kBanner:
         return A_REVERSE;
+      case kPanel:
+        return A_NORMAL;
       case kBall:
       case kHeading:
       case kSun:
@@ -164,7 +155,7 @@ class Terminal {
         return A_BOLD;
       case kBonus:
       case kAlert:
-        return A_BOLD | A_UNDERLINE;
+        return colors_ ? COLOR_PAIR(Pair(style)) | A_BOLD : A_BOLD | A_UNDERLINE;
       case kDim:
         return A_DIM;
       default:
@@ -222,6 +213,13 @@ class Terminal {
     const engine::Screen* s = Current();
     if (!s) return;
     if (s->name() != shown_) {
+      // Back on the menu, the cursor stands on the game just left.
+      if (s->name() == app::kMainMenu) {
+        const auto buttons = MenuButtons();
+        for (std::size_t i = 0; i < buttons.size(); ++i)
+          if (const results::Game* g = results::FindGame(shown_); g && buttons[i]->id == g->handler)
+            selected_ = static_cast<int>(i);
+      }
       shown_ = s->name();
       scroll_ = 0;
     }
@@ -252,6 +250,11 @@ class Terminal {
     } else if (model_) {
       lines = terminal::GameView(*model_, inner, look);
       terminal::AddTickets(lines, tickets_, inner);
+      // A screen that scrolls keeps a column of its own for the scroll marks.
+      if (static_cast<int>(lines.size()) > rows) {
+        lines = terminal::GameView(*model_, inner - 1, look);
+        terminal::AddTickets(lines, tickets_, inner - 1);
+      }
     }
     max_scroll_ = std::max(0, static_cast<int>(lines.size()) - rows);
     scroll_ = std::clamp(scroll_, 0, max_scroll_);
@@ -264,7 +267,7 @@ class Terminal {
     if (scroll_ + rows < static_cast<int>(lines.size()))
       Put(top + rows - 1, x0_ + width_ - 1, Glyph("↓", "v"), 1, kDim);
     if (Notice()) DrawNotice();
-    if (ShowsHint()) DrawHint(LINES - 2);
+    if (ShowsHint()) DrawHint(LINES - 1 - BannerRows());
     DrawBanner();
     refresh();
   }
@@ -308,7 +311,8 @@ class Terminal {
   // ---- the hint line
 
   // Rows between the title bar and the bottom row(s).
-  int ContentRows() const { return LINES - (ShowsHint() ? 3 : 2); }
+  int ContentRows() const { return LINES - 1 - BannerRows() - (ShowsHint() ? 1 : 0); }
+  int BannerRows() const { return std::max<int>(1, static_cast<int>(BannerLines().size())); }
   // The hint line is drawn above the banner where the window has room for it.
   bool ShowsHint() const { return LINES >= 12; }
 
@@ -319,7 +323,8 @@ class Terminal {
     if (Notice()) return std::string("Enter OK") + dot + "Esc quit";
     if (Current() && Current()->name() == app::kMainMenu)
       return updown + " choose" + dot + "Enter open" + dot + "Esc quit";
-    return updown + " scroll" + dot + "Esc back" + dot + "r reload";
+    const std::string keys = std::string("Esc back") + dot + "r reload";
+    return max_scroll_ > 0 ? updown + " scroll" + dot + keys : keys;
   }
 
   void DrawHint(int y) {
@@ -328,14 +333,25 @@ class Terminal {
     Put(y, x0_ + (width_ - Columns(hint)) / 2, hint, width_, kDim);
   }
 
-  void DrawBanner() {
-    const int y = LINES - 1;
-    Fill(y, x0_, width_, kPlain);
+  // The banner's text, wrapped onto at most two rows of a narrow window.
+  std::vector<std::string> BannerLines() const {
     const auto text = engine_.ads().BannerText(engine::AdPosition::Bottom);
-    if (!text) return;
-    Fill(y, x0_, width_, kBanner);
-    const std::string clipped = Clip(*text, width_ - 2);
-    Put(y, x0_ + (width_ - Columns(clipped)) / 2, clipped, width_, kBanner);
+    if (!text) return {};
+    std::vector<std::string> lines = Wrap(*text, std::min(COLS, kMaxWidth) - 2);
+    if (lines.size() > kBannerRows) lines.resize(kBannerRows);
+    return lines;
+  }
+
+  void DrawBanner() {
+    const auto lines = BannerLines();
+    const int rows = BannerRows();
+    for (int r = 0; r < rows; ++r) {
+      const int y = LINES - rows + r;
+      Fill(y, x0_, width_, lines.empty() ? kPlain : kBanner);
+      if (static_cast<std::size_t>(r) >= lines.size()) continue;
+      const std::string& line = lines[static_cast<std::size_t>(r)];
+      Put(y, x0_ + (width_ - Columns(line)) / 2, line, width_, kBanner);
+    }
   }
 
   void Press(std::string_view id) {
@@ -400,9 +416,11 @@ class Terminal {
   void SkipLaunch() { engine_.screens().Load(std::string(app::kMainMenu)); }
 
   void Key(int ch) {
+    const bool menu = Current() && Current()->name() == app::kMainMenu;
     KeyUnclamped(ch);
     // Within reach at once, so a further key of the same burst counts from here.
-    selected_ = std::clamp(selected_, 0, std::max(0, static_cast<int>(MenuButtons().size()) - 1));
+    if (menu)
+      selected_ = std::clamp(selected_, 0, std::max(0, static_cast<int>(MenuButtons().size()) - 1));
     scroll_ = std::clamp(scroll_, 0, max_scroll_);
   }
 
@@ -450,10 +468,10 @@ class Terminal {
         scroll_ += rows - 1;
         return;
       case KEY_HOME:
-        selected_ = scroll_ = 0;
+        (menu ? selected_ : scroll_) = 0;
         return;
       case KEY_END:
-        selected_ = scroll_ = 1 << 20;
+        (menu ? selected_ : scroll_) = 1 << 20;
         return;
       default:
         return;

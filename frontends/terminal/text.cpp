@@ -64,6 +64,24 @@ bool In(const Range (&ranges)[N], char32_t c) {
   return it != std::begin(ranges) && c <= (it - 1)->to;
 }
 
+// The ASCII stand-in of a few common punctuation marks, one column each
+// like the marks themselves; null for any other character.
+const char* Ascii(char32_t c) {
+  switch (c) {
+    case 0x00B7: return "-";  // middle dot
+    case 0x2013:              // en dash
+    case 0x2014:              // em dash
+    case 0x2212: return "-";  // minus
+    case 0x2018:
+    case 0x2019: return "'";
+    case 0x201C:
+    case 0x201D: return "\"";
+    case 0x00A0: return " ";
+    case 0x2022: return "*";  // bullet
+    default: return nullptr;
+  }
+}
+
 }  // namespace
 
 int CodePointWidth(char32_t c) {
@@ -130,6 +148,8 @@ std::string Printable(std::string_view text, bool utf8) {
       continue;
     } else if (utf8 || c < 0x80) {
       out.append(text.substr(i, n));
+    } else if (const char* ascii = Ascii(c)) {
+      out += ascii;
     } else {
       out.append(static_cast<std::size_t>(CodePointWidth(c)), '?');
     }
@@ -289,7 +309,8 @@ int WidestWord(std::string_view text) {
 }  // namespace
 
 std::vector<Line> Table(const std::vector<Column>& columns,
-                        const std::vector<std::vector<Segment>>& rows, int cols, int gap) {
+                        const std::vector<std::vector<Segment>>& rows, int cols, int gap,
+                        const std::vector<std::vector<Line>>& after) {
   constexpr int kIndent = 2;
   constexpr int kNarrowest = 8;  // a wrapped column is never narrower
   const std::size_t n = columns.size();
@@ -299,32 +320,46 @@ std::vector<Line> Table(const std::vector<Column>& columns,
   std::vector<std::size_t> all(n);
   for (std::size_t c = 0; c < n; ++c) all[c] = c;
   std::vector<Line> out;
+  auto below = [&](std::size_t r) {
+    if (r < after.size()) out.insert(out.end(), after[r].begin(), after[r].end());
+  };
 
-  // Too wide: the last column's cells wrapped within the room the others
-  // leave, where that room holds its title and its longest word.
-  const std::size_t last = n - 1;
+  // Too wide: one column's cells wrapped within the room the others leave,
+  // where that room holds its title and its longest word. The last column
+  // is tried first, then the others that may wrap, from the widest.
+  std::vector<std::size_t> order;
   if (total > cols && n > 1) {
-    const int rest = cols - (total - w[last]);
-    int need = std::max(Width(columns[last].title), kNarrowest);
+    order.push_back(n - 1);
+    std::vector<std::size_t> others;
+    for (std::size_t c = 0; c + 1 < n; ++c)
+      if (columns[c].wraps) others.push_back(c);
+    std::stable_sort(others.begin(), others.end(),
+                     [&](std::size_t a, std::size_t b) { return w[a] > w[b]; });
+    order.insert(order.end(), others.begin(), others.end());
+  }
+  for (const std::size_t wrap : order) {
+    const int rest = cols - (total - w[wrap]);
+    int need = std::max(Width(columns[wrap].title), kNarrowest);
     for (const auto& r : rows)
-      if (last < r.size()) need = std::max(need, WidestWord(r[last].text));
-    if (rest >= need) {
-      w[last] = rest;
-      out.push_back(Cells(columns, Titles(columns), all, w, gap, 0, cols));
-      for (const auto& r : rows) {
-        const std::vector<std::string> parts =
-            last < r.size() ? Wrap(r[last].text, rest) : std::vector<std::string>{};
-        std::vector<Segment> cells = r;
-        cells.resize(n);
-        for (std::size_t k = 0; k == 0 || k < parts.size(); ++k) {
-          if (k > 0) cells.assign(n, Segment{});
-          cells[last] = {k < parts.size() ? parts[k] : "",
-                         last < r.size() ? r[last].style : Style::Plain};
-          out.push_back(Cells(columns, cells, all, w, gap, 0, cols));
-        }
+      if (wrap < r.size()) need = std::max(need, WidestWord(r[wrap].text));
+    if (rest < need) continue;
+    w[wrap] = rest;
+    out.push_back(Cells(columns, Titles(columns), all, w, gap, 0, cols));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const auto& r = rows[i];
+      const std::vector<std::string> parts =
+          wrap < r.size() ? Wrap(r[wrap].text, rest) : std::vector<std::string>{};
+      std::vector<Segment> cells = r;
+      cells.resize(n);
+      for (std::size_t k = 0; k == 0 || k < parts.size(); ++k) {
+        if (k > 0) cells.assign(n, Segment{});
+        cells[wrap] = {k < parts.size() ? parts[k] : "",
+                       wrap < r.size() ? r[wrap].style : Style::Plain};
+        out.push_back(Cells(columns, cells, all, w, gap, 0, cols));
       }
-      return out;
+      below(i);
     }
+    return out;
   }
 
   // Otherwise the columns folded, in order, onto further lines of each row.
@@ -358,7 +393,10 @@ std::vector<Line> Table(const std::vector<Column>& columns,
     }
   };
   lines_of(Titles(columns));
-  for (const auto& r : rows) lines_of(r);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    lines_of(rows[i]);
+    below(i);
+  }
   return out;
 }
 

@@ -38,7 +38,8 @@ Line Clip(const Line& line, int cols);
 
 // What a terminal is given of `text`: control characters (which have no
 // width here) left out, so a page's text can never move the cursor or send
-// the terminal a sequence; invalid bytes as "?"; without UTF-8, every
+// the terminal a sequence; invalid bytes as "?"; without UTF-8, a middle dot,
+// dashes and curly quotes as their ASCII look-alikes and every other
 // character beyond ASCII as as many "?" as it has columns.
 std::string Printable(std::string_view text, bool utf8);
 
@@ -70,15 +71,20 @@ std::vector<Line> Flow(const std::vector<Chunk>& chunks, int cols, int indent = 
 struct Column {
   std::string title;
   bool right = false;  // right-aligned (amounts, counts)
+  bool wraps = false;  // may wrap within its cell where the table is too wide
+                       // (the last column always may)
 };
 
 // A table: a header line of the column titles, then one line per row, the
-// columns padded to their widest cell and `gap` apart. Where the columns do
-// not fit `cols`, each row (and the header) takes several lines: the columns
-// are folded greedily, in order, onto further lines indented by two columns.
-// Rows shorter than the columns get empty cells.
+// columns padded to their widest cell and `gap` apart.
+// Where the columns do not fit, one column's cells wrap within the room the
+// others leave (the last column first, then the widest that `wraps`), where that room holds
+// its title and its longest word; otherwise the columns are folded greedily,
+// in order, onto further lines indented by two columns. Rows shorter than the
+// columns get empty cells. `after[i]`, where given, are lines shown under row i.
 std::vector<Line> Table(const std::vector<Column>& columns,
-                        const std::vector<std::vector<Segment>>& rows, int cols, int gap = 2);
+                        const std::vector<std::vector<Segment>>& rows, int cols, int gap = 2,
+                        const std::vector<std::vector<Line>>& after = {});
 // The columns a table needs to show each row on one line.
 int TableWidth(const std::vector<Column>& columns, const std::vector<std::vector<Segment>>& rows,
                int gap = 2);

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "app/games.h"
 #include "app/navigation.h"
+#include "results/display.h"
 #include "results/games.h"
 #include "results/sources.h"
-#include "results/display.h"
 
 namespace frontends::terminal {
 namespace {
@@ -66,10 +65,33 @@ std::string Numbers(const Draw& d) {
   return s;
 }
 
-// Pick digits: "4 0 7", or "407" where room is short.
-std::string Digits(const Draw& d, bool compact = false) {
+// Pick digits, one form everywhere: "4 0 7".
+std::string Digits(const Draw& d) {
   std::string s;
-  for (const auto& n : d.numbers) s += (s.empty() || compact ? "" : " ") + n;
+  for (const auto& n : d.numbers) s += (s.empty() ? "" : " ") + n;
+  return s;
+}
+
+// The time of day of a draw: "☾ Evening", only the sun or moon where room is
+// short ("Eve" without UTF-8); "" where the source does not say.
+std::string DrawTime(const Draw& d, Look look, bool short_form = false) {
+  const std::string name = results::TimeName(d);
+  if (name.empty()) return name;
+  const bool day = d.time == results::kMidday;
+  if (!look.utf8) return short_form ? name.substr(0, 3) : name;
+  const std::string icon = day ? "☀" : "☾";
+  return short_form ? icon : icon + " " + name;
+}
+
+Style TimeStyle(const Draw& d) { return d.time == results::kMidday ? Style::Sun : Style::Moon; }
+
+// A date in fewer columns: 0 as everywhere ("Mon, Dec 21, 2026"), 1 without
+// the weekday ("Dec 21, 2026"), 2 without the year too ("Dec 21").
+std::string ShortDate(const Draw& d, int level) {
+  std::string s = results::ShowDate(d);
+  if (level == 0 || !d.date_iso || s.size() < 8 || s[3] != ',') return s;
+  s.erase(0, 5);
+  if (level >= 2) s.erase(s.rfind(", "));
   return s;
 }
 
@@ -82,9 +104,10 @@ std::vector<Line> ExtraChunks(const Draw& d) {
   return chunks;
 }
 
-void LatestDraws(std::vector<Line>& out, const Model& m, int cols) {
+void LatestDraws(std::vector<Line>& out, const Model& m, int cols, Look look) {
   for (const Draw& d : m.latest) {
-    Heading(out, "Latest draw", results::ShowDate(d), cols);
+    const std::string time = results::NamesTimes(m) ? DrawTime(d, look) : "";
+    Heading(out, "Latest draw", (time.empty() ? "" : time + "  ") + results::ShowDate(d), cols);
     std::vector<Chunk> chunks = Balls(d);
     for (auto& extra : ExtraChunks(d)) chunks.push_back({std::move(extra), 2});
     Add(out, Flow(chunks, cols));
@@ -93,14 +116,27 @@ void LatestDraws(std::vector<Line>& out, const Model& m, int cols) {
 
 // One line a draw where it fits: the date (padded to the widest), the
 // numbers, the extras; the rest on indented lines below where it does not.
-void PastDraws(std::vector<Line>& out, const Model& m, int cols) {
+// A game with two draws a day names each draw's time of day after its date
+// (the sun or moon alone where the word would push the numbers off the line).
+void PastDraws(std::vector<Line>& out, const Model& m, int cols, Look look) {
   if (m.past.empty()) return;
   Heading(out, "Past draws", "", cols);
-  int date_w = 0;
-  for (const Draw& d : m.past) date_w = std::max(date_w, Width(results::ShowDate(d)));
+  int date_w = 0, numbers_w = 0, time_w = 0;
   for (const Draw& d : m.past) {
-    std::vector<Line> chunks{{{PadRight(results::ShowDate(d), date_w), Style::Dim}},
-                             {{Numbers(d)}}};
+    date_w = std::max(date_w, Width(results::ShowDate(d)));
+    numbers_w = std::max(numbers_w, Width(Numbers(d)));
+    time_w = std::max(time_w, Width(DrawTime(d, look)));
+  }
+  const bool timed = time_w > 0 && results::NamesTimes(m);
+  const bool short_time = timed && date_w + 2 + time_w + 2 + numbers_w > cols;
+  if (short_time) {
+    time_w = 0;
+    for (const Draw& d : m.past) time_w = std::max(time_w, Width(DrawTime(d, look, true)));
+  }
+  for (const Draw& d : m.past) {
+    std::vector<Line> chunks{{{PadRight(results::ShowDate(d), date_w), Style::Dim}}};
+    if (timed) chunks.push_back({{PadRight(DrawTime(d, look, short_time), time_w), TimeStyle(d)}});
+    chunks.push_back({{Numbers(d)}});
     Add(chunks, ExtraChunks(d));
     Add(out, Flow(chunks, cols));
   }
@@ -110,13 +146,30 @@ std::string Or(const std::optional<std::string>& v) { return v ? *v : std::strin
 
 // The prize table; where the XTRA columns do not fit beside the others, the
 // XTRA prizes get a table of their own below.
-void Prizes(std::vector<Line>& out, const Draw& d, int cols) {
+// A level's winners by the multiplier on their tickets, under its row:
+// "  by multiplier: 2X 9 · 3X 3 · 5X 1", wrapping between the multipliers.
+std::vector<Line> ByMultiplier(const results::PrizeRow& p, int cols, Look look) {
+  if (p.winners_by_multiplier.empty()) return {};
+  std::vector<Line> chunks{{{"by multiplier:", Style::Dim}}};
+  const std::size_t n = p.winners_by_multiplier.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto& w = p.winners_by_multiplier[i];
+    chunks.push_back({{w.name + " " + w.value + (i + 1 < n ? look.Pick(" ·", ",") : ""), Style::Dim}});
+  }
+  std::vector<Line> lines = Flow(chunks, cols - 2, 1, 2);
+  for (Line& l : lines) l.insert(l.begin(), Segment{"  "});
+  return lines;
+}
+
+void Prizes(std::vector<Line>& out, const Draw& d, int cols, Look look) {
   if (d.prizes.empty()) return;
   const bool xtra = std::any_of(d.prizes.begin(), d.prizes.end(),
                                 [](const auto& p) { return p.xtra_winners || p.xtra_prize; });
-  const std::vector<Column> base{{"Level"}, {"Winners", true}, {"Prize", true}};
+  const std::vector<Column> base{{"Level", false, true}, {"Winners", true}, {"Prize", true}};
   std::vector<std::vector<Segment>> rows, xtra_rows, both;
+  std::vector<std::vector<Line>> by;
   for (const auto& p : d.prizes) {
+    by.push_back(ByMultiplier(p, cols, look));
     rows.push_back({{Or(p.level)}, {Or(p.winners)}, {Or(p.prize)}});
     xtra_rows.push_back({{Or(p.level)}, {Or(p.xtra_winners)}, {Or(p.xtra_prize)}});
     both.push_back(rows.back());
@@ -125,39 +178,21 @@ void Prizes(std::vector<Line>& out, const Draw& d, int cols) {
   std::vector<Column> wide = base;
   wide.insert(wide.end(), {{"XTRA winners", true}, {"XTRA prize", true}});
   Heading(out, "Prizes", "", cols);
-  if (!xtra) return Add(out, Table(base, rows, cols));
-  if (TableWidth(wide, both) <= cols) return Add(out, Table(wide, both, cols));
-  Add(out, Table(base, rows, cols));
+  if (!xtra) return Add(out, Table(base, rows, cols, 2, by));
+  if (TableWidth(wide, both) <= cols) return Add(out, Table(wide, both, cols, 2, by));
+  Add(out, Table(base, rows, cols, 2, by));
   Heading(out, "XTRA prizes", "", cols);
   Add(out, Table(base, xtra_rows, cols));
 }
 
-std::string DrawTime(const Draw& d, Look look) {
-  const std::string name = results::TimeName(d);
-  if (name.empty() || !look.utf8) return name;
-  const bool day = d.time == "midday";
-  return std::string(day ? look.Pick("☀ ", "") : look.Pick("☾ ", "")) + name;
-}
-
-std::string PickCell(const Draw& d, bool compact) {
+std::string PickCell(const Draw& d) {
   const std::string extras = results::Extras(d);
-  return Digits(d, compact) + (extras.empty() ? "" : "  " + extras);
+  return Digits(d) + (extras.empty() ? "" : "  " + extras);
 }
 
 }  // namespace
 
 int ContentWidth(int window_cols) { return std::min(window_cols, kMaxWidth) - 2; }
-
-Kind KindOf(const Model& m) {
-  const results::Game* game = results::FindGame(m.screen);
-  if (!game) return Kind::MultiState;  // the plainest view: draws and their numbers
-  switch (game->kind) {
-    case results::Kind::Jackpot: return Kind::JackpotGame;
-    case results::Kind::Daily: return Kind::Pick;
-    case results::Kind::Multistate: return Kind::MultiState;
-  }
-  return Kind::MultiState;
-}
 
 // The jackpot, and the next draw's jackpot and date, where the model has them.
 void JackpotAndNextDraw(std::vector<Line>& out, const Model& m, int cols) {
@@ -169,18 +204,18 @@ void JackpotAndNextDraw(std::vector<Line>& out, const Model& m, int cols) {
   }
 }
 
-std::vector<Line> JackpotView(const Model& m, int cols, Look) {
+std::vector<Line> JackpotView(const Model& m, int cols, Look look) {
   std::vector<Line> out;
   JackpotAndNextDraw(out, m, cols);
   if (m.rollover) Add(out, Paragraph(*m.rollover, cols, Style::Dim));
-  LatestDraws(out, m, cols);
-  for (const Draw& d : m.latest) Prizes(out, d, cols);
+  LatestDraws(out, m, cols, look);
+  for (const Draw& d : m.latest) Prizes(out, d, cols, look);
   if (m.ezmatch) {
     Heading(out, "EZmatch", results::ShowDate(m.ezmatch->date, m.ezmatch->date_iso), cols);
     Pair(out, "Winners", m.ezmatch->winners, cols);
     Pair(out, "Prize", m.ezmatch->prize, cols);
   }
-  PastDraws(out, m, cols);
+  PastDraws(out, m, cols, look);
   return out;
 }
 
@@ -198,61 +233,85 @@ std::vector<Line> PickView(const Model& m, int cols, Look look) {
     columns.push_back({"Numbers"});
     if (extras) columns.push_back({"Extra"});
     columns.insert(columns.end(), {{"Prize", true}, {"Winners", true}});
-    // Tighter and tighter where the row does not fit: the digits close up,
-    // then the sun and moon go.
+    // Tighter where the row does not fit a line: the time of day as the sun
+    // or moon alone, the dates shorter, then the columns closer; the digits
+    // stay spaced.
     auto table = [&](int tight) {
-      const bool compact = tight > 0;
-      const Look plain{look.utf8 && tight < 2};
       std::vector<std::vector<Segment>> rows;
       for (const Draw& d : m.latest) {
         const auto& p = d.prizes.empty() ? results::PrizeRow{} : d.prizes.front();
-        std::vector<Segment> row{{DrawTime(d, plain), d.time == "midday" ? Style::Sun : Style::Moon}};
-        if (!one_day) row.push_back({results::ShowDate(d), Style::Dim});
-        row.push_back({Digits(d, compact), Style::Ball});
+        std::vector<Segment> row{{DrawTime(d, look, tight > 0), TimeStyle(d)}};
+        if (!one_day) row.push_back({ShortDate(d, std::max(0, tight - 1)), Style::Dim});
+        row.push_back({Digits(d), Style::Ball});
         if (extras) row.push_back({results::Extras(d), Style::Heading});
         row.insert(row.end(), {{Or(p.prize)}, {Or(p.winners)}});
         rows.push_back(std::move(row));
       }
       return rows;
     };
-    auto rows = table(0);
-    for (int tight = 1; tight <= 2 && TableWidth(columns, rows) > cols; ++tight) rows = table(tight);
-    Add(out, Table(columns, rows, cols));
+    int tight = 0;
+    auto rows = table(tight);
+    while (TableWidth(columns, rows) > cols && tight < 3) rows = table(++tight);
+    if (TableWidth(columns, rows) <= cols) {
+      Add(out, Table(columns, rows, cols));
+    } else {
+      // Too narrow for a table: each draw stacked, its time and numbers, then
+      // the prize and the winners.
+      int time_w = 0;
+      for (const Draw& d : m.latest) time_w = std::max(time_w, Width(DrawTime(d, look)));
+      for (const Draw& d : m.latest) {
+        const auto& p = d.prizes.empty() ? results::PrizeRow{} : d.prizes.front();
+        std::vector<Line> chunks{{{PadRight(DrawTime(d, look), time_w), TimeStyle(d)}}};
+        if (!one_day) chunks.push_back({{ShortDate(d, 2), Style::Dim}});
+        chunks.push_back({{Digits(d), Style::Ball}});
+        for (auto& extra : ExtraChunks(d)) chunks.push_back(std::move(extra));
+        Add(out, Flow(chunks, cols));
+        std::vector<Line> payout;
+        if (p.prize) payout.push_back({{*p.prize}});
+        if (p.winners) payout.push_back({{results::WinnersText(*p.winners), Style::Dim}});
+        for (Line& l : Flow(payout, cols - 2, 2, 0)) {
+          l.insert(l.begin(), Segment{"  "});
+          out.push_back(std::move(l));
+        }
+      }
+    }
   }
   if (!m.past.empty()) {
     // One row a day, whichever of its draws came first in the model.
     Heading(out, "Past draws", "", cols);
     const std::vector<Column> columns{{"Date"}, {"Midday"}, {"Evening"}};
-    auto table = [&](bool compact) {
+    auto table = [&](int tight) {
       std::vector<std::vector<Segment>> rows;
       std::string day;
       for (const Draw& d : m.past) {
         const std::string date = results::ShowDate(d);
         if (rows.empty() || date != day) {
-          rows.push_back({{date, Style::Dim}, {"-"}, {"-"}});
+          rows.push_back({{ShortDate(d, tight), Style::Dim}, {"-"}, {"-"}});
           day = date;
         }
         // A draw of unknown time goes where its day still has room.
-        const std::size_t col = d.time == "midday"    ? 1
-                                : d.time == "evening" ? 2
+        const std::size_t col = d.time == results::kMidday    ? 1
+                                : d.time == results::kEvening ? 2
                                 : rows.back()[2].text == "-" ? 2
                                                              : 1;
-        rows.back()[col].text = PickCell(d, compact);
+        rows.back()[col].text = PickCell(d);
       }
       return rows;
     };
-    auto rows = table(false);
-    if (TableWidth(columns, rows) > cols) rows = table(true);
-    Add(out, Table(columns, rows, cols));
+    int tight = 0, gap = 2;
+    auto rows = table(tight);
+    while (TableWidth(columns, rows, gap) > cols && tight < 2) rows = table(++tight);
+    if (TableWidth(columns, rows, gap) > cols) gap = 1;
+    Add(out, Table(columns, rows, cols, gap));
   }
   return out;
 }
 
-std::vector<Line> MultiStateView(const Model& m, int cols, Look) {
+std::vector<Line> MultiStateView(const Model& m, int cols, Look look) {
   std::vector<Line> out;
   JackpotAndNextDraw(out, m, cols);
-  LatestDraws(out, m, cols);
-  PastDraws(out, m, cols);
+  LatestDraws(out, m, cols, look);
+  PastDraws(out, m, cols, look);
   return out;
 }
 
@@ -268,21 +327,24 @@ std::vector<Line> GameView(const Model& m, int cols, Look look) {
   } else if (m.status == results::Status::Loading && m.latest.empty() && m.past.empty()) {
     out.push_back({{look.Pick("Loading results…", "Loading results..."), Style::Dim}});
   }
-  if (m.source != "pages" || m.note) {
-    std::string note = m.source != "pages" ? results::FromLine(m) : "";
-    if (m.note) note += (note.empty() ? "" : ": ") + *m.note;
-    Add(out, Paragraph(note, cols, Style::Dim));
+  if (m.note) {
+    Add(out, Paragraph(*m.note, cols, Style::Dim));
     out.push_back({});
   }
   std::vector<Line> body;
-  switch (KindOf(m)) {
-    case Kind::JackpotGame: body = JackpotView(m, cols, look); break;
-    case Kind::Pick: body = PickView(m, cols, look); break;
-    case Kind::MultiState: body = MultiStateView(m, cols, look); break;
+  switch (results::ViewOf(m)) {
+    case results::Kind::Jackpot: body = JackpotView(m, cols, look); break;
+    case results::Kind::Daily: body = PickView(m, cols, look); break;
+    case results::Kind::Multistate: body = MultiStateView(m, cols, look); break;
   }
   if (!body.empty() && body.front().empty()) body.erase(body.begin());
   Add(out, std::move(body));
   while (!out.empty() && out.back().empty()) out.pop_back();
+  // Where the draws shown came from, under them.
+  if (!m.latest.empty() || !m.past.empty()) {
+    out.push_back({});
+    Add(out, Paragraph(results::FromLine(m), cols, Style::Dim));
+  }
   return out;
 }
 

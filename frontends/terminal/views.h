@@ -24,18 +24,14 @@ struct Look {
   }
 };
 
-enum class Kind { JackpotGame, Pick, MultiState };
-// Pick games name the time of day of their draws; jackpot games have prize
-// tables, EZmatch or a rollover; the rest are the multi-state games.
-Kind KindOf(const results::Model& m);
-
 std::vector<Line> JackpotView(const results::Model& m, int cols, Look look = {});
 std::vector<Line> PickView(const results::Model& m, int cols, Look look = {});
 std::vector<Line> MultiStateView(const results::Model& m, int cols, Look look = {});
 
 // A game screen: what state it is in (loading; failed, with the reason and
-// how to reload), where the results came from when that is not the pages,
-// then the view of its kind for whatever the model holds.
+// how to reload), the model's note, the view of its game's kind (from the
+// games table, never from the data) for whatever the model holds, and
+// under the draws the line saying where they came from.
 std::vector<Line> GameView(const results::Model& m, int cols, Look look = {});
 
 // The main menu: a heading, a blank line, then one line per entry of

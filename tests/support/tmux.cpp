@@ -32,6 +32,8 @@ bool Tmux::Start(const std::string& command) {
 
 std::string Tmux::Screen() { return Run("capture-pane -p -t app").first; }
 
+std::string Tmux::StyledScreen() { return Run("capture-pane -e -p -t app").first; }
+
 void Tmux::Keys(const std::string& keys) { Run("send-keys -t app " + keys); }
 
 bool Tmux::Running() { return Run("has-session -t app").second == 0; }

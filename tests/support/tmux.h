@@ -19,6 +19,8 @@ class Tmux {
   // Runs `command` (through sh) in a 60x40 window.
   bool Start(const std::string& command);
   std::string Screen();
+  // The same with the escape sequences of each cell's colours and attributes.
+  std::string StyledScreen();
   // tmux send-keys arguments: key names ("Enter", "M-x") or, with -l, literal text.
   void Keys(const std::string& keys);
   bool Running();

@@ -49,6 +49,8 @@ int CountRequests(const LoopbackSite& site, const std::string& prefix);
 // is not installed.
 std::optional<std::string> BrowserPath();
 std::string DumpDom(const std::string& url);
+// The same with further chromium flags ("--virtual-time-budget=2000").
+std::string DumpDom(const std::string& url, const std::vector<std::string>& flags);
 bool Screenshot(const std::string& url, const std::string& png_path, int width = 390,
                 int height = 844);
 

@@ -91,10 +91,36 @@ tr:last-child td { border-bottom: 0; }
 td.day { color: var(--muted); font-size: .85rem; width: 6.5em; }
 td.day span { white-space: nowrap; }
 .menu ul { list-style: none; margin: 0; padding: 0; }
+.menu li { position: relative; }
 .menu li + li { border-top: 1px solid var(--line); }
 .menu a { display: flex; justify-content: space-between; padding: 14px 4px; text-decoration: none;
   color: var(--text); font-weight: 600; font-size: 1.05rem; }
+.menu a::before { content: ""; position: absolute; inset: 0; }
 .menu a::after { content: "\203A"; color: var(--muted); font-size: 1.3rem; line-height: 1; }
+.menu li:has(.latest) a { padding-bottom: 0; }
+.menu .latest { margin: 0; padding: 0 24px 12px 4px; font-size: .85rem; color: var(--muted);
+  display: flex; flex-wrap: wrap; gap: 0 12px; }
+.menu .latest .next { color: var(--accent); font-weight: 600; }
+.w { white-space: nowrap; }
+.prizes tr.split td { border-bottom: 0; padding-bottom: 2px; }
+.prizes tr.by td { padding-top: 0; font-size: .8rem; color: var(--muted); }
+td.day .time { margin: 2px 0 0; font-size: .72rem; padding: 0 6px; }
+.daily .balls.small { display: inline-flex; flex-wrap: nowrap; gap: .35em; padding: 1px 9px; border-radius: 999px;
+  border: 1px solid var(--ball-ring); background: var(--ball); }
+.daily .balls.small .ball { width: auto; height: auto; border: 0; border-radius: 0; background: none; box-shadow: none;
+  font-size: .95rem; font-variant-numeric: tabular-nums; }
+.daily .balls.small .ball.extra { color: var(--extra); margin-left: .35em; }
+.caveat { font-size: .78rem; }
+@media (max-width: 400px) {
+  .balls { gap: 6px; }
+  .ball { width: 40px; height: 40px; font-size: 1.05rem; }
+  .balls.small { gap: 3px; }
+  .balls.small .ball { width: 26px; height: 26px; font-size: .76rem; }
+  .daily .balls.small { gap: .25em; padding: 1px 6px; }
+  .daily .balls.small .ball { font-size: .85rem; }
+  .daily .balls.small .ball.extra { margin-left: .2em; }
+  td.day { width: 6em; font-size: .8rem; }
+}
 .notice { border-radius: 14px; padding: 14px 16px; margin: 0 0 12px; background: var(--card); border: 1px solid var(--line); }
 .notice p { margin: 4px 0; }
 .notice.failed { background: var(--fail-bg); border-color: var(--fail-line); color: var(--fail-text); }
@@ -115,6 +141,7 @@ footer { text-align: center; color: var(--muted); font-size: .85rem; padding: 8p
   .ball { width: 52px; height: 52px; font-size: 1.3rem; }
   .card { padding: 18px 22px; }
   .draws { grid-template-columns: 1fr 1fr; }
+  .draws .ball { width: 44px; height: 44px; font-size: 1.15rem; }
   td.day { white-space: nowrap; width: auto; }
 }
 )css";

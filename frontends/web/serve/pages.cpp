@@ -4,6 +4,8 @@
 
 #include "app/navigation.h"
 #include "results/display.h"
+#include "results/games.h"
+#include "results/sources.h"
 
 namespace web {
 namespace {
@@ -24,10 +26,38 @@ std::string Head(std::string_view title, std::string_view extra = "") {
   return h;
 }
 
-const char* kFoot = "</main>\n</body>\n</html>\n";
+// The page's foot: `more` (links, where the draws came from), then the line
+// every page carries about how far the results can be trusted.
+std::string Foot(const std::string& more = "") {
+  std::string h = "<footer>";
+  if (!more.empty()) h += "<p>" + more + "</p>";
+  return h + "<p class=\"caveat\">Results may be late or wrong: the lottery's official results decide.</p>"
+             "</footer>\n</main>\n</body>\n</html>\n";
+}
 
-bool IsPick(const Model& m) {
-  return !m.latest.empty() && m.latest.front().time.has_value();
+bool IsPick(const Model& m) { return results::ViewOf(m) == results::Kind::Daily; }
+
+// A text whose words each stay whole: a level such as "3-of-6 + 3-of-6"
+// breaks only between its words, never at a hyphen inside one.
+std::string Words(const std::string& text) {
+  std::string h;
+  for (std::size_t from = 0; from < text.size();) {
+    const std::size_t to = std::min(text.find(' ', from), text.size());
+    if (to > from) {
+      if (!h.empty()) h += " ";
+      h += "<span class=\"w\">" + EscapeHtml(text.substr(from, to - from)) + "</span>";
+    }
+    from = to + 1;
+  }
+  return h;
+}
+
+// The time of day of a draw as a chip; "" where the source does not say.
+std::string TimeChip(const Draw& d) {
+  const std::string t = results::TimeName(d);
+  if (t.empty()) return "";
+  return std::string("<span class=\"time ") + (*d.time == results::kMidday ? "midday" : "evening") + "\">" +
+         EscapeHtml(t) + "</span>";
 }
 
 // The numbers as balls, the extra ball marked with its name.
@@ -44,21 +74,15 @@ std::string Balls(const Draw& d, bool small) {
   return h;
 }
 
-std::string DateLine(const Draw& d) {
+std::string DateLine(const Draw& d, bool timed) {
   std::string h = "<p class=\"date\">";
-  if (const std::string t = results::TimeName(d); !t.empty())
-    h += std::string("<span class=\"time ") + (*d.time == "midday" ? "midday" : "evening") + "\">" +
-         EscapeHtml(t) + "</span> ";
+  if (const std::string chip = timed ? TimeChip(d) : ""; !chip.empty()) h += chip + " ";
   const std::string shown = results::ShowDate(d);
   if (d.date_iso)
     h += "<time datetime=\"" + EscapeHtml(*d.date_iso) + "\">" + EscapeHtml(shown) + "</time>";
   else
     h += EscapeHtml(shown);
   return h + "</p>";
-}
-
-std::string Cell(const std::optional<std::string>& s) {
-  return "<td>" + (s ? EscapeHtml(*s) : std::string("&ndash;")) + "</td>";
 }
 
 // Lotto's XTRA winners and prizes go under the plain ones, in their own
@@ -78,9 +102,15 @@ std::string Prizes(const Draw& d) {
   for (const auto& p : d.prizes) xtra = xtra || p.xtra_winners || p.xtra_prize;
   std::string h = "<table class=\"prizes\">\n<thead><tr><th>Match</th><th>Winners</th>"
                   "<th>Prize</th></tr></thead>\n<tbody>\n";
-  for (const auto& p : d.prizes)
-    h += "<tr>" + Cell(p.level) + Cell(p.winners, p.xtra_winners, xtra) +
-         Cell(p.prize, p.xtra_prize, xtra) + "</tr>\n";
+  for (const auto& p : d.prizes) {
+    const std::string by = results::ByMultiplier(p);
+    h += std::string(by.empty() ? "<tr>" : "<tr class=\"split\">") + "<td>" +
+         (p.level ? Words(*p.level) : std::string("&ndash;")) + "</td>" +
+         Cell(p.winners, p.xtra_winners, xtra) + Cell(p.prize, p.xtra_prize, xtra) + "</tr>\n";
+    // The level's winners by the multiplier on their tickets, under its row.
+    if (!by.empty())
+      h += "<tr class=\"by\"><td colspan=\"3\">by multiplier: " + EscapeHtml(by) + "</td></tr>\n";
+  }
   return h + "</tbody></table>\n";
 }
 
@@ -111,12 +141,12 @@ std::string Latest(const Model& m) {
   if (IsPick(m)) {
     h += "<section class=\"card latest\">\n<h2>Latest draws</h2>\n<div class=\"draws\">\n";
     for (const auto& d : m.latest) {
-      h += "<div class=\"draw\">" + DateLine(d) + Balls(d, false);
+      h += "<div class=\"draw\">" + DateLine(d, results::NamesTimes(m)) + Balls(d, false);
       if (!d.prizes.empty()) {
         const auto& p = d.prizes.front();
         h += "<p class=\"payout\">";
         if (p.prize) h += "<strong>" + EscapeHtml(*p.prize) + "</strong>";
-        if (p.winners) h += " <span>" + EscapeHtml(*p.winners) + " winners</span>";
+        if (p.winners) h += " <span>" + EscapeHtml(results::WinnersText(*p.winners)) + "</span>";
         h += "</p>";
       }
       h += "</div>\n";
@@ -125,7 +155,7 @@ std::string Latest(const Model& m) {
     return h;
   }
   for (const auto& d : m.latest) {
-    h += "<section class=\"card latest\">\n<h2>Latest draw</h2>\n" + DateLine(d) + Balls(d, false) +
+    h += "<section class=\"card latest\">\n<h2>Latest draw</h2>\n" + DateLine(d, results::NamesTimes(m)) + Balls(d, false) +
          "\n" + Figures(m);
     if (!d.prizes.empty()) h += "<h3>Prizes</h3>\n" + Prizes(d);
     h += "</section>\n";
@@ -139,21 +169,27 @@ std::string EzMatch(const Model& m) {
   std::string h = "<section class=\"card\">\n<h2>EZmatch</h2>\n<p class=\"date\">" +
                   EscapeHtml(results::ShowDate(e.date, e.date_iso)) + "</p>\n<div class=\"figures\">";
   if (e.prize) h += Figure("Prize", *e.prize);
-  if (e.winners) h += Figure("Winners", *e.winners);
+  if (e.winners) h += Figure(*e.winners == "1" ? "Winner" : "Winners", *e.winners);
   return h + "</div>\n</section>\n";
 }
 
-// A date cell that wraps after the weekday, never inside the date.
-std::string DayCell(const std::string& shown) {
+// A date cell that wraps after the weekday, never inside the date; a draw's
+// time of day as a chip below where the source gives one.
+std::string DayCell(const std::string& shown, const std::string& chip = "") {
   const std::size_t comma = shown.find(", ");
-  if (comma == std::string::npos || comma > 3) return "<td class=\"day\">" + EscapeHtml(shown) + "</td>";
-  return "<td class=\"day\">" + EscapeHtml(shown.substr(0, comma + 1)) + " <span>" +
-         EscapeHtml(shown.substr(comma + 2)) + "</span></td>";
+  std::string h = "<td class=\"day\">";
+  if (comma == std::string::npos || comma > 3)
+    h += EscapeHtml(shown);
+  else
+    h += EscapeHtml(shown.substr(0, comma + 1)) + " <span>" + EscapeHtml(shown.substr(comma + 2)) + "</span>";
+  if (!chip.empty()) h += " " + chip;
+  return h + "</td>";
 }
 
 std::string Past(const Model& m) {
   if (m.past.empty()) return "";
-  std::string h = "<section class=\"card past\">\n<h2>Past draws</h2>\n<div class=\"scroll\"><table>\n";
+  std::string h = std::string("<section class=\"card past") + (IsPick(m) ? " daily" : "") +
+                  "\">\n<h2>Past draws</h2>\n<div class=\"scroll\"><table>\n";
   if (IsPick(m)) {
     // One row a day: the midday draw, then the evening draw.
     h += "<thead><tr><th>Date</th><th>Midday</th><th>Evening</th></tr></thead>\n<tbody>\n";
@@ -165,7 +201,7 @@ std::string Past(const Model& m) {
     for (const auto& d : m.past) {
       const std::string date = results::ShowDate(d);
       if (days.empty() || days.back().date != date) days.push_back({date, {}});
-      days.back().cells[d.time && *d.time == "midday" ? 0 : 1] = Balls(d, true);
+      days.back().cells[d.time == results::kMidday ? 0 : 1] = Balls(d, true);
     }
     for (const auto& day : days)
       h += "<tr>" + DayCell(day.date) + "<td>" + day.cells[0] + "</td><td>" +
@@ -173,7 +209,7 @@ std::string Past(const Model& m) {
   } else {
     h += "<thead><tr><th>Date</th><th>Numbers</th></tr></thead>\n<tbody>\n";
     for (const auto& d : m.past)
-      h += "<tr>" + DayCell(results::ShowDate(d)) + "<td>" + Balls(d, true) +
+      h += "<tr>" + DayCell(results::ShowDate(d), results::NamesTimes(m) ? TimeChip(d) : "") + "<td>" + Balls(d, true) +
            "</td></tr>\n";
   }
   return h + "</tbody></table></div>\n</section>\n";
@@ -218,13 +254,26 @@ std::string ApiJson(const Model& model) {
   return out + "\n";
 }
 
-std::string MenuPage() {
+std::string MenuNote(const Model& m) {
+  if (m.status != results::Status::Ok || m.latest.empty()) return "";
+  const Draw& d = m.latest.front();
+  std::string h = "<span class=\"when\">" + EscapeHtml(results::ShowDate(d)) + "</span>";
+  const std::optional<std::string>& next = m.next_draw && m.next_draw->jackpot ? m.next_draw->jackpot : m.jackpot;
+  if (next) h += " <span class=\"next\">Next jackpot " + EscapeHtml(*next) + "</span>";
+  return h;
+}
+
+std::string MenuPage(const std::map<std::string, std::string>& notes) {
   std::string h = Head("Lottery results") + Header("Lottery results", false);
   h += "<nav class=\"card menu\" aria-label=\"Games\">\n<h2>Choose a game</h2>\n<ul>\n";
-  for (const auto& e : app::Menu())
-    h += "<li><a href=\"/" + EscapeHtml(e.screen) + "\">" + EscapeHtml(e.caption) + "</a></li>\n";
+  for (const auto& e : app::Menu()) {
+    h += "<li><a href=\"/" + EscapeHtml(e.screen) + "\">" + EscapeHtml(e.caption) + "</a>";
+    if (const auto it = notes.find(std::string(e.screen)); it != notes.end() && !it->second.empty())
+      h += "<p class=\"latest\">" + it->second + "</p>";
+    h += "</li>\n";
+  }
   h += "</ul>\n</nav>\n";
-  return h + kFoot;
+  return h + Foot();
 }
 
 std::string ScreenPage(const Model& m, std::uint64_t run, const Query* ticket) {
@@ -252,16 +301,16 @@ std::string ScreenPage(const Model& m, std::uint64_t run, const Query* ticket) {
   if (ticket) h += TicketSection(m, *ticket);
   h += Latest(m) + EzMatch(m) + Past(m);
   if (m.status == results::Status::Ok) h += TicketForm(m, ticket ? *ticket : Query{});
-  h += "<footer><p>";
-  if (m.source != "pages") h += "Source: " + EscapeHtml(m.source) + " &middot; ";
-  h += "<a href=\"/api/results" + self + "\">These results as JSON</a></p></footer>\n";
-  return h + kFoot;
+  std::string more;
+  if (!m.latest.empty() || !m.past.empty()) more = EscapeHtml(results::FromLine(m)) + " &middot; ";
+  more += "<a href=\"/api/results" + self + "\">These results as JSON</a>";
+  return h + Foot(more);
 }
 
 std::string NotFoundPage() {
   return Head("Not found \u00b7 Lottery results") + Header("Not found", true) +
          "<section class=\"notice\"><p>There is no page here.</p><p><a class=\"button\" "
-         "href=\"/\">All games</a></p></section>\n" + kFoot;
+         "href=\"/\">All games</a></p></section>\n" + Foot();
 }
 
 std::optional<std::string> FindGame(std::string_view name) {

@@ -3,6 +3,7 @@
 // read the same with scripts turned off. Every text from a lottery page is
 // escaped where it is written into the HTML.
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,8 +20,12 @@ std::string EscapeHtml(std::string_view text);
 // escapes so the text stays inert wherever it ends up.
 std::string ApiJson(const results::Model& model);
 
-// The ten games.
-std::string MenuPage();
+// The ten games; `notes` holds, by screen name, what the menu shows under a
+// game whose run is at hand (see MenuNote).
+std::string MenuPage(const std::map<std::string, std::string>& notes = {});
+// The menu's line of a finished run: its latest draw's date and the next
+// jackpot, as HTML; "" for a run that failed or shows no draw.
+std::string MenuNote(const results::Model& model);
 // A game screen. While `model` is loading, the page names the run it waits
 // for (`run`) and asks again for it by itself, with or without scripts.
 // With `ticket`, the page checks that ticket (see ticket_page.h).

@@ -343,10 +343,20 @@ struct Site::Impl {
     runs.Await(screen, v.run, [this, answer] { asio::post(ioc, [answer] { answer(true); }); });
   }
 
+  // The menu with the latest draw and next jackpot of each screen whose run
+  // is at hand.
+  std::string Menu() const {
+    std::map<std::string, std::string> notes;
+    for (const auto& e : app::Menu())
+      if (const auto o = runs.Peek(std::string(e.screen))) notes[std::string(e.screen)] = MenuNote(o->model);
+    return MenuPage(notes);
+  }
+
   void AddRoutes() {
     routes.push_back({"/", true, [this](const Request& req, std::string_view, Respond respond) {
-                        respond(Body(req, nullptr, menu, menu_etag, "text/html; charset=utf-8",
-                                     "public, max-age=300"));
+                        // What the cached runs show, read afresh (no run is started for it).
+                        auto menu = std::make_shared<const std::string>(Menu());
+                        respond(Body(req, menu, *menu, Etag(*menu), "text/html; charset=utf-8", "no-cache"));
                       }});
     routes.push_back({"/healthz", true, [](const Request&, std::string_view, Respond respond) {
                         respond(Answer::Text(200, "ok\n"));
@@ -432,14 +442,15 @@ struct Site::Impl {
   std::size_t max_connections = kMaxConnections;
   int port = 0;
   int listen_fd = -1;
-  // The first route that matches answers.
+  // The first route that matches answers (AddRoutes). A page of its own
+  // under a screen ("/<Screen>/history") is one more entry of
+  // `screen_pages`: its handler gets the request, the screen's name and
+  // `respond`, and answers through it at once or later.
   std::vector<RouteEntry> routes;
   // The pages under a screen ("" for "/<Screen>" itself), by the path's rest.
   std::map<std::string, ScreenPageHandler> screen_pages;
   // Set by the server: calls a function after a while, off the caller's thread.
   std::function<void(std::chrono::milliseconds, std::function<void()>)> after;
-  const std::string menu = MenuPage();
-  const std::string menu_etag = Etag(menu);
   const std::string icon = Icon();
   const std::string icon_etag = Etag(icon);
   // The loops before the runs (a run that finishes posts to one), after the
@@ -541,7 +552,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
       a.close = body;
       return Write(std::move(a));
     }
-    if (body) keep_alive_ = false;
+    if (body) keep_alive_ = false, unread_ = true;
 
     const std::string_view target(req.target().data(), req.target().size());
     const std::size_t q = target.find('?');
@@ -597,7 +608,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
                                            with_body ? asio::buffer(body.data(), body.size())
                                                      : asio::const_buffer()};
     stream_.expires_after(kWriteTime);
-    const bool refused = answer_.close;
+    // Bytes of the client's may still be unread: read away before closing.
+    const bool refused = answer_.close || unread_;
     asio::async_write(stream_, bufs,
                       [self = shared_from_this(), close, refused](beast::error_code ec, std::size_t) {
                         self->answer_ = Answer();
@@ -643,6 +655,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   unsigned version_ = 11;
   bool keep_alive_ = true;
   bool head_ = false;
+  bool unread_ = false;  // a request's body was not read
   std::size_t served_ = 0;
   std::size_t drained_ = 0;
   std::string out_head_;

@@ -1,0 +1,176 @@
+// How the interactive front end lays a screen out in windows 30, 40 and 60
+// columns wide, read back from tmux: tables one line per row in a phone
+// column, the scroll marks in a column of their own, the hint only naming
+// keys that do something, the banner wrapped (and in ASCII without UTF-8),
+// the terminal's own colours, the menu's cursor kept after backing out.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/refused_port.h"
+#include "tests/support/tmux.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::Eventually;
+using testing_support::ShellQuote;
+using testing_support::Tmux;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+std::vector<std::string> Lines(const std::string& screen) {
+  std::vector<std::string> out;
+  std::istringstream in(screen);
+  for (std::string l; std::getline(in, l);) out.push_back(l);
+  return out;
+}
+
+bool AnyLineMatches(const std::string& screen, const std::string& pattern) {
+  const std::regex re(pattern);
+  for (const auto& l : Lines(screen))
+    if (std::regex_search(l, re)) return true;
+  return false;
+}
+
+// The program on the sample site in a window `cols` x `rows` (ncurses takes
+// the size from COLUMNS and LINES), with a confirmed store of its own.
+class Layout : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
+    dir_ = fs::temp_directory_path() /
+           ("lottery-layout-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+    std::ofstream(dir_ / "prefs.json") << "{\"FirstOpen\": 1}\n";
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  bool Start(Tmux& tmux, int cols, int rows, const std::string& args,
+             const std::string& locale = "LC_CTYPE=C.UTF-8") {
+    return tmux.Start(locale + " COLUMNS=" + std::to_string(cols) + " LINES=" + std::to_string(rows) +
+                      " exec " + ShellQuote(LOTTERY_BINARY) + " --sample --prefs " +
+                      ShellQuote((dir_ / "prefs.json").string()) + " " + args + " 2>/dev/null");
+  }
+  static bool Shows(Tmux& tmux, const std::string& text) {
+    return Eventually([&] { return tmux.Screen().find(text) != std::string::npos; });
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(Layout, TablesKeepOneLinePerRowAndTheSunAndMoonAt30To60Columns) {
+  for (int cols : {30, 40, 60}) {
+    SCOPED_TRACE(std::to_string(cols) + " columns");
+    Tmux pick;
+    ASSERT_TRUE(Start(pick, cols, 40, "--screen Pick5"));
+    ASSERT_TRUE(Shows(pick, "Past draws")) << pick.Screen();
+    const std::string screen = pick.Screen();
+    EXPECT_THAT(screen, HasSubstr("☾"));
+    EXPECT_THAT(screen, HasSubstr("☀"));
+    // Each past day on one line, both draws' digits spaced.
+    EXPECT_TRUE(AnyLineMatches(screen, "Dec 21(, 2026)? +1 3 5 8 2 +7 1 3 4 1")) << screen;
+    EXPECT_TRUE(AnyLineMatches(screen, "Date +Midday +Evening")) << screen;
+    if (cols >= 40) {
+      EXPECT_TRUE(AnyLineMatches(screen, "Draw +Numbers +Prize +Winners")) << screen;
+      EXPECT_TRUE(AnyLineMatches(screen, "☾ (Evening +)?1 6 9 4 2 +\\$50,000 +37")) << screen;
+    } else {
+      EXPECT_TRUE(AnyLineMatches(screen, "\\$50,000 +37 winners")) << screen;
+    }
+
+    Tmux jtp;
+    ASSERT_TRUE(Start(jtp, cols, 40, "--screen JackpotTriplePlay"));
+    ASSERT_TRUE(Shows(jtp, "Prizes")) << jtp.Screen();
+    const std::string prizes = jtp.Screen();
+    EXPECT_THAT(prizes, Not(HasSubstr("of-6 3-")));
+    if (cols >= 40) {
+      EXPECT_TRUE(AnyLineMatches(prizes, "5-of-6 \\+ 4-of-6 +1 +\\$2,150\\.00")) << prizes;
+      EXPECT_TRUE(AnyLineMatches(prizes, "3-of-6 +11,348 +\\$5\\.00")) << prizes;
+    }
+  }
+}
+
+TEST_F(Layout, TheScrollMarkHasAColumnOfItsOwn) {
+  Tmux tmux;
+  ASSERT_TRUE(Start(tmux, 40, 16, "--screen PowerBall"));
+  ASSERT_TRUE(Shows(tmux, "Power Play")) << tmux.Screen();
+  tmux.Keys("Down");
+  ASSERT_TRUE(Shows(tmux, "↑")) << tmux.Screen();
+  for (const auto& l : Lines(tmux.Screen())) {
+    if (l.find("scroll") != std::string::npos) continue;  // the hint line names the keys
+    for (const char* mark : {"↑", "↓"}) {
+      const std::size_t at = l.find(mark);
+      if (at == std::string::npos) continue;
+      ASSERT_GE(at, 2u) << l;
+      EXPECT_EQ(l[at - 1], ' ') << l;  // a blank column between the text and the mark
+    }
+  }
+  EXPECT_THAT(tmux.Screen(), HasSubstr("↑↓ scroll"));
+}
+
+TEST_F(Layout, AScreenThatCannotScrollOffersNoScrollKeys) {
+  testing_support::RefusedPort dead;
+  Tmux tmux;
+  ASSERT_TRUE(Start(tmux, 60, 30, "--screen Lotto --source pages --florida-base " + dead.base()));
+  ASSERT_TRUE(Shows(tmux, "r reload")) << tmux.Screen();
+  ASSERT_TRUE(Shows(tmux, "Esc back · r reload")) << tmux.Screen();
+  EXPECT_THAT(tmux.Screen(), Not(HasSubstr("scroll")));
+  EXPECT_THAT(tmux.Screen(), Not(HasSubstr("↓")));
+}
+
+TEST_F(Layout, TheBannerWrapsInANarrowWindowAndFallsBackToAscii) {
+  Tmux narrow;
+  ASSERT_TRUE(Start(narrow, 30, 20, "--screen MainMenu"));
+  ASSERT_TRUE(Shows(narrow, "Choose a game")) << narrow.Screen();
+  ASSERT_TRUE(Shows(narrow, "responsibly")) << narrow.Screen();
+  EXPECT_THAT(narrow.Screen(), HasSubstr("Play for fun"));
+
+  Tmux ascii;
+  ASSERT_TRUE(Start(ascii, 40, 20, "--screen MainMenu", "LC_ALL=C"));
+  ASSERT_TRUE(Shows(ascii, "Choose a game")) << ascii.Screen();
+  ASSERT_TRUE(Shows(ascii, "Play for fun - play responsibly")) << ascii.Screen();
+  EXPECT_THAT(ascii.Screen(), Not(HasSubstr("?")));
+}
+
+TEST_F(Layout, TheTerminalsOwnColoursWithBoldDimAndReverse) {
+  Tmux tmux;
+  ASSERT_TRUE(Start(tmux, 40, 40, "--screen Pick3"));
+  ASSERT_TRUE(Shows(tmux, "Past draws")) << tmux.Screen();
+  const std::string styled = tmux.StyledScreen();
+  // No foreground or background colour but red (the extra ball, alerts):
+  // white, yellow, blue, cyan, green and magenta read badly on one theme or
+  // the other.
+  const std::regex colour("\x1b\\[[0-9;]*\\b(3[02-7]|4[0-7])\\b[0-9;]*m");
+  EXPECT_FALSE(std::regex_search(styled, colour)) << styled;
+  EXPECT_THAT(styled, HasSubstr("\x1b[1m"));  // bold
+  EXPECT_TRUE(styled.find("\x1b[7m") != std::string::npos || styled.find(";7m") != std::string::npos)
+      << styled;  // the title bar in reverse
+}
+
+TEST_F(Layout, TheMenuKeepsItsCursorOnTheGameJustLeft) {
+  Tmux tmux;
+  ASSERT_TRUE(Start(tmux, 40, 30, "--screen MainMenu"));
+  ASSERT_TRUE(Shows(tmux, "> Powerball")) << tmux.Screen();
+  tmux.Keys("Down");
+  ASSERT_TRUE(Shows(tmux, "> Mega Millions")) << tmux.Screen();
+  tmux.Keys("Enter");
+  ASSERT_TRUE(Shows(tmux, "‹ Mega Millions")) << tmux.Screen();
+  ASSERT_TRUE(Shows(tmux, "Past draws")) << tmux.Screen();
+  tmux.Keys("End");  // scrolling a game screen leaves the menu's cursor alone
+  tmux.Keys("Home");
+  tmux.Keys("Escape");
+  ASSERT_TRUE(Shows(tmux, "Choose a game")) << tmux.Screen();
+  EXPECT_TRUE(Shows(tmux, "> Mega Millions")) << tmux.Screen();
+  tmux.Keys("Down");
+  EXPECT_TRUE(Shows(tmux, "> Florida Lotto")) << tmux.Screen();
+}
+
+}  // namespace

@@ -691,7 +691,7 @@ TEST(AutoSource, SampleServesBothServicesOffline) {
   }
   const auto text = RunProgram({"--sample", "--headless", "--screen", "Lotto", "--source", "live"}, kNoServiceBases);
   EXPECT_EQ(text.status, 0);
-  EXPECT_THAT(text.out, HasSubstr("Source: the Florida Lottery's draw-games service\n"));
+  EXPECT_THAT(text.out, HasSubstr("From the Florida Lottery's draw-games service\n"));
 }
 
 TEST(CheckRoads, EachScreenShowsThePagesAndItsServiceAndIsOkWhenOneWorks) {

@@ -276,7 +276,7 @@ std::string MenuPage(const std::map<std::string, std::string>& notes) {
   return h + Foot();
 }
 
-std::string ScreenPage(const Model& m, std::uint64_t run, const Query* ticket) {
+std::string ScreenPage(const Model& m, std::uint64_t run, const Query* ticket, const std::string& saved) {
   const std::string self = "/" + EscapeHtml(m.screen);
   std::string extra;
   if (m.status == results::Status::Loading)
@@ -299,6 +299,7 @@ std::string ScreenPage(const Model& m, std::uint64_t run, const Query* ticket) {
   }
   if (m.note) h += "<p class=\"note\">" + EscapeHtml(*m.note) + "</p>\n";
   if (ticket) h += TicketSection(m, *ticket);
+  h += saved;
   h += Latest(m) + EzMatch(m) + Past(m);
   if (m.status == results::Status::Ok) h += TicketForm(m, ticket ? *ticket : Query{});
   std::string more;

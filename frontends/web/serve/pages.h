@@ -29,7 +29,9 @@ std::string MenuNote(const results::Model& model);
 // A game screen. While `model` is loading, the page names the run it waits
 // for (`run`) and asks again for it by itself, with or without scripts.
 // With `ticket`, the page checks that ticket (see ticket_page.h).
-std::string ScreenPage(const results::Model& model, std::uint64_t run, const Query* ticket = nullptr);
+// `saved`: the saved tickets' section (see ticket_page.h).
+std::string ScreenPage(const results::Model& model, std::uint64_t run, const Query* ticket = nullptr,
+                       const std::string& saved = "");
 std::string NotFoundPage();
 
 // A game screen's name from a path segment: any case, the menu's captions too

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include <iostream>
+
+#include "frontends/saved_tickets.h"
 #include "frontends/tickets.h"
 #include "frontends/web/serve/pages.h"
 #include "results/display.h"
@@ -196,6 +199,39 @@ std::string TicketSection(const results::Model& m, const Query& q) {
     h += "</div>\n";
   }
   return h + "</div>\n</section>\n";
+}
+
+std::vector<results::TicketReport> SavedTickets(const results::Model& model,
+                                                const std::vector<std::string>& screen_flags) {
+  std::optional<std::string> path;
+  for (std::size_t i = 0; i < screen_flags.size(); ++i) {
+    if (screen_flags[i] == "--no-archive") return {};
+    if (screen_flags[i] == "--archive" && i + 1 < screen_flags.size()) path = screen_flags[i + 1];
+  }
+  if (!path || model.status != results::Status::Ok) return {};
+  archive::Session session(path, std::cerr);
+  return frontends::CheckSavedTickets(model, session);
+}
+
+std::string SavedTicketsSection(const std::vector<results::TicketReport>& tickets) {
+  if (tickets.empty()) return "";
+  std::string h = "<section class=\"card ticket-result saved\">\n<h2>My numbers</h2>\n";
+  for (const results::TicketReport& t : tickets) {
+    h += "<p class=\"payout\">" + EscapeHtml(t.line) + "</p>\n<div class=\"draws\">\n";
+    for (const results::Checked& c : t.checked) {
+      std::string when = results::ShowDate(c.draw);
+      if (const std::string time = results::TimeName(c.draw); !time.empty()) when = time + " " + when;
+      std::vector<std::string> matched;
+      for (const results::Part& p : c.parts)
+        if (p.label != "Combo" && p.label != "Fireball")
+          for (const auto& n : p.matched)
+            if (std::find(matched.begin(), matched.end(), n) == matched.end()) matched.push_back(n);
+      h += "<div class=\"draw\"><p class=\"date\">" + EscapeHtml(when) + "</p>" +
+           Balls(c.draw, matched, c.parts.front().extra_matched.value_or(false)) + "</div>\n";
+    }
+    h += "</div>\n";
+  }
+  return h + "</section>\n";
 }
 
 }  // namespace web

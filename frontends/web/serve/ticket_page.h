@@ -7,7 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include <vector>
+
 #include "results/model.h"
+#include "results/ticket.h"
 
 namespace web {
 
@@ -28,5 +31,14 @@ std::string TicketForm(const results::Model& model, const Query& query);
 // matched balls marked and the prize, or the one line that says why the
 // ticket cannot exist.
 std::string TicketSection(const results::Model& model, const Query& query);
+
+// The saved tickets of the model's game, from the archive the screen runs
+// keep their draws in (the `--archive PATH` of `screen_flags`; none with
+// `--no-archive`), checked against the model's draws.
+std::vector<results::TicketReport> SavedTickets(const results::Model& model,
+                                                const std::vector<std::string>& screen_flags);
+// Their section of a game page: a line a ticket, the covered draws with the
+// matched balls marked; "" for none.
+std::string SavedTicketsSection(const std::vector<results::TicketReport>& tickets);
 
 }  // namespace web

@@ -57,6 +57,28 @@ CREATE TABLE sync_state (
   value TEXT NOT NULL
 );
 )sql",
+    // 2: saved tickets ("my numbers", archive/tickets.h) and the prizes of
+    // theirs already told.
+    R"sql(
+CREATE TABLE tickets (
+  id INTEGER PRIMARY KEY,
+  game TEXT NOT NULL,
+  numbers TEXT NOT NULL,
+  options TEXT NOT NULL DEFAULT '{}',
+  label TEXT,
+  saved TEXT NOT NULL,
+  from_date TEXT NOT NULL,
+  to_date TEXT,
+  draws INTEGER
+);
+CREATE TABLE ticket_told (
+  ticket INTEGER NOT NULL REFERENCES tickets (id),
+  date TEXT NOT NULL,
+  time TEXT NOT NULL DEFAULT '',
+  told TEXT NOT NULL,
+  PRIMARY KEY (ticket, date, time)
+);
+)sql",
 };
 constexpr int kSteps = static_cast<int>(std::size(kMigrations));
 static_assert(kSteps == kSchemaVersion);

@@ -7,6 +7,7 @@
 // was still waiting. A screen that only waits on a timer when the time runs
 // out (the launch screen's delayed call) has nothing unfinished: 0 or 1 as
 // its tasks ended. A stop signal ends the run with 128 + the signal.
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -18,6 +19,7 @@
 #include "frontends/signals.h"
 #include "app/road.h"
 #include "results/model.h"
+#include "results/ticket.h"
 
 namespace frontends {
 
@@ -38,6 +40,10 @@ std::string SecondsText(double seconds);
 // what it prints.
 struct Road {
   app::RoadOptions road;  // pages, live or auto, the data services, the hook
+  // The saved tickets of a final model's game against its shown draws
+  // (headless text prints their lines under the screen; the terminal shows
+  // them too); may be empty.
+  std::function<std::vector<results::TicketReport>(const results::Model&)> saved_tickets;
   double timeout_s = 0;   // headless: 0 is no limit
   bool json = false;
   bool quiet = false;

@@ -146,8 +146,9 @@ std::string PrefsProblem(const std::string& path) {
   return "";
 }
 
-// The modes of the program: a screen (interactive or headless), --check and
-// --serve.
+// The modes of the program: a screen (interactive or headless), --check,
+// --serve, the archive's commands, and the tickets (--ticket, --save-ticket,
+// --tickets, --forget-ticket).
 enum Mode : unsigned {
   kScreenMode = 1u << 0,
   kCheckMode = 1u << 1,
@@ -155,12 +156,14 @@ enum Mode : unsigned {
   kHistoryMode = 1u << 3,  // the archive's commands
   kStatsMode = 1u << 4,
   kSyncMode = 1u << 5,
+  kTicketMode = 1u << 6,
 };
 constexpr std::pair<Mode, std::string_view> kModeFlags[] = {{kCheckMode, "--check"},
                                                             {kServeMode, "--serve"},
                                                             {kHistoryMode, "--history"},
                                                             {kStatsMode, "--stats"},
-                                                            {kSyncMode, "--sync"}};
+                                                            {kSyncMode, "--sync"},
+                                                            {kTicketMode, "--ticket or --save-ticket"}};
 
 // The flags that mean something in some of the modes only. A flag given in a
 // mode that would ignore it is refused with one line naming it and the
@@ -178,17 +181,25 @@ constexpr FlagModes kFlagModes[] = {
     {"--history", kHistoryMode},
     {"--stats", kStatsMode},
     {"--sync", kSyncMode},
-    {"--screen", kScreenMode | kCheckMode},
-    {"--json", kScreenMode | kCheckMode | kHistoryMode | kStatsMode},  // --serve answers JSON at /api/results/
-    {"--quiet", kScreenMode | kCheckMode},
-    {"--verbose", kScreenMode | kCheckMode | kSyncMode},
+    {"--screen", kScreenMode | kCheckMode | kTicketMode},
+    {"--json", kScreenMode | kCheckMode | kHistoryMode | kStatsMode | kTicketMode},  // --serve answers JSON at /api/results/
+    {"--quiet", kScreenMode | kCheckMode | kTicketMode},
+    {"--verbose", kScreenMode | kCheckMode | kSyncMode | kTicketMode},
     {"--log", kScreenMode},                   // --check's and --serve's runs keep no log
     {"--prefs", kScreenMode},                 // nor a store
     {"--cache-seconds", kServeMode},
-    {"--from", kHistoryMode | kStatsMode},
-    {"--to", kHistoryMode | kStatsMode},
+    {"--from", kHistoryMode | kStatsMode | kTicketMode},
+    {"--to", kHistoryMode | kStatsMode | kTicketMode},
     {"--since", kSyncMode},
-    {"--no-archive", kScreenMode | kCheckMode | kServeMode},  // the archive's commands need it
+    {"--no-archive", kScreenMode | kCheckMode | kServeMode | kTicketMode},  // the archive's commands need it
+    // A ticket's draws and options.
+    {"--ticket", kTicketMode},      {"--save-ticket", kTicketMode}, {"--tickets", kTicketMode},
+    {"--forget-ticket", kTicketMode}, {"--new", kTicketMode},       {"--label", kTicketMode},
+    {"--date", kTicketMode},
+    {"--draws", kTicketMode},       {"--time", kTicketMode},        {"--multiplier", kTicketMode},
+    {"--power-play", kTicketMode},  {"--megaplier", kTicketMode},   {"--xtra", kTicketMode},
+    {"--double-play", kTicketMode}, {"--combo", kTicketMode},       {"--play", kTicketMode},
+    {"--amount", kTicketMode},      {"--fireball", kTicketMode},
 };
 
 // The one line refusing `flag` in `mode`, or "" when the flag is used there.
@@ -269,12 +280,40 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
                  "predict draws)")
       ->type_name("SCREEN");
   cli.add_flag("--sync", o.sync, "fill the archive with the data services' whole history (of the SCREENs named)");
-  cli.add_option("--from", o.from, "--history, --stats: from this day on (YYYY-MM-DD, included)")->type_name("DATE");
-  cli.add_option("--to", o.to, "--history, --stats: up to this day (YYYY-MM-DD, included)")->type_name("DATE");
+  cli.add_option("--from", o.from, "--history, --stats, --ticket: from this day on (YYYY-MM-DD, included)")->type_name("DATE");
+  cli.add_option("--to", o.to, "--history, --stats, --ticket: up to this day (YYYY-MM-DD, included)")->type_name("DATE");
   cli.add_option("--since", o.since, "--sync: only the draws from this day on (YYYY-MM-DD)")->type_name("DATE");
   cli.add_option("--archive", o.archive, "the archive of draws (default $XDG_DATA_HOME/lottery/draws.sqlite3)")
       ->type_name("PATH");
   cli.add_flag("--no-archive", o.no_archive, "keep no draws in the archive");
+  // Tickets.
+  std::string ticket, save_ticket;
+  long long forget_ticket = 0;
+  int draws = 0;
+  cli.add_option("--ticket", ticket, "check a ticket's numbers against the game's draws (SCREEN)")
+      ->type_name("NUMBERS");
+  cli.add_option("--save-ticket", save_ticket, "keep a ticket's numbers; every run of its game checks them")
+      ->type_name("NUMBERS");
+  cli.add_flag("--tickets", o.tickets, "the saved tickets and how each did");
+  cli.add_flag("--new", o.tickets_new, "--tickets: only prizes not told before (silent when none)");
+  cli.add_option("--forget-ticket", forget_ticket, "drop a saved ticket")->type_name("ID");
+  cli.add_option("--label", o.label, "--save-ticket: a name for the ticket")->type_name("TEXT");
+  cli.add_option("--date", o.date, "ticket: the draws of this day (yyyy-mm-dd)")->type_name("DATE");
+  cli.add_option("--draws", draws, "ticket: the newest N draws")->type_name("N");
+  cli.add_option("--time", o.time, "ticket: midday or evening (two-draw games)")->type_name("TIME");
+  cli.add_option("--multiplier", o.ticket_multiplier, "ticket: the multiplier printed on it (2, 3, 4, 5, 10)")
+      ->type_name("N");
+  cli.add_flag("--power-play", o.power_play, "ticket: Powerball's Power Play");
+  cli.add_flag("--megaplier", o.megaplier, "ticket: Mega Millions' Megaplier (before 8 Apr 2025)");
+  cli.add_flag("--xtra", o.xtra, "ticket: Florida Lotto's XTRA (before 8 Oct 2020)");
+  cli.add_flag("--double-play", o.double_play, "ticket: the Double Play drawing too");
+  cli.add_flag("--combo", o.combo, "ticket: Jackpot Triple Play's Combo");
+  cli.add_option("--play", o.play,
+                 "ticket, Pick: straight, box, straight-box, combo, front-pair, mid-pair, back-pair")
+      ->type_name("KIND");
+  cli.add_option("--amount", o.amount, "ticket, Pick: the amount played, 0.50 or 1 (default 1)")
+      ->type_name("DOLLARS");
+  cli.add_flag("--fireball", o.fireball, "ticket, Pick: the Fireball was played");
   cli.add_option("SCREEN", o.screens, "the screen to start on (with --check: the screens to check)")
       ->type_name("");
   try {
@@ -299,11 +338,13 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
     parsed.exit_code = 2;
     return parsed;
   };
+  const bool tickets = cli.count("--ticket") || cli.count("--save-ticket") || o.tickets || cli.count("--forget-ticket");
   const Mode mode = cli.count("--serve")     ? kServeMode
                     : o.check               ? kCheckMode
                     : cli.count("--history") ? kHistoryMode
                     : cli.count("--stats")   ? kStatsMode
                     : o.sync                ? kSyncMode
+                    : tickets               ? kTicketMode
                                             : kScreenMode;
   for (const FlagModes& f : kFlagModes)
     if (cli.count(std::string(f.flag)))
@@ -373,9 +414,19 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
   if (cli.count("--history")) o.history = history;
   if (cli.count("--stats")) o.stats = stats;
   {
+    const bool ticket_command = cli.count("--ticket") || cli.count("--save-ticket") || o.tickets ||
+                                cli.count("--forget-ticket");
     const int commands = (o.history ? 1 : 0) + (o.stats ? 1 : 0) + (o.sync ? 1 : 0) + (o.check ? 1 : 0) +
-                         (o.serve ? 1 : 0);
-    if ((o.history || o.stats || o.sync) && commands > 1) return refuse("--history, --stats, --sync, --check and --serve go one at a time");
+                         (o.serve ? 1 : 0) + (ticket_command ? 1 : 0);
+    if ((o.history || o.stats || o.sync) && commands > 1)
+      return refuse("--history, --stats, --sync, --check, --serve and the ticket commands go one at a time");
+    if ((o.history || o.stats || o.sync) && o.no_archive)
+      return refuse(std::string(o.sync ? "--sync" : o.history ? "--history" : "--stats") +
+                    " works on the archive: leave out --no-archive");
+    if ((cli.count("--from") || cli.count("--to")) && !o.history && !o.stats && !cli.count("--ticket") &&
+        !cli.count("--save-ticket"))
+      return refuse("--from and --to go with --history, --stats, --ticket or --save-ticket");
+    if (cli.count("--since") && !o.sync) return refuse("--since goes with --sync");
     for (auto* named_game : {&o.history, &o.stats}) {
       if (!*named_game) continue;
       const results::Game* g = results::MatchGame(**named_game);
@@ -430,6 +481,27 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
                     " disagree: give one");
     o.screen = found;
   }
+  // Tickets.
+  if (cli.count("--ticket")) o.ticket = ticket;
+  if (cli.count("--save-ticket")) o.save_ticket = save_ticket;
+  if (cli.count("--forget-ticket")) o.forget_ticket = forget_ticket;
+  if (cli.count("--draws")) {
+    if (draws < 1) return refuse("--draws must be 1 or more");
+    o.draws = draws;
+  }
+  if ((o.ticket || o.save_ticket) && !o.screen)
+    return refuse(std::string(o.ticket ? "--ticket" : "--save-ticket") +
+                  " needs the game's screen: lottery --ticket \"4 8 19 27 64 + 21\" powerball");
+  if (o.ticket && o.save_ticket) return refuse("--ticket and --save-ticket: give one");
+  if (o.tickets_new && !o.tickets) return refuse("--new goes with --tickets");
+  if (cli.count("--date") && !archive::IsIsoDate(o.date))
+    return refuse("--date needs a date as YYYY-MM-DD, not \"" + o.date + "\"");
+  if (!o.date.empty() && (!o.from.empty() || !o.to.empty())) return refuse("--date and --from/--to: give one");
+  if (!o.date.empty() && o.draws) return refuse("--date and --draws: give one");
+  if (!o.time.empty() && o.time != "midday" && o.time != "evening")
+    return refuse("--time must be midday or evening, not \"" + o.time + "\"");
+  if (o.ticket || o.save_ticket || o.tickets || o.forget_ticket) o.headless = true;
+
   if (o.json && !o.serve) o.headless = true;
   return parsed;
 }

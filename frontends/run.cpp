@@ -21,6 +21,8 @@
 #include "frontends/sample_site.h"
 #include "frontends/signals.h"
 #include "frontends/terminal.h"
+#include "frontends/saved_tickets.h"
+#include "frontends/tickets.h"
 #include "frontends/web/server.h"
 #include "live/service.h"
 #include "retrieval/sites.h"
@@ -85,6 +87,8 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
                            err);
   if (o.history) return RunHistory(o, archive, out);
   if (o.stats) return RunStats(o, archive, out);
+  if (o.save_ticket) return RunSaveTicket(o, archive, out, err);
+  if (o.forget_ticket) return RunForgetTicket(o, archive, out, err);
 
   // --check and --serve run each screen in a child process with these.
   ChildSettings children;
@@ -140,6 +144,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     std::ostringstream archive_fault;
     archive::Session terminal_archive(archive.path(), archive_fault);
     road.road.finished = [&terminal_archive](const results::Model& m) { terminal_archive.Keep(m); };
+    road.saved_tickets = [&terminal_archive](const results::Model& m) { return CheckSavedTickets(m, terminal_archive); };
     const int status = RunTerminal(engine, start, road);
     err << archive_fault.str();
     const auto lines = engine::Diagnostics().Lines();
@@ -156,6 +161,9 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   road.quiet = o.quiet;
   // Every final model the road gives is kept, by this one hook.
   road.road.finished = [&archive](const results::Model& m) { archive.Keep(m); };
+  road.saved_tickets = [&archive](const results::Model& m) { return CheckSavedTickets(m, archive); };
+  if (o.ticket) return RunTicket(engine, o, road, archive, out, err);
+  if (o.tickets) return RunTickets(engine, o, road, archive, out, err);
   return RunHeadless(engine, start, road, out, err, &stop);
 }
 

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "frontends/child_run.h"
+#include "frontends/web/serve/runs.h"
 #include "tests/support/raw_server.h"
 #include "tests/support/screen_run.h"
 #include "tests/support/web_serve.h"
@@ -110,6 +111,36 @@ struct Served {
   std::unique_ptr<ServeProcess> server;
 };
 
+// The runs behind the pages: a failure is served only until the retry
+// interval after its run started (then the next request runs again, once
+// for everyone asking); Await calls back when a run ends; Peek reads what
+// is cached without starting a run.
+TEST(WebRunsRetry, AFailureIsRetriedOncePerIntervalAndPeekStartsNothing) {
+  std::atomic<int> runs{0};
+  web::Runs r(
+      [&](const std::string& s, std::uint64_t id) {
+        ++runs;
+        web::Outcome o;
+        o.json = s + " " + std::to_string(id);
+        o.failed = true;
+        return o;
+      },
+      60s, 2s);
+  EXPECT_EQ(r.Peek("Lotto"), nullptr);
+  EXPECT_EQ(runs, 0);
+  EXPECT_EQ(r.Get("Lotto", 10s).outcome->json, "Lotto 1");
+  EXPECT_EQ(r.Get("Lotto", 10s).outcome->json, "Lotto 1");  // within the interval
+  EXPECT_EQ(r.Get("Lotto", 10s).max_age, 0);                // never cached by others
+  std::this_thread::sleep_for(2100ms);
+  const auto again = r.Get("Lotto", 0ms);  // started now, not waited for
+  std::promise<void> ended;
+  r.Await("Lotto", again.run, [&] { ended.set_value(); });
+  ASSERT_EQ(ended.get_future().wait_for(10s), std::future_status::ready);
+  EXPECT_EQ(r.Get("Lotto", 0ms, again.run).outcome->json, "Lotto 2");
+  EXPECT_EQ(r.Peek("Lotto")->json, "Lotto 2");
+  EXPECT_EQ(runs, 2);
+}
+
 // Framing that a proxy in front could read otherwise than this server: each
 // a 400 and the connection closed, the request behind it never answered.
 TEST(WebServerFraming, ConflictingOrMalformedFramingIsA400AndTheConnectionCloses) {
@@ -138,6 +169,14 @@ TEST(WebServerFraming, ConflictingOrMalformedFramingIsA400AndTheConnectionCloses
     ExpectSecurityHeaders(r.bytes, what);
   }
   EXPECT_EQ(CountRequests(s.site, "/"), 0);
+  // A GET with a body: answered, the body never read as a request of its
+  // own, the connection closed.
+  const std::string smuggled = "GET /nothing HTTP/1.1\r\nHost: x\r\n\r\n";
+  const Reply body = Exchange(s.port(), "GET /healthz HTTP/1.1\r\nHost: x\r\nContent-Length: " +
+                                            std::to_string(smuggled.size()) + "\r\n\r\n" + smuggled);
+  EXPECT_EQ(body.bytes.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << body.bytes;
+  EXPECT_EQ(Count(body.bytes, "HTTP/1.1 "), 1) << body.bytes;
+  EXPECT_TRUE(body.closed);
   // The same connection goes on after a request framed right.
   const Reply two = Exchange(s.port(), next + "GET /healthz HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
   EXPECT_EQ(Count(two.bytes, "HTTP/1.1 200 OK"), 2) << two.bytes;

@@ -15,38 +15,19 @@
 #include <fstream>
 #include <sstream>
 
+#include "frontends/child_run.h"
+
 extern char** environ;
 
 namespace testing_support {
 namespace {
 
-// Runs `argv` and returns what it printed on stdout (stderr dropped).
+// Runs `args` and returns what it printed on stdout (stderr dropped); a
+// browser that has not ended after 60 s is killed.
 std::string Capture(std::vector<std::string> args) {
-  int out[2];
-  if (::pipe2(out, O_CLOEXEC) != 0) return "";
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&fa, out[1], 1);
-  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  const int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&fa);
-  ::close(out[1]);
-  std::string text;
-  if (rc == 0) {
-    char buf[65536];
-    ssize_t n;
-    while ((n = ::read(out[0], buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
-      if (n > 0) text.append(buf, static_cast<std::size_t>(n));
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-  }
-  ::close(out[0]);
-  return text;
+  const std::string program = args.front();
+  args.erase(args.begin());
+  return frontends::RunChild(program, args, 60).out;
 }
 
 std::vector<std::string> BrowserArgs(const std::string& profile) {

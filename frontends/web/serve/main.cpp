@@ -74,6 +74,9 @@ int main(int argc, char** argv) {
     ::setrlimit(RLIMIT_NOFILE, &files);
   }
 
+  // A client or a pipe that went away is an error where it is written, not
+  // the end of the server (run children get the default back).
+  ::signal(SIGPIPE, SIG_IGN);
   // Signals are taken by one thread, which stops the server.
   sigset_t stop;
   sigemptyset(&stop);
@@ -104,5 +107,5 @@ int main(int argc, char** argv) {
   // Serve() also ends when listening fails; the waiter must not outlive main.
   ::kill(::getpid(), SIGTERM);
   waiter.join();
-  return caught && caught != SIGTERM ? 128 + caught : 128 + SIGTERM;
+  return 128 + (caught ? caught : SIGTERM);
 }

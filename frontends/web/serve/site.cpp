@@ -257,7 +257,8 @@ struct Site::Impl {
     Outcome o;
     o.json = ApiJson(m);
     o.json_etag = Etag(o.json);
-    o.html = ScreenPage(m, run);
+    o.saved_tickets = SavedTicketsSection(SavedTickets(m, options.screen_flags));
+    o.html = ScreenPage(m, run, nullptr, o.saved_tickets);
     o.html_etag = Etag(o.html);
     o.failed = m.status == results::Status::Failed;
     o.model = std::move(m);
@@ -308,6 +309,12 @@ struct Site::Impl {
       a.borrowed = true;
       return a;
     }
+    // A ticket checked on the page: rendered for this request alone from the
+    // run's model; never cached, kept or logged.
+    if (Query ticket = ParseQuery(req.query); !api && AsksTicket(ticket))
+      return Answer::Text(
+          200, ScreenPage(o.model, v.run, &ticket, o.saved_tickets),
+          type);
     const std::string cache = "public, max-age=" + std::to_string(v.max_age);
     return api ? Body(req, v.outcome, o.json, o.json_etag, type, cache)
                : Body(req, v.outcome, o.html, o.html_etag, type, cache);
@@ -443,7 +450,10 @@ struct Site::Impl {
   std::size_t max_connections = kMaxConnections;
   int port = 0;
   int listen_fd = -1;
-  // The first route that matches answers.
+  // The first route that matches answers (AddRoutes). A page of its own
+  // under a screen ("/<Screen>/history") is one more entry of
+  // `screen_pages`: its handler gets the request, the screen's name and
+  // `respond`, and answers through it at once or later.
   std::vector<RouteEntry> routes;
   // The pages under a screen ("" for "/<Screen>" itself), by the path's rest.
   std::map<std::string, ScreenPageHandler> screen_pages;
@@ -550,7 +560,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
       a.close = body;
       return Write(std::move(a));
     }
-    if (body) keep_alive_ = false;
+    if (body) keep_alive_ = false, unread_ = true;
 
     const std::string_view target(req.target().data(), req.target().size());
     const std::size_t q = target.find('?');
@@ -606,7 +616,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
                                            with_body ? asio::buffer(body.data(), body.size())
                                                      : asio::const_buffer()};
     stream_.expires_after(kWriteTime);
-    const bool refused = answer_.close;
+    // Bytes of the client's may still be unread: read away before closing.
+    const bool refused = answer_.close || unread_;
     asio::async_write(stream_, bufs,
                       [self = shared_from_this(), close, refused](beast::error_code ec, std::size_t) {
                         self->answer_ = Answer();
@@ -652,6 +663,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   unsigned version_ = 11;
   bool keep_alive_ = true;
   bool head_ = false;
+  bool unread_ = false;  // a request's body was not read
   std::size_t served_ = 0;
   std::size_t drained_ = 0;
   std::string out_head_;

@@ -98,7 +98,7 @@ std::optional<results::Model> RoadDriver::Update() {
   if (engine_.screens().loads() != load_) {
     load_ = engine_.screens().loads();
     lookup_.reset();
-    final_ = reported_ = false;
+    final_ = reported_ = given_up_ = false;
   }
   const engine::Screen* s = engine_.screen();
   if (!s) return std::nullopt;
@@ -133,6 +133,7 @@ std::optional<results::Model> RoadDriver::Update() {
     }
   }
   *m = Finish(std::move(*m));
+  final_ = final_ || given_up_;
   if (final_ && !reported_) {
     reported_ = true;
     if (options_.finished) options_.finished(*m);
@@ -142,7 +143,7 @@ std::optional<results::Model> RoadDriver::Update() {
 
 void RoadDriver::GiveUp() {
   if (lookup_) lookup_->GiveUp();
-  final_ = true;
+  final_ = given_up_ = true;
 }
 
 }  // namespace app

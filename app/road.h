@@ -87,6 +87,7 @@ class RoadDriver {
   std::unique_ptr<live::Lookup> lookup_;
   bool final_ = false;
   bool reported_ = false;
+  bool given_up_ = false;
 };
 
 // The model as the road hands it on: numbers and extra values without

@@ -278,6 +278,8 @@ std::vector<std::string> SettingsArgs(const ChildSettings& s) {
   if (s.timeout > 0) flag("--timeout", SecondsText(s.timeout));
   flag("--http-timeout", SecondsText(s.http_timeout));
   if (s.verbose) a.push_back("--verbose");
+  if (s.no_archive) a.push_back("--no-archive");
+  else flag("--archive", s.archive);
   return a;
 }
 

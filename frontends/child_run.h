@@ -83,6 +83,8 @@ struct ChildSettings {
   std::string ca_file, source;
   double timeout = 0, http_timeout = 30;
   bool verbose = false;  // the child's diagnostics on its stderr
+  std::string archive;   // the archive the child keeps its draws in
+  bool no_archive = false;
 };
 std::vector<std::string> ScreenArgs(const ChildSettings& settings, const std::string& screen);
 // The settings part of ScreenArgs alone (the flags after the screen).

@@ -74,12 +74,8 @@ nlohmann::ordered_json ScreenJson(const engine::Screen& screen, const std::optio
   return out;
 }
 
-namespace {
-
-// Columns padded to their widest cell (display width counted in code points).
-// `after[i]`, where given, is a line printed under row i, further indented.
-void PrintTable(const std::vector<std::vector<std::string>>& rows, std::ostream& out,
-                const std::string& indent = "  ", const std::vector<std::string>& after = {}) {
+void PrintTable(const std::vector<std::vector<std::string>>& rows, std::ostream& out, const std::string& indent,
+                const std::vector<std::string>& after) {
   std::vector<std::size_t> widths;
   for (const auto& r : rows)
     for (std::size_t c = 0; c < r.size(); ++c) {
@@ -97,6 +93,8 @@ void PrintTable(const std::vector<std::vector<std::string>>& rows, std::ostream&
     if (i < after.size() && !after[i].empty()) out << indent << "  " << after[i] << "\n";
   }
 }
+
+namespace {
 
 // The numbers right-aligned in two columns each (Pick digits: one space apart).
 std::string Numbers(const results::Draw& d, const char* gap = "  ") {
@@ -270,6 +268,8 @@ int RunHeadless(engine::Engine& engine, const std::string& screen, const Road& r
              : model->status == results::Status::Failed ? kExitFailed
                                                         : kExitTimedOut;
   PrintScreen(*s, model, road.json, out);
+  if (model && !road.json && road.saved_tickets)
+    for (const results::TicketReport& t : road.saved_tickets(*model)) out << t.line << "\n";
   if (model && model->failure && !road.quiet)
     err << "lottery: " << model->screen << ": " << model->failure->reason << "\n";
   if (road.quiet) return status;

@@ -7,9 +7,11 @@
 // was still waiting. A screen that only waits on a timer when the time runs
 // out (the launch screen's delayed call) has nothing unfinished: 0 or 1 as
 // its tasks ended. A stop signal ends the run with 128 + the signal.
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -17,6 +19,7 @@
 #include "frontends/signals.h"
 #include "app/road.h"
 #include "results/model.h"
+#include "results/ticket.h"
 
 namespace frontends {
 
@@ -37,6 +40,10 @@ std::string SecondsText(double seconds);
 // what it prints.
 struct Road {
   app::RoadOptions road;  // pages, live or auto, the data services, the hook
+  // The saved tickets of a final model's game against its shown draws
+  // (headless text prints their lines under the screen; the terminal shows
+  // them too); may be empty.
+  std::function<std::vector<results::TicketReport>(const results::Model&)> saved_tickets;
   double timeout_s = 0;   // headless: 0 is no limit
   bool json = false;
   bool quiet = false;
@@ -63,5 +70,11 @@ nlohmann::ordered_json ScreenJson(const engine::Screen& screen, const std::optio
 void PrintScreen(const engine::Screen& screen, const std::optional<results::Model>& model, bool json,
                  std::ostream& out);
 void PrintResults(const results::Model& model, std::ostream& out);
+
+// Columns padded to their widest cell (display width counted in code points),
+// each line after `indent`; `after[i]`, where given, is a line printed under
+// row i, further indented.
+void PrintTable(const std::vector<std::vector<std::string>>& rows, std::ostream& out,
+                const std::string& indent = "  ", const std::vector<std::string>& after = {});
 
 }  // namespace frontends

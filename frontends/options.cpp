@@ -16,6 +16,8 @@
 #include <utility>
 
 #include "app/navigation.h"
+#include "archive/archive.h"
+#include "results/games.h"
 #include "engine/text.h"
 #include "frontends/version.h"
 #include "retrieval/sites.h"
@@ -78,6 +80,8 @@ std::string Footer() {
          "  LOTTERY_SOURCE            auto, pages or live (default auto)\n"
          "  LOTTERY_FLORIDA_API_BASE  Florida draw-games service\n"
          "  LOTTERY_NY_DATA_BASE      New York open data\n"
+         "  LOTTERY_ARCHIVE           the archive of draws (default $XDG_DATA_HOME/lottery/draws.sqlite3,\n"
+         "                            else ~/.local/share/lottery/draws.sqlite3)\n"
          "  NO_COLOR                  no colours in the terminal\n"
          "\nWithout a terminal on stdin and stdout (a pipe, a file, cron), or with a TERM that\n"
          "cannot draw screens, lottery runs headless as if --headless were given.\n"
@@ -142,11 +146,24 @@ std::string PrefsProblem(const std::string& path) {
   return "";
 }
 
-// The modes of the program: a screen (interactive or headless), --check and
-// --serve.
-enum Mode : unsigned { kScreenMode = 1u << 0, kCheckMode = 1u << 1, kServeMode = 1u << 2 };
+// The modes of the program: a screen (interactive or headless), --check,
+// --serve, the archive's commands, and the tickets (--ticket, --save-ticket,
+// --tickets, --forget-ticket).
+enum Mode : unsigned {
+  kScreenMode = 1u << 0,
+  kCheckMode = 1u << 1,
+  kServeMode = 1u << 2,
+  kHistoryMode = 1u << 3,  // the archive's commands
+  kStatsMode = 1u << 4,
+  kSyncMode = 1u << 5,
+  kTicketMode = 1u << 6,
+};
 constexpr std::pair<Mode, std::string_view> kModeFlags[] = {{kCheckMode, "--check"},
-                                                            {kServeMode, "--serve"}};
+                                                            {kServeMode, "--serve"},
+                                                            {kHistoryMode, "--history"},
+                                                            {kStatsMode, "--stats"},
+                                                            {kSyncMode, "--sync"},
+                                                            {kTicketMode, "--ticket or --save-ticket"}};
 
 // The flags that mean something in some of the modes only. A flag given in a
 // mode that would ignore it is refused with one line naming it and the
@@ -161,13 +178,28 @@ struct FlagModes {
 constexpr FlagModes kFlagModes[] = {
     {"--check", kCheckMode},
     {"--serve", kServeMode},
-    {"--screen", kScreenMode | kCheckMode},
-    {"--json", kScreenMode | kCheckMode},     // --serve answers JSON at /api/results/
-    {"--quiet", kScreenMode | kCheckMode},
-    {"--verbose", kScreenMode | kCheckMode},
+    {"--history", kHistoryMode},
+    {"--stats", kStatsMode},
+    {"--sync", kSyncMode},
+    {"--screen", kScreenMode | kCheckMode | kTicketMode},
+    {"--json", kScreenMode | kCheckMode | kHistoryMode | kStatsMode | kTicketMode},  // --serve answers JSON at /api/results/
+    {"--quiet", kScreenMode | kCheckMode | kTicketMode},
+    {"--verbose", kScreenMode | kCheckMode | kSyncMode | kTicketMode},
     {"--log", kScreenMode},                   // --check's and --serve's runs keep no log
     {"--prefs", kScreenMode},                 // nor a store
     {"--cache-seconds", kServeMode},
+    {"--from", kHistoryMode | kStatsMode | kTicketMode},
+    {"--to", kHistoryMode | kStatsMode | kTicketMode},
+    {"--since", kSyncMode},
+    {"--no-archive", kScreenMode | kCheckMode | kServeMode | kTicketMode},  // the archive's commands need it
+    // A ticket's draws and options.
+    {"--ticket", kTicketMode},      {"--save-ticket", kTicketMode}, {"--tickets", kTicketMode},
+    {"--forget-ticket", kTicketMode}, {"--new", kTicketMode},       {"--label", kTicketMode},
+    {"--date", kTicketMode},
+    {"--draws", kTicketMode},       {"--time", kTicketMode},        {"--multiplier", kTicketMode},
+    {"--power-play", kTicketMode},  {"--megaplier", kTicketMode},   {"--xtra", kTicketMode},
+    {"--double-play", kTicketMode}, {"--combo", kTicketMode},       {"--play", kTicketMode},
+    {"--amount", kTicketMode},      {"--fireball", kTicketMode},
 };
 
 // The one line refusing `flag` in `mode`, or "" when the flag is used there.
@@ -240,6 +272,48 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
       ->type_name("URL");
   cli.add_option("--ny-data-base", o.ny_data_base, "base URL of New York's open data (default https://data.ny.gov)")
       ->type_name("URL");
+  std::string history, stats;
+  cli.add_option("--history", history, "print the draws of SCREEN kept in the archive, newest first")
+      ->type_name("SCREEN");
+  cli.add_option("--stats", stats,
+                 "how often each number of SCREEN came up in the kept draws (past frequencies do not "
+                 "predict draws)")
+      ->type_name("SCREEN");
+  cli.add_flag("--sync", o.sync, "fill the archive with the data services' whole history (of the SCREENs named)");
+  cli.add_option("--from", o.from, "--history, --stats, --ticket: from this day on (YYYY-MM-DD, included)")->type_name("DATE");
+  cli.add_option("--to", o.to, "--history, --stats, --ticket: up to this day (YYYY-MM-DD, included)")->type_name("DATE");
+  cli.add_option("--since", o.since, "--sync: only the draws from this day on (YYYY-MM-DD)")->type_name("DATE");
+  cli.add_option("--archive", o.archive, "the archive of draws (default $XDG_DATA_HOME/lottery/draws.sqlite3)")
+      ->type_name("PATH");
+  cli.add_flag("--no-archive", o.no_archive, "keep no draws in the archive");
+  // Tickets.
+  std::string ticket, save_ticket;
+  long long forget_ticket = 0;
+  int draws = 0;
+  cli.add_option("--ticket", ticket, "check a ticket's numbers against the game's draws (SCREEN)")
+      ->type_name("NUMBERS");
+  cli.add_option("--save-ticket", save_ticket, "keep a ticket's numbers; every run of its game checks them")
+      ->type_name("NUMBERS");
+  cli.add_flag("--tickets", o.tickets, "the saved tickets and how each did");
+  cli.add_flag("--new", o.tickets_new, "--tickets: only prizes not told before (silent when none)");
+  cli.add_option("--forget-ticket", forget_ticket, "drop a saved ticket")->type_name("ID");
+  cli.add_option("--label", o.label, "--save-ticket: a name for the ticket")->type_name("TEXT");
+  cli.add_option("--date", o.date, "ticket: the draws of this day (yyyy-mm-dd)")->type_name("DATE");
+  cli.add_option("--draws", draws, "ticket: the newest N draws")->type_name("N");
+  cli.add_option("--time", o.time, "ticket: midday or evening (two-draw games)")->type_name("TIME");
+  cli.add_option("--multiplier", o.ticket_multiplier, "ticket: the multiplier printed on it (2, 3, 4, 5, 10)")
+      ->type_name("N");
+  cli.add_flag("--power-play", o.power_play, "ticket: Powerball's Power Play");
+  cli.add_flag("--megaplier", o.megaplier, "ticket: Mega Millions' Megaplier (before 8 Apr 2025)");
+  cli.add_flag("--xtra", o.xtra, "ticket: Florida Lotto's XTRA (before 8 Oct 2020)");
+  cli.add_flag("--double-play", o.double_play, "ticket: the Double Play drawing too");
+  cli.add_flag("--combo", o.combo, "ticket: Jackpot Triple Play's Combo");
+  cli.add_option("--play", o.play,
+                 "ticket, Pick: straight, box, straight-box, combo, front-pair, mid-pair, back-pair")
+      ->type_name("KIND");
+  cli.add_option("--amount", o.amount, "ticket, Pick: the amount played, 0.50 or 1 (default 1)")
+      ->type_name("DOLLARS");
+  cli.add_flag("--fireball", o.fireball, "ticket, Pick: the Fireball was played");
   cli.add_option("SCREEN", o.screens, "the screen to start on (with --check: the screens to check)")
       ->type_name("");
   try {
@@ -264,7 +338,14 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
     parsed.exit_code = 2;
     return parsed;
   };
-  const Mode mode = cli.count("--serve") ? kServeMode : o.check ? kCheckMode : kScreenMode;
+  const bool tickets = cli.count("--ticket") || cli.count("--save-ticket") || o.tickets || cli.count("--forget-ticket");
+  const Mode mode = cli.count("--serve")     ? kServeMode
+                    : o.check               ? kCheckMode
+                    : cli.count("--history") ? kHistoryMode
+                    : cli.count("--stats")   ? kStatsMode
+                    : o.sync                ? kSyncMode
+                    : tickets               ? kTicketMode
+                                            : kScreenMode;
   for (const FlagModes& f : kFlagModes)
     if (cli.count(std::string(f.flag)))
       if (const std::string why = FlagModeProblem(f.flag, mode); !why.empty()) return refuse(why);
@@ -299,6 +380,7 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
   }
   from_env(o.ca_file, "--ca-file", "LOTTERY_CA_FILE");
   from_env(o.prefs, "--prefs", "LOTTERY_PREFS");
+  from_env(o.archive, "--archive", "LOTTERY_ARCHIVE");
   const auto named = [&](const std::string& value) {
     const auto it = origin.find(&value);
     return it == origin.end() ? std::string() : it->second;
@@ -323,6 +405,48 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
   if (o.source != "auto" && o.source != "pages" && o.source != "live")
     return refuse(source_from + " must be auto, pages or live, not \"" + source_given + "\"");
   if (o.cache_seconds < 0) return refuse("--cache-seconds must be 0 or more");
+  for (const auto& [flag, value] : {std::pair{"--from", &o.from}, {"--to", &o.to}, {"--since", &o.since}})
+    if (cli.count(flag) && !archive::IsIsoDate(*value))
+      return refuse(std::string(flag) + " needs a date as YYYY-MM-DD, not \"" + *value + "\"");
+  if (!o.from.empty() && !o.to.empty() && o.from > o.to)
+    return refuse("--from " + o.from + " is after --to " + o.to);
+  if (cli.count("--archive") && o.archive.empty()) return refuse("--archive needs a file name");
+  if (cli.count("--history")) o.history = history;
+  if (cli.count("--stats")) o.stats = stats;
+  {
+    const bool ticket_command = cli.count("--ticket") || cli.count("--save-ticket") || o.tickets ||
+                                cli.count("--forget-ticket");
+    const int commands = (o.history ? 1 : 0) + (o.stats ? 1 : 0) + (o.sync ? 1 : 0) + (o.check ? 1 : 0) +
+                         (o.serve ? 1 : 0) + (ticket_command ? 1 : 0);
+    if ((o.history || o.stats || o.sync) && commands > 1)
+      return refuse("--history, --stats, --sync, --check, --serve and the ticket commands go one at a time");
+    if ((o.history || o.stats || o.sync) && o.no_archive)
+      return refuse(std::string(o.sync ? "--sync" : o.history ? "--history" : "--stats") +
+                    " works on the archive: leave out --no-archive");
+    if ((cli.count("--from") || cli.count("--to")) && !o.history && !o.stats && !cli.count("--ticket") &&
+        !cli.count("--save-ticket"))
+      return refuse("--from and --to go with --history, --stats, --ticket or --save-ticket");
+    if (cli.count("--since") && !o.sync) return refuse("--since goes with --sync");
+    for (auto* named_game : {&o.history, &o.stats}) {
+      if (!*named_game) continue;
+      const results::Game* g = results::MatchGame(**named_game);
+      if (!g) {
+        std::string list;
+        for (const auto& game : results::Games()) list += (list.empty() ? "" : ", ") + std::string(game.screen);
+        return refuse("no game named \"" + **named_game + "\" (games: " + list + ")");
+      }
+      **named_game = std::string(g->screen);
+      if (!o.screens.empty()) return refuse("unexpected argument \"" + o.screens.front() + "\"");
+    }
+    if (o.sync) {
+      for (auto& name : o.screens) {
+        const results::Game* g = results::MatchGame(name);
+        if (!g) return refuse("no game named \"" + name + "\" to sync");
+        name = std::string(g->screen);
+      }
+      return parsed;
+    }
+  }
 
   const auto resolve = [&](const std::string& name, std::string& why) -> std::optional<std::string> {
     if (auto found = app::FindScreen(name)) return found;
@@ -357,6 +481,27 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
                     " disagree: give one");
     o.screen = found;
   }
+  // Tickets.
+  if (cli.count("--ticket")) o.ticket = ticket;
+  if (cli.count("--save-ticket")) o.save_ticket = save_ticket;
+  if (cli.count("--forget-ticket")) o.forget_ticket = forget_ticket;
+  if (cli.count("--draws")) {
+    if (draws < 1) return refuse("--draws must be 1 or more");
+    o.draws = draws;
+  }
+  if ((o.ticket || o.save_ticket) && !o.screen)
+    return refuse(std::string(o.ticket ? "--ticket" : "--save-ticket") +
+                  " needs the game's screen: lottery --ticket \"4 8 19 27 64 + 21\" powerball");
+  if (o.ticket && o.save_ticket) return refuse("--ticket and --save-ticket: give one");
+  if (o.tickets_new && !o.tickets) return refuse("--new goes with --tickets");
+  if (cli.count("--date") && !archive::IsIsoDate(o.date))
+    return refuse("--date needs a date as YYYY-MM-DD, not \"" + o.date + "\"");
+  if (!o.date.empty() && (!o.from.empty() || !o.to.empty())) return refuse("--date and --from/--to: give one");
+  if (!o.date.empty() && o.draws) return refuse("--date and --draws: give one");
+  if (!o.time.empty() && o.time != "midday" && o.time != "evening")
+    return refuse("--time must be midday or evening, not \"" + o.time + "\"");
+  if (o.ticket || o.save_ticket || o.tickets || o.forget_ticket) o.headless = true;
+
   if (o.json && !o.serve) o.headless = true;
   return parsed;
 }

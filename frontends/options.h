@@ -32,6 +32,30 @@ struct Options {
   std::string source = "auto";           // auto | pages | live
   std::string florida_api_base;          // empty: the default service
   std::string ny_data_base;
+
+  // Tickets (see frontends/tickets.h).
+  std::optional<std::string> ticket;       // --ticket NUMBERS
+  std::optional<std::string> save_ticket;  // --save-ticket NUMBERS
+  bool tickets = false;                    // --tickets: the saved tickets
+  bool tickets_new = false;                // --tickets --new: prizes not told before
+  std::optional<long long> forget_ticket;  // --forget-ticket ID
+  std::string label;                       // --save-ticket --label TEXT
+  std::string date;                        // --date: one day (ISO)
+  std::optional<int> draws;                // --draws N: the newest N
+  std::string time;                        // --time midday|evening
+  std::string ticket_multiplier;           // --multiplier N: printed on the ticket
+  bool power_play = false, megaplier = false, xtra = false, double_play = false, combo = false,
+       fireball = false;
+  std::string play;                        // --play KIND (Pick)
+  std::string amount;                      // --amount DOLLARS (Pick)
+
+  // The archive of draws (see archive/archive.h).
+  std::string archive;                   // --archive / LOTTERY_ARCHIVE; empty: the default path
+  bool no_archive = false;               // --no-archive: keep nothing
+  std::optional<std::string> history;    // --history SCREEN
+  std::optional<std::string> stats;      // --stats SCREEN
+  bool sync = false;                     // --sync [SCREEN...]
+  std::string from, to, since;           // ISO dates, inclusive; empty: no bound
 };
 
 struct ParsedOptions {

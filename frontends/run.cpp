@@ -6,11 +6,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 
 #include "app/results.h"
 #include "app/screens.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "archive/archive.h"
+#include "frontends/archive_commands.h"
 #include "frontends/check.h"
 #include "frontends/child_run.h"
 #include "frontends/headless.h"
@@ -18,6 +21,8 @@
 #include "frontends/sample_site.h"
 #include "frontends/signals.h"
 #include "frontends/terminal.h"
+#include "frontends/saved_tickets.h"
+#include "frontends/tickets.h"
 #include "frontends/web/server.h"
 #include "live/service.h"
 #include "retrieval/sites.h"
@@ -75,6 +80,16 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   if (!o.florida_api_base.empty()) bases.florida_api = o.florida_api_base;
   if (!o.ny_data_base.empty()) bases.ny_data = o.ny_data_base;
 
+  // The archive of this run: opened when first used, its first fault one line
+  // on stderr; the run goes on without it.
+  archive::Session archive(o.no_archive ? std::nullopt
+                                        : std::optional(o.archive.empty() ? archive::DefaultPath() : o.archive),
+                           err);
+  if (o.history) return RunHistory(o, archive, out);
+  if (o.stats) return RunStats(o, archive, out);
+  if (o.save_ticket) return RunSaveTicket(o, archive, out, err);
+  if (o.forget_ticket) return RunForgetTicket(o, archive, out, err);
+
   // --check and --serve run each screen in a child process with these.
   ChildSettings children;
   children.florida_base = sites.florida;
@@ -85,7 +100,19 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   children.source = o.source;
   children.timeout = o.timeout;
   children.http_timeout = o.http_timeout;
-  if (o.check) return RunCheck(o, children, out, err);
+  if (o.check || o.serve) {
+    // The children write the archive; a fault is told here once, and they
+    // keep nothing.
+    if (archive.Get()) children.archive = *archive.path();
+    else children.no_archive = true;
+  }
+  if (o.sync) return RunSync(o, archive, bases, out, err);
+  if (o.check) {
+    const std::string started = archive::NowUtc();
+    const int status = RunCheck(o, children, out, err);
+    if (!o.json && !o.quiet) PrintDisputes(o.screens, archive, started, out);
+    return status;
+  }
   if (o.serve) return web::RunServe(o, children, out, err);
 
   engine::EngineOptions eo;
@@ -113,7 +140,13 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     // open wait until it is closed (the earlier ones were echoed already).
     const std::size_t echoed = engine::Diagnostics().Lines().size();
     engine::Diagnostics().EchoToStderr(false);
+    // The archive's fault line waits, like the diagnostics, until the screen is closed.
+    std::ostringstream archive_fault;
+    archive::Session terminal_archive(archive.path(), archive_fault);
+    road.road.finished = [&terminal_archive](const results::Model& m) { terminal_archive.Keep(m); };
+    road.saved_tickets = [&terminal_archive](const results::Model& m) { return CheckSavedTickets(m, terminal_archive); };
     const int status = RunTerminal(engine, start, road);
+    err << archive_fault.str();
     const auto lines = engine::Diagnostics().Lines();
     if (o.verbose)
       for (std::size_t i = echoed; i < lines.size(); ++i) err << "lottery: " << lines[i] << "\n";
@@ -126,6 +159,11 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   road.timeout_s = o.timeout;
   road.json = o.json;
   road.quiet = o.quiet;
+  // Every final model the road gives is kept, by this one hook.
+  road.road.finished = [&archive](const results::Model& m) { archive.Keep(m); };
+  road.saved_tickets = [&archive](const results::Model& m) { return CheckSavedTickets(m, archive); };
+  if (o.ticket) return RunTicket(engine, o, road, archive, out, err);
+  if (o.tickets) return RunTickets(engine, o, road, archive, out, err);
   return RunHeadless(engine, start, road, out, err, &stop);
 }
 

@@ -660,8 +660,9 @@ void Describe(const Game& game, std::vector<Record> records, results::Model& m) 
     if (game.kind == results::Kind::Daily) {
       days.insert(*records[i].draw.date_iso);
       if (days.size() > kShownDays) break;
-    } else if (m.past.size() == kShownDraws) {
-      break;
+    } else if (m.past.size() >= kShownDraws &&
+               (game.draws_a_day() == 1 || records[i].draw.date_iso != m.past.back().date_iso)) {
+      break;  // a two-draw game's last day shown whole
     }
     records[i].draw.prizes.clear();
     m.past.push_back(std::move(records[i].draw));

@@ -88,12 +88,12 @@ std::vector<results::Draw> ParseRows(std::string_view answer, const Game& g) {
   draws.erase(std::unique(draws.begin(), draws.end(),
                           [](const results::Draw& a, const results::Draw& b) { return a.date_iso == b.date_iso; }),
               draws.end());
-  if (draws.size() > static_cast<std::size_t>(kRows)) draws.resize(kRows);
   return draws;
 }
 
 void Describe(const Game& g, std::string_view answer, results::Model& m) {
   m.past = ParseRows(answer, g);
+  if (m.past.size() > static_cast<std::size_t>(kRows)) m.past.resize(kRows);
   m.latest = {m.past.front()};
   m.status = results::Status::Ok;
   m.failure.reset();

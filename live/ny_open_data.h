@@ -21,12 +21,13 @@ using results::Game;  // the games table's entry; new_york() tells whether the d
 
 std::string Url(const std::string& base, const Game& game);
 
-// The draws of an answer, newest first, one per date. Throws AnswerError when
+// The draws of an answer (every row: a history page has a thousand),
+// newest first, one per date. Throws AnswerError when
 // the answer is not a JSON array of objects or no row reads; a row that
 // does not read is left out (with a diagnostic).
 std::vector<results::Draw> ParseRows(std::string_view answer, const Game& game);
 
-// Fills the draw data of `m` from an answer (see ParseRows).
+// Fills the draw data of `m` from an answer (see ParseRows): its ten newest draws.
 void Describe(const Game& game, std::string_view answer, results::Model& m);
 
 }  // namespace live::ny

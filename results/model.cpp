@@ -250,6 +250,9 @@ std::vector<Draw> DrawsFrom(const Json& list) {
 
 }  // namespace
 
+std::vector<Draw> DrawsFromJson(const Json& list) { return DrawsFrom(list); }
+
+
 Model FromJson(const Json& j) {
   Model m;
   m.screen = Text(j, "screen");

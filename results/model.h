@@ -146,7 +146,10 @@ std::string IsoDate(const engine::DateTime& date);
 // The model as the `results` key of the headless JSON.
 nlohmann::ordered_json ToJson(const Model& model);
 nlohmann::ordered_json ToJson(const Failure& failure);
+// One draw as the model's JSON writes it (the shape of `latest` and `past`),
+// and a list of them back.
 nlohmann::ordered_json ToJson(const Draw& draw);
+std::vector<Draw> DrawsFromJson(const nlohmann::ordered_json& list);
 // The model back from that JSON (a child's output). Missing or mistyped keys
 // read as absent; the text of a value is never interpreted.
 Model FromJson(const nlohmann::ordered_json& json);

@@ -44,11 +44,11 @@ bool Agree(const Draw& a, const Draw& b) {
 std::vector<Disagreement> Disagreements(const Model& pages, const Model& service) {
   std::vector<Disagreement> out;
   if (pages.status != Status::Ok || service.status != Status::Ok) return out;
-  const Game* game = FindGame(pages.screen);
-  const std::size_t draws_a_day = game ? game->draws_a_day() : 1;
   std::vector<const Draw*> theirs;
   for (const auto* list : {&service.latest, &service.past})
     for (const Draw& d : *list) theirs.push_back(&d);
+  const Game* game = FindGame(pages.screen);
+  const std::size_t draws_a_day = game ? game->draws_a_day() : 1;
   for (const auto* list : {&pages.latest, &pages.past})
     for (const Draw& mine : *list) {
       // The same draw: the same day, the same time of day where both say.
@@ -57,11 +57,12 @@ std::vector<Disagreement> Disagreements(const Model& pages, const Model& service
         if (SameDay(mine, *d) && (!mine.time || !d->time || *mine.time == *d->time)) same.push_back(d);
       if (same.empty() || std::any_of(same.begin(), same.end(), [&](const Draw* d) { return Agree(mine, *d); }))
         continue;
-      // A draw without its time of day is one of that day's draws: unless
-      // the other road holds every draw of the day, the one it matches may
-      // simply not be among those shown.
-      const bool timeless = !mine.time || std::any_of(same.begin(), same.end(), [](const Draw* d) { return !d->time; });
-      if (timeless && same.size() < draws_a_day) continue;
+      // Where a road does not say the time of day of a game's several draws
+      // a day, the draw is one of the day's: it is known to disagree only
+      // when the other road gives all of them (at the edge of a window one
+      // may be missing).
+      const bool timed = mine.time && std::all_of(same.begin(), same.end(), [](const Draw* d) { return d->time; });
+      if (!timed && same.size() < draws_a_day) continue;
       out.push_back({&mine, same.front()});
     }
   return out;

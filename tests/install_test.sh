@@ -36,8 +36,8 @@ if grep -q 'warning' <<<"$text"; then fail "man -l warns: $text"; fi
 
 completion=$prefix/share/bash-completion/completions/lottery
 [[ -f $completion ]] || fail "no bash completion"
-words=$(bash -c 'source "$1"; COMP_WORDS=(lottery --sa); COMP_CWORD=1; _lottery; echo "${COMPREPLY[*]}"' _ "$completion")
-[[ $words == --sample ]] || fail "completion of --sa: $words"
+words=$(bash -c 'source "$1"; COMP_WORDS=(lottery --sam); COMP_CWORD=1; _lottery; echo "${COMPREPLY[*]}"' _ "$completion")
+[[ $words == --sample ]] || fail "completion of --sam: $words"
 words=$(bash -c 'source "$1"; COMP_WORDS=(lottery --screen Pick); COMP_CWORD=2; _lottery; echo "${COMPREPLY[*]}"' _ "$completion")
 [[ $words == "Pick2 Pick3 Pick4 Pick5" ]] || fail "completion of --screen Pick: $words"
 # Screen names and --source values in any case, as the program takes them.

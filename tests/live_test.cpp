@@ -20,7 +20,7 @@
 #include "live/lookup.h"
 #include "live/ny_open_data.h"
 #include "live/service.h"
-#include "frontends/sample_server/sample_answers.h"
+#include "tests/support/sample_services.h"
 #include "results/sources.h"
 #include "tests/support/loopback_site.h"
 #include "tests/support/refused_port.h"
@@ -40,17 +40,8 @@ using Texts = std::vector<std::string>;
 
 std::string Sample(const std::string& path) { return ReadSourceFile("data/sample-site/" + path); }
 
-// The sample world's answer of a data service (see sample_answers.h).
-std::optional<sample_server::ServiceAnswer> SampleAnswer(const std::string& path,
-                                                         const std::multimap<std::string, std::string>& params) {
-  return sample_server::AnswerService(
-      path,
-      [&](const std::string& name) {
-        const auto it = params.find(name);
-        return it == params.end() ? std::string() : it->second;
-      },
-      "web");
-}
+using testing_support::SampleServiceAnswer;
+const auto& SampleAnswer = SampleServiceAnswer;
 
 // Copies of both services on one HTTPS loopback server, answering with the
 // bundled sample answers unless a test sets its own answer for a path. The
@@ -458,7 +449,7 @@ TEST(FloridaRecordShapes, AnEndedGameIsFoundBackFromItsEndAndPastTheServicesLimi
     const LiveRun run = Program(services.Args("Cash4Life"));
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.results()["latest"][0]["date_iso"], "2026-02-21");
-    EXPECT_EQ(run.results()["note"], "Cash4Life has ended: its last draw was on Sat, Feb 21, 2026.");
+    EXPECT_THAT(run.results()["note"].get<std::string>(), HasSubstr("Cash4Life has ended: its last draw was on Sat, Feb 21, 2026"));
     EXPECT_TRUE(run.results()["next_draw"].is_null());
     EXPECT_THAT(services.requests(),
                 testing::Contains("/drawgamesapp/searchgames?id=138&startDate=23-DEC-2025&endDate=21-FEB-2026"));

@@ -188,35 +188,25 @@ World Redesigned(const std::vector<std::string>& redirected) {
 
 World Sample() { return {{}, {"--sample"}, {}}; }
 
+// A Florida Lotto page whose sixth number reads 47 where the draw's is 46
+// (a page the parse cuts wrong): the pages and the service disagree.
+World Misread() {
+  World w;
+  auto site = std::make_shared<LoopbackSite>();
+  site->Page("/lotto", engine::text::ReplaceAll(testing_support::ReadSourceFile("data/sample-site/lotto.html"),
+                                                "title=\"Number 6\">46<", "title=\"Number 6\">47<"));
+  testing_support::ServeSamplePages(*site, {"lotto"});
+  w.args = {"--sample", "--florida-base", site->base()};
+  w.keep = {site};
+  return w;
+}
+
 // 127.0.0.1:9 in an example is an address where nothing listens.
 World Refused() {
   auto port = std::make_shared<testing_support::RefusedPort>();
   World w;
   w.substitutions = {{"127.0.0.1:9", "127.0.0.1:" + std::to_string(port->port())}};
   w.keep = {port};
-  return w;
-}
-
-// The sample site, but a Florida draw-games service that gives Lotto's draw
-// of Sat, Dec 19, 2026 with other numbers than the page.
-World Misprinted() {
-  auto service = std::make_shared<LoopbackSite>();
-  service->Handle(R"(/drawgamesapp/getLatestDrawGames)", [](const httplib::Request&, httplib::Response& res) {
-    std::string numbers;
-    const int drawn[] = {15, 19, 24, 27, 31, 52};
-    for (int k = 0; k < 6; ++k)
-      numbers += std::string(k ? "," : "") + R"({"NumberPick":)" + std::to_string(drawn[k]) +
-                 R"(,"NumberType":"wn)" + std::to_string(k + 1) + R"("})";
-    res.set_content(R"([{"Id":3,"GameName":"LOTTO","DrawDate":"12/19/2026 12:00:00 AM","DrawType":"EVENING",)"
-                    R"("DrawNumbers":[)" + numbers + R"(],"NextJackpotAmount":"$3.5 Million","Tiers":[]}])",
-                    "application/json");
-  });
-  service->Handle(R"(/drawgamesapp/searchgames)", [](const httplib::Request&, httplib::Response& res) {
-    res.set_content("[]", "application/json");
-  });
-  World w;
-  w.args = {"--sample", "--florida-api-base", service->base()};
-  w.keep = {service};
   return w;
 }
 
@@ -240,7 +230,11 @@ const std::map<std::string, std::function<World()>>& Worlds() {
       {"lottery --screen Lotto    # the old page gone", [] { return Redesigned({"lotto"}); }},
       {"lottery --check --source pages", [] { return Redesigned(kFloridaPages); }},
       {"lottery --check Lotto Pick3", [] { return Redesigned({"lotto"}); }},
-      {"lottery --check Lotto", Misprinted},
+      {"lottery --check Lotto    # a page that reads one number wrong", Misread},
+      {"lottery --sample --ticket \"24 25 58 60 1 + 26\" powerball --power-play", [] { return World{}; }},
+      {"lottery --sample --ticket \"3 15 20 22 1 2\" lotto --json | jq -c '.draws[0] | [.tier, .prize, .amount, "
+       ".prize_source]'",
+       [] { return World{}; }},
   };
   return worlds;
 }

@@ -10,16 +10,20 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "app/road.h"
+#include "app/screens.h"
+#include "engine/engine.h"
+#include "frontends/sample_server/sample_answers.h"
 #include "results/display.h"
 #include "results/games.h"
 #include "results/model.h"
 #include "results/sources.h"
-#include "frontends/sample_server/sample_answers.h"
 #include "tests/support/loopback_site.h"
 #include "tests/support/screen_run.h"
 #include "tests/support/tmux.h"
+#include "tests/support/web_serve.h"
 
 namespace {
 
@@ -149,49 +153,45 @@ TEST(RoadDisagreements, OnlyTheSameDrawWithOtherNumbersOrExtrasDisagrees) {
     service.status = results::Status::Failed;  // a road that did not answer agrees with anything
     EXPECT_TRUE(results::Disagreements(pages, service).empty());
   }
-  // A day of two draws where one road gives no time: the draw agrees with either.
+  // A game of two draws a day, one road giving no time of day: a draw agrees
+  // with either of the day's, and disagrees only with both of them.
   results::Model pages, service;
+  pages.screen = service.screen = "Fantasy5";
   pages.status = service.status = results::Status::Ok;
   pages.past = {MakeDraw("2026-12-19", {"5", "6"})};
   service.past = {MakeDraw("2026-12-19", {"1", "2"}, {}, {}, "evening"),
                   MakeDraw("2026-12-19", {"5", "6"}, {}, {}, "midday")};
   EXPECT_TRUE(results::Disagreements(pages, service).empty());
-
-  // A game of two draws a day whose pages give no time: the pages' draw may
-  // be the day's other draw, which the service's list cut off; only when the
-  // service shows both draws of that day and neither agrees do they disagree.
-  pages.screen = service.screen = "Fantasy5";
-  service.past = {MakeDraw("2026-12-19", {"1", "2"}, {}, {}, "evening")};
-  EXPECT_TRUE(results::Disagreements(pages, service).empty());
-  service.past.push_back(MakeDraw("2026-12-19", {"3", "4"}, {}, {}, "midday"));
+  pages.past = {MakeDraw("2026-12-19", {"7", "8"})};
   EXPECT_EQ(results::Disagreements(pages, service).size(), 1u);
+  service.past.pop_back();  // the day's other draw not given (the edge of the window)
+  EXPECT_TRUE(results::Disagreements(pages, service).empty());
 }
 
 // ---- loopback sites -------------------------------------------------------------
 
-
-// Both data services over plain HTTP with the bundled sample answers, or the
-// New York answers a test gives; the requests logged.
+// Both data services over plain HTTP with the sample world's answers, or
+// the New York answers a test gives; the requests logged.
 struct Services {
   std::mutex mutex;
   std::map<std::string, std::string> ny;  // data set -> answer
   LoopbackSite site;  // last: it stops before the answers go
 
   Services() {
-    const auto sample = [](const httplib::Request& req, httplib::Response& res) {
+    site.Handle(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
+      {
+        std::lock_guard lock(mutex);
+        const std::string prefix = "/resource/";
+        if (req.path.starts_with(prefix) && req.path.ends_with(".json"))
+          if (const auto it = ny.find(req.path.substr(prefix.size(), req.path.size() - prefix.size() - 5));
+              it != ny.end())
+            return res.set_content(it->second, "application/json");
+      }
       const auto answer = sample_server::AnswerService(
-          req.path, [&](const std::string& name) { return req.get_param_value(name); }, "web");
-      if (!answer) return void(res.status = 404);
-      res.status = answer->status;
-      res.set_content(answer->body, "application/json");
-    };
-    site.Handle(R"(/drawgamesapp/.*)", sample);
-    site.Handle(R"(/resource/([a-z0-9-]+)\.json)", [this, sample](const httplib::Request& req, httplib::Response& res) {
-      const std::string dataset = req.matches[1];
-      std::lock_guard lock(mutex);
-      const auto it = ny.find(dataset);
-      if (it == ny.end()) return sample(req, res);
-      res.set_content(it->second, "application/json");
+          req.path, [&](const std::string& name) { return req.has_param(name) ? req.get_param_value(name) : ""; },
+          req.get_header_value("x-partner"));
+      res.status = answer ? answer->status : 404;
+      res.set_content(answer ? answer->body : "{}", "application/json");
     });
   }
 };
@@ -264,6 +264,70 @@ TEST(LiveRoad, TheTerminalAsksNoPageAndReadsTheServiceAgainOnReload) {
   tmux.Keys("q");
   EXPECT_TRUE(Eventually([&] { return !tmux.Running(); }));
   std::filesystem::remove_all(dir);
+}
+
+// The web pages' runs are headless children on the same road: under live
+// they ask no page either.
+TEST(LiveRoad, TheWebPagesAskNoPage) {
+  LoopbackSite pages;
+  testing_support::ServeSamplePages(pages);
+  Services services;
+  Texts args = {"--source", "live"};
+  const Texts bases = Bases(pages, services.site);
+  args.insert(args.end(), bases.begin(), bases.end());
+  testing_support::ServeProcess server(args);
+  ASSERT_FALSE(server.base().empty());
+  httplib::Client client("127.0.0.1", server.port());
+  client.set_read_timeout(30, 0);
+  for (const char* screen : {"Lotto", "Pick3", "PowerBall"}) {
+    SCOPED_TRACE(screen);
+    Json model;
+    // A run that is still going answers with its loading state: ask again.
+    for (int i = 0; i < 100 && !model.contains("status"); ++i) {
+      const auto res = client.Get(std::string("/api/results/") + screen);
+      ASSERT_TRUE(res);
+      const Json got = Json::parse(res->body, nullptr, false);
+      if (got.is_object() && got.value("status", "") != "loading") model = got;
+      else std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(model["status"], "ok");
+    EXPECT_NE(model["source"], "pages");
+  }
+  EXPECT_EQ(pages.requests(), Texts{});
+}
+
+// The time running out ends the road: the model stays as it stands, final
+// from then on, and the hook sees it once.
+TEST(RoadDriver, GivingUpIsFinalAndTheHookSeesTheModelOnce) {
+  LoopbackSite pages;
+  pages.Handle("/pick3", [](const httplib::Request&, httplib::Response& res) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));  // still waiting when the test gives up
+    res.set_content("late", "text/html");
+  });
+  engine::Engine e;
+  app::RegisterScreens(e.screens(), {.florida = pages.base()});
+  app::RoadOptions road;
+  road.road = app::Road::Auto;
+  int finished = 0;
+  road.finished = [&](const results::Model& m) {
+    ++finished;
+    EXPECT_EQ(m.status, results::Status::Loading);
+  };
+  app::RoadDriver driver(e, road);
+  e.screens().Load("Pick3");
+  e.Frame();
+  ASSERT_TRUE(driver.Update());
+  EXPECT_FALSE(driver.final());
+  driver.GiveUp();
+  for (int frame = 0; frame < 3; ++frame) {
+    e.Frame();
+    const auto m = driver.Update();
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->status, results::Status::Loading);
+    EXPECT_TRUE(driver.final());
+  }
+  EXPECT_EQ(finished, 1);
+  EXPECT_FALSE(driver.read_service());
 }
 
 // ---- --check compares the roads ---------------------------------------------

@@ -18,6 +18,7 @@
 #include "app/first_run.h"
 #include "app/navigation.h"
 #include "app/road.h"
+#include "frontends/terminal/tickets_view.h"
 #include "app/screens.h"
 #include "frontends/headless.h"
 #include "frontends/signals.h"
@@ -80,7 +81,8 @@ constexpr std::size_t kBannerRows = 2;
 
 class Terminal {
  public:
-  Terminal(engine::Engine& engine, const Road& road) : engine_(engine), road_(engine, road.road) {
+  Terminal(engine::Engine& engine, const Road& road)
+      : engine_(engine), road_(engine, road.road), saved_tickets_(road.saved_tickets) {
     std::setlocale(LC_CTYPE, "");
     g_utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     initscr();
@@ -114,6 +116,7 @@ class Terminal {
       engine_.Frame();
       if (engine_.quit_requested() || stop_.caught()) break;
       model_ = road_.Update();
+      UpdateTickets();
       Draw();
       engine_.WaitForWork(wait_on, keys_waiting_ ? 0 : Busy() ? kBusyTickMs : kIdleWaitMs);
       stop_.Drain();
@@ -246,8 +249,12 @@ class Terminal {
       scroll_ = std::clamp(scroll_, sel_line - rows + 1, sel_line);
     } else if (model_) {
       lines = terminal::GameView(*model_, inner, look);
+      terminal::AddTickets(lines, tickets_, inner);
       // A screen that scrolls keeps a column of its own for the scroll marks.
-      if (static_cast<int>(lines.size()) > rows) lines = terminal::GameView(*model_, inner - 1, look);
+      if (static_cast<int>(lines.size()) > rows) {
+        lines = terminal::GameView(*model_, inner - 1, look);
+        terminal::AddTickets(lines, tickets_, inner - 1);
+      }
     }
     max_scroll_ = std::max(0, static_cast<int>(lines.size()) - rows);
     scroll_ = std::clamp(scroll_, 0, max_scroll_);
@@ -499,6 +506,18 @@ class Terminal {
 
   engine::Engine& engine_;
   app::RoadDriver road_;  // the current screen's results, by the road --source gives
+  // The saved tickets of the screen on show, checked once its model is final.
+  void UpdateTickets() {
+    if (engine_.screens().loads() != tickets_load_) tickets_.clear(), tickets_checked_ = false;
+    tickets_load_ = engine_.screens().loads();
+    if (tickets_checked_ || !model_ || !road_.final() || !saved_tickets_) return;
+    tickets_ = saved_tickets_(*model_);
+    tickets_checked_ = true;
+  }
+  std::function<std::vector<results::TicketReport>(const results::Model&)> saved_tickets_;
+  std::vector<results::TicketReport> tickets_;
+  unsigned long tickets_load_ = 0;
+  bool tickets_checked_ = false;
   std::optional<results::Model> model_;  // what the current screen shows, this frame
   const StopSignals stop_;  // before initscr, so the terminal is restored on a stop
   bool open_ = false;

@@ -62,6 +62,15 @@ main { max-width: 760px; margin: 0 auto; padding: 12px 12px 24px; }
 .balls.small .ball.extra .name { display: none; }
 .balls.small:has(.extra) { padding-bottom: 0; }
 .balls.small .multiplier { font-size: .7rem; padding: 2px 6px; white-space: nowrap; }
+.ball.hit { background: var(--accent); border-color: var(--accent); color: var(--card); }
+.ticket form { display: grid; gap: 10px; }
+.ticket input[name=numbers] { width: 100%; font: inherit; padding: 8px 10px; border-radius: 10px;
+  border: 1px solid var(--line); background: var(--bg); color: var(--text); }
+.ticket .options { display: flex; flex-wrap: wrap; gap: 8px 16px; font-size: .92rem; }
+.ticket button { justify-self: start; border: 0; font: inherit; font-weight: 600; cursor: pointer; }
+.ticket .small { margin: 0; font-size: .8rem; color: var(--muted); }
+.ticket-result .payout.won { font-weight: 700; color: var(--accent); }
+.ticket-result .fault { color: var(--fail-text); font-weight: 600; }
 .figures { display: flex; flex-wrap: wrap; gap: 8px; margin: 10px 0 0; }
 .figure { flex: 1 1 140px; background: var(--bg); border-radius: 10px; padding: 8px 12px; }
 .figure span { display: block; font-size: .78rem; color: var(--muted); }

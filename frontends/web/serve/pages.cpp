@@ -276,7 +276,7 @@ std::string MenuPage(const std::map<std::string, std::string>& notes) {
   return h + Foot();
 }
 
-std::string ScreenPage(const Model& m, std::uint64_t run) {
+std::string ScreenPage(const Model& m, std::uint64_t run, const Query* ticket, const std::string& saved) {
   const std::string self = "/" + EscapeHtml(m.screen);
   std::string extra;
   if (m.status == results::Status::Loading)
@@ -298,7 +298,10 @@ std::string ScreenPage(const Model& m, std::uint64_t run) {
          "</p><p><a class=\"button\" href=\"" + self + "\">Try again</a></p></section>\n";
   }
   if (m.note) h += "<p class=\"note\">" + EscapeHtml(*m.note) + "</p>\n";
+  if (ticket) h += TicketSection(m, *ticket);
+  h += saved;
   h += Latest(m) + EzMatch(m) + Past(m);
+  if (m.status == results::Status::Ok) h += TicketForm(m, ticket ? *ticket : Query{});
   std::string more;
   if (!m.latest.empty() || !m.past.empty()) more = EscapeHtml(results::FromLine(m)) + " &middot; ";
   more += "<a href=\"/api/results" + self + "\">These results as JSON</a>";
@@ -310,6 +313,12 @@ std::string NotFoundPage() {
          "<section class=\"notice\"><p>There is no page here.</p><p><a class=\"button\" "
          "href=\"/\">All games</a></p></section>\n" + Foot();
 }
+
+std::string PageTop(std::string_view title, std::string_view heading) {
+  return Head(title) + Header(heading, true);
+}
+
+std::string PageFoot(const std::string& more) { return Foot(more); }
 
 std::optional<std::string> FindGame(std::string_view name) {
   const results::Game* g = results::MatchGame(name);  // the launch screen and the menu are not pages

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "frontends/web/serve/ticket_page.h"
 #include "results/model.h"
 
 namespace web {
@@ -27,8 +28,17 @@ std::string MenuPage(const std::map<std::string, std::string>& notes = {});
 std::string MenuNote(const results::Model& model);
 // A game screen. While `model` is loading, the page names the run it waits
 // for (`run`) and asks again for it by itself, with or without scripts.
-std::string ScreenPage(const results::Model& model, std::uint64_t run);
+// With `ticket`, the page checks that ticket (see ticket_page.h).
+// `saved`: the saved tickets' section (see ticket_page.h).
+std::string ScreenPage(const results::Model& model, std::uint64_t run, const Query* ticket = nullptr,
+                       const std::string& saved = "");
 std::string NotFoundPage();
+
+// The top of a page (head, bar with its title and the way back to the menu)
+// and its foot (`more`, then the line on how far results can be trusted),
+// for pages made elsewhere.
+std::string PageTop(std::string_view title, std::string_view heading);
+std::string PageFoot(const std::string& more = "");
 
 // A game screen's name from a path segment: any case, the menu's captions too
 // ("lotto", "Florida Lotto", "pick3", "Mega Millions"); nullopt otherwise.

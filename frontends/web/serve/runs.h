@@ -24,6 +24,7 @@ struct Outcome {
   results::Model model;         // what the run gave
   std::string json, json_etag;  // the results model as the API's answer
   std::string html, html_etag;  // the screen's page
+  std::string saved_tickets;    // the page's section of the saved tickets
   bool failed = false;
 };
 

@@ -26,6 +26,7 @@
 
 #include "app/navigation.h"
 #include "frontends/child_run.h"
+#include "frontends/web/serve/archive_pages.h"
 #include "frontends/web/serve/assets.h"
 #include "frontends/web/serve/pages.h"
 #include "frontends/web/serve/runs.h"
@@ -256,7 +257,8 @@ struct Site::Impl {
     Outcome o;
     o.json = ApiJson(m);
     o.json_etag = Etag(o.json);
-    o.html = ScreenPage(m, run);
+    o.saved_tickets = SavedTicketsSection(SavedTickets(m, options.screen_flags));
+    o.html = ScreenPage(m, run, nullptr, o.saved_tickets);
     o.html_etag = Etag(o.html);
     o.failed = m.status == results::Status::Failed;
     o.model = std::move(m);
@@ -307,6 +309,12 @@ struct Site::Impl {
       a.borrowed = true;
       return a;
     }
+    // A ticket checked on the page: rendered for this request alone from the
+    // run's model; never cached, kept or logged.
+    if (Query ticket = ParseQuery(req.query); !api && AsksTicket(ticket))
+      return Answer::Text(
+          200, ScreenPage(o.model, v.run, &ticket, o.saved_tickets),
+          type);
     const std::string cache = "public, max-age=" + std::to_string(v.max_age);
     return api ? Body(req, v.outcome, o.json, o.json_etag, type, cache)
                : Body(req, v.outcome, o.html, o.html_etag, type, cache);
@@ -394,6 +402,11 @@ struct Site::Impl {
     screen_pages[""] = [this](const Request& req, const std::string& screen, Respond respond) {
       Screen(req, screen, false, std::move(respond), after);
     };
+    for (const auto& [what, view] : {std::pair{"history", ArchiveView::History}, {"stats", ArchiveView::Stats}})
+      screen_pages[what] = [this, view](const Request& req, const std::string& screen, Respond respond) {
+        auto a = ArchivePage(view, options.lottery, options.screen_flags, screen, [&req](std::string_view n) { return req.Param(n); });
+        respond(Answer::Text(a.status, std::move(a.html), "text/html; charset=utf-8"));
+      };
   }
 
   // A decoded path written back for a Location header.

@@ -1,0 +1,228 @@
+#include "app/sync.h"
+
+#include <chrono>
+
+#include "engine/date.h"
+#include "live/florida_api.h"
+#include "live/history_pages.h"
+#include "live/lookup.h"
+#include "results/model.h"
+#include "results/sources.h"
+
+namespace app {
+namespace {
+
+
+std::string Failed(const results::Game& game, const engine::Download& d, std::string_view source) {
+  std::string why = d.failure() == engine::HttpFailure::HttpStatus ? "HTTP " + std::to_string(d.status())
+                                                                     : d.error().value_or("no answer");
+  return "the history of " + std::string(game.caption) + " from " + results::RoadName(source, game.screen) +
+         " stopped at " + d.url() + ": " + why;
+}
+
+std::string Thousands(int n) {
+  const std::string digits = std::to_string(n);
+  std::string s;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) s += ',';
+    s += digits[i];
+  }
+  return s;
+}
+
+enum class Outcome { Read, End, Failed };
+
+class Run {
+ public:
+  Run(archive::Archive& a, const SyncOptions& o) : archive_(a), o_(o), http_(o.http) {}
+
+  SyncResult Go() {
+    std::vector<const results::Game*> games = o_.games;
+    if (games.empty())
+      for (const auto& g : results::Games())
+        if (g.new_york() || g.florida()) games.push_back(&g);
+    for (const results::Game* g : games) {
+      if (g->new_york()) NewYork(*g);
+      else if (g->florida()) Florida(*g);
+      else result_.failures.push_back("no data service carries the history of " + std::string(g->caption));
+    }
+    return result_;
+  }
+
+ private:
+  // Waits for `d` (other transfers move along meanwhile).
+  void Await(const engine::Download& d) {
+    http_.Poll();
+    while (!d.done()) {
+      http_.Wait(1000);
+      http_.Poll();
+    }
+  }
+
+  // One GET, waited for.
+  std::unique_ptr<engine::Download> Fetch(const std::string& url, const std::vector<engine::HttpHeader>& headers = {}) {
+    auto d = http_.Get(url, headers);
+    Await(*d);
+    return d;
+  }
+
+  void Count(const results::Game& g, std::size_t draws, const archive::Counts& c, int left) {
+    result_.draws += static_cast<int>(draws);
+    result_.counts.added += c.added;
+    result_.counts.seen += c.seen;
+    result_.counts.disputed += c.disputed;
+    ++result_.requests;
+    if (!o_.progress) return;
+    SyncProgress p;
+    p.game = &g;
+    p.draws = result_.draws;
+    p.added = result_.counts.added;
+    p.requests = result_.requests;
+    p.left = left;
+    p.line = std::string(g.caption) + ": " + Thousands(result_.draws) + " draws read (" +
+             Thousands(result_.counts.added) + " new), " + std::to_string(result_.requests) +
+             (result_.requests == 1 ? " request" : " requests") +
+             (left >= 0 ? ", about " + std::to_string(left) + " left" : "");
+    o_.progress(p);
+  }
+
+  void NewYork(const results::Game& g) {
+    const std::string key = "ny-open-data/" + std::string(g.ny_dataset) + "/offset";
+    // With --since the pages are another list: read from its start, and the
+    // offset of the whole list stays as it was.
+    std::size_t offset = 0;
+    if (o_.since.empty())
+      if (const auto saved = archive_.SyncState(key)) offset = std::stoul(*saved);
+    const auto page = [&](std::size_t at) {
+      auto d = http_.Get(live::history::NyPageUrl(o_.bases.ny_data, g, at, o_.since));
+      http_.Poll();
+      return d;
+    };
+    auto d = page(offset);
+    while (true) {
+      Await(*d);
+      if (d->error()) return result_.failures.push_back(Failed(g, *d, live::kNyOpenData));
+      // The next page is asked for at once, read while this one is kept.
+      auto next = page(offset + live::history::kNyPageRows);
+      std::vector<results::Draw> draws;
+      std::size_t rows = 0;
+      try {
+        rows = live::history::NyRows(d->text());
+        draws = live::history::NyPage(d->text(), g);
+      } catch (const live::AnswerError& e) {
+        return result_.failures.push_back("the history of " + std::string(g.caption) + " at " + d->url() +
+                                          " does not read: " + e.what());
+      }
+      offset += rows;
+      archive::Archive::State state;
+      if (o_.since.empty()) state.emplace_back(key, std::to_string(offset));
+      const auto c = archive_.Keep(g, draws, live::kNyOpenData, std::nullopt, state);
+      Count(g, draws.size(), c, rows < live::history::kNyPageRows ? 0 : -1);
+      if (rows < live::history::kNyPageRows) return;  // the last page (the one asked for ahead is dropped)
+      d = std::move(next);
+    }
+  }
+
+  void Florida(const results::Game& g) {
+    const std::string prefix = "florida-api/" + std::string(g.screen) + "/";
+    const engine::DateTime today = engine::ParseDate(
+        !g.ended.empty() ? std::string(g.ended)
+        : !o_.today.empty() ? o_.today
+                            : results::IsoDate(engine::DateTime{
+                                  std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()), {}}));
+    const auto saved_newest = archive_.SyncState(prefix + "newest");
+    const auto saved_oldest = archive_.SyncState(prefix + "oldest");
+    const bool ended = archive_.SyncState(prefix + "end").has_value();
+    const std::string since = o_.since;
+    const int estimate = (730 + live::history::kFloridaWindowDays - 1) / live::history::kFloridaWindowDays;
+    int read = 0;
+
+    // A window read and kept, the end of the service's history (400), or a failure.
+    const auto window = [&](const live::history::Window& w, archive::Archive::State state) {
+      auto d = Fetch(live::history::FloridaWindowUrl(o_.bases.florida_api, g, w), {live::florida::kPartnerHeader});
+      if (d->error()) {
+        if (d->failure() == engine::HttpFailure::HttpStatus && d->status() == 400) {
+          if (since.empty()) archive_.Keep(g, {}, live::kFloridaApi, std::nullopt, {{prefix + "end", "1"}});
+          return Outcome::End;
+        }
+        result_.failures.push_back(Failed(g, *d, live::kFloridaApi));
+        return Outcome::Failed;
+      }
+      std::vector<results::Draw> draws;
+      try {
+        draws = live::history::FloridaDraws(d->text(), g);
+        // Only the window's own draws (a service that ignores the dates
+        // answers the same draws for every window).
+        const std::string from = results::IsoDate(w.from), to = results::IsoDate(w.to);
+        std::erase_if(draws, [&](const results::Draw& x) { return *x.date_iso < from || *x.date_iso > to; });
+      } catch (const live::AnswerError& e) {
+        result_.failures.push_back("the history of " + std::string(g.caption) + " at " + d->url() +
+                                   " does not read: " + e.what());
+        return Outcome::Failed;
+      }
+      // A window without a draw of the game is before its history too (and
+      // bounds a walk back on a service that never answers 400).
+      if (draws.empty() && since.empty()) state.emplace_back(prefix + "end", "1");
+      const auto c = archive_.Keep(g, draws, live::kFloridaApi, std::nullopt, since.empty() ? state : archive::Archive::State{});
+      ++read;
+      Count(g, draws.size(), c, ended ? -1 : std::max(0, estimate - read));
+      return draws.empty() ? Outcome::End : Outcome::Read;
+    };
+    const auto before = [&](const live::history::Window& w) {
+      return !since.empty() && results::IsoDate(w.to) < since;
+    };
+    const auto clip = [&](live::history::Window w) {
+      if (!since.empty() && results::IsoDate(w.from) < since) w.from = engine::ParseDate(since);
+      return w;
+    };
+
+    // Today back to what the last complete run covered (all of it the first time).
+    const std::string newest = results::IsoDate(today);
+    std::optional<std::string> bottom = saved_newest;
+    if (!saved_newest || !saved_oldest) {
+      // Nothing covered yet: the first window starts the covered stretch.
+      auto w = clip(live::history::FloridaWindow(today));
+      const auto outcome = window(w, {{prefix + "newest", newest}, {prefix + "oldest", results::IsoDate(w.from)}});
+      if (outcome != Outcome::Read || before(w) || (!since.empty() && results::IsoDate(w.from) <= since)) return;
+      Back(g, engine::AddDays(w.from, -1), prefix, window, before, clip);
+      return;
+    }
+    // At least the window ending today: a draw of today may have come since.
+    for (engine::DateTime end = today;;) {
+      auto w = clip(live::history::FloridaWindow(end));
+      const bool last = results::IsoDate(w.from) <= *bottom;
+      // The stretch covered reaches today once the last of these windows is in.
+      archive::Archive::State state;
+      if (last) state.emplace_back(prefix + "newest", newest);
+      if (window(w, state) != Outcome::Read || before(w) || last) break;
+      end = engine::AddDays(w.from, -1);
+    }
+    if (ended || (!since.empty() && *saved_oldest <= since)) return;
+    Back(g, engine::AddDays(engine::ParseDate(*saved_oldest), -1), prefix, window, before, clip);
+  }
+
+  // Windows from `end` back until the service's history ends (or --since).
+  template <class Window, class Before, class Clip>
+  void Back(const results::Game&, engine::DateTime end, const std::string& prefix, Window& window, Before& before,
+            Clip& clip) {
+    while (true) {
+      auto w = clip(live::history::FloridaWindow(end));
+      if (before(w)) return;
+      const auto outcome = window(w, {{prefix + "oldest", results::IsoDate(w.from)}});
+      if (outcome != Outcome::Read) return;
+      if (!o_.since.empty() && results::IsoDate(w.from) <= o_.since) return;
+      end = engine::AddDays(w.from, -1);
+    }
+  }
+
+  archive::Archive& archive_;
+  const SyncOptions& o_;
+  engine::HttpClient http_;
+  SyncResult result_;
+};
+
+}  // namespace
+
+SyncResult Sync(archive::Archive& archive, const SyncOptions& options) { return Run(archive, options).Go(); }
+
+}  // namespace app

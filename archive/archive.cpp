@@ -1,0 +1,568 @@
+#include "archive/archive.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <map>
+
+#include "archive/sqlite.h"
+
+namespace archive {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+// The schema, one step a version: kMigrations[i] takes a file from version i
+// to i + 1. A step is only ever added, never changed.
+constexpr const char* kMigrations[] = {
+    // 1: draws and their versions, and where a sync stands.
+    R"sql(
+CREATE TABLE draws (
+  id INTEGER PRIMARY KEY,
+  game TEXT NOT NULL,
+  date TEXT NOT NULL,
+  time TEXT NOT NULL DEFAULT '',
+  variant TEXT NOT NULL DEFAULT '',
+  jackpot TEXT,
+  source TEXT NOT NULL,
+  disputed INTEGER NOT NULL DEFAULT 0,
+  version INTEGER,
+  first_seen TEXT NOT NULL,
+  last_seen TEXT NOT NULL,
+  UNIQUE (game, date, time, variant)
+);
+CREATE TABLE versions (
+  id INTEGER PRIMARY KEY,
+  draw INTEGER NOT NULL REFERENCES draws (id),
+  date_text TEXT NOT NULL,
+  numbers TEXT NOT NULL,
+  bonus_name TEXT,
+  bonus TEXT,
+  multiplier_name TEXT,
+  multiplier TEXT,
+  prizes TEXT NOT NULL DEFAULT '[]',
+  source TEXT NOT NULL,
+  first_seen TEXT NOT NULL,
+  last_seen TEXT NOT NULL
+);
+CREATE INDEX versions_of_draw ON versions (draw);
+CREATE TABLE sync_state (
+  name TEXT PRIMARY KEY,
+  value TEXT NOT NULL
+);
+)sql",
+    // 2: saved tickets ("my numbers", archive/tickets.h) and the prizes of
+    // theirs already told.
+    R"sql(
+CREATE TABLE tickets (
+  id INTEGER PRIMARY KEY,
+  game TEXT NOT NULL,
+  numbers TEXT NOT NULL,
+  options TEXT NOT NULL DEFAULT '{}',
+  label TEXT,
+  saved TEXT NOT NULL,
+  from_date TEXT NOT NULL,
+  to_date TEXT,
+  draws INTEGER
+);
+CREATE TABLE ticket_told (
+  ticket INTEGER NOT NULL REFERENCES tickets (id),
+  date TEXT NOT NULL,
+  time TEXT NOT NULL DEFAULT '',
+  told TEXT NOT NULL,
+  PRIMARY KEY (ticket, date, time)
+);
+)sql",
+};
+constexpr int kSteps = static_cast<int>(std::size(kMigrations));
+static_assert(kSteps == kSchemaVersion);
+
+// Whether the file, or the folder its journal goes into, cannot be written.
+bool ReadOnly(const std::string& path) {
+  std::error_code ec;
+  if (!fs::exists(path, ec)) return false;
+  const fs::path dir = fs::absolute(path, ec).parent_path();
+  return ::access(path.c_str(), W_OK) != 0 || ::access(dir.c_str(), W_OK) != 0;
+}
+
+// A reason for people from SQLite's result code.
+std::string Reason(const sql::Error& e, const std::string& path) {
+  if ((e.code() == SQLITE_CANTOPEN || e.code() == SQLITE_READONLY || e.code() == SQLITE_PERM) && ReadOnly(path))
+    return "is read-only (it or its folder cannot be written)";
+  switch (e.code()) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return "is locked by another program (waited " + std::to_string(kBusyTimeoutMs / 1000) + " s)";
+    case SQLITE_FULL: return "cannot be written: the disk is full";
+    case SQLITE_READONLY: return "is read-only (" + std::string(e.what()) + ")";
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return "cannot be written: permission denied";
+    case SQLITE_CANTOPEN: return "cannot be opened (" + std::string(e.what()) + ")";
+    case SQLITE_IOERR: return "cannot be read or written (" + std::string(e.what()) + ")";
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+      return "is damaged (" + std::string(e.what()) + "); it is left as it is: move it aside (mv " + path +
+             " " + path + ".damaged) and the next run starts a new archive";
+    default: return e.what();
+  }
+}
+
+std::string Joined(const std::vector<std::string>& numbers) {
+  std::string s;
+  for (const auto& n : numbers) s += (s.empty() ? "" : " ") + n;
+  return s;
+}
+
+std::vector<std::string> Split(std::string_view s) {
+  std::vector<std::string> out;
+  while (!s.empty()) {
+    const auto space = s.find(' ');
+    if (space != 0) out.emplace_back(s.substr(0, space));
+    if (space == std::string_view::npos) break;
+    s.remove_prefix(space + 1);
+  }
+  return out;
+}
+
+std::optional<std::string> Value(const std::optional<results::Named>& n) {
+  return n ? std::optional<std::string>(n->value) : std::nullopt;
+}
+std::optional<std::string> NameOf(const std::optional<results::Named>& n) {
+  return n ? std::optional<std::string>(n->name) : std::nullopt;
+}
+
+std::optional<results::Named> NamedFrom(const std::optional<std::string>& name, const std::optional<std::string>& value) {
+  if (!value) return std::nullopt;
+  return results::Named{name.value_or(""), *value};
+}
+
+// Two values of one thing disagree only when both are there.
+bool Differ(const std::optional<std::string>& a, const std::optional<std::string>& b) { return a && b && *a != *b; }
+
+std::string PrizesText(const results::Draw& d) {
+  if (d.prizes.empty()) return "[]";
+  return results::ToJson(d)["prizes"].dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::vector<results::PrizeRow> PrizesFrom(const std::string& text) {
+  if (text.empty() || text == "[]") return {};
+  Json wrapped = Json::array();
+  Json draw = Json::object();
+  draw["prizes"] = Json::parse(text, nullptr, false);
+  wrapped.push_back(std::move(draw));
+  auto draws = results::DrawsFromJson(wrapped);
+  return draws.empty() ? std::vector<results::PrizeRow>{} : std::move(draws.front().prizes);
+}
+
+}  // namespace
+
+std::string DefaultPath() {
+  const char* data = std::getenv("XDG_DATA_HOME");
+  fs::path base;
+  if (data && *data == '/') base = data;
+  else if (const char* home = std::getenv("HOME"); home && *home) base = fs::path(home) / ".local/share";
+  else base = ".";
+  return (base / "lottery" / "draws.sqlite3").string();
+}
+
+bool IsIsoDate(std::string_view t) {
+  if (t.size() != 10 || t[4] != '-' || t[7] != '-') return false;
+  for (const std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u})
+    if (t[i] < '0' || t[i] > '9') return false;
+  const auto num = [&](std::size_t at, std::size_t n) {
+    int v = 0;
+    for (std::size_t i = at; i < at + n; ++i) v = v * 10 + (t[i] - '0');
+    return v;
+  };
+  const std::chrono::year_month_day ymd{std::chrono::year(num(0, 4)), std::chrono::month(static_cast<unsigned>(num(5, 2))),
+                                        std::chrono::day(static_cast<unsigned>(num(8, 2)))};
+  return ymd.ok();
+}
+
+std::vector<std::string> TimeKeys(const results::Game& game, std::span<const results::Draw> draws) {
+  std::vector<std::string> keys;
+  std::map<std::string, int> untimed;  // per date: draws without a time so far
+  for (const auto& d : draws) {
+    // A once-a-day game's draw is the day's, whatever time a road names.
+    if (game.draws_a_day() == 1) keys.emplace_back();
+    else if (d.time && !d.time->empty()) keys.push_back(*d.time);
+    else keys.push_back(std::string(1, '#').append(std::to_string(++untimed[d.date_iso.value_or(d.date)])));
+  }
+  return keys;
+}
+
+Archive::Archive(std::string path) : path_(std::move(path)) {
+  std::error_code ec;
+  if (fs::is_directory(path_, ec)) throw Fault("is a folder, not a file");
+  const fs::path dir = fs::path(path_).parent_path();
+  if (!dir.empty() && !fs::is_directory(dir, ec)) {
+    fs::create_directories(dir, ec);
+    if (ec) throw Fault("cannot be created (" + dir.string() + ": " + ec.message() + ")");
+  }
+  try {
+    db_ = std::make_unique<sql::Db>(path_, true);
+    db_->BusyTimeout(kBusyTimeoutMs);
+    // The WAL is left for the next connection to fold in: a run does not wait
+    // on that at its end (the file is whole either way).
+    sqlite3_db_config(db_->handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // Reading the schema first: a file that is not a database says so here,
+    // before anything could be written to it.
+    const std::int64_t version = db_->PragmaInt("user_version");
+    if (version > kSchemaVersion)
+      throw Fault("was written by a newer lottery (schema " + std::to_string(version) + ", this one knows " +
+                  std::to_string(kSchemaVersion) + "); it is left as it is");
+    db_->Exec("PRAGMA journal_mode = WAL");
+    db_->Exec("PRAGMA synchronous = NORMAL");
+    db_->Exec("PRAGMA foreign_keys = ON");
+    // Reads of a long history straight from the file's pages.
+    db_->Exec("PRAGMA mmap_size = 268435456");
+    db_->Exec("PRAGMA cache_size = -16384");
+    if (version < kSchemaVersion) {
+      sql::Transaction t(*db_);
+      // Another process may have migrated it while this one waited.
+      for (std::int64_t v = db_->PragmaInt("user_version"); v < kSchemaVersion; ++v) {
+        db_->Exec(kMigrations[v]);
+        db_->Exec(("PRAGMA user_version = " + std::to_string(v + 1)).c_str());
+      }
+      t.Commit();
+    }
+  } catch (const sql::Error& e) {
+    db_.reset();
+    throw Fault(Reason(e, path_));
+  }
+}
+
+Archive::~Archive() = default;
+
+std::string Archive::Now() const { return now_.empty() ? NowUtc() : now_; }
+
+std::string NowUtc() {
+  const std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
+  return buf;
+}
+
+Counts Archive::Keep(const results::Model& model) {
+  const results::Game* game = results::FindGame(model.screen);
+  if (!game || model.status == results::Status::Loading) return {};
+  std::vector<results::Draw> draws;
+  draws.reserve(model.latest.size() + model.past.size());
+  draws.insert(draws.end(), model.latest.begin(), model.latest.end());
+  draws.insert(draws.end(), model.past.begin(), model.past.end());
+  return Keep(*game, draws, model.source, model.jackpot, {});
+}
+
+Counts Archive::Keep(const results::Game& game, std::span<const results::Draw> draws, std::string_view source,
+                     const std::optional<std::string>& latest_jackpot, const State& state) {
+  try {
+    return KeepDraws(game, draws, source, latest_jackpot, state);
+  } catch (const sql::Error& e) {
+    throw Fault(Reason(e, path_));
+  }
+}
+
+std::optional<std::string> Archive::SyncState(std::string_view name) {
+  try {
+    auto s = db_->Prepare("SELECT value FROM sync_state WHERE name = ?");
+    s.Bind(1, name);
+    if (s.Step()) return s.Text(0);
+    return std::nullopt;
+  } catch (const sql::Error& e) {
+    throw Fault(Reason(e, path_));
+  }
+}
+
+Counts Archive::KeepDraws(const results::Game& game, std::span<const results::Draw> draws, std::string_view source,
+                          const std::optional<std::string>& latest_jackpot, const State& state) {
+  Counts counts;
+  if (draws.empty() && state.empty()) return counts;
+  const std::string now = Now();
+  const std::vector<std::string> keys = TimeKeys(game, draws);
+  sql::Transaction t(*db_);
+  auto find_draw = db_->Prepare("SELECT id FROM draws WHERE game = ? AND date = ? AND time = ? AND variant = ''");
+  auto versions = db_->Prepare("SELECT id, numbers, bonus, multiplier FROM versions WHERE draw = ?");
+  auto add_draw = db_->Prepare(
+      "INSERT INTO draws (game, date, time, jackpot, source, first_seen, last_seen) VALUES (?, ?, ?, ?, ?, ?, ?)");
+  auto add_version = db_->Prepare(
+      "INSERT INTO versions (draw, date_text, numbers, bonus_name, bonus, multiplier_name, multiplier, prizes, "
+      "source, first_seen, last_seen) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+  auto seen_version = db_->Prepare(
+      "UPDATE versions SET last_seen = ?1, "
+      "bonus_name = CASE WHEN bonus IS NULL THEN ?2 ELSE bonus_name END, bonus = coalesce(bonus, ?3), "
+      "multiplier_name = CASE WHEN multiplier IS NULL THEN ?4 ELSE multiplier_name END, "
+      "multiplier = coalesce(multiplier, ?5), "
+      "prizes = CASE WHEN prizes = '[]' THEN ?6 ELSE prizes END WHERE id = ?7");
+  auto seen_draw = db_->Prepare(
+      "UPDATE draws SET last_seen = ?1, jackpot = coalesce(jackpot, ?2), disputed = max(disputed, ?3), version = ?5 "
+      "WHERE id = ?4");
+  auto first_version = db_->Prepare("UPDATE draws SET version = ?1 WHERE id = ?2");
+
+  for (std::size_t i = 0; i < draws.size(); ++i) {
+    const results::Draw& d = draws[i];
+    if (!d.date_iso || d.numbers.empty()) continue;
+    const std::optional<std::string> jackpot = i == 0 ? latest_jackpot : std::nullopt;
+    const std::string numbers = Joined(d.numbers);
+    const std::string prizes = PrizesText(d);
+    const auto bonus = Value(d.bonus), multiplier = Value(d.multiplier);
+
+    find_draw.Reset();
+    find_draw.Bind(1, game.screen).Bind(2, *d.date_iso).Bind(3, keys[i]);
+    std::optional<std::int64_t> draw_id;
+    if (find_draw.Step()) draw_id = find_draw.Int(0);
+    find_draw.Reset();
+
+    const auto insert_version = [&](std::int64_t id) {
+      add_version.Reset();
+      add_version.Bind(1, id).Bind(2, d.date).Bind(3, numbers).Bind(4, NameOf(d.bonus)).Bind(5, bonus);
+      add_version.Bind(6, NameOf(d.multiplier)).Bind(7, multiplier).Bind(8, prizes).Bind(9, source);
+      add_version.Bind(10, now).Bind(11, now);
+      add_version.Step();
+    };
+    if (!draw_id) {
+      add_draw.Reset();
+      add_draw.Bind(1, game.screen).Bind(2, *d.date_iso).Bind(3, keys[i]).Bind(4, jackpot).Bind(5, source);
+      add_draw.Bind(6, now).Bind(7, now);
+      add_draw.Step();
+      const std::int64_t id = db_->LastInsertId();
+      insert_version(id);
+      first_version.Reset();
+      first_version.Bind(1, db_->LastInsertId()).Bind(2, id);
+      first_version.Step();
+      ++counts.added;
+      continue;
+    }
+    std::optional<std::int64_t> same;
+    versions.Reset();
+    versions.Bind(1, *draw_id);
+    while (versions.Step()) {
+      if (versions.Text(1) != numbers || Differ(versions.OptText(2), bonus) || Differ(versions.OptText(3), multiplier))
+        continue;
+      same = versions.Int(0);
+      break;
+    }
+    versions.Reset();
+    std::int64_t version = 0;
+    if (same) {
+      version = *same;
+      seen_version.Reset();
+      seen_version.Bind(1, now).Bind(2, NameOf(d.bonus)).Bind(3, bonus).Bind(4, NameOf(d.multiplier));
+      seen_version.Bind(5, multiplier).Bind(6, prizes).Bind(7, *same);
+      seen_version.Step();
+      ++counts.seen;
+    } else {
+      insert_version(*draw_id);
+      version = db_->LastInsertId();
+      ++counts.disputed;
+    }
+    seen_draw.Reset();
+    seen_draw.Bind(1, now).Bind(2, jackpot).Bind(3, std::int64_t{same ? 0 : 1}).Bind(4, *draw_id).Bind(5, version);
+    seen_draw.Step();
+  }
+  if (!state.empty()) {
+    auto put = db_->Prepare("INSERT OR REPLACE INTO sync_state (name, value) VALUES (?, ?)");
+    for (const auto& [name, value] : state) {
+      put.Reset();
+      put.Bind(1, name).Bind(2, value);
+      put.Step();
+    }
+  }
+  t.Commit();
+  return counts;
+}
+
+namespace {
+
+constexpr const char* kSelectKept =
+    "SELECT d.id, d.game, d.date, d.time, d.variant, d.jackpot, d.source, d.disputed, d.first_seen, d.last_seen, "
+    "v.date_text, v.numbers, v.bonus_name, v.bonus, v.multiplier_name, v.multiplier, v.source, v.first_seen, "
+    "v.last_seen, CASE WHEN ?4 THEN v.prizes ELSE '[]' END "
+    "FROM draws d JOIN versions v ON v.draw = d.id ";
+constexpr const char* kOrderKept =
+    " ORDER BY d.date DESC, CASE d.time WHEN 'evening' THEN 0 WHEN 'midday' THEN 1 ELSE 2 END, d.time, "
+    "d.variant, d.id, v.id = d.version DESC, v.last_seen DESC, v.id DESC";
+
+std::vector<Kept> ReadKept(sql::Statement& s) {
+  std::vector<Kept> out;
+  std::int64_t current = -1;
+  while (s.Step()) {
+    Version v;
+    v.numbers = Split(s.Text(11));
+    v.bonus = NamedFrom(s.OptText(12), s.OptText(13));
+    v.multiplier = NamedFrom(s.OptText(14), s.OptText(15));
+    v.source = s.Text(16);
+    v.first_seen = s.Text(17);
+    v.last_seen = s.Text(18);
+    if (s.Int(0) != current) {
+      current = s.Int(0);
+      Kept& k = out.emplace_back();
+      k.game = s.Text(1);
+      k.time = s.Text(3);
+      k.variant = s.Text(4);
+      k.jackpot = s.OptText(5);
+      k.source = s.Text(6);
+      k.disputed = s.Int(7) != 0;
+      k.first_seen = s.Text(8);
+      k.last_seen = s.Text(9);
+      k.draw.date = s.Text(10);
+      k.draw.date_iso = s.Text(2);
+      if (!k.time.empty() && k.time.front() != '#') k.draw.time = k.time;
+      k.draw.numbers = v.numbers;
+      k.draw.bonus = v.bonus;
+      k.draw.multiplier = v.multiplier;
+      k.draw.prizes = PrizesFrom(s.Text(19));
+    }
+    out.back().versions.push_back(std::move(v));
+  }
+  s.Reset();
+  return out;
+}
+
+}  // namespace
+
+std::vector<Kept> Archive::History(const results::Game& game, const DateRange& range, bool prizes) {
+  try {
+    auto s = db_->Prepare(std::string(kSelectKept) +
+                          "WHERE d.game = ?1 AND d.date >= ?2 AND d.date <= ?3" + kOrderKept);
+    s.Bind(1, game.screen).Bind(2, range.from).Bind(3, range.to.empty() ? std::string("9999") : range.to);
+    s.Bind(4, std::int64_t{prizes ? 1 : 0});
+    return ReadKept(s);
+  } catch (const sql::Error& e) {
+    throw Fault(Reason(e, path_));
+  }
+}
+
+std::vector<Drawn> Archive::Drawings(const results::Game& game, const DateRange& range) {
+  try {
+    auto s = db_->Prepare(
+        "SELECT d.date, v.numbers, v.bonus FROM draws d JOIN versions v ON v.id = d.version "
+        "WHERE d.game = ?1 AND d.date >= ?2 AND d.date <= ?3 AND v.id = d.version"
+        " ORDER BY d.date DESC, CASE d.time WHEN 'evening' THEN 0 WHEN 'midday' THEN 1 ELSE 2 END, d.time, "
+        "d.variant, d.id");
+    s.Bind(1, game.screen).Bind(2, range.from).Bind(3, range.to.empty() ? std::string("9999") : range.to);
+    std::vector<Drawn> out;
+    while (s.Step()) out.push_back({s.Text(0), s.Text(1), s.OptText(2)});
+    return out;
+  } catch (const sql::Error& e) {
+    throw Fault(Reason(e, path_));
+  }
+}
+
+std::vector<Kept> Archive::Disputed() {
+  try {
+    auto s = db_->Prepare(std::string(kSelectKept) + "WHERE d.disputed" + kOrderKept);
+    s.Bind(4, std::int64_t{0});
+    return ReadKept(s);
+  } catch (const sql::Error& e) {
+    throw Fault(Reason(e, path_));
+  }
+}
+
+std::int64_t Archive::Count(const results::Game* game) {
+  try {
+    auto s = db_->Prepare("SELECT count(*) FROM draws WHERE ?1 IS NULL OR game = ?1");
+    if (game) s.Bind(1, game->screen);
+    return s.Step() ? s.Int(0) : 0;
+  } catch (const sql::Error& e) {
+    throw Fault(Reason(e, path_));
+  }
+}
+
+Session::Session(std::optional<std::string> path, std::ostream& err) : path_(std::move(path)), err_(err) {}
+
+Session::~Session() = default;
+
+Archive* Session::Get() {
+  if (!path_ || failed_) return nullptr;
+  if (!archive_) {
+    try {
+      archive_ = std::make_unique<Archive>(*path_);
+    } catch (const Fault& f) {
+      Failed(f);
+      return nullptr;
+    }
+  }
+  return archive_.get();
+}
+
+void Session::Keep(const results::Model& model) {
+  if (!results::FindGame(model.screen)) return;
+  Archive* a = Get();
+  if (!a) return;
+  try {
+    a->Keep(model);
+  } catch (const Fault& f) {
+    Failed(f);
+  }
+}
+
+void Session::Failed(const Fault& fault) {
+  if (!failed_ && path_) err_ << "lottery: archive " << *path_ << ": " << fault.what() << "\n" << std::flush;
+  failed_ = true;
+  archive_.reset();
+}
+
+namespace {
+
+Json NamedJson(const std::optional<results::Named>& n) {
+  if (!n) return nullptr;
+  Json j = Json::object();
+  j["name"] = n->name;
+  j["value"] = n->value;
+  return j;
+}
+
+}  // namespace
+
+Json ToJson(const Kept& k) {
+  Json j = results::ToJson(k.draw);
+  j["jackpot"] = k.jackpot ? Json(*k.jackpot) : Json(nullptr);
+  j["source"] = k.source;
+  j["disputed"] = k.disputed;
+  if (!k.variant.empty()) j["variant"] = k.variant;
+  if (k.disputed) {
+    Json& list = j["versions"] = Json::array();
+    for (const Version& v : k.versions) {
+      Json o = Json::object();
+      Json& numbers = o["numbers"] = Json::array();
+      for (const auto& n : v.numbers) numbers.push_back(n);
+      o["bonus"] = NamedJson(v.bonus);
+      o["multiplier"] = NamedJson(v.multiplier);
+      o["source"] = v.source;
+      o["first_seen"] = v.first_seen;
+      o["last_seen"] = v.last_seen;
+      list.push_back(std::move(o));
+    }
+  }
+  return j;
+}
+
+Json HistoryJson(const results::Game& game, const std::vector<Kept>& draws) {
+  Json j = Json::object();
+  j["schema"] = 1;
+  j["screen"] = game.screen;
+  j["game"] = game.caption;
+  Json& list = j["draws"] = Json::array();
+  for (const Kept& k : draws) list.push_back(ToJson(k));
+  return j;
+}
+
+void WriteHistoryJson(const results::Game& game, const std::vector<Kept>& draws, std::ostream& out) {
+  Json head = HistoryJson(game, {});
+  std::string text = head.dump(-1);
+  text.resize(text.size() - 2);  // "]}"
+  out << text;
+  for (std::size_t i = 0; i < draws.size(); ++i)
+    out << (i ? ",\n  " : "\n  ") << ToJson(draws[i]).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  out << (draws.empty() ? "]}\n" : "\n]}\n");
+}
+
+}  // namespace archive

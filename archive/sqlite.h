@@ -1,0 +1,98 @@
+#pragma once
+// A thin layer over SQLite's C API: a connection, prepared statements with
+// bound parameters (values never go into the SQL text), and errors that keep
+// SQLite's result code so a caller can say what went wrong.
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace archive::sql {
+
+// A failed call: SQLite's primary result code (SQLITE_BUSY, SQLITE_FULL, ...)
+// and its message.
+class Error : public std::runtime_error {
+ public:
+  Error(int code, const std::string& what) : std::runtime_error(what), code_(code) {}
+  int code() const { return code_; }
+
+ private:
+  int code_;
+};
+
+class Statement;
+
+class Db {
+ public:
+  // Opens the file read-write, creating it when `create`. Throws Error.
+  Db(const std::string& path, bool create);
+  ~Db();
+  Db(const Db&) = delete;
+  Db& operator=(const Db&) = delete;
+
+  // Runs SQL text without parameters (schema, pragmas, BEGIN/COMMIT).
+  void Exec(const char* sql);
+  Statement Prepare(std::string_view sql);
+  // The value of a pragma that returns one integer ("user_version").
+  std::int64_t PragmaInt(const char* pragma);
+  std::int64_t LastInsertId() const;
+  void BusyTimeout(int ms);
+
+  sqlite3* handle() const { return db_; }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+// A prepared statement. Bind parameters by position (1-based), then Step()
+// until it returns false; Reset() to run it again.
+class Statement {
+ public:
+  Statement(Db& db, std::string_view sql);
+  ~Statement();
+  Statement(Statement&& other) noexcept;
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  Statement& operator=(Statement&&) = delete;
+
+  Statement& Bind(int index, std::string_view text);
+  Statement& Bind(int index, const std::string& text) { return Bind(index, std::string_view(text)); }
+  Statement& Bind(int index, std::int64_t value);
+  Statement& Bind(int index, const std::optional<std::string>& text);  // null when absent
+  Statement& BindNull(int index);
+
+  // True while there is a row to read.
+  bool Step();
+  // Ready to run again, the bindings cleared.
+  void Reset();
+
+  std::string Text(int column) const;
+  std::optional<std::string> OptText(int column) const;  // absent for NULL
+  std::int64_t Int(int column) const;
+  bool IsNull(int column) const;
+
+ private:
+  sqlite3* db_;
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+// BEGIN IMMEDIATE on construction (so the write lock is taken before any
+// read, and a busy file waits its time-out here), ROLLBACK unless Commit().
+class Transaction {
+ public:
+  explicit Transaction(Db& db);
+  ~Transaction();
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+  void Commit();
+
+ private:
+  Db& db_;
+  bool open_ = true;
+};
+
+}  // namespace archive::sql

@@ -1,0 +1,34 @@
+#pragma once
+// The archive's commands: --history and --stats print what the archive keeps
+// of a game, --sync fills it from the data services.
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "archive/archive.h"
+#include "frontends/options.h"
+#include "live/service.h"
+
+namespace frontends {
+
+// --history SCREEN [--from] [--to] [--json]: 0, or 1 when the archive cannot
+// be read (its one line on stderr).
+int RunHistory(const Options& o, archive::Session& archive, std::ostream& out);
+// --stats SCREEN [--from] [--to] [--json], the same way.
+int RunStats(const Options& o, archive::Session& archive, std::ostream& out);
+
+// --sync [SCREEN...] [--since DATE]: 0 when every page and window was read,
+// 1 otherwise (the reasons on stderr); what was read is kept either way.
+// Progress on stderr: one line updated in place on a terminal, plain lines
+// otherwise.
+int RunSync(const Options& o, archive::Session& archive, const live::Bases& bases, std::ostream& out,
+            std::ostream& err);
+
+// After --check's table: the disputed draws the archive holds of the games
+// checked (`screens`, every game when empty), one line each; nothing when
+// there are none. A dispute that arose at `since` or later (in this check:
+// its roads disagree, a row of the table says so already) is left out.
+void PrintDisputes(const std::vector<std::string>& screens, archive::Session& archive, const std::string& since,
+                   std::ostream& out);
+
+}  // namespace frontends

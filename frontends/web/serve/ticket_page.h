@@ -1,0 +1,44 @@
+#pragma once
+// A ticket checked on a game page: a small GET form (it works with scripts
+// off) and, when it was sent, the ticket against every draw the page shows,
+// the matched balls marked. The ticket lives only in the request: the server
+// neither keeps nor logs it, and the answer is not to be cached.
+#include <map>
+#include <string>
+#include <string_view>
+
+#include <vector>
+
+#include "results/model.h"
+#include "results/ticket.h"
+
+namespace web {
+
+using Query = std::map<std::string, std::string>;
+
+// A query string as sent ("numbers=4+0+7&play=box"), decoded: "+" is a
+// space, %XX a byte; a key given twice keeps its first value.
+Query ParseQuery(std::string_view raw);
+
+// Whether the request asks for a ticket check (it has `numbers`).
+bool AsksTicket(const Query& query);
+
+// The form, filled in from `query` (empty: a blank form), with the options
+// the game's tickets can carry.
+std::string TicketForm(const results::Model& model, const Query& query);
+
+// The ticket of `query` against the model's draws: a card per draw with the
+// matched balls marked and the prize, or the one line that says why the
+// ticket cannot exist.
+std::string TicketSection(const results::Model& model, const Query& query);
+
+// The saved tickets of the model's game, from the archive the screen runs
+// keep their draws in (the `--archive PATH` of `screen_flags`; none with
+// `--no-archive`), checked against the model's draws.
+std::vector<results::TicketReport> SavedTickets(const results::Model& model,
+                                                const std::vector<std::string>& screen_flags);
+// Their section of a game page: a line a ticket, the covered draws with the
+// matched balls marked; "" for none.
+std::string SavedTicketsSection(const std::vector<results::TicketReport>& tickets);
+
+}  // namespace web

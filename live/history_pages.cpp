@@ -1,0 +1,63 @@
+#include "live/history_pages.h"
+
+#include <algorithm>
+
+#include "live/florida_api.h"
+#include "live/json_answer.h"
+#include "live/ny_open_data.h"
+#include "live/service.h"
+
+namespace live::history {
+namespace {
+
+bool EmptyList(std::string_view answer) {
+  const auto first = answer.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos || answer[first] != '[') return false;
+  const auto next = answer.find_first_not_of(" \t\r\n", first + 1);
+  return next != std::string_view::npos && answer[next] == ']';
+}
+
+}  // namespace
+
+std::string NyPageUrl(const std::string& base, const results::Game& game, std::size_t offset,
+                      std::string_view since, std::size_t rows) {
+  std::string url = base + "/resource/" + std::string(game.ny_dataset) + ".json?$order=draw_date%20ASC";
+  if (!since.empty()) url += "&$where=draw_date%3E%3D%27" + std::string(since) + "T00:00:00.000%27";
+  return url + "&$limit=" + std::to_string(rows) + "&$offset=" + std::to_string(offset);
+}
+
+std::vector<results::Draw> NyPage(std::string_view answer, const results::Game& game) {
+  if (EmptyList(answer)) return {};
+  if (!game.new_york()) throw AnswerError("New York's open data has no " + std::string(game.caption));
+  return ny::ParseRows(answer, game);
+}
+
+std::size_t NyRows(std::string_view answer) {
+  if (EmptyList(answer)) return 0;
+  const auto j = ParseAnswer(answer);
+  return j.is_array() ? j.size() : 0;
+}
+
+Window FloridaWindow(const engine::DateTime& end, int days) { return {engine::AddDays(end, -(days - 1)), end}; }
+
+std::string FloridaWindowUrl(const std::string& base, const results::Game& game, const Window& w) {
+  return florida::SearchUrl(base, game.florida_id, w.from, w.to);
+}
+
+std::vector<results::Draw> FloridaDraws(std::string_view answer, const results::Game& game) {
+  if (!game.florida()) throw AnswerError("the Florida service has no " + std::string(game.caption));
+  std::vector<results::Draw> draws;
+  for (auto& r : florida::ParseRecords(answer, &game))
+    if (florida::Belongs(r, game, game.florida_id) && r.draw.numbers.size() == static_cast<std::size_t>(game.numbers) &&
+        r.draw.date_iso)
+      draws.push_back(std::move(r.draw));
+  results::NewestFirst(draws);
+  draws.erase(std::unique(draws.begin(), draws.end(),
+                          [](const results::Draw& a, const results::Draw& b) {
+                            return a.date_iso == b.date_iso && a.time == b.time;
+                          }),
+              draws.end());
+  return draws;
+}
+
+}  // namespace live::history

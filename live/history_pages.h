@@ -1,0 +1,45 @@
+#pragma once
+// The services' whole history, a page or a window at a time, for --sync:
+//   New York's open data   GET /resource/<dataset>.json?$order=draw_date ASC
+//                          &$limit=N&$offset=K (a stable order, so pages
+//                          never skip or repeat a row; an empty page ends it)
+//   Florida's service      GET /drawgamesapp/searchgames?id=ID&startDate=..
+//                          &endDate=.. in windows going back from today; it
+//                          answers HTTP 400 for an endDate past its limit
+//                          (about two years back): the end of its history.
+// The answers are read by the clients' own parsers (ny::ParseRows,
+// florida::ParseRecords).
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/date.h"
+#include "results/games.h"
+#include "results/model.h"
+
+namespace live::history {
+
+inline constexpr std::size_t kNyPageRows = 1000;
+inline constexpr int kFloridaWindowDays = 180;
+
+// A page of a New York data set; `since` (ISO, may be empty) keeps only the
+// draws from that day on.
+std::string NyPageUrl(const std::string& base, const results::Game& game, std::size_t offset,
+                      std::string_view since = {}, std::size_t rows = kNyPageRows);
+// The draws of a page, newest first; none for the empty page past the end.
+// Throws AnswerError when it does not read.
+std::vector<results::Draw> NyPage(std::string_view answer, const results::Game& game);
+// How many rows a page answer holds (the offset moves on by this many).
+std::size_t NyRows(std::string_view answer);
+
+// The window ending `end`, `days` long, both days included.
+struct Window {
+  engine::DateTime from, to;
+};
+Window FloridaWindow(const engine::DateTime& end, int days = kFloridaWindowDays);
+std::string FloridaWindowUrl(const std::string& base, const results::Game& game, const Window& window);
+// The draws of `game` in a window's answer, newest first, one a draw (the
+// prize rows kept). Throws AnswerError when it does not read.
+std::vector<results::Draw> FloridaDraws(std::string_view answer, const results::Game& game);
+
+}  // namespace live::history

@@ -1,0 +1,494 @@
+// The archive of draws: what is kept and read back, disputes, migrations,
+// faults that never block results, and the archive commands of the program.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+
+#include "archive/archive.h"
+#include "archive/stats.h"
+#include "tests/support/screen_run.h"
+#include "tests/support/web_serve.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::RunProgram;
+using Json = nlohmann::ordered_json;
+
+struct TempDir {
+  fs::path path;
+  TempDir() {
+    path = fs::temp_directory_path() / ("lottery-archive-" + std::to_string(::getpid()) + "-" +
+                                        std::to_string(std::random_device{}()));
+    fs::create_directories(path);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+  std::string operator/(const std::string& name) const { return (path / name).string(); }
+};
+
+results::Draw D(const std::string& iso, std::vector<std::string> numbers, std::optional<std::string> time = {},
+                std::optional<std::string> bonus = {}, std::optional<std::string> multiplier = {}) {
+  results::Draw d;
+  d.date = iso;
+  d.date_iso = iso;
+  d.time = std::move(time);
+  d.numbers = std::move(numbers);
+  if (bonus) d.bonus = results::Named{"Power Ball", *bonus};
+  if (multiplier) d.multiplier = results::Named{"Power Play", *multiplier};
+  return d;
+}
+
+results::Model M(const std::string& screen, std::vector<results::Draw> latest, std::vector<results::Draw> past,
+                 const std::string& source = "pages") {
+  results::Model m;
+  m.screen = screen;
+  m.game = std::string(results::FindGame(screen)->caption);
+  m.status = results::Status::Ok;
+  m.source = source;
+  m.latest = std::move(latest);
+  m.past = std::move(past);
+  return m;
+}
+
+std::vector<std::string> Dates(const std::vector<archive::Kept>& kept) {
+  std::vector<std::string> out;
+  for (const auto& k : kept) out.push_back(*k.draw.date_iso + (k.time.empty() ? "" : " " + k.time));
+  return out;
+}
+
+const results::Game& G(const char* screen) { return *results::FindGame(screen); }
+
+TEST(Archive, KeepsEveryDrawOfAModelAndGivesThemBackNewestFirstByRange) {
+  TempDir dir;
+  archive::Archive a(dir / "sub/folder/draws.sqlite3");  // its folders are made
+  results::Model lotto = M("Lotto", {D("2026-12-19", {"3", "15", "20", "22", "43", "46"})},
+                           {D("2026-12-12", {"5", "6", "18", "31", "43", "45"}),
+                            D("2026-12-16", {"4", "20", "37", "42", "45", "47"})});
+  lotto.latest[0].prizes.push_back({"6-of-6", "0", "$2 Million"});
+  lotto.jackpot = "$2 Million";
+  const auto counts = a.Keep(lotto);
+  EXPECT_EQ(counts.added, 3);
+  const auto all = a.History(G("Lotto"));
+  EXPECT_THAT(Dates(all), ::testing::ElementsAre("2026-12-19", "2026-12-16", "2026-12-12"));
+  EXPECT_EQ(all[0].draw.numbers, lotto.latest[0].numbers);
+  ASSERT_EQ(all[0].draw.prizes.size(), 1u);
+  EXPECT_EQ(all[0].draw.prizes[0].prize, "$2 Million");
+  EXPECT_EQ(all[0].jackpot, "$2 Million");
+  EXPECT_EQ(all[1].jackpot, std::nullopt);
+  // Both ends of a range are included.
+  EXPECT_THAT(Dates(a.History(G("Lotto"), {"2026-12-12", "2026-12-16"})),
+              ::testing::ElementsAre("2026-12-16", "2026-12-12"));
+  EXPECT_THAT(Dates(a.History(G("Lotto"), {"2026-12-17", ""})), ::testing::ElementsAre("2026-12-19"));
+  EXPECT_TRUE(a.History(G("Fantasy5")).empty());
+
+  // Read again: nothing added, when it was seen moves on.
+  a.SetClock("2030-01-01T00:00:00Z");
+  const auto again = a.Keep(lotto);
+  EXPECT_EQ(again.added, 0);
+  EXPECT_EQ(again.seen, 3);
+  const auto after = a.History(G("Lotto"));
+  EXPECT_EQ(after[0].last_seen, "2030-01-01T00:00:00Z");
+  EXPECT_NE(after[0].first_seen, after[0].last_seen);
+  EXPECT_EQ(a.Count(), 3);
+}
+
+TEST(Archive, TwoDrawsOfADayAreKeptApartByTimeOrByTheirOrderInTheSource) {
+  TempDir dir;
+  archive::Archive a(dir / "a.sqlite3");
+  // Timed (Pick): evening before midday, newest first.
+  a.Keep(M("Pick3", {D("2026-12-22", {"4", "0", "7"}, "evening"), D("2026-12-22", {"9", "1", "5"}, "midday")},
+           {D("2026-12-21", {"0", "1", "2"}, "midday"), D("2026-12-21", {"7", "0", "7"}, "evening")}));
+  EXPECT_THAT(Dates(a.History(G("Pick3"))),
+              ::testing::ElementsAre("2026-12-22 evening", "2026-12-22 midday", "2026-12-21 evening",
+                                     "2026-12-21 midday"));
+  // No time of day given: the source's order keeps them apart, not a dispute.
+  const auto counts = a.Keep(M("Fantasy5", {D("2026-12-22", {"1", "2", "3", "4", "5"})},
+                               {D("2026-12-22", {"6", "7", "8", "9", "10"})}));
+  EXPECT_EQ(counts.added, 2);
+  const auto f5 = a.History(G("Fantasy5"));
+  EXPECT_THAT(Dates(f5), ::testing::ElementsAre("2026-12-22 #1", "2026-12-22 #2"));
+  EXPECT_FALSE(f5[0].disputed || f5[1].disputed);
+  EXPECT_FALSE(f5[0].draw.time.has_value());
+  // A once-a-day game's draw is one draw whichever road names a time for it.
+  a.Keep(M("Lotto", {D("2026-12-19", {"1", "2", "3", "4", "5", "6"})}, {}));
+  a.Keep(M("Lotto", {D("2026-12-19", {"1", "2", "3", "4", "5", "6"}, "evening")}, {}, "florida-api"));
+  EXPECT_EQ(a.History(G("Lotto")).size(), 1u);
+}
+
+struct DisputeCase {
+  const char* name;
+  results::Draw second;
+  bool disputed;
+};
+
+TEST(Archive, ADrawReadWithOtherNumbersKeepsBothVersionsAndIsDisputed) {
+  const results::Draw first = D("2026-12-21", {"24", "25", "58", "60", "66"}, {}, "26", "4X");
+  const DisputeCase cases[] = {
+      {"same draw", first, false},
+      {"no multiplier on the other road", D("2026-12-21", {"24", "25", "58", "60", "66"}, {}, "26"), false},
+      {"no extras at all", D("2026-12-21", {"24", "25", "58", "60", "66"}), false},
+      {"other numbers", D("2026-12-21", {"24", "25", "58", "60", "67"}, {}, "26", "4X"), true},
+      {"numbers in another order", D("2026-12-21", {"25", "24", "58", "60", "66"}, {}, "26", "4X"), true},
+      {"other extra ball", D("2026-12-21", {"24", "25", "58", "60", "66"}, {}, "25", "4X"), true},
+      {"other multiplier", D("2026-12-21", {"24", "25", "58", "60", "66"}, {}, "26", "2X"), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    archive::Archive a(dir / "a.sqlite3");
+    a.SetClock("2026-12-22T00:00:00Z");
+    a.Keep(M("PowerBall", {first}, {}));
+    a.SetClock("2026-12-23T00:00:00Z");
+    a.Keep(M("PowerBall", {c.second}, {}, "ny-open-data"));
+    const auto kept = a.History(G("PowerBall"));
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].disputed, c.disputed);
+    EXPECT_EQ(kept[0].source, "pages");  // the road that first read it
+    EXPECT_EQ(kept[0].versions.size(), c.disputed ? 2u : 1u);
+    if (c.disputed) {
+      // --check names it, after its table.
+      const auto check = RunProgram({"--sample", "--check", "PowerBall", "--archive", dir / "a.sqlite3"});
+      EXPECT_THAT(check.out, ::testing::HasSubstr("1 draw of the archive came back with other numbers"));
+      EXPECT_THAT(check.out, ::testing::HasSubstr("Powerball  Mon, Dec 21, 2026: "));
+      // The version seen last is the draw's; the first is kept beside it.
+      EXPECT_EQ(kept[0].draw.numbers, c.second.numbers);
+      EXPECT_EQ(kept[0].versions[1].numbers, first.numbers);
+      EXPECT_EQ(kept[0].versions[0].source, "ny-open-data");
+      const Json j = archive::ToJson(kept[0]);
+      EXPECT_EQ(j["versions"].size(), 2u);
+      EXPECT_EQ(a.Disputed().size(), 1u);
+    } else {
+      EXPECT_EQ(kept[0].draw.multiplier->value, "4X");  // a value one road lacked stays
+      EXPECT_FALSE(archive::ToJson(kept[0]).contains("versions"));
+    }
+  }
+}
+
+int UserVersion(const std::string& path) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* s = nullptr;
+  sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &s, nullptr);
+  const int v = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int(s, 0) : -1;
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+  return v;
+}
+
+void Sql(const std::string& path, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+std::string Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(Archive, OlderFilesAreMigratedAndANewerOneIsLeftAlone) {
+  TempDir dir;
+  {
+    const std::string empty = dir / "empty.sqlite3";
+    std::ofstream{empty};  // zero bytes: an SQLite file of version 0
+    archive::Archive a(empty);
+    EXPECT_EQ(a.Keep(M("Lotto", {D("2026-12-19", {"1", "2", "3", "4", "5", "6"})}, {})).added, 1);
+  }
+  EXPECT_EQ(UserVersion(dir / "empty.sqlite3"), archive::kSchemaVersion);
+
+  // A hand-made file of version 0 holding a table of someone else's: kept.
+  const std::string older = dir / "older.sqlite3";
+  Sql(older, "CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('mine');");
+  { archive::Archive a(older); }
+  EXPECT_EQ(UserVersion(older), archive::kSchemaVersion);
+  Sql(older, "SELECT text FROM notes");
+
+  const std::string newer = dir / "newer.sqlite3";
+  Sql(newer, "CREATE TABLE future (x); PRAGMA user_version = 99;");
+  const std::string before = Bytes(newer);
+  EXPECT_THROW(
+      {
+        try {
+          archive::Archive a(newer);
+        } catch (const archive::Fault& f) {
+          EXPECT_THAT(f.what(), ::testing::HasSubstr("newer"));
+          throw;
+        }
+      },
+      archive::Fault);
+  EXPECT_EQ(Bytes(newer), before);
+}
+
+TEST(Archive, TwoProcessesWritingAtOnceLoseNothing) {
+  TempDir dir;
+  const std::string path = dir / "a.sqlite3";
+  { archive::Archive a(path); }
+  constexpr int kProcesses = 4, kRuns = 25;
+  std::vector<pid_t> children;
+  for (int p = 0; p < kProcesses; ++p) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      int failures = 0;
+      try {
+        archive::Archive a(path);
+        for (int r = 0; r < kRuns; ++r) {
+          // Each run its own days: process p, run r -> a day of its own.
+          const int day = p * kRuns + r;
+          char iso[16];
+          std::snprintf(iso, sizeof iso, "2020-%02d-%02d", 1 + day / 28, 1 + day % 28);
+          a.Keep(M("Pick2", {D(iso, {"1", "2"}, "evening"), D(iso, {"3", "4"}, "midday")}, {}));
+        }
+      } catch (...) {
+        failures = 1;
+      }
+      ::_exit(failures);
+    }
+    children.push_back(pid);
+  }
+  for (const pid_t pid : children) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  archive::Archive a(path);
+  EXPECT_EQ(a.Count(&G("Pick2")), 2 * kProcesses * kRuns);
+}
+
+TEST(Archive, StatsCountLikeACountDoneByHand) {
+  TempDir dir;
+  archive::Archive a(dir / "a.sqlite3");
+  std::mt19937 random(7);
+  std::vector<results::Draw> draws;  // newest first
+  for (int day = 28; day >= 1; --day) {
+    std::vector<std::string> numbers;
+    std::vector<int> pool(69);
+    std::iota(pool.begin(), pool.end(), 1);
+    std::shuffle(pool.begin(), pool.end(), random);
+    for (int i = 0; i < 5; ++i) numbers.push_back(std::to_string(pool[static_cast<std::size_t>(i)]));
+    char iso[16];
+    std::snprintf(iso, sizeof iso, "2026-02-%02d", day);
+    draws.push_back(D(iso, numbers, {}, std::to_string(1 + random() % 26)));
+  }
+  draws.push_back(D("2026-01-31", {"1", "2", "3", "4", "70"}, {}, "30"));  // out of today's range
+  a.Keep(G("PowerBall"), draws, "ny-open-data");
+
+  const archive::DateRange range{"2026-01-31", "2026-02-20"};
+  const auto stats = archive::Count(G("PowerBall"), a.Drawings(G("PowerBall"), range), range);
+  std::map<int, int> count, since, extra;
+  int seen = 0;
+  for (const auto& d : draws) {
+    if (*d.date_iso < range.from || *d.date_iso > range.to) continue;
+    for (const auto& n : d.numbers) {
+      ++count[std::stoi(n)];
+      since.try_emplace(std::stoi(n), seen);
+    }
+    ++extra[std::stoi(d.bonus->value)];
+    ++seen;
+  }
+  EXPECT_EQ(stats.draws, seen);
+  ASSERT_EQ(stats.numbers.size(), 70u);  // 1..69, and 70 that came up
+  for (const auto& c : stats.numbers) {
+    EXPECT_EQ(c.count, count[c.number]) << c.number;
+    if (c.count) {
+      EXPECT_EQ(c.draws_since, since[c.number]) << c.number;
+    } else {
+      EXPECT_FALSE(c.last_date.has_value());
+    }
+  }
+  EXPECT_EQ(stats.numbers.back().number, 70);
+  EXPECT_EQ(stats.extra.size(), 27u);
+  for (const auto& c : stats.extra) EXPECT_EQ(c.count, extra[c.number]) << c.number;
+  const Json j = archive::StatsJson(G("PowerBall"), stats);
+  EXPECT_EQ(j["from"], "2026-01-31");
+  EXPECT_EQ(j["draws"], seen);
+  EXPECT_THAT(j["note"].get<std::string>(), ::testing::HasSubstr("do not predict"));
+  for (const int n : stats.most) EXPECT_EQ(count[n], std::max_element(count.begin(), count.end(), [](auto& x, auto& y) {
+                                                        return x.second < y.second;
+                                                      })->second);
+}
+
+// The program, whole.
+
+std::vector<std::string> With(std::vector<std::string> args, const std::string& archive_path) {
+  args.insert(args.end(), {"--archive", archive_path});
+  return args;
+}
+
+TEST(ArchiveProgram, ScreensOpenedOnEitherRoadAreKeptAndComeBackAsHistory) {
+  TempDir dir;
+  const std::string path = dir / "draws.sqlite3";
+  for (const char* source : {"pages", "live"})
+    for (const char* screen : {"Lotto", "Pick3", "PowerBall"}) {
+      const auto run = RunProgram(With({"--sample", "--source", source, screen}, path));
+      EXPECT_EQ(run.status, 0) << screen << " " << source << run.err;
+      EXPECT_EQ(run.err, "");
+    }
+  for (const char* screen : {"Lotto", "Pick3", "PowerBall"}) {
+    SCOPED_TRACE(screen);
+    const auto run = RunProgram(With({"--history", screen, "--json"}, path));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Json j = Json::parse(run.out);
+    EXPECT_EQ(j["schema"], 1);
+    EXPECT_EQ(j["screen"], screen);
+    ASSERT_GE(j["draws"].size(), 10u);
+    for (std::size_t i = 1; i < j["draws"].size(); ++i)
+      EXPECT_GE(j["draws"][i - 1]["date_iso"].get<std::string>(), j["draws"][i]["date_iso"].get<std::string>());
+    for (const auto& d : j["draws"]) {
+      EXPECT_TRUE(d["numbers"].is_array());
+      EXPECT_TRUE(d.contains("source") && d.contains("disputed") && d.contains("prizes"));
+    }
+    const std::string newest = j["draws"][0]["date_iso"];
+    const auto one_day = RunProgram(With({"--history", screen, "--from", newest, "--to", newest, "--json"}, path));
+    EXPECT_GE(Json::parse(one_day.out)["draws"].size(), 1u);
+    const auto text = RunProgram(With({"--history", screen}, path));
+    EXPECT_THAT(text.out, ::testing::HasSubstr("newest first"));
+    const auto stats = RunProgram(With({"--stats", screen, "--json"}, path));
+    ASSERT_EQ(stats.status, 0) << stats.err;
+    EXPECT_EQ(Json::parse(stats.out)["draws"], j["draws"].size());
+  }
+  // --no-archive keeps nothing.
+  const std::string none = dir / "none.sqlite3";
+  RunProgram(With({"--sample", "Lotto", "--no-archive"}, none));
+  EXPECT_FALSE(fs::exists(none));
+}
+
+TEST(ArchiveProgram, ServesRunsAreKept) {
+  TempDir dir;
+  const std::string path = dir / "draws.sqlite3";
+  {
+    testing_support::ServeProcess serve(With({"--sample"}, path));
+    ASSERT_FALSE(serve.base().empty());
+    std::string cmd = "curl -s -o /dev/null --max-time 30 " + serve.base() + "/api/results/Lotto";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    {
+      archive::Archive a(path);
+      EXPECT_GE(a.Count(&G("Lotto")), 10);
+    }
+    // The archive's pages, as a browser draws them: the history's rows and
+    // the chart's bars, with no script.
+    if (testing_support::BrowserPath()) {
+      const std::string history = testing_support::DumpDom(serve.base() + "/Lotto/history?from=2026-12-01");
+      EXPECT_THAT(history, ::testing::HasSubstr("Sat, Dec 19, 2026"));
+      EXPECT_THAT(history, ::testing::HasSubstr("draws kept"));
+      const std::string stats = testing_support::DumpDom(serve.base() + "/Lotto/stats");
+      EXPECT_THAT(stats, ::testing::HasSubstr("<svg"));
+      std::size_t bars = 0;
+      for (std::size_t at = stats.find("<rect"); at != std::string::npos; at = stats.find("<rect", at + 1)) ++bars;
+      EXPECT_EQ(bars, 53u);  // one a number of 1..53
+      EXPECT_THAT(stats, ::testing::HasSubstr("do not predict"));
+      const std::string png = (fs::temp_directory_path() / "lottery-web-screenshots").string();
+      fs::create_directories(png);
+      EXPECT_TRUE(testing_support::Screenshot(serve.base() + "/Lotto/stats", png + "/lotto-stats.png"));
+    }
+  }
+}
+
+// A fault: what to make of the archive, and what the line must say.
+struct FaultCase {
+  const char* name;
+  std::function<std::string(const TempDir&)> make;  // the --archive path
+  const char* says;
+};
+
+TEST(ArchiveProgram, AFaultyArchiveIsOneLineOnStderrAndTheResultsAsWithout) {
+  const auto without = RunProgram({"--sample", "Lotto", "--no-archive"});
+  ASSERT_EQ(without.status, 0);
+  const bool root = ::geteuid() == 0;
+  const FaultCase cases[] = {
+      {"a path that cannot be created",
+       [](const TempDir& d) {
+         std::ofstream{d / "file"} << "x";
+         return d / "file/draws.sqlite3";
+       },
+       "cannot be created"},
+      {"a folder", [](const TempDir& d) { fs::create_directories(d / "folder"); return d / "folder"; }, "folder"},
+      {"damaged",
+       [](const TempDir& d) {
+         std::ofstream{d / "bad.sqlite3", std::ios::binary} << std::string(8192, '\x5a') << "garbage";
+         return d / "bad.sqlite3";
+       },
+       "is damaged"},
+      {"read-only",
+       [root](const TempDir& d) {
+         const std::string p = d / "ro.sqlite3";
+         { archive::Archive a(p); }
+         fs::remove(p + "-wal"), fs::remove(p + "-shm");
+         // root writes any file: an immutable one it cannot.
+         if (root) std::system(("chattr +i '" + p + "' '" + d.path.string() + "' 2>/dev/null").c_str());
+         else fs::permissions(p, fs::perms::owner_read), fs::permissions(d.path, fs::perms::owner_read | fs::perms::owner_exec);
+         return p;
+       },
+       "is read-only"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = c.make(dir);
+    const std::string before = fs::is_regular_file(path) ? Bytes(path) : "";
+    const auto run = RunProgram(With({"--sample", "Lotto"}, path));
+    if (std::string(c.name) == "read-only") {
+      std::system(("chattr -i '" + path + "' '" + dir.path.string() + "' 2>/dev/null").c_str());
+      fs::permissions(dir.path, fs::perms::owner_all);
+    }
+    EXPECT_EQ(run.status, without.status);
+    EXPECT_EQ(run.out, without.out);
+    EXPECT_THAT(run.err, ::testing::StartsWith("lottery: archive " + path + ": "));
+    EXPECT_THAT(run.err, ::testing::HasSubstr(c.says));
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    if (!before.empty()) {
+      EXPECT_EQ(Bytes(path), before);
+    }
+    if (std::string(c.name) == "damaged") {
+      EXPECT_THAT(run.err, ::testing::HasSubstr("mv " + path));
+    }
+  }
+}
+
+TEST(ArchiveProgram, ALockedArchiveWaitsTwoSecondsThenTheResultsComeWithout) {
+  TempDir dir;
+  const std::string path = dir / "draws.sqlite3";
+  { archive::Archive a(path); }
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  const auto run = RunProgram(With({"--sample", "Lotto", "--json"}, path));
+  sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(holder);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(Json::parse(run.out)["results"]["status"], "ok");
+  EXPECT_EQ(run.err, "lottery: archive " + path + ": is locked by another program (waited 2 s)\n");
+}
+
+TEST(ArchiveProgram, BadArchiveUsageIsRefused) {
+  const std::pair<std::vector<std::string>, const char*> cases[] = {
+      {{"--history", "nosuchgame"}, "no game named"},
+      {{"--history", "lotto", "--from", "2026-13-01"}, "YYYY-MM-DD"},
+      {{"--stats", "lotto", "--from", "2026-02-30"}, "YYYY-MM-DD"},
+      {{"--history", "lotto", "--from", "2026-02-02", "--to", "2026-02-01"}, "after"},
+      {{"--history", "lotto", "--no-archive"}, "--no-archive cannot be used with --history"},
+      {{"--history", "lotto", "--stats", "lotto"}, "cannot be used with --history"},
+      {{"lotto", "--from", "2026-01-01"}, "--from needs --history or --stats"},
+      {{"--sync", "--json"}, "--json cannot be used with --sync"},
+      {{"--sync", "--since", "yesterday"}, "YYYY-MM-DD"},
+  };
+  for (const auto& [args, says] : cases) {
+    const auto run = RunProgram(args);
+    EXPECT_EQ(run.status, 2) << args[0] << " " << args[1];
+    EXPECT_THAT(run.err, ::testing::HasSubstr(says));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+// Saved tickets through the real program: kept in the archive, checked by
+// every run of their game (headless text, the terminal), and each prize told
+// once by --tickets --new.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "tests/support/screen_run.h"
+#include "tests/support/tmux.h"
+
+namespace {
+
+using testing_support::RunProgram;
+using ::testing::HasSubstr;
+
+std::string ArchivePath(const std::string& name) {
+  const auto dir = std::filesystem::temp_directory_path() / ("lottery-tickets-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / name).string();
+  std::filesystem::remove(path);
+  return path;
+}
+
+TEST(SavedTickets, CheckedByEachRunOfTheirGameAndEachPrizeToldOnce) {
+  const std::string file = ArchivePath("told.sqlite3");
+  const std::vector<std::string> archive = {"--archive", file};
+  auto run = [&](std::vector<std::string> args) {
+    args.insert(args.end(), archive.begin(), archive.end());
+    return RunProgram(args);
+  };
+  const auto saved = run({"--save-ticket", "3 15 20 22 1 2", "lotto", "--multiplier", "3", "--from", "2026-12-01"});
+  ASSERT_EQ(saved.status, 0) << saved.err;
+  EXPECT_EQ(saved.out, "Saved ticket 1: Florida Lotto 3 15 20 22 1 2 (3X), from Tue, Dec 1, 2026\n");
+
+  // The screen's run tells the prize under the screen...
+  const auto screen = run({"--sample", "--source", "pages", "--screen", "Lotto"});
+  ASSERT_EQ(screen.status, 0) << screen.err;
+  EXPECT_THAT(screen.out, HasSubstr("\nMy numbers 3 15 20 22 1 2: 4 of 6 on Sat, Dec 19, 2026: $150\n"));
+  // ...so it is not new any more; the JSON of a screen stays the contract's.
+  EXPECT_EQ(run({"--sample", "--tickets", "--new"}).out, "");
+  const auto json = nlohmann::json::parse(run({"--sample", "--source", "pages", "--screen", "Lotto", "--json"}).out);
+  EXPECT_FALSE(json.contains("tickets"));
+
+  // A ticket no run has told: --new tells it once, then stays silent.
+  ASSERT_EQ(run({"--save-ticket", "2 11 17 29 1", "fantasy5", "--label", "office", "--from", "2026-12-20"}).status,
+            0);
+  const auto fresh = run({"--sample", "--source", "pages", "--tickets", "--new"});
+  EXPECT_EQ(fresh.status, 0) << fresh.err;
+  EXPECT_EQ(fresh.out, "My numbers (office) 2 11 17 29 1: 4 of 5 on Tue, Dec 22, 2026: $742.50\n");
+  EXPECT_EQ(run({"--sample", "--source", "pages", "--tickets", "--new"}).out, "");
+
+  const auto list = run({"--sample", "--source", "pages", "--tickets", "--json"});
+  ASSERT_EQ(list.status, 0) << list.err;
+  const auto tickets = nlohmann::json::parse(list.out)["tickets"];
+  ASSERT_EQ(tickets.size(), 2u);
+  EXPECT_EQ(tickets[0]["checked"][0]["tier"], "4-of-6");
+  EXPECT_EQ(tickets[0]["checked"][0]["amount"], 150);
+  EXPECT_EQ(tickets[1]["label"], "office");
+
+  EXPECT_EQ(run({"--forget-ticket", "2"}).status, 0);
+  const auto again = run({"--forget-ticket", "2"});
+  EXPECT_EQ(again.status, 2);
+  EXPECT_THAT(again.err, HasSubstr("no saved ticket 2"));
+  // A ticket that cannot exist is not kept.
+  EXPECT_EQ(run({"--save-ticket", "1 2 3 4 5 99", "lotto"}).status, 2);
+  EXPECT_EQ(RunProgram({"--save-ticket", "1 2 3 4 5 6", "lotto", "--no-archive"}).status, 1);
+}
+
+TEST(SavedTickets, TheTerminalShowsTheLineAndMarksTheMatchedNumbers) {
+  if (!testing_support::Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
+  const std::string file = ArchivePath("terminal.sqlite3");
+  ASSERT_EQ(RunProgram({"--save-ticket", "3 15 20 22 1 2", "lotto", "--from", "2026-12-19", "--draws", "1",
+                        "--archive", file})
+                .status,
+            0);
+  const std::string prefs = ArchivePath("prefs.json");
+  std::ofstream(prefs).close();
+  testing_support::Tmux tmux;
+  ASSERT_TRUE(tmux.Start("LC_CTYPE=C.UTF-8 exec " + testing_support::ShellQuote(LOTTERY_BINARY) +
+                         " --sample --source pages --prefs " + testing_support::ShellQuote(prefs) + " --archive " +
+                         testing_support::ShellQuote(file) + " Lotto 2>/dev/null"));
+  const auto shows = [&](const std::string& text) {
+    return testing_support::Eventually([&] { return tmux.Screen().find(text) != std::string::npos; });
+  };
+  if (shows("Before you start")) tmux.Keys("Enter");
+  ASSERT_TRUE(shows("Past draws")) << tmux.Screen();
+  tmux.Keys("End");
+  ASSERT_TRUE(shows("My numbers 3 15 20 22 1 2: 4 of 6 on")) << tmux.Screen();
+  EXPECT_THAT(tmux.Screen(), HasSubstr("$50 × the ticket's")) << tmux.Screen();
+  tmux.Keys("q");
+}
+
+}  // namespace

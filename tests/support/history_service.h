@@ -1,0 +1,53 @@
+#pragma once
+// A loopback copy of the data services' whole history, for --sync: New
+// York's Mega Millions data set (a draw every Tuesday and Friday from
+// 2002-05-17 to the day before `today`, in the data set's row shape, paged by
+// $order/$limit/$offset and filtered by $where draw_date>=) and Florida's Pick
+// 3 search (a midday and an evening draw every day for the service's two
+// years, windows by startDate/endDate, HTTP 400 for an endDate older than
+// that). Numbers are generated from a fixed seed; every answer can be held a
+// while, so that a sync can be stopped half-way.
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "tests/support/loopback_site.h"
+
+namespace testing_support {
+
+struct HistoryDraw {
+  std::string iso;   // yyyy-mm-dd
+  std::string time;  // "" or "midday"/"evening"
+};
+
+class HistoryService {
+ public:
+  // Pick 3 goes back `pick_days` from the day before `today` (the Florida
+  // service's limit); Mega Millions to its first draw.
+  explicit HistoryService(std::chrono::sys_days today, int pick_days = 730);
+  // Serves both services on `site` (their own paths only).
+  void Mount(LoopbackSite& site);
+  void set_delay_ms(int ms) { delay_ms_ = ms; }
+  // Compressed answers (as a real service gives them) instead of plain ones
+  // (the default: the server's compression costs more than the rest of a
+  // sync, on either side of a benchmark).
+  void set_compressed(bool on) { compressed_ = on; }
+
+  // Every draw the services hold: Mega Millions, then Pick 3.
+  const std::vector<HistoryDraw>& mega_millions() const { return mm_keys_; }
+  const std::vector<HistoryDraw>& pick3() const { return pick_keys_; }
+
+ private:
+  std::vector<std::string> mm_rows_;      // JSON objects, oldest first
+  std::vector<HistoryDraw> mm_keys_;
+  std::vector<std::pair<std::chrono::sys_days, std::string>> pick_records_;  // newest first
+  std::vector<HistoryDraw> pick_keys_;
+  std::chrono::sys_days oldest_pick_{};
+  std::atomic<int> delay_ms_{0};
+  std::atomic<bool> compressed_{false};
+  // The server compresses only the types it knows as text.
+  const char* type() const { return compressed_ ? "application/json" : "application/octet-stream"; }
+};
+
+}  // namespace testing_support

@@ -1,0 +1,159 @@
+// --sync against a loopback copy of the services' whole history: every draw
+// kept, a second sync adds none, and a sync killed at random moments leaves a
+// sound file with every committed draw, which the next sync completes.
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <set>
+#include <thread>
+
+#include "tests/support/history_service.h"
+#include "tests/support/screen_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::RunProgram;
+
+std::chrono::sys_days Today() { return std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()); }
+
+struct Fixture {
+  testing_support::LoopbackSite site;
+  testing_support::HistoryService service{Today()};
+  fs::path dir;
+  std::string path;
+  Fixture() {
+    service.Mount(site);
+    dir = fs::temp_directory_path() / ("lottery-sync-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    path = (dir / "draws.sqlite3").string();
+  }
+  ~Fixture() { fs::remove_all(dir); }
+  std::vector<std::string> Args(std::vector<std::string> extra = {}) const {
+    std::vector<std::string> a = {"--sync", "MegaMillionsResults", "Pick3", "--archive", path,
+                                  "--ny-data-base", site.base(), "--florida-api-base", site.base()};
+    a.insert(a.end(), extra.begin(), extra.end());
+    return a;
+  }
+};
+
+// game|date|time of every kept draw; "integrity" failing is a key of its own.
+std::set<std::string> Kept(const std::string& path, bool* sound = nullptr) {
+  std::set<std::string> keys;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3_close(db);
+    return keys;
+  }
+  sqlite3_stmt* s = nullptr;
+  if (sound) {
+    sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr);
+    *sound = sqlite3_step(s) == SQLITE_ROW && std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))) == "ok";
+    sqlite3_finalize(s);
+  }
+  if (sqlite3_prepare_v2(db, "SELECT game || '|' || date || '|' || time FROM draws", -1, &s, nullptr) == SQLITE_OK)
+    while (sqlite3_step(s) == SQLITE_ROW) keys.insert(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+  return keys;
+}
+
+std::set<std::string> Expected(const testing_support::HistoryService& service) {
+  std::set<std::string> keys;
+  for (const auto& d : service.mega_millions()) keys.insert("MegaMillionsResults|" + d.iso + "|");
+  for (const auto& d : service.pick3()) keys.insert("Pick3|" + d.iso + "|" + d.time);
+  return keys;
+}
+
+TEST(Sync, FillsTheArchiveWithTheWholeHistoryAndASecondSyncAddsNothing) {
+  Fixture f;
+  const auto first = RunProgram(f.Args());
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(Kept(f.path), Expected(f.service));
+  EXPECT_GT(f.service.mega_millions().size(), 2400u);  // pages of a thousand rows: three of them
+  // Not a terminal: plain progress lines, one a page or window.
+  EXPECT_THAT(first.err, ::testing::HasSubstr("lottery: sync: Mega Millions: "));
+  EXPECT_EQ(first.err.find('\r'), std::string::npos);
+  const auto second = RunProgram(f.Args());
+  ASSERT_EQ(second.status, 0) << second.err;
+  EXPECT_THAT(second.out, ::testing::HasSubstr(": 0 new"));
+  EXPECT_EQ(Kept(f.path), Expected(f.service));
+  // The draws come back as history, in the model's shape.
+  const auto history = RunProgram({"--history", "Mega Millions", "--archive", f.path, "--json", "--from", "2025-04-01",
+                                   "--to", "2025-04-11"});
+  const auto j = nlohmann::json::parse(history.out);
+  ASSERT_EQ(j["draws"].size(), 4u);  // Tue 1st, Fri 4th, Tue 8th, Fri 11th, newest first
+  EXPECT_EQ(j["draws"][0]["date_iso"], "2025-04-11");
+  EXPECT_EQ(j["draws"][0]["source"], "ny-open-data");
+  EXPECT_TRUE(j["draws"][2]["multiplier"].is_object());  // the Megaplier up to 2025-04-04
+  EXPECT_TRUE(j["draws"][1]["multiplier"].is_null());
+}
+
+TEST(Sync, SinceReadsOnlyThoseDays) {
+  Fixture f;
+  const std::string since = testing_support::HistoryService(Today()).pick3()[40].iso;  // 20 days back
+  const auto run = RunProgram(f.Args({"--since", since}));
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (const auto& key : Kept(f.path)) EXPECT_GE(key.substr(key.find('|') + 1, 10), since) << key;
+  EXPECT_GE(Kept(f.path).size(), 40u);
+}
+
+TEST(Sync, AFailingServiceIsExitOneAndWhatWasReadIsKept) {
+  Fixture f;
+  auto args = f.Args();
+  args[6] = "http://127.0.0.1:9";  // --ny-data-base: nothing there (a port ignored by every test)
+  const auto run = RunProgram(args);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_THAT(run.err, ::testing::HasSubstr("lottery: sync: the history of Mega Millions"));
+  EXPECT_EQ(Kept(f.path).size(), f.service.pick3().size());
+}
+
+pid_t Start(const std::vector<std::string>& args) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int null = ::open("/dev/null", O_RDWR);
+    ::dup2(null, 0), ::dup2(null, 1), ::dup2(null, 2);
+    std::vector<char*> argv{const_cast<char*>(LOTTERY_BINARY)};
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(LOTTERY_BINARY, argv.data());
+    ::_exit(127);
+  }
+  return pid;
+}
+
+TEST(Sync, KilledAtRandomMomentsItLosesNothingCommittedAndTheNextSyncCompletesIt) {
+  Fixture f;
+  f.service.set_delay_ms(15);  // so that a kill lands between pages as well as inside them
+  std::mt19937 random(42);
+  std::set<std::string> before;
+  for (int kill = 0; kill < 25; ++kill) {
+    const pid_t pid = Start(f.Args());
+    std::this_thread::sleep_for(std::chrono::milliseconds(5 + random() % 120));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    bool sound = false;
+    const auto now = Kept(f.path, &sound);
+    if (!fs::exists(f.path)) continue;  // killed before the file was made
+    EXPECT_TRUE(sound) << "kill " << kill;
+    EXPECT_TRUE(std::includes(now.begin(), now.end(), before.begin(), before.end())) << "kill " << kill;
+    before = now;
+  }
+  f.service.set_delay_ms(0);
+  const auto done = RunProgram(f.Args());
+  EXPECT_EQ(done.status, 0) << done.err;
+  EXPECT_EQ(Kept(f.path), Expected(f.service));
+  EXPECT_THAT(RunProgram(f.Args()).out, ::testing::HasSubstr(": 0 new"));
+}
+
+}  // namespace

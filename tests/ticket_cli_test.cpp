@@ -1,0 +1,111 @@
+// --ticket through the real program, against the bundled sample draws: the
+// tier and the prize of the prize charts, where the prize came from, and the
+// exit status of the ticket contract.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/screen_run.h"
+
+namespace {
+
+using testing_support::RunProgram;
+using ::testing::HasSubstr;
+
+struct Held {
+  std::vector<std::string> args;
+  int status;
+  nlohmann::json tier, prize, amount, source;
+};
+
+TEST(TicketCommand, HeldBackTicketsAgainstTheSampleDraws) {
+  using J = nlohmann::json;
+  const std::vector<Held> held = {
+      {{"--ticket", "24 25 58 60 1 + 26", "powerball", "--power-play"}, 0, "4 + Powerball", "$200,000", 200000,
+       "rules"},
+      {{"--ticket", "24, 25, 58, 60, 1 + 26", "powerball"}, 0, "4 + Powerball", "$50,000", 50000, "rules"},
+      {{"--ticket", "1 2 3 4 5 + 7", "powerball"}, 1, J(), J(), J(), J()},
+      {{"--ticket", "10-12-37-45-66 + 1", "Mega Millions", "--multiplier", "10"}, 0, "5", "$10,000,000",
+       10000000, "rules"},
+      {{"--ticket", "10 12 37 45 66 + 1", "megamillions"}, 0, "5", "$1,000,000 × the ticket's multiplier", J(),
+       "rules"},
+      {{"--ticket", "3 15 20 22 1 2", "lotto", "--multiplier", "3"}, 0, "4-of-6", "$150", 150, "rules"},
+      {{"--ticket", "3 15 20 22 43 46", "lotto", "--multiplier", "3"}, 0, "6-of-6", "Jackpot", J(), "rules"},
+      {{"--ticket", "2 11 17 29 1", "fantasy5"}, 0, "4-of-5", "$742.50", 742.5, "draw"},
+      {{"--ticket", "2 11 1 3 4", "fantasy5"}, 0, "2-of-5", "Free Quick Pick", J(), "rules"},
+      {{"--ticket", "4 19 27 38 52 + 3", "cash4life"}, 0, "5-of-5 + CB", "$1,000 a day for life", J(), "rules"},
+      {{"--ticket", "4 19 27 1 2 + 1", "cash4life"}, 0, "3-of-5", "$25", 25, "rules"},
+      {{"--ticket", "407", "pick3"}, 0, "Straight", "$500", 500, "rules"},
+      {{"--ticket", "7 4 0", "pick3", "--play", "box", "--amount", "0.50"}, 0, "Box 6-way", "$40", 40, "rules"},
+  };
+  for (const Held& h : held) {
+    std::vector<std::string> args = {"--sample", "--source", "pages", "--no-archive", "--json"};
+    args.insert(args.end(), h.args.begin(), h.args.end());
+    SCOPED_TRACE(::testing::PrintToString(h.args));
+    const auto run = RunProgram(args);
+    ASSERT_EQ(run.status, h.status) << run.err;
+    const auto json = nlohmann::json::parse(run.out);
+    EXPECT_EQ(json["schema"], 1);
+    ASSERT_EQ(json["draws"].size(), 1u);
+    const auto& d = json["draws"][0];
+    EXPECT_EQ(d["tier"], h.tier);
+    EXPECT_EQ(d["prize"], h.prize);
+    EXPECT_EQ(d["amount"], h.amount);
+    EXPECT_EQ(d["prize_source"], h.source);
+  }
+}
+
+TEST(TicketCommand, TriplePlayWinsOnTwoLinesAndItsCombo) {
+  const auto run = RunProgram({"--sample", "--source", "pages", "--no-archive", "--json", "--ticket",
+                               "6 13 21 30 38 1 / 6 13 21 30 2 3 / 7 8 9 10 11 12", "JackpotTriplePlay", "--combo"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto d = nlohmann::json::parse(run.out)["draws"][0];
+  ASSERT_EQ(d["parts"].size(), 4u);
+  EXPECT_EQ(d["parts"][0]["prize"], "$1,525.00");
+  EXPECT_EQ(d["parts"][1]["prize"], "$50.00");
+  EXPECT_EQ(d["parts"][3]["tier"], "5-of-6 + 4-of-6");
+  EXPECT_EQ(d["parts"][3]["prize_source"], "draw");
+  EXPECT_EQ(d["amount"], 3725);
+}
+
+TEST(TicketCommand, TicketsThatCannotExistAndDrawsNotKnown) {
+  struct Bad {
+    std::vector<std::string> args;
+    int status;
+    const char* says;
+  };
+  const std::vector<Bad> bad = {
+      {{"--ticket", "1 2 3 + 4", "powerball"}, 2, "has 5 numbers, not 3"},
+      {{"--ticket", "1 2 3 4 5 6", "lotto", "--multiplier", "6"}, 2, "never print 6X"},
+      {{"--ticket", "1 2 3 4 5 + 25", "megamillions"}, 2, "out of range"},
+      {{"--ticket", "1 2 3 4 5 + 5", "megamillions", "--megaplier"}, 2, "no megaplier option"},
+      {{"--ticket", "1 2 3 4 5 6", "lotto", "--date", "2001-01-01"}, 3, "no draw of Florida Lotto"},
+      {{"--ticket", "1 2 3", "pick3", "--play", "sideways"}, 2, "--play must be"},
+      {{"--ticket", "1 2 3 4 5 6", "lotto", "--date", "2026-13-01"}, 2, "YYYY-MM-DD"},
+  };
+  for (const Bad& b : bad) {
+    std::vector<std::string> args = {"--sample", "--source", "pages", "--no-archive"};
+    args.insert(args.end(), b.args.begin(), b.args.end());
+    SCOPED_TRACE(::testing::PrintToString(b.args));
+    const auto run = RunProgram(args);
+    EXPECT_EQ(run.status, b.status);
+    EXPECT_THAT(run.err, HasSubstr(b.says));
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+TEST(TicketCommand, ADateOfATwoDrawGameChecksBothDrawsForAPerson) {
+  const auto run = RunProgram({"--sample", "--source", "pages", "--no-archive", "--ticket", "4 0 7", "pick3", "--date", "2026-12-22"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_THAT(run.out, HasSubstr("Pick 3 ticket 407 (straight, $1)"));
+  EXPECT_THAT(run.out, HasSubstr("Tue, Dec 22, 2026 Evening: 4 0 7\n  matched 3 (4 0 7): Straight, $500"));
+  EXPECT_THAT(run.out, HasSubstr("Tue, Dec 22, 2026 Midday"));
+  const auto one = RunProgram({"--sample", "--source", "pages", "--no-archive", "--json", "--ticket", "4 0 7", "pick3", "--date",
+                               "2026-12-22", "--time", "midday"});
+  EXPECT_EQ(one.status, 1) << one.err;
+  EXPECT_EQ(nlohmann::json::parse(one.out)["draws"].size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+// The ticket form of the game pages, in Debian's chromium with scripts as
+// they run, and the answer's headers: checked against the shown draws, the
+// matched balls marked, nothing cached.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/web_serve.h"
+
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+using testing_support::DumpDom;
+using testing_support::ServeProcess;
+
+TEST(TicketWeb, TheGamePageChecksNumbersAgainstItsDraws) {
+  ServeProcess server({"--sample", "--source", "pages"});
+  ASSERT_FALSE(server.base().empty());
+  httplib::Client c("127.0.0.1", server.port());
+  c.set_read_timeout(30, 0);
+  ASSERT_TRUE(c.Get("/api/results/Lotto"));  // the run done, so the page is not loading
+
+  const auto blank = c.Get("/Lotto");
+  ASSERT_TRUE(blank);
+  EXPECT_THAT(blank->body, HasSubstr("<form method=\"get\" action=\"/Lotto\">"));
+  EXPECT_THAT(blank->body, HasSubstr("name=\"multiplier\""));
+  EXPECT_THAT(blank->body, Not(HasSubstr("name=\"power-play\"")));
+
+  const auto checked = c.Get("/Lotto?numbers=3%2015%2020%2022%201%202&multiplier=3");
+  ASSERT_TRUE(checked);
+  EXPECT_EQ(checked->status, 200);
+  EXPECT_EQ(checked->get_header_value("Cache-Control"), "no-store");
+  EXPECT_FALSE(checked->has_header("ETag"));
+  EXPECT_THAT(checked->get_header_value("Content-Security-Policy"), HasSubstr("default-src 'self'"));
+  EXPECT_THAT(checked->body, HasSubstr("<p class=\"payout won\">4-of-6: $150</p>"));
+  EXPECT_THAT(checked->body, HasSubstr("<li class=\"ball hit\" title=\"matched\">22</li>"));
+  EXPECT_THAT(checked->body, HasSubstr("value=\"3 15 20 22 1 2\""));  // the form keeps the numbers
+
+  const auto bad = c.Get("/Lotto?numbers=3%2015%2020%2022%201%2099");
+  ASSERT_TRUE(bad);
+  EXPECT_THAT(bad->body, HasSubstr("99 is out of range"));
+  const auto escaped = c.Get("/Lotto?numbers=%3Cscript%3E");
+  ASSERT_TRUE(escaped);
+  EXPECT_THAT(escaped->body, Not(HasSubstr("<script>")));
+
+  if (!testing_support::BrowserPath()) GTEST_SKIP() << "chromium is not installed (scripts/setup installs it)";
+  const std::string dom = DumpDom(server.base() + "/Pick3?numbers=7+4+0&play=box&amount=0.50");
+  EXPECT_THAT(dom, HasSubstr("Box 6-way: $40"));
+  EXPECT_THAT(dom, HasSubstr("<option value=\"box\" selected=\"\">box</option>"));
+}
+
+}  // namespace

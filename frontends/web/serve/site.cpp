@@ -466,8 +466,10 @@ struct Site::Impl {
   // thread: `ioc` has the listener and the timers, each of `workers` (and
   // `ioc`) a share of the connections, so no two threads contend for one
   // loop's lock.
-  asio::io_context ioc{1};
+  // `workers` before `ioc`: ioc's timers hold connections of the workers,
+  // so ioc is destroyed first, while the workers are still there.
   std::vector<std::unique_ptr<asio::io_context>> workers;
+  asio::io_context ioc{1};
   std::size_t next_loop = 0;  // the listener's round robin (on ioc's thread only)
   std::optional<tcp::acceptor> acceptor;
   Runs runs;

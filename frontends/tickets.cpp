@@ -206,7 +206,8 @@ int RunTicket(engine::Engine& engine, const Options& o, const Road& road, archiv
     try {
       const archive::DateRange range{choice.date.empty() ? choice.from : choice.date,
                                      choice.date.empty() ? choice.to : choice.date};
-      for (archive::Kept& k : a->History(*game, range, true))
+      // Pick prizes are all the rules' own: their prize rows are not read.
+      for (archive::Kept& k : a->History(*game, range, game->kind != results::Kind::Daily))
         (k.variant == "double-play" ? double_play : pool).push_back(std::move(k.draw));
     } catch (const archive::Fault& f) {
       session.Failed(f);

@@ -528,6 +528,12 @@ std::string FaultOn(const Ticket& t, std::string_view iso) {
   const Game& game = *t.game;
   if (PickRulesOf(game)) return "";  // the Pick rules hold on every date the table knows
   const Era* era = EraOn(game, iso);
+  if (!era && !t.options.multiplier && !t.options.power_play && !t.options.megaplier && !t.options.xtra &&
+      !t.options.double_play && !t.options.combo)
+    return "";
+  if (era && !t.extra && !t.options.multiplier && !t.options.power_play && !t.options.megaplier && !t.options.xtra &&
+      !t.options.double_play && !t.options.combo)
+    return "";
   const std::string date = ShowDate(iso, std::string(iso));
   if (!era) {
     if (t.options.multiplier || t.options.power_play || t.options.megaplier || t.options.xtra ||

@@ -18,6 +18,7 @@
 #include "engine/engine.h"
 #include "frontends/signals.h"
 #include "app/road.h"
+#include "archive/stats.h"
 #include "results/model.h"
 #include "results/ticket.h"
 
@@ -44,6 +45,10 @@ struct Road {
   // (headless text prints their lines under the screen; the terminal shows
   // them too); may be empty.
   std::function<std::vector<results::TicketReport>(const results::Model&)> saved_tickets;
+  // The terminal: the archive's draws of a final model's game older than it
+  // shows, and its number counts (null: no archive); may be empty.
+  std::function<std::vector<results::Draw>(const results::Model&)> older_draws;
+  std::function<std::optional<archive::Stats>(const results::Model&)> stats;
   double timeout_s = 0;   // headless: 0 is no limit
   bool json = false;
   bool quiet = false;

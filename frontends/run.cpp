@@ -22,6 +22,7 @@
 #include "frontends/signals.h"
 #include "frontends/terminal.h"
 #include "frontends/saved_tickets.h"
+#include "frontends/terminal/archive_view.h"
 #include "frontends/tickets.h"
 #include "frontends/web/server.h"
 #include "live/service.h"
@@ -145,6 +146,8 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     archive::Session terminal_archive(archive.path(), archive_fault);
     road.road.finished = [&terminal_archive](const results::Model& m) { terminal_archive.Keep(m); };
     road.saved_tickets = [&terminal_archive](const results::Model& m) { return CheckSavedTickets(m, terminal_archive); };
+    road.older_draws = [&terminal_archive](const results::Model& m) { return terminal::OlderDraws(terminal_archive, m); };
+    road.stats = [&terminal_archive](const results::Model& m) { return terminal::GameStats(terminal_archive, m); };
     const int status = RunTerminal(engine, start, road);
     err << archive_fault.str();
     const auto lines = engine::Diagnostics().Lines();

@@ -18,6 +18,7 @@
 #include "app/first_run.h"
 #include "app/navigation.h"
 #include "app/road.h"
+#include "frontends/terminal/archive_view.h"
 #include "frontends/terminal/tickets_view.h"
 #include "app/screens.h"
 #include "frontends/headless.h"
@@ -82,7 +83,8 @@ constexpr std::size_t kBannerRows = 2;
 class Terminal {
  public:
   Terminal(engine::Engine& engine, const Road& road)
-      : engine_(engine), road_(engine, road.road), saved_tickets_(road.saved_tickets) {
+      : engine_(engine), road_(engine, road.road), saved_tickets_(road.saved_tickets),
+        older_draws_(road.older_draws), stats_(road.stats) {
     std::setlocale(LC_CTYPE, "");
     g_utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     initscr();
@@ -117,6 +119,7 @@ class Terminal {
       if (engine_.quit_requested() || stop_.caught()) break;
       model_ = road_.Update();
       UpdateTickets();
+      UpdateArchive();
       Draw();
       engine_.WaitForWork(wait_on, keys_waiting_ ? 0 : Busy() ? kBusyTickMs : kIdleWaitMs);
       stop_.Drain();
@@ -248,13 +251,19 @@ class Terminal {
       const int sel_line = terminal::kMenuFirstEntry + selected_;
       scroll_ = std::clamp(scroll_, sel_line - rows + 1, sel_line);
     } else if (model_) {
-      lines = terminal::GameView(*model_, inner, look);
-      terminal::AddTickets(lines, tickets_, inner);
+      const auto layout = [&](int cols) {
+        if (stats_shown_) {
+          const results::Game* game = results::FindGame(model_->screen);
+          return game ? terminal::StatsView(*game, stats_counts_, cols, look) : std::vector<Line>{};
+        }
+        std::vector<Line> out = terminal::GameView(*model_, cols, look);
+        terminal::AddTickets(out, tickets_, cols);
+        terminal::AddOlderDraws(out, *model_, older_, cols, look);
+        return out;
+      };
+      lines = layout(inner);
       // A screen that scrolls keeps a column of its own for the scroll marks.
-      if (static_cast<int>(lines.size()) > rows) {
-        lines = terminal::GameView(*model_, inner - 1, look);
-        terminal::AddTickets(lines, tickets_, inner - 1);
-      }
+      if (static_cast<int>(lines.size()) > rows) lines = layout(inner - 1);
     }
     max_scroll_ = std::max(0, static_cast<int>(lines.size()) - rows);
     scroll_ = std::clamp(scroll_, 0, max_scroll_);
@@ -323,7 +332,11 @@ class Terminal {
     if (Notice()) return std::string("Enter OK") + dot + "Esc quit";
     if (Current() && Current()->name() == app::kMainMenu)
       return updown + " choose" + dot + "Enter open" + dot + "Esc quit";
-    const std::string keys = std::string("Esc back") + dot + "r reload";
+    if (stats_shown_) {
+      const std::string keys = std::string("s or Esc: back to the results");
+      return max_scroll_ > 0 ? updown + " scroll" + dot + keys : keys;
+    }
+    const std::string keys = std::string("Esc back") + dot + "r reload" + (stats_ ? std::string(dot) + "s stats" : "");
     return max_scroll_ > 0 ? updown + " scroll" + dot + keys : keys;
   }
 
@@ -405,7 +418,9 @@ class Terminal {
 
   // The back key; on the launch screen it skips to the menu instead.
   void Back() {
-    if (OnLaunch()) {
+    if (stats_shown_) {
+      ToggleStats();
+    } else if (OnLaunch()) {
       SkipLaunch();
     } else {
       engine_.input().Press(engine::kEscape);
@@ -437,6 +452,9 @@ class Terminal {
         return;
       case 'r':
         if (OnGame()) engine_.screens().Load(Current()->name());
+        return;
+      case 's':
+        if (OnGame() && model_ && stats_) ToggleStats();
         return;
       case KEY_RESIZE:
         clearok(curscr, TRUE);
@@ -515,6 +533,31 @@ class Terminal {
     tickets_checked_ = true;
   }
   std::function<std::vector<results::TicketReport>(const results::Model&)> saved_tickets_;
+  // The archive's older draws of the screen on show, read once its model is
+  // final; its number chart, counted when first asked for on this load.
+  void UpdateArchive() {
+    if (engine_.screens().loads() != archive_load_)
+      older_.clear(), older_read_ = false, stats_shown_ = false, stats_counted_ = false;
+    archive_load_ = engine_.screens().loads();
+    if (older_read_ || !model_ || !road_.final() || !older_draws_) return;
+    older_ = older_draws_(*model_);
+    older_read_ = true;
+  }
+  // Between the results and the number chart; each starts at its top.
+  void ToggleStats() {
+    stats_shown_ = !stats_shown_;
+    scroll_ = 0;
+    if (stats_shown_ && !stats_counted_ && model_) {
+      stats_counts_ = stats_(*model_);
+      stats_counted_ = true;
+    }
+  }
+  std::function<std::vector<results::Draw>(const results::Model&)> older_draws_;
+  std::function<std::optional<archive::Stats>(const results::Model&)> stats_;
+  std::vector<results::Draw> older_;
+  std::optional<archive::Stats> stats_counts_;
+  unsigned long archive_load_ = 0;
+  bool older_read_ = false, stats_shown_ = false, stats_counted_ = false;
   std::vector<results::TicketReport> tickets_;
   unsigned long tickets_load_ = 0;
   bool tickets_checked_ = false;

@@ -118,11 +118,9 @@ void LatestDraws(std::vector<Line>& out, const Model& m, int cols, Look look) {
 // numbers, the extras; the rest on indented lines below where it does not.
 // A game with two draws a day names each draw's time of day after its date
 // (the sun or moon alone where the word would push the numbers off the line).
-void PastDraws(std::vector<Line>& out, const Model& m, int cols, Look look) {
-  if (m.past.empty()) return;
-  Heading(out, "Past draws", "", cols);
+void PastRows(std::vector<Line>& out, const Model& m, const std::vector<Draw>& draws, int cols, Look look) {
   int date_w = 0, numbers_w = 0, time_w = 0;
-  for (const Draw& d : m.past) {
+  for (const Draw& d : draws) {
     date_w = std::max(date_w, Width(results::ShowDate(d)));
     numbers_w = std::max(numbers_w, Width(Numbers(d)));
     time_w = std::max(time_w, Width(DrawTime(d, look)));
@@ -131,15 +129,21 @@ void PastDraws(std::vector<Line>& out, const Model& m, int cols, Look look) {
   const bool short_time = timed && date_w + 2 + time_w + 2 + numbers_w > cols;
   if (short_time) {
     time_w = 0;
-    for (const Draw& d : m.past) time_w = std::max(time_w, Width(DrawTime(d, look, true)));
+    for (const Draw& d : draws) time_w = std::max(time_w, Width(DrawTime(d, look, true)));
   }
-  for (const Draw& d : m.past) {
+  for (const Draw& d : draws) {
     std::vector<Line> chunks{{{PadRight(results::ShowDate(d), date_w), Style::Dim}}};
     if (timed) chunks.push_back({{PadRight(DrawTime(d, look, short_time), time_w), TimeStyle(d)}});
     chunks.push_back({{Numbers(d)}});
     Add(chunks, ExtraChunks(d));
     Add(out, Flow(chunks, cols));
   }
+}
+
+void PastDraws(std::vector<Line>& out, const Model& m, int cols, Look look) {
+  if (m.past.empty()) return;
+  Heading(out, "Past draws", "", cols);
+  PastRows(out, m, m.past, cols, look);
 }
 
 std::string Or(const std::optional<std::string>& v) { return v ? *v : std::string(); }
@@ -188,6 +192,34 @@ void Prizes(std::vector<Line>& out, const Draw& d, int cols, Look look) {
 std::string PickCell(const Draw& d) {
   const std::string extras = results::Extras(d);
   return Digits(d) + (extras.empty() ? "" : "  " + extras);
+}
+
+// One row a day, whichever of its draws came first in the list.
+void PickPastRows(std::vector<Line>& out, const std::vector<Draw>& draws, int cols) {
+  const std::vector<Column> columns{{"Date"}, {"Midday"}, {"Evening"}};
+  auto table = [&](int tight) {
+    std::vector<std::vector<Segment>> rows;
+    std::string day;
+    for (const Draw& d : draws) {
+      const std::string date = results::ShowDate(d);
+      if (rows.empty() || date != day) {
+        rows.push_back({{ShortDate(d, tight), Style::Dim}, {"-"}, {"-"}});
+        day = date;
+      }
+      // A draw of unknown time goes where its day still has room.
+      const std::size_t col = d.time == results::kMidday    ? 1
+                              : d.time == results::kEvening ? 2
+                              : rows.back()[2].text == "-" ? 2
+                                                           : 1;
+      rows.back()[col].text = PickCell(d);
+    }
+    return rows;
+  };
+  int tight = 0, gap = 2;
+  auto rows = table(tight);
+  while (TableWidth(columns, rows, gap) > cols && tight < 2) rows = table(++tight);
+  if (TableWidth(columns, rows, gap) > cols) gap = 1;
+  Add(out, Table(columns, rows, cols, gap));
 }
 
 }  // namespace
@@ -277,32 +309,8 @@ std::vector<Line> PickView(const Model& m, int cols, Look look) {
     }
   }
   if (!m.past.empty()) {
-    // One row a day, whichever of its draws came first in the model.
     Heading(out, "Past draws", "", cols);
-    const std::vector<Column> columns{{"Date"}, {"Midday"}, {"Evening"}};
-    auto table = [&](int tight) {
-      std::vector<std::vector<Segment>> rows;
-      std::string day;
-      for (const Draw& d : m.past) {
-        const std::string date = results::ShowDate(d);
-        if (rows.empty() || date != day) {
-          rows.push_back({{ShortDate(d, tight), Style::Dim}, {"-"}, {"-"}});
-          day = date;
-        }
-        // A draw of unknown time goes where its day still has room.
-        const std::size_t col = d.time == results::kMidday    ? 1
-                                : d.time == results::kEvening ? 2
-                                : rows.back()[2].text == "-" ? 2
-                                                             : 1;
-        rows.back()[col].text = PickCell(d);
-      }
-      return rows;
-    };
-    int tight = 0, gap = 2;
-    auto rows = table(tight);
-    while (TableWidth(columns, rows, gap) > cols && tight < 2) rows = table(++tight);
-    if (TableWidth(columns, rows, gap) > cols) gap = 1;
-    Add(out, Table(columns, rows, cols, gap));
+    PickPastRows(out, m.past, cols);
   }
   return out;
 }
@@ -345,6 +353,15 @@ std::vector<Line> GameView(const Model& m, int cols, Look look) {
     out.push_back({});
     Add(out, Paragraph(results::FromLine(m), cols, Style::Dim));
   }
+  return out;
+}
+
+std::vector<Line> DrawRows(const Model& m, const std::vector<Draw>& draws, int cols, Look look) {
+  std::vector<Line> out;
+  if (results::ViewOf(m) == results::Kind::Daily)
+    PickPastRows(out, draws, cols);
+  else
+    PastRows(out, m, draws, cols, look);
   return out;
 }
 

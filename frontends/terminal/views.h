@@ -34,6 +34,11 @@ std::vector<Line> MultiStateView(const results::Model& m, int cols, Look look = 
 // under the draws the line saying where they came from.
 std::vector<Line> GameView(const results::Model& m, int cols, Look look = {});
 
+// `draws` (of the model's game) in the rows of its "Past draws" section,
+// without the heading: a line a draw, or for a Pick game a row a day.
+std::vector<Line> DrawRows(const results::Model& m, const std::vector<results::Draw>& draws, int cols,
+                           Look look = {});
+
 // The main menu: a heading, a blank line, then one line per entry of
 // app::Menu(), the selected one marked while `focused`.
 inline constexpr int kMenuFirstEntry = 2;

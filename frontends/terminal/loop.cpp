@@ -336,8 +336,11 @@ class Terminal {
       const std::string keys = std::string("s or Esc: back to the results");
       return max_scroll_ > 0 ? updown + " scroll" + dot + keys : keys;
     }
-    const std::string keys = std::string("Esc back") + dot + "r reload" + (stats_ ? std::string(dot) + "s stats" : "");
-    return max_scroll_ > 0 ? updown + " scroll" + dot + keys : keys;
+    std::string keys = std::string("Esc back") + dot + "r reload";
+    if (max_scroll_ > 0) keys = updown + " scroll" + dot + keys;
+    // The stats key where the line has room for it.
+    if (stats_ && Columns(keys + dot + "s stats") <= width_ - 2) keys += std::string(dot) + "s stats";
+    return keys;
   }
 
   void DrawHint(int y) {

@@ -413,6 +413,15 @@ long PeakKb(int pid) {
   return 0;
 }
 
+// The most a process of the hostile-upstream test may hold. AddressSanitizer
+// keeps freed memory in quarantine and adds its shadow, which multiplies a
+// peak; the bound there still catches the gigabytes an unbounded value took.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kPeakLimitKb = 256 * 1024;
+#else
+constexpr long kPeakLimitKb = 64 * 1024;
+#endif
+
 // A hostile upstream: a jackpot of 15,000,000 '"' (under the body cap). The
 // screen fails, saying why, and no process holds more than 64 MB.
 TEST(WebServerMemory, AHugeFieldFailsTheScreenAndMemoryStaysBounded) {
@@ -432,7 +441,7 @@ TEST(WebServerMemory, AHugeFieldFailsTheScreenAndMemoryStaysBounded) {
   const auto results = frontends::ChildResults(child, "Lotto");
   EXPECT_EQ(results["status"], "failed");
   EXPECT_THAT(results["failure"]["detail"].get<std::string>(), HasSubstr("bytes, more than the 512 a value may have"));
-  EXPECT_LT(child.max_rss_kb, 64 * 1024);
+  EXPECT_LT(child.max_rss_kb, kPeakLimitKb);
   EXPECT_LT(child.out.size(), 64u * 1024);
   // The server over it, asked for page and API.
   ServeProcess server({"--florida-base", site.base(), "--illinois-base", site.base(), "--source", "pages"});
@@ -445,7 +454,7 @@ TEST(WebServerMemory, AHugeFieldFailsTheScreenAndMemoryStaysBounded) {
   }
   const auto web = testing_support::ChildrenOf(server.pid());
   ASSERT_EQ(web.size(), 1u);
-  EXPECT_LT(PeakKb(web[0]), 64 * 1024);
+  EXPECT_LT(PeakKb(web[0]), kPeakLimitKb);
 }
 
 // The port is owned: a second server on it is refused with the system's

@@ -8,6 +8,10 @@
 // In the lines an example prints, "..." alone skips any lines, "..." within a
 // line any text, a number with two decimals (seconds) stands for any such
 // number, and runs of spaces match runs of spaces.
+
+// g++ 12 warns inside <regex> when built with the sanitizers (a false
+// positive about std::function members of its matcher states).
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 

@@ -3,6 +3,10 @@
 // column, the scroll marks in a column of their own, the hint only naming
 // keys that do something, the banner wrapped (and in ASCII without UTF-8),
 // the terminal's own colours, the menu's cursor kept after backing out.
+
+// g++ 12 warns inside <regex> when built with the sanitizers (a false
+// positive about std::function members of its matcher states).
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -2,6 +2,10 @@
 // column gets in windows 36, 40 and 60 columns wide: nothing is cut, the
 // latest date shows whole, the extra ball and the multiplier and every prize
 // column stay, Pick draws name their time of day.
+
+// g++ 12 warns inside <regex> when built with the sanitizers (a false
+// positive about std::function members of its matcher states).
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -14,6 +14,7 @@
 
 #include "archive/archive.h"
 #include "archive/stats.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/screen_run.h"
 #include "tests/support/web_serve.h"
 
@@ -23,19 +24,7 @@ namespace fs = std::filesystem;
 using testing_support::RunProgram;
 using Json = nlohmann::ordered_json;
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    path = fs::temp_directory_path() / ("lottery-archive-" + std::to_string(::getpid()) + "-" +
-                                        std::to_string(std::random_device{}()));
-    fs::create_directories(path);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  std::string operator/(const std::string& name) const { return (path / name).string(); }
-};
+using testing_support::TempDir;
 
 results::Draw D(const std::string& iso, std::vector<std::string> numbers, std::optional<std::string> time = {},
                 std::optional<std::string> bonus = {}, std::optional<std::string> multiplier = {}) {

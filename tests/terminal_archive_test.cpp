@@ -11,6 +11,7 @@
 
 #include "archive/archive.h"
 #include "frontends/terminal/archive_view.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/tmux.h"
 
 namespace {
@@ -19,19 +20,7 @@ namespace fs = std::filesystem;
 using frontends::terminal::Line;
 using frontends::terminal::Plain;
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    path = fs::temp_directory_path() / ("lottery-tui-archive-" + std::to_string(::getpid()) + "-" +
-                                        std::to_string(std::random_device{}()));
-    fs::create_directories(path);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  std::string operator/(const std::string& name) const { return (path / name).string(); }
-};
+using testing_support::TempDir;
 
 results::Draw D(const std::string& iso, std::vector<std::string> numbers) {
   results::Draw d;

@@ -79,6 +79,12 @@ CREATE TABLE ticket_told (
   PRIMARY KEY (ticket, date, time)
 );
 )sql",
+    // 3: a game's draws newest first, the evening draw of a day before its
+    // midday draw (kOrderKept): a history is read in this order, not sorted.
+    R"sql(
+CREATE INDEX draws_newest ON draws (game, date DESC, CASE time WHEN 'evening' THEN 0 WHEN 'midday' THEN 1 ELSE 2 END,
+                                    time, variant);
+)sql",
 };
 constexpr int kSteps = static_cast<int>(std::size(kMigrations));
 static_assert(kSteps == kSchemaVersion);
@@ -137,11 +143,6 @@ std::optional<std::string> NameOf(const std::optional<results::Named>& n) {
   return n ? std::optional<std::string>(n->name) : std::nullopt;
 }
 
-std::optional<results::Named> NamedFrom(const std::optional<std::string>& name, const std::optional<std::string>& value) {
-  if (!value) return std::nullopt;
-  return results::Named{name.value_or(""), *value};
-}
-
 // Two values of one thing disagree only when both are there.
 bool Differ(const std::optional<std::string>& a, const std::optional<std::string>& b) { return a && b && *a != *b; }
 
@@ -150,8 +151,8 @@ std::string PrizesText(const results::Draw& d) {
   return results::ToJson(d)["prizes"].dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-std::vector<results::PrizeRow> PrizesFrom(const std::string& text) {
-  if (text.empty() || text == "[]") return {};
+// Prize rows from any text: what the draw's JSON reader makes of it.
+std::vector<results::PrizeRow> ParsePrizes(const std::string& text) {
   Json wrapped = Json::array();
   Json draw = Json::object();
   draw["prizes"] = Json::parse(text, nullptr, false);
@@ -383,61 +384,295 @@ namespace {
 
 constexpr const char* kSelectKept =
     "SELECT d.id, d.game, d.date, d.time, d.variant, d.jackpot, d.source, d.disputed, d.first_seen, d.last_seen, "
-    "v.date_text, v.numbers, v.bonus_name, v.bonus, v.multiplier_name, v.multiplier, v.source, v.first_seen, "
-    "v.last_seen, CASE WHEN ?4 THEN v.prizes ELSE '[]' END "
-    "FROM draws d JOIN versions v ON v.draw = d.id ";
+    "d.version, v.id, v.date_text, v.numbers, v.bonus_name, v.bonus, v.multiplier_name, v.multiplier, v.source, "
+    "v.first_seen, v.last_seen, CASE WHEN ?4 THEN v.prizes ELSE '[]' END "
+    "FROM draws d LEFT JOIN versions v ON v.id = d.version AND v.draw = d.id ";
+// Newest first, the evening draw of a day before its midday draw: the order
+// of the index draws_newest, so a long history is read without a sort.
 constexpr const char* kOrderKept =
     " ORDER BY d.date DESC, CASE d.time WHEN 'evening' THEN 0 WHEN 'midday' THEN 1 ELSE 2 END, d.time, "
-    "d.variant, d.id, v.id = d.version DESC, v.last_seen DESC, v.id DESC";
+    "d.variant, d.id";
+// Every version of one draw: the draw's own first, then newest seen first.
+constexpr const char* kVersionsOf =
+    "SELECT date_text, numbers, bonus_name, bonus, multiplier_name, multiplier, source, first_seen, last_seen, "
+    "CASE WHEN ?3 THEN prizes ELSE '[]' END FROM versions WHERE draw = ?1 "
+    "ORDER BY id = ?2 DESC, last_seen DESC, id DESC";
+constexpr int kCurrentAt = 12;  // where kSelectKept's columns of the draw's version start
 
-std::vector<Kept> ReadKept(sql::Statement& s) {
-  std::vector<Kept> out;
-  std::int64_t current = -1;
+// A version as the columns of a row give it (kVersionsOf's, or kSelectKept's
+// from kCurrentAt): views valid until the statement steps on.
+struct VersionText {
+  std::string_view date_text, numbers;
+  std::optional<std::string_view> bonus_name, bonus, multiplier_name, multiplier;
+  std::string_view source, first_seen, last_seen, prizes;
+};
+
+VersionText VersionAt(const sql::Statement& s, int at) {
+  return {s.View(at),          s.View(at + 1),     s.OptView(at + 2), s.OptView(at + 3), s.OptView(at + 4),
+          s.OptView(at + 5),   s.View(at + 6),     s.View(at + 7),    s.View(at + 8),    s.View(at + 9)};
+}
+
+// The same, owned, for a draw whose versions are read apart.
+struct VersionCopy {
+  std::string date_text, numbers;
+  std::optional<std::string> bonus_name, bonus, multiplier_name, multiplier;
+  std::string source, first_seen, last_seen, prizes;
+};
+
+std::optional<std::string> Copy(const std::optional<std::string_view>& v) {
+  return v ? std::optional<std::string>(*v) : std::nullopt;
+}
+std::optional<std::string_view> ViewOf(const std::optional<std::string>& v) {
+  return v ? std::optional<std::string_view>(*v) : std::nullopt;
+}
+
+VersionCopy CopyOf(const VersionText& v) {
+  return {std::string(v.date_text), std::string(v.numbers), Copy(v.bonus_name), Copy(v.bonus),
+          Copy(v.multiplier_name),  Copy(v.multiplier),     std::string(v.source), std::string(v.first_seen),
+          std::string(v.last_seen), std::string(v.prizes)};
+}
+
+VersionText ViewOf(const VersionCopy& v) {
+  return {v.date_text,        v.numbers,         ViewOf(v.bonus_name), ViewOf(v.bonus), ViewOf(v.multiplier_name),
+          ViewOf(v.multiplier), v.source,        v.first_seen,         v.last_seen,     v.prizes};
+}
+
+std::optional<results::Named> NamedFrom(const std::optional<std::string_view>& name,
+                                        const std::optional<std::string_view>& value) {
+  if (!value) return std::nullopt;
+  return results::Named{std::string(name.value_or("")), std::string(*value)};
+}
+
+Version VersionFrom(const VersionText& t) {
+  Version v;
+  v.numbers = Split(t.numbers);
+  v.bonus = NamedFrom(t.bonus_name, t.bonus);
+  v.multiplier = NamedFrom(t.multiplier_name, t.multiplier);
+  v.source = t.source;
+  v.first_seen = t.first_seen;
+  v.last_seen = t.last_seen;
+  return v;
+}
+
+// A kept draw as its row gives it.
+struct KeptText {
+  std::string_view game, date, time, variant, source, first_seen, last_seen;
+  std::optional<std::string_view> jackpot;
+  bool disputed = false;
+  VersionText current;  // the version seen last: the draw's
+  // Every version, `current` first, when they were read apart (a disputed
+  // draw, or one whose version is not marked); else null: `current` alone.
+  const std::vector<VersionCopy>* versions = nullptr;
+};
+
+// Calls `each` with every draw kSelectKept's statement `s` gives, in its order.
+// A draw has one version unless it is disputed: the row carries it. The others
+// are read apart, by draw.
+template <class Each>
+void EachKept(sql::Db& db, sql::Statement& s, bool prizes, Each&& each) {
+  std::optional<sql::Statement> apart;
+  std::vector<VersionCopy> versions;
   while (s.Step()) {
-    Version v;
-    v.numbers = Split(s.Text(11));
-    v.bonus = NamedFrom(s.OptText(12), s.OptText(13));
-    v.multiplier = NamedFrom(s.OptText(14), s.OptText(15));
-    v.source = s.Text(16);
-    v.first_seen = s.Text(17);
-    v.last_seen = s.Text(18);
-    if (s.Int(0) != current) {
-      current = s.Int(0);
-      Kept& k = out.emplace_back();
-      k.game = s.Text(1);
-      k.time = s.Text(3);
-      k.variant = s.Text(4);
-      k.jackpot = s.OptText(5);
-      k.source = s.Text(6);
-      k.disputed = s.Int(7) != 0;
-      k.first_seen = s.Text(8);
-      k.last_seen = s.Text(9);
-      k.draw.date = s.Text(10);
-      k.draw.date_iso = s.Text(2);
-      if (!k.time.empty() && k.time.front() != '#') k.draw.time = k.time;
-      k.draw.numbers = v.numbers;
-      k.draw.bonus = v.bonus;
-      k.draw.multiplier = v.multiplier;
-      k.draw.prizes = PrizesFrom(s.Text(19));
+    KeptText k;
+    k.game = s.View(1);
+    k.date = s.View(2);
+    k.time = s.View(3);
+    k.variant = s.View(4);
+    k.jackpot = s.OptView(5);
+    k.source = s.View(6);
+    k.disputed = s.Int(7) != 0;
+    k.first_seen = s.View(8);
+    k.last_seen = s.View(9);
+    if (!k.disputed && !s.IsNull(11)) {
+      k.current = VersionAt(s, kCurrentAt);
+    } else {
+      if (!apart) apart.emplace(db.Prepare(kVersionsOf));
+      apart->Bind(1, s.Int(0));
+      if (s.IsNull(10)) apart->BindNull(2);
+      else apart->Bind(2, s.Int(10));
+      apart->Bind(3, std::int64_t{prizes ? 1 : 0});
+      versions.clear();
+      while (apart->Step()) versions.push_back(CopyOf(VersionAt(*apart, 0)));
+      apart->Reset();
+      if (versions.empty()) continue;
+      k.current = ViewOf(versions.front());
+      k.versions = &versions;
     }
-    out.back().versions.push_back(std::move(v));
+    each(k);
   }
   s.Reset();
+}
+
+std::vector<results::PrizeRow> PrizesFrom(std::string_view text) {
+  if (text.empty() || text == "[]") return {};
+  std::vector<results::PrizeRow> rows;
+  if (results::IsCanonicalPrizes(text, &rows)) return rows;
+  return ParsePrizes(std::string(text));
+}
+
+Kept KeptFrom(const KeptText& t) {
+  Kept k;
+  k.game = t.game;
+  k.time = t.time;
+  k.variant = t.variant;
+  k.jackpot = Copy(t.jackpot);
+  k.source = t.source;
+  k.disputed = t.disputed;
+  k.first_seen = t.first_seen;
+  k.last_seen = t.last_seen;
+  k.draw.date = t.current.date_text;
+  k.draw.date_iso = std::string(t.date);
+  if (!k.time.empty() && k.time.front() != '#') k.draw.time = k.time;
+  Version current = VersionFrom(t.current);
+  k.draw.numbers = current.numbers;
+  k.draw.bonus = current.bonus;
+  k.draw.multiplier = current.multiplier;
+  k.draw.prizes = PrizesFrom(t.current.prizes);
+  if (!t.versions) {
+    k.versions.push_back(std::move(current));
+  } else {
+    k.versions.reserve(t.versions->size());
+    for (const VersionCopy& v : *t.versions) k.versions.push_back(VersionFrom(ViewOf(v)));
+  }
+  return k;
+}
+
+std::vector<Kept> ReadKept(sql::Db& db, sql::Statement& s, bool prizes) {
+  std::vector<Kept> out;
+  EachKept(db, s, prizes, [&](const KeptText& k) { out.push_back(KeptFrom(k)); });
   return out;
+}
+
+void SplitViews(std::string_view s, std::vector<std::string_view>& out) {
+  out.clear();
+  while (!s.empty()) {
+    const auto space = s.find(' ');
+    if (space != 0) out.push_back(s.substr(0, space));
+    if (space == std::string_view::npos) break;
+    s.remove_prefix(space + 1);
+  }
+}
+
+// Writes what ToJson(Kept) gives, dumped as WriteHistoryJson's lines are, from
+// the row's texts.
+class KeptWriter {
+ public:
+  void Append(std::string& out, const KeptText& k) {
+    results::DrawText d;
+    d.date = k.current.date_text;
+    d.date_iso = k.date;
+    if (!k.time.empty() && k.time.front() != '#') d.time = k.time;
+    SplitViews(k.current.numbers, numbers_);
+    d.numbers = numbers_;
+    d.bonus = Named(k.current.bonus_name, k.current.bonus);
+    d.multiplier = Named(k.current.multiplier_name, k.current.multiplier);
+    // Stored prize rows are the draw's JSON already; other texts are read
+    // and written anew, as a read into a Kept would.
+    if (results::IsCanonicalPrizes(k.current.prizes)) {
+      d.prizes = k.current.prizes;
+    } else {
+      prizes_ = results::PrizesJson(PrizesFrom(k.current.prizes));
+      d.prizes = prizes_;
+    }
+    results::AppendFields(out, d);
+    out += ",\"jackpot\":";
+    if (k.jackpot) results::AppendJsonString(out, *k.jackpot);
+    else out += "null";
+    out += ",\"source\":";
+    results::AppendJsonString(out, k.source);
+    out += k.disputed ? ",\"disputed\":true" : ",\"disputed\":false";
+    if (!k.variant.empty()) {
+      out += ",\"variant\":";
+      results::AppendJsonString(out, k.variant);
+    }
+    if (k.disputed && k.versions) {
+      out += ",\"versions\":[";
+      for (std::size_t i = 0; i < k.versions->size(); ++i) {
+        const VersionCopy& v = (*k.versions)[i];
+        out += i ? ",{\"numbers\":[" : "{\"numbers\":[";
+        SplitViews(v.numbers, numbers_);
+        for (std::size_t n = 0; n < numbers_.size(); ++n) {
+          if (n) out += ',';
+          results::AppendJsonString(out, numbers_[n]);
+        }
+        out += "],\"bonus\":";
+        AppendNamed(out, Named(ViewOf(v.bonus_name), ViewOf(v.bonus)));
+        out += ",\"multiplier\":";
+        AppendNamed(out, Named(ViewOf(v.multiplier_name), ViewOf(v.multiplier)));
+        out += ",\"source\":";
+        results::AppendJsonString(out, v.source);
+        out += ",\"first_seen\":";
+        results::AppendJsonString(out, v.first_seen);
+        out += ",\"last_seen\":";
+        results::AppendJsonString(out, v.last_seen);
+        out += '}';
+      }
+      out += ']';
+    }
+    out += '}';
+  }
+
+ private:
+  static std::optional<results::NamedText> Named(const std::optional<std::string_view>& name,
+                                                 const std::optional<std::string_view>& value) {
+    if (!value) return std::nullopt;
+    return results::NamedText{name.value_or(""), *value};
+  }
+  static void AppendNamed(std::string& out, const std::optional<results::NamedText>& n) {
+    if (!n) {
+      out += "null";
+      return;
+    }
+    out += "{\"name\":";
+    results::AppendJsonString(out, n->name);
+    out += ",\"value\":";
+    results::AppendJsonString(out, n->value);
+    out += '}';
+  }
+
+  std::vector<std::string_view> numbers_;
+  std::string prizes_;
+};
+
+sql::Statement HistoryStatement(sql::Db& db, const results::Game& game, const DateRange& range, bool prizes) {
+  auto s = db.Prepare(std::string(kSelectKept) + "WHERE d.game = ?1 AND d.date >= ?2 AND d.date <= ?3" + kOrderKept);
+  s.Bind(1, game.screen).Bind(2, range.from).Bind(3, range.to.empty() ? std::string("9999") : range.to);
+  s.Bind(4, std::int64_t{prizes ? 1 : 0});
+  return s;
 }
 
 }  // namespace
 
 std::vector<Kept> Archive::History(const results::Game& game, const DateRange& range, bool prizes) {
   try {
-    auto s = db_->Prepare(std::string(kSelectKept) +
-                          "WHERE d.game = ?1 AND d.date >= ?2 AND d.date <= ?3" + kOrderKept);
-    s.Bind(1, game.screen).Bind(2, range.from).Bind(3, range.to.empty() ? std::string("9999") : range.to);
-    s.Bind(4, std::int64_t{prizes ? 1 : 0});
-    return ReadKept(s);
+    auto s = HistoryStatement(*db_, game, range, prizes);
+    return ReadKept(*db_, s, prizes);
   } catch (const sql::Error& e) {
     throw Fault(Reason(e, path_));
   }
+}
+
+void Archive::WriteHistoryJson(const results::Game& game, const DateRange& range, std::ostream& out) {
+  std::string text = "{\"schema\":1,\"screen\":";
+  results::AppendJsonString(text, game.screen);
+  text += ",\"game\":";
+  results::AppendJsonString(text, game.caption);
+  text += ",\"draws\":[";
+  try {
+    auto s = HistoryStatement(*db_, game, range, true);
+    KeptWriter writer;
+    bool first = true;
+    EachKept(*db_, s, true, [&](const KeptText& k) {
+      text += first ? "\n  " : ",\n  ";
+      first = false;
+      writer.Append(text, k);
+    });
+    text += first ? "]}\n" : "\n]}\n";
+  } catch (const sql::Error& e) {
+    throw Fault(Reason(e, path_));
+  }
+  // Written whole once read: a fault midway leaves nothing half written.
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 std::vector<Drawn> Archive::Drawings(const results::Game& game, const DateRange& range) {
@@ -460,7 +695,7 @@ std::vector<Kept> Archive::Disputed() {
   try {
     auto s = db_->Prepare(std::string(kSelectKept) + "WHERE d.disputed" + kOrderKept);
     s.Bind(4, std::int64_t{0});
-    return ReadKept(s);
+    return ReadKept(*db_, s, false);
   } catch (const sql::Error& e) {
     throw Fault(Reason(e, path_));
   }
@@ -553,16 +788,6 @@ Json HistoryJson(const results::Game& game, const std::vector<Kept>& draws) {
   Json& list = j["draws"] = Json::array();
   for (const Kept& k : draws) list.push_back(ToJson(k));
   return j;
-}
-
-void WriteHistoryJson(const results::Game& game, const std::vector<Kept>& draws, std::ostream& out) {
-  Json head = HistoryJson(game, {});
-  std::string text = head.dump(-1);
-  text.resize(text.size() - 2);  // "]}"
-  out << text;
-  for (std::size_t i = 0; i < draws.size(); ++i)
-    out << (i ? ",\n  " : "\n  ") << ToJson(draws[i]).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  out << (draws.empty() ? "]}\n" : "\n]}\n");
 }
 
 }  // namespace archive

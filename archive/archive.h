@@ -44,7 +44,7 @@ namespace sql {
 class Db;
 }
 
-inline constexpr int kSchemaVersion = 2;
+inline constexpr int kSchemaVersion = 3;
 inline constexpr int kBusyTimeoutMs = 2000;
 
 // $XDG_DATA_HOME/lottery/draws.sqlite3, else ~/.local/share/lottery/draws.sqlite3.
@@ -128,6 +128,10 @@ class Archive {
   // The kept draws of `game` in `range`, newest first (the evening draw of a
   // day before its midday draw). Without `prizes` the prize rows are not read.
   std::vector<Kept> History(const results::Game& game, const DateRange& range = {}, bool prizes = true);
+  // --history --json of those draws (HistoryJson, one draw a line) written
+  // straight from the file's rows, for long histories; nothing is written
+  // when the read fails.
+  void WriteHistoryJson(const results::Game& game, const DateRange& range, std::ostream& out);
   // The same draws for counting, newest first: no versions, no prize rows.
   std::vector<Drawn> Drawings(const results::Game& game, const DateRange& range = {});
   // The disputed draws of every game, newest first.
@@ -185,8 +189,6 @@ std::vector<std::string> TimeKeys(const results::Game& game, std::span<const res
 // draw in the results model's shape plus source and disputed, and versions
 // for a disputed draw.
 nlohmann::ordered_json HistoryJson(const results::Game& game, const std::vector<Kept>& draws);
-// The same written out as it is made (one draw a line), for long histories.
-void WriteHistoryJson(const results::Game& game, const std::vector<Kept>& draws, std::ostream& out);
 nlohmann::ordered_json ToJson(const Kept& kept);
 
 // The time now as first_seen and last_seen write it ("2026-12-24T11:40:03Z").

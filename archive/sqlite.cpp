@@ -101,6 +101,18 @@ std::optional<std::string> Statement::OptText(int column) const {
   return Text(column);
 }
 
+std::string_view Statement::View(int column) const {
+  // The bytes as the row holds them: sqlite3_column_text would first copy a
+  // text to end it with a NUL.
+  const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt_, column));
+  return p ? std::string_view(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column))) : std::string_view();
+}
+
+std::optional<std::string_view> Statement::OptView(int column) const {
+  if (IsNull(column)) return std::nullopt;
+  return View(column);
+}
+
 std::int64_t Statement::Int(int column) const { return sqlite3_column_int64(stmt_, column); }
 
 bool Statement::IsNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }

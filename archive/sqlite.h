@@ -72,6 +72,9 @@ class Statement {
 
   std::string Text(int column) const;
   std::optional<std::string> OptText(int column) const;  // absent for NULL
+  // The text of a column without a copy: valid until the next Step or Reset.
+  std::string_view View(int column) const;
+  std::optional<std::string_view> OptView(int column) const;  // absent for NULL
   std::int64_t Int(int column) const;
   bool IsNull(int column) const;
 

@@ -52,14 +52,14 @@ int RunHistory(const Options& o, archive::Session& session, std::ostream& out) {
   if (!a) return kExitFailed;
   std::vector<archive::Kept> draws;
   try {
-    draws = a->History(game, {o.from, o.to}, o.json);
+    if (o.json) {
+      a->WriteHistoryJson(game, {o.from, o.to}, out);
+      return kExitOk;
+    }
+    draws = a->History(game, {o.from, o.to}, false);
   } catch (const archive::Fault& f) {
     session.Failed(f);
     return kExitFailed;
-  }
-  if (o.json) {
-    archive::WriteHistoryJson(game, draws, out);
-    return kExitOk;
   }
   const archive::DateRange range{o.from, o.to};
   out << game.caption << ": " << Plural(static_cast<std::int64_t>(draws.size()), "draw", "draws") << " kept"

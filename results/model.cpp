@@ -252,6 +252,139 @@ std::vector<Draw> DrawsFrom(const Json& list) {
 
 std::vector<Draw> DrawsFromJson(const Json& list) { return DrawsFrom(list); }
 
+namespace {
+
+// Printable ASCII without a quote or a backslash: the dump writes it as it is.
+bool Plain(std::string_view text) {
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u > 0x7e || c == '"' || c == '\\') return false;
+  }
+  return true;
+}
+
+void AppendOpt(std::string& out, const std::optional<std::string_view>& text) {
+  if (text) AppendJsonString(out, *text);
+  else out += "null";
+}
+
+void AppendNamed(std::string& out, const std::optional<NamedText>& n) {
+  if (!n) {
+    out += "null";
+    return;
+  }
+  out += "{\"name\":";
+  AppendJsonString(out, n->name);
+  out += ",\"value\":";
+  AppendJsonString(out, n->value);
+  out += '}';
+}
+
+// Reads the prize rows' JSON as PrizesJson writes it, piece by piece.
+class CanonicalReader {
+ public:
+  explicit CanonicalReader(std::string_view text) : text_(text) {}
+  bool Done() const { return text_.empty(); }
+  bool Lit(std::string_view s) {
+    if (text_.substr(0, s.size()) != s) return false;
+    text_.remove_prefix(s.size());
+    return true;
+  }
+  bool Str(std::optional<std::string>& out) {
+    if (text_.empty() || text_.front() != '"') return false;
+    const std::size_t end = text_.find('"', 1);
+    if (end == std::string_view::npos || !Plain(text_.substr(1, end - 1))) return false;
+    out = std::string(text_.substr(1, end - 1));
+    text_.remove_prefix(end + 1);
+    return true;
+  }
+  bool OptStr(std::optional<std::string>& out) {
+    if (Lit("null")) {
+      out.reset();
+      return true;
+    }
+    return Str(out);
+  }
+
+ private:
+  std::string_view text_;
+};
+
+}  // namespace
+
+void AppendJsonString(std::string& out, std::string_view text) {
+  if (!Plain(text)) {
+    out += Json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return;
+  }
+  out += '"';
+  out += text;
+  out += '"';
+}
+
+void AppendFields(std::string& out, const DrawText& d) {
+  out += "{\"date\":";
+  AppendJsonString(out, d.date);
+  out += ",\"date_iso\":";
+  AppendOpt(out, d.date_iso);
+  out += ",\"time\":";
+  AppendOpt(out, d.time);
+  out += ",\"numbers\":[";
+  for (std::size_t i = 0; i < d.numbers.size(); ++i) {
+    if (i) out += ',';
+    AppendJsonString(out, d.numbers[i]);
+  }
+  out += "],\"bonus\":";
+  AppendNamed(out, d.bonus);
+  out += ",\"multiplier\":";
+  AppendNamed(out, d.multiplier);
+  out += ",\"prizes\":";
+  out += d.prizes;
+}
+
+std::string PrizesJson(const std::vector<PrizeRow>& prizes) {
+  if (prizes.empty()) return "[]";
+  Json list = Json::array();
+  for (const PrizeRow& p : prizes) list.push_back(ToJson(p));
+  return list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+bool IsCanonicalPrizes(std::string_view text, std::vector<PrizeRow>* rows) {
+  CanonicalReader r(text);
+  std::vector<PrizeRow> read;
+  if (!r.Lit("[")) return false;
+  if (!r.Lit("]")) {
+    do {
+      PrizeRow p;
+      if (!r.Lit("{\"level\":") || !r.OptStr(p.level) || !r.Lit(",\"winners\":") || !r.OptStr(p.winners) ||
+          !r.Lit(",\"prize\":") || !r.OptStr(p.prize))
+        return false;
+      // The XTRA keys are written when either has a value.
+      if (r.Lit(",\"xtra_winners\":") &&
+          (!r.OptStr(p.xtra_winners) || !r.Lit(",\"xtra_prize\":") || !r.OptStr(p.xtra_prize) ||
+           (!p.xtra_winners && !p.xtra_prize)))
+        return false;
+      // The winners by multiplier are written when there are some.
+      if (r.Lit(",\"winners_by_multiplier\":[")) {
+        do {
+          std::optional<std::string> multiplier, winners;
+          if (!r.Lit("{\"multiplier\":") || !r.Str(multiplier) || !r.Lit(",\"winners\":") || !r.Str(winners) ||
+              !r.Lit("}"))
+            return false;
+          p.winners_by_multiplier.push_back({std::move(*multiplier), std::move(*winners)});
+        } while (r.Lit(","));
+        if (!r.Lit("]")) return false;
+      }
+      if (!r.Lit("}")) return false;
+      if (rows) read.push_back(std::move(p));
+    } while (r.Lit(","));
+    if (!r.Lit("]")) return false;
+  }
+  if (!r.Done()) return false;
+  if (rows) *rows = std::move(read);
+  return true;
+}
+
 
 Model FromJson(const Json& j) {
   Model m;

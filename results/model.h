@@ -7,6 +7,7 @@
 // Texts are the page's own; `date_iso` is added where a date reads. Absent
 // things are std::nullopt or empty lists, never "" placeholders.
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -150,6 +151,33 @@ nlohmann::ordered_json ToJson(const Failure& failure);
 // and a list of them back.
 nlohmann::ordered_json ToJson(const Draw& draw);
 std::vector<Draw> DrawsFromJson(const nlohmann::ordered_json& list);
+
+// The same draw shape written straight to text, for long lists (--history):
+// the bytes ToJson(draw).dump(-1, ' ', false, error_handler_t::replace) gives,
+// from views of the draw's texts. `prizes` is the prize rows already as that
+// JSON text (PrizesJson, or a text IsCanonicalPrizes accepts).
+struct NamedText {
+  std::string_view name, value;
+};
+struct DrawText {
+  std::string_view date;
+  std::optional<std::string_view> date_iso, time;
+  std::span<const std::string_view> numbers;
+  std::optional<NamedText> bonus, multiplier;
+  std::string_view prizes = "[]";
+};
+// Appends the draw's object without its closing brace, so that a caller can
+// add keys of its own.
+void AppendFields(std::string& out, const DrawText& draw);
+// Appends `text` as a JSON string as the dump above writes it (control
+// characters, quotes and backslashes escaped, invalid UTF-8 replaced).
+void AppendJsonString(std::string& out, std::string_view text);
+// The prize rows as the draw's JSON writes them ("[]" for none).
+std::string PrizesJson(const std::vector<PrizeRow>& prizes);
+// Whether `text` is prize rows exactly as PrizesJson writes them, in plain
+// ASCII without escapes (what the archive stores); then reads them into
+// `rows` when given. Anything else is false: read it with DrawsFromJson.
+bool IsCanonicalPrizes(std::string_view text, std::vector<PrizeRow>* rows = nullptr);
 // The model back from that JSON (a child's output). Missing or mistyped keys
 // read as absent; the text of a value is never interpreted.
 Model FromJson(const nlohmann::ordered_json& json);

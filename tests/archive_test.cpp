@@ -481,3 +481,74 @@ TEST(ArchiveProgram, BadArchiveUsageIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// --history --json as the draws' JSON documents write it, one draw a line.
+std::string HistoryLines(const results::Game& game, const std::vector<archive::Kept>& draws) {
+  std::string text = archive::HistoryJson(game, {}).dump(-1);
+  text.resize(text.size() - 2);  // "]}"
+  for (std::size_t i = 0; i < draws.size(); ++i)
+    text += (i ? ",\n  " : "\n  ") +
+            archive::ToJson(draws[i]).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return text + (draws.empty() ? "]}\n" : "\n]}\n");
+}
+
+}  // namespace
+
+TEST(Archive, HistoryWrittenStraightFromTheFileIsTheBytesOfTheKeptDrawsJson) {
+  TempDir dir;
+  const std::string path = dir / "a.sqlite3";
+  {
+    archive::Archive a(path);
+    a.SetClock("2026-12-20T00:00:00Z");
+    results::Draw rich = D("2026-12-19", {"3", "15", "20", "22", "43"}, {}, "26", "4X");
+    rich.prizes = {{"Match 5 + PB", "0", "$2 Million"},
+                   {"Match 5", "1", "$1,000,000", "2", std::nullopt},
+                   {std::nullopt, std::nullopt, std::nullopt},
+                   {"Match 4", "12", "$50", std::nullopt, std::nullopt, {{"2X", "9"}, {"3X", "3"}}}};
+    results::Draw odd = D("2026-12-16", {"1", "2", "3", "4", "5"}, {}, "caf\xc3\xa9\t\"x\"\\");
+    odd.date = "Wed, \"Dec\" 16\x01 \xff\xfe";
+    odd.prizes = {{"Straight \"box\"", "1\\2", "\xe2\x82\xac""5\r", "\b\f", "\xc0\x80"}};
+    results::Model m = M("PowerBall", {rich}, {odd, D("2026-12-14", {"9", "8", "7", "6", "5"})});
+    m.jackpot = "$1.5 \"Billion\"";
+    a.Keep(m);
+    // A disputed draw: two versions, the one seen last first.
+    a.SetClock("2026-12-21T00:00:00Z");
+    a.Keep(M("PowerBall", {D("2026-12-14", {"9", "8", "7", "6", "4"}, {}, "1")}, {}, "ny-open-data"));
+  }
+  // Rows only another writer makes: a Double Play draw, a draw whose version
+  // is not marked, prize rows in other JSON and in none.
+  Sql(path,
+      "INSERT INTO draws (id, game, date, time, variant, source, first_seen, last_seen, version) VALUES "
+      "(100, 'PowerBall', '2026-12-19', '', 'double-play', 'pages', 'f', 'l', 100), "
+      "(101, 'PowerBall', '2026-12-12', '', '', 'pages', 'f', 'l', NULL), "
+      "(102, 'PowerBall', '2026-12-09', '', '', 'pages', 'f', 'l', 102), "
+      "(103, 'PowerBall', '2026-12-07', '', '', 'pages', 'f', 'l', 103);"
+      "INSERT INTO versions (id, draw, date_text, numbers, bonus_name, bonus, prizes, source, first_seen, last_seen) "
+      "VALUES (100, 100, '2026-12-19', '1 2  3 4 5', NULL, '7', '[]', 'pages', 'f', 'l'), "
+      "(101, 101, '2026-12-12', '11 12 13 14 15', 'Power Ball', '1', '[]', 'pages', 'f', 'l1'), "
+      "(104, 101, '2026-12-12', '11 12 13 14 15', 'Power Ball', '1', '[]', 'pages', 'f', 'l2'), "
+      "(102, 102, '2026-12-09', '21 22 23 24 25', NULL, NULL, "
+      "'[{\"prize\":\"$4\",\"level\":\"a\\u0041\",\"winners\":null,\"extra\":1}]', 'pages', 'f', 'l'), "
+      "(103, 103, '2026-12-07', '31 32 33 34 35', NULL, NULL, 'not json', 'pages', 'f', 'l');");
+  archive::Archive a(path);
+  const results::Game& game = G("PowerBall");
+  for (const archive::DateRange& range : {archive::DateRange{}, archive::DateRange{"2026-12-10", "2026-12-16"},
+                                          archive::DateRange{"2030-01-01", ""}}) {
+    SCOPED_TRACE(range.from);
+    const auto kept = a.History(game, range);
+    std::ostringstream out;
+    a.WriteHistoryJson(game, range, out);
+    EXPECT_EQ(out.str(), HistoryLines(game, kept));
+  }
+  const auto all = a.History(game);
+  ASSERT_EQ(all.size(), 7u);
+  EXPECT_EQ(all[1].variant, "double-play");
+  EXPECT_EQ(all[3].versions.size(), 2u);  // the disputed draw
+  EXPECT_EQ(all[4].versions.size(), 2u);  // its version not marked: the one seen last is the draw's
+  EXPECT_EQ(all[4].versions[0].last_seen, "l2");
+  ASSERT_EQ(all[5].draw.prizes.size(), 1u);
+  EXPECT_EQ(all[5].draw.prizes[0].level, "aA");
+  EXPECT_TRUE(all[6].draw.prizes.empty());
+}

@@ -399,3 +399,82 @@ TEST(ResultsModel, HeadlessTextShowsTheDrawsForAPerson) {
 }
 
 }  // namespace
+
+namespace {
+
+// Draws of every shape the model's JSON writes, with texts a quick path could
+// get wrong: quotes, backslashes, control characters, non-ASCII, invalid UTF-8.
+std::vector<results::Draw> OddDraws() {
+  std::vector<results::Draw> draws;
+  results::Draw plain;
+  plain.date = "12/19/2026";
+  plain.date_iso = "2026-12-19";
+  plain.numbers = {"3", "15", "20", "22", "43", "46"};
+  draws.push_back(plain);
+  results::Draw rich = plain;
+  rich.time = "evening";
+  rich.bonus = results::Named{"Power Ball", "26"};
+  rich.multiplier = results::Named{"Power Play", "4X"};
+  rich.prizes = {{"6-of-6", "0", "$2 Million"},
+                 {"5-of-6", "9", "$5,000", "1", std::nullopt},
+                 {std::nullopt, std::nullopt, std::nullopt},
+                 {"4-of-6", "12", "$50", std::nullopt, std::nullopt, {{"2X", "9"}, {"3X", "3"}}}};
+  draws.push_back(rich);
+  results::Draw odd;
+  odd.date = "Sat, \"Dec\" 19\\2026\t\x01\x1f\x7f";
+  odd.numbers = {"1", "", "2 3"};
+  odd.bonus = results::Named{"", "caf\xc3\xa9 \xe2\x82\xac"};
+  odd.multiplier = results::Named{"bad \xff\xfe utf-8 \xc3", "x\n"};
+  odd.prizes = {{"Straight \"box\"", "1\\2", "\xe2\x82\xac""5\r", "\b\f", "\xc0\x80"}};
+  draws.push_back(odd);
+  return draws;
+}
+
+std::string Dumped(const results::Draw& d) {
+  return results::ToJson(d).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace
+
+TEST(ResultsModel, TheDrawWrittenStraightToTextIsTheBytesOfItsJson) {
+  for (const results::Draw& d : OddDraws()) {
+    SCOPED_TRACE(d.date);
+    std::vector<std::string_view> numbers(d.numbers.begin(), d.numbers.end());
+    results::DrawText t;
+    t.date = d.date;
+    if (d.date_iso) t.date_iso = *d.date_iso;
+    if (d.time) t.time = *d.time;
+    t.numbers = numbers;
+    if (d.bonus) t.bonus = results::NamedText{d.bonus->name, d.bonus->value};
+    if (d.multiplier) t.multiplier = results::NamedText{d.multiplier->name, d.multiplier->value};
+    const std::string prizes = results::PrizesJson(d.prizes);
+    t.prizes = prizes;
+    std::string text;
+    results::AppendFields(text, t);
+    EXPECT_EQ(text + "}", Dumped(d));
+  }
+}
+
+TEST(ResultsModel, PrizeRowsAsTheirJsonWritesThemAreReadBackAndNothingElseIs) {
+  // What PrizesJson writes in plain ASCII is read back to the same rows.
+  for (const results::Draw& d : OddDraws()) {
+    const std::string text = results::PrizesJson(d.prizes);
+    std::vector<results::PrizeRow> rows;
+    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) {
+      return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7f && c != '\\';
+    });
+    EXPECT_EQ(results::IsCanonicalPrizes(text, &rows), ascii) << text;
+    if (ascii) {
+      EXPECT_EQ(results::PrizesJson(rows), text);
+    }
+  }
+  // Texts the JSON would write otherwise are left to the JSON reader.
+  for (const char* text : {"", "[", "[]x", " []", "[{}]", "[{\"winners\":\"1\",\"level\":null,\"prize\":null}]",
+                           "[{\"level\":null,\"winners\":null,\"prize\":null,\"xtra_winners\":null,\"xtra_prize\":null}]",
+                           "[{\"level\":null,\"winners\":null,\"prize\":null,\"winners_by_multiplier\":[]}]",
+                           "[{\"level\":\"a\\u0041\",\"winners\":null,\"prize\":null}]",
+                           "[{\"level\":\"\xc3\xa9\",\"winners\":null,\"prize\":null}]",
+                           "[{\"level\":1,\"winners\":null,\"prize\":null}]"})
+    EXPECT_FALSE(results::IsCanonicalPrizes(text)) << text;
+  EXPECT_TRUE(results::IsCanonicalPrizes("[]"));
+}

@@ -510,6 +510,19 @@ std::vector<results::PrizeRow> PrizesFrom(std::string_view text) {
   return ParsePrizes(std::string(text));
 }
 
+// The draw in the results model's shape: its version seen last.
+results::Draw DrawFrom(const KeptText& t) {
+  results::Draw d;
+  d.date = t.current.date_text;
+  d.date_iso = std::string(t.date);
+  if (!t.time.empty() && t.time.front() != '#') d.time = std::string(t.time);
+  d.numbers = Split(t.current.numbers);
+  d.bonus = NamedFrom(t.current.bonus_name, t.current.bonus);
+  d.multiplier = NamedFrom(t.current.multiplier_name, t.current.multiplier);
+  d.prizes = PrizesFrom(t.current.prizes);
+  return d;
+}
+
 Kept KeptFrom(const KeptText& t) {
   Kept k;
   k.game = t.game;
@@ -520,16 +533,9 @@ Kept KeptFrom(const KeptText& t) {
   k.disputed = t.disputed;
   k.first_seen = t.first_seen;
   k.last_seen = t.last_seen;
-  k.draw.date = t.current.date_text;
-  k.draw.date_iso = std::string(t.date);
-  if (!k.time.empty() && k.time.front() != '#') k.draw.time = k.time;
-  Version current = VersionFrom(t.current);
-  k.draw.numbers = current.numbers;
-  k.draw.bonus = current.bonus;
-  k.draw.multiplier = current.multiplier;
-  k.draw.prizes = PrizesFrom(t.current.prizes);
+  k.draw = DrawFrom(t);
   if (!t.versions) {
-    k.versions.push_back(std::move(current));
+    k.versions.push_back(VersionFrom(t.current));
   } else {
     k.versions.reserve(t.versions->size());
     for (const VersionCopy& v : *t.versions) k.versions.push_back(VersionFrom(ViewOf(v)));
@@ -647,6 +653,17 @@ std::vector<Kept> Archive::History(const results::Game& game, const DateRange& r
   try {
     auto s = HistoryStatement(*db_, game, range, prizes);
     return ReadKept(*db_, s, prizes);
+  } catch (const sql::Error& e) {
+    throw Fault(Reason(e, path_));
+  }
+}
+
+std::vector<KeptDraw> Archive::Draws(const results::Game& game, const DateRange& range, bool prizes) {
+  try {
+    auto s = HistoryStatement(*db_, game, range, prizes);
+    std::vector<KeptDraw> out;
+    EachKept(*db_, s, prizes, [&](const KeptText& k) { out.push_back({std::string(k.variant), DrawFrom(k)}); });
+    return out;
   } catch (const sql::Error& e) {
     throw Fault(Reason(e, path_));
   }

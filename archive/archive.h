@@ -81,6 +81,13 @@ struct Kept {
   std::vector<Version> versions;
 };
 
+// A kept draw as the results model's draw (its version seen last), with its
+// variant: what the ticket check reads.
+struct KeptDraw {
+  std::string variant;
+  results::Draw draw;
+};
+
 // A kept draw as statistics read it: its date, its numbers (space-separated,
 // in draw order) and its extra ball, of the version seen last.
 struct Drawn {
@@ -128,6 +135,8 @@ class Archive {
   // The kept draws of `game` in `range`, newest first (the evening draw of a
   // day before its midday draw). Without `prizes` the prize rows are not read.
   std::vector<Kept> History(const results::Game& game, const DateRange& range = {}, bool prizes = true);
+  // The same draws as the results model's, without what only a kept draw has.
+  std::vector<KeptDraw> Draws(const results::Game& game, const DateRange& range = {}, bool prizes = true);
   // --history --json of those draws (HistoryJson, one draw a line) written
   // straight from the file's rows, for long histories; nothing is written
   // when the read fails.

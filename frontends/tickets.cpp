@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <limits>
+#include <unordered_map>
 
 #include "app/road.h"
 #include "results/display.h"
@@ -106,17 +107,14 @@ std::vector<results::Draw> DrawsOf(const results::Model& model) {
   return out;
 }
 
-std::vector<results::Draw> Pick(const std::vector<results::Draw>& pool, const DrawChoice& c) {
-  std::vector<results::Draw> out;
-  for (const results::Draw& d : pool) {
-    if (!d.date_iso) continue;
+std::vector<results::Draw> Pick(std::vector<results::Draw> pool, const DrawChoice& c) {
+  std::vector<results::Draw> out = std::move(pool);
+  std::erase_if(out, [&](const results::Draw& d) {
+    if (!d.date_iso) return true;
     const std::string& day = *d.date_iso;
-    if (!c.time.empty() && d.time != c.time) continue;
-    if (!c.date.empty() && day != c.date) continue;
-    if (!c.from.empty() && day < c.from) continue;
-    if (!c.to.empty() && day > c.to) continue;
-    out.push_back(d);
-  }
+    return (!c.time.empty() && d.time != c.time) || (!c.date.empty() && day != c.date) ||
+           (!c.from.empty() && day < c.from) || (!c.to.empty() && day > c.to);
+  });
   const bool span = !c.date.empty() || !c.from.empty() || !c.to.empty();
   const std::size_t keep = c.count ? static_cast<std::size_t>(*c.count) : span ? out.size() : 1;
   if (out.size() > keep) out.resize(keep);
@@ -135,13 +133,16 @@ int PrintTicketCheck(const results::Ticket& ticket, const std::vector<results::D
       err << "lottery: " << fault << "\n";
       return kExitUsage;
     }
+  // The Double Play drawing of each date (the last one listed).
+  std::unordered_map<std::string, const results::Draw*> double_play_on;
+  for (const results::Draw& p : double_play)
+    if (p.date_iso) double_play_on[*p.date_iso] = &p;
   std::vector<results::Checked> checked;
+  checked.reserve(draws.size());
   bool won = false;
   for (const results::Draw& d : draws) {
-    const results::Draw* dp = nullptr;
-    for (const results::Draw& p : double_play)
-      if (p.date_iso == d.date_iso) dp = &p;
-    checked.push_back(results::Check(ticket, d, dp));
+    const auto dp = double_play_on.find(*d.date_iso);
+    checked.push_back(results::Check(ticket, d, dp == double_play_on.end() ? nullptr : dp->second));
     won = won || checked.back().won();
   }
   if (json) {
@@ -152,16 +153,18 @@ int PrintTicketCheck(const results::Ticket& ticket, const std::vector<results::D
     for (const results::Checked& c : checked) list.push_back(results::ToJson(c));
     out << j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
   } else {
+    // Written whole at the end, in one piece.
+    std::string text;
     const std::string options = results::OptionsText(ticket);
-    out << ticket.game->caption << " ticket " << results::TicketText(ticket)
-        << (options.empty() ? "" : " (" + options + ")") << "\n";
+    text.append(ticket.game->caption).append(" ticket ").append(results::TicketText(ticket));
+    text.append(options.empty() ? "" : " (" + options + ")").append("\n");
     for (const results::Checked& c : checked) {
       std::string when = results::ShowDate(c.draw);
       if (const std::string t = results::TimeName(c.draw); !t.empty()) when += " " + t;
       std::string numbers;
       for (const auto& n : c.draw.numbers) numbers += (numbers.empty() ? "" : " ") + n;
       const std::string extras = results::Extras(c.draw);
-      out << when << ": " << numbers << (extras.empty() ? "" : "  " + extras) << "\n";
+      text.append(when).append(": ").append(numbers).append(extras.empty() ? "" : "  " + extras).append("\n");
       for (const results::Part& p : c.parts) {
         std::string line = "  " + (p.label.empty() ? "" : p.label + ": ");
         std::string matched;
@@ -174,9 +177,10 @@ int PrintTicketCheck(const results::Ticket& ticket, const std::vector<results::D
         else if (p.tier) line += ": " + *p.tier + ", " + (p.prize ? *p.prize : std::string("prize not published"));
         else line += ": no prize";
         if (p.note && (!p.tier || !p.prize)) line += " (" + *p.note + ")";
-        out << line << "\n";
+        text.append(line).append("\n");
       }
     }
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
   }
   return won ? kExitOk : kExitFailed;
 }
@@ -207,7 +211,7 @@ int RunTicket(engine::Engine& engine, const Options& o, const Road& road, archiv
       const archive::DateRange range{choice.date.empty() ? choice.from : choice.date,
                                      choice.date.empty() ? choice.to : choice.date};
       // Pick prizes are all the rules' own: their prize rows are not read.
-      for (archive::Kept& k : a->History(*game, range, game->kind != results::Kind::Daily))
+      for (archive::KeptDraw& k : a->Draws(*game, range, game->kind != results::Kind::Daily))
         (k.variant == "double-play" ? double_play : pool).push_back(std::move(k.draw));
     } catch (const archive::Fault& f) {
       session.Failed(f);
@@ -218,11 +222,12 @@ int RunTicket(engine::Engine& engine, const Options& o, const Road& road, archiv
   bool open = choice.date.empty() && choice.to.empty();
   if (!choice.date.empty())
     open = std::none_of(pool.begin(), pool.end(), [&](const results::Draw& d) { return d.date_iso == choice.date; });
-  else if (!choice.to.empty()) {
+  else if (!choice.to.empty() &&
+           std::none_of(pool.begin(), pool.end(), [&](const results::Draw& d) { return d.date_iso >= choice.to; })) {
     std::vector<results::Draw> after;
     if (archive::Archive* a = session.Get()) {
       try {
-        for (archive::Kept& k : a->History(*game, {choice.to, ""}, false)) after.push_back(std::move(k.draw));
+        for (archive::KeptDraw& k : a->Draws(*game, {choice.to, ""}, false)) after.push_back(std::move(k.draw));
       } catch (const archive::Fault& f) {
         session.Failed(f);
       }
@@ -240,7 +245,7 @@ int RunTicket(engine::Engine& engine, const Options& o, const Road& road, archiv
         err << "lottery: " << model->screen << ": " << model->failure->reason << "\n";
     }
   }
-  return PrintTicketCheck(*ticket, Pick(pool, choice), double_play, o.json, out, err);
+  return PrintTicketCheck(*ticket, Pick(std::move(pool), choice), double_play, o.json, out, err);
 }
 
 }  // namespace frontends

@@ -30,7 +30,7 @@ DrawChoice DrawChoiceOf(const Options& o);
 
 // The draws of `pool` (newest first, one entry a draw) that `choice` picks:
 // the newest one by default.
-std::vector<results::Draw> Pick(const std::vector<results::Draw>& pool, const DrawChoice& choice);
+std::vector<results::Draw> Pick(std::vector<results::Draw> pool, const DrawChoice& choice);
 
 // The draws of a screen's model, newest first, each once.
 std::vector<results::Draw> DrawsOf(const results::Model& model);

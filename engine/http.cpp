@@ -1,6 +1,8 @@
 #include "engine/http.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
+#include <poll.h>
 
 #include <mutex>
 #include <new>
@@ -29,10 +31,43 @@ struct DownloadAccess {
 
 namespace {
 
-void GlobalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl is loaded when the first HttpClient is made, not at program start:
+// it and the libraries it needs (TLS, Kerberos, LDAP, ...) take milliseconds
+// to map and relocate, which the commands that only read the archive would
+// pay on every run. The functions come from the header's own declarations.
+#define LOTTERY_CURL_FUNCTIONS(X)                                                                          \
+  X(global_init) X(easy_init) X(easy_cleanup) X(easy_setopt) X(easy_getinfo) X(easy_strerror) X(multi_init) \
+  X(multi_cleanup) X(multi_add_handle) X(multi_remove_handle) X(multi_perform) X(multi_info_read)           \
+  X(multi_poll) X(multi_wakeup) X(slist_append) X(slist_free_all)
+
+struct CurlApi {
+#define LOTTERY_CURL_POINTER(name) decltype(&::curl_##name) name = nullptr;
+  LOTTERY_CURL_FUNCTIONS(LOTTERY_CURL_POINTER)
+#undef LOTTERY_CURL_POINTER
+  std::string missing;  // why libcurl could not be loaded ("" when it was)
+};
+
+const CurlApi& Curl() {
+  static const CurlApi api = [] {
+    CurlApi a;
+    void* lib = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+      const char* why = ::dlerror();
+      a.missing = std::string("cannot load libcurl.so.4: ") + (why ? why : "not found");
+      return a;
+    }
+#define LOTTERY_CURL_LOAD(name)                                                        \
+  a.name = reinterpret_cast<decltype(a.name)>(::dlsym(lib, "curl_" #name));            \
+  if (!a.name && a.missing.empty()) a.missing = "libcurl.so.4 has no curl_" #name;
+    LOTTERY_CURL_FUNCTIONS(LOTTERY_CURL_LOAD)
+#undef LOTTERY_CURL_LOAD
+    if (a.missing.empty()) a.global_init(CURL_GLOBAL_DEFAULT);
+    return a;
+  }();
+  return api;
 }
+
+bool CurlLoaded() { return Curl().missing.empty(); }
 
 HttpFailure Classify(CURLcode code) {
   switch (code) {
@@ -105,22 +140,22 @@ Download::~Download() {
 }
 
 HttpClient::HttpClient(HttpOptions options) : options_(std::move(options)) {
-  GlobalInit();
-  multi_ = curl_multi_init();
+  multi_ = CurlLoaded() ? Curl().multi_init() : nullptr;
+  if (!multi_) Diagnose(CurlLoaded() ? "libcurl could not make a multi handle" : Curl().missing);
 }
 
 HttpClient::~HttpClient() {
   for (Download* d : std::vector<Download*>(active_.begin(), active_.end())) Detach(*d);
-  curl_multi_cleanup(multi_);
+  if (multi_) Curl().multi_cleanup(multi_);
 }
 
 void HttpClient::Detach(Download& d) {
   if (d.easy_) {
-    curl_multi_remove_handle(multi_, d.easy_);
-    curl_easy_cleanup(d.easy_);
+    Curl().multi_remove_handle(multi_, d.easy_);
+    Curl().easy_cleanup(d.easy_);
     d.easy_ = nullptr;
   }
-  curl_slist_free_all(static_cast<curl_slist*>(d.headers_));
+  if (d.headers_) Curl().slist_free_all(static_cast<curl_slist*>(d.headers_));
   d.headers_ = nullptr;
   active_.erase(&d);
   d.client_ = nullptr;
@@ -128,17 +163,22 @@ void HttpClient::Detach(Download& d) {
 
 std::unique_ptr<Download> HttpClient::Get(const std::string& url,
                                           const std::vector<HttpHeader>& headers) {
+  if (!multi_) {
+    std::unique_ptr<Download> d(new Download(this, url));
+    Refuse(*d, CurlLoaded() ? "libcurl could not make a multi handle" : Curl().missing);
+    return d;
+  }
   curl_slist* list = nullptr;
   for (const HttpHeader& h : headers) {
     if (!IsToken(h.name) || h.value.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) {
-      curl_slist_free_all(list);
+      Curl().slist_free_all(list);
       throw std::invalid_argument("not a request header: \"" + h.name + "\"");
     }
     // "Name;" sends a header with an empty value; "Name:" would remove it.
     const std::string line = h.value.empty() ? h.name + ";" : h.name + ": " + h.value;
-    curl_slist* grown = curl_slist_append(list, line.c_str());
+    curl_slist* grown = Curl().slist_append(list, line.c_str());
     if (!grown) {
-      curl_slist_free_all(list);
+      Curl().slist_free_all(list);
       throw std::bad_alloc();
     }
     list = grown;
@@ -146,7 +186,7 @@ std::unique_ptr<Download> HttpClient::Get(const std::string& url,
   std::unique_ptr<Download> d(new Download(this, url));
   d->headers_ = list;
   d->cap_ = options_.max_body_bytes;
-  CURL* easy = curl_easy_init();
+  CURL* easy = Curl().easy_init();
   d->easy_ = easy;
   if (!easy) {
     Refuse(*d, "libcurl could not make a transfer");
@@ -158,44 +198,44 @@ std::unique_ptr<Download> HttpClient::Get(const std::string& url,
   const auto guard = [&](CURLcode result, const char* option) {
     if (result != CURLE_OK && !refused) refused = option;
   };
-  guard(curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https"), "CURLOPT_PROTOCOLS_STR");
+  guard(Curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https"), "CURLOPT_PROTOCOLS_STR");
   // A download that started on HTTPS stays on it: a redirect to plain HTTP
   // is refused (anyone on the path could answer that one).
-  guard(curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, IsHttps(url) ? "https" : "http,https"),
+  guard(Curl().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, IsHttps(url) ? "https" : "http,https"),
         "CURLOPT_REDIR_PROTOCOLS_STR");
-  guard(curl_easy_setopt(easy, CURLOPT_MAXREDIRS, options_.max_redirects), "CURLOPT_MAXREDIRS");
-  guard(curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, options_.connect_timeout_ms),
+  guard(Curl().easy_setopt(easy, CURLOPT_MAXREDIRS, options_.max_redirects), "CURLOPT_MAXREDIRS");
+  guard(Curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, options_.connect_timeout_ms),
         "CURLOPT_CONNECTTIMEOUT_MS");
-  guard(curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, options_.total_timeout_ms),
+  guard(Curl().easy_setopt(easy, CURLOPT_TIMEOUT_MS, options_.total_timeout_ms),
         "CURLOPT_TIMEOUT_MS");
-  guard(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L), "CURLOPT_SSL_VERIFYPEER");
-  guard(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L), "CURLOPT_SSL_VERIFYHOST");
+  guard(Curl().easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L), "CURLOPT_SSL_VERIFYPEER");
+  guard(Curl().easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L), "CURLOPT_SSL_VERIFYHOST");
   if (refused) {
     Refuse(*d, std::string("libcurl refused ") + refused);
     return d;
   }
-  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(easy, CURLOPT_PRIVATE, d.get());
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+  Curl().easy_setopt(easy, CURLOPT_URL, url.c_str());
+  Curl().easy_setopt(easy, CURLOPT_PRIVATE, d.get());
+  Curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  Curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  Curl().easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+  Curl().easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
                    static_cast<curl_off_t>(options_.max_body_bytes));
-  curl_easy_setopt(easy, CURLOPT_USERAGENT, options_.user_agent.c_str());
+  Curl().easy_setopt(easy, CURLOPT_USERAGENT, options_.user_agent.c_str());
   if (!options_.ca_file.empty()) {
     // The extra bundle replaces libcurl's default bundle; the system's
     // certificate folder stays beside it (libcurl's own default where it has
     // one, else the usual place).
-    curl_easy_setopt(easy, CURLOPT_CAINFO, options_.ca_file.c_str());
+    Curl().easy_setopt(easy, CURLOPT_CAINFO, options_.ca_file.c_str());
     const char* capath = nullptr;
-    if (curl_easy_getinfo(easy, CURLINFO_CAPATH, &capath) != CURLE_OK || !capath)
-      curl_easy_setopt(easy, CURLOPT_CAPATH, "/etc/ssl/certs");
+    if (Curl().easy_getinfo(easy, CURLINFO_CAPATH, &capath) != CURLE_OK || !capath)
+      Curl().easy_setopt(easy, CURLOPT_CAPATH, "/etc/ssl/certs");
   }
-  if (list) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
-  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, d->curl_error_);
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &DownloadAccess::OnBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, d.get());
-  curl_multi_add_handle(multi_, easy);
+  if (list) Curl().easy_setopt(easy, CURLOPT_HTTPHEADER, list);
+  Curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, d->curl_error_);
+  Curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, &DownloadAccess::OnBody);
+  Curl().easy_setopt(easy, CURLOPT_WRITEDATA, d.get());
+  Curl().multi_add_handle(multi_, easy);
   active_.insert(d.get());
   // Put the request on the wire now rather than at the next frame.
   Poll();
@@ -215,21 +255,21 @@ void HttpClient::Refuse(Download& d, const std::string& detail) {
 void HttpClient::Poll() {
   if (active_.empty()) return;
   int running = 0;
-  curl_multi_perform(multi_, &running);
+  Curl().multi_perform(multi_, &running);
   int left = 0;
-  while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+  while (CURLMsg* msg = Curl().multi_info_read(multi_, &left)) {
     if (msg->msg != CURLMSG_DONE) continue;
     Download* d = nullptr;
-    curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&d));
+    Curl().easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&d));
     if (d) Finish(*d, msg->data.result);
   }
 }
 
 void HttpClient::Finish(Download& d, int code) {
   const auto result = static_cast<CURLcode>(code);
-  curl_easy_getinfo(d.easy_, CURLINFO_RESPONSE_CODE, &d.status_);
+  Curl().easy_getinfo(d.easy_, CURLINFO_RESPONSE_CODE, &d.status_);
   const char* effective = nullptr;
-  if (curl_easy_getinfo(d.easy_, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
+  if (Curl().easy_getinfo(d.easy_, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
     d.final_url_ = effective;
   else
     d.final_url_ = d.url_;
@@ -244,8 +284,8 @@ void HttpClient::Finish(Download& d, int code) {
     d.summary_ = "redirect from HTTPS to plain HTTP refused";
   } else if (result != CURLE_OK) {
     d.failure_ = Classify(result);
-    detail = d.curl_error_[0] ? d.curl_error_ : curl_easy_strerror(result);
-    d.summary_ = curl_easy_strerror(result);
+    detail = d.curl_error_[0] ? d.curl_error_ : Curl().easy_strerror(result);
+    d.summary_ = Curl().easy_strerror(result);
   } else if (d.status_ >= 400) {
     d.failure_ = HttpFailure::HttpStatus;
     detail = "HTTP " + std::to_string(d.status_);
@@ -265,12 +305,22 @@ void HttpClient::Finish(Download& d, int code) {
 }
 
 void HttpClient::Wait(int timeout_ms, std::span<const int> fds) {
+  if (!multi_) {
+    // Without libcurl nothing downloads: the other files alone, in short
+    // waits (a Wakeup has no handle to wake).
+    std::vector<pollfd> polled(fds.size());
+    for (std::size_t i = 0; i < fds.size(); ++i) polled[i] = {fds[i], POLLIN, 0};
+    ::poll(polled.data(), polled.size(), timeout_ms < 0 || timeout_ms > 50 ? 50 : timeout_ms);
+    return;
+  }
   std::vector<curl_waitfd> extra(fds.size());
   for (std::size_t i = 0; i < fds.size(); ++i) extra[i] = {fds[i], CURL_WAIT_POLLIN, 0};
   int numfds = 0;
-  curl_multi_poll(multi_, extra.data(), static_cast<unsigned>(extra.size()), timeout_ms, &numfds);
+  Curl().multi_poll(multi_, extra.data(), static_cast<unsigned>(extra.size()), timeout_ms, &numfds);
 }
 
-void HttpClient::Wakeup() { curl_multi_wakeup(multi_); }
+void HttpClient::Wakeup() {
+  if (multi_) Curl().multi_wakeup(multi_);
+}
 
 }  // namespace engine

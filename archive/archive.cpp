@@ -187,12 +187,14 @@ bool IsIsoDate(std::string_view t) {
 
 std::vector<std::string> TimeKeys(const results::Game& game, std::span<const results::Draw> draws) {
   std::vector<std::string> keys;
-  std::map<std::string, int> untimed;  // per date: draws without a time so far
+  std::map<std::string, int> untimed;  // per date and variant: draws without a time so far
   for (const auto& d : draws) {
     // A once-a-day game's draw is the day's, whatever time a road names.
     if (game.draws_a_day() == 1) keys.emplace_back();
     else if (d.time && !d.time->empty()) keys.push_back(*d.time);
-    else keys.push_back(std::string(1, '#').append(std::to_string(++untimed[d.date_iso.value_or(d.date)])));
+    else
+      keys.push_back(
+          std::string(1, '#').append(std::to_string(++untimed[d.date_iso.value_or(d.date) + "/" + d.variant])));
   }
   return keys;
 }
@@ -255,9 +257,10 @@ Counts Archive::Keep(const results::Model& model) {
   const results::Game* game = results::FindGame(model.screen);
   if (!game || model.status == results::Status::Loading) return {};
   std::vector<results::Draw> draws;
-  draws.reserve(model.latest.size() + model.past.size());
+  draws.reserve(model.latest.size() + model.past.size() + model.double_play.size());
   draws.insert(draws.end(), model.latest.begin(), model.latest.end());
   draws.insert(draws.end(), model.past.begin(), model.past.end());
+  draws.insert(draws.end(), model.double_play.begin(), model.double_play.end());
   return Keep(*game, draws, model.source, model.jackpot, {});
 }
 
@@ -288,10 +291,11 @@ Counts Archive::KeepDraws(const results::Game& game, std::span<const results::Dr
   const std::string now = Now();
   const std::vector<std::string> keys = TimeKeys(game, draws);
   sql::Transaction t(*db_);
-  auto find_draw = db_->Prepare("SELECT id FROM draws WHERE game = ? AND date = ? AND time = ? AND variant = ''");
+  auto find_draw = db_->Prepare("SELECT id FROM draws WHERE game = ? AND date = ? AND time = ? AND variant = ?");
   auto versions = db_->Prepare("SELECT id, numbers, bonus, multiplier FROM versions WHERE draw = ?");
   auto add_draw = db_->Prepare(
-      "INSERT INTO draws (game, date, time, jackpot, source, first_seen, last_seen) VALUES (?, ?, ?, ?, ?, ?, ?)");
+      "INSERT INTO draws (game, date, time, jackpot, source, first_seen, last_seen, variant) "
+      "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
   auto add_version = db_->Prepare(
       "INSERT INTO versions (draw, date_text, numbers, bonus_name, bonus, multiplier_name, multiplier, prizes, "
       "source, first_seen, last_seen) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
@@ -315,7 +319,7 @@ Counts Archive::KeepDraws(const results::Game& game, std::span<const results::Dr
     const auto bonus = Value(d.bonus), multiplier = Value(d.multiplier);
 
     find_draw.Reset();
-    find_draw.Bind(1, game.screen).Bind(2, *d.date_iso).Bind(3, keys[i]);
+    find_draw.Bind(1, game.screen).Bind(2, *d.date_iso).Bind(3, keys[i]).Bind(4, d.variant);
     std::optional<std::int64_t> draw_id;
     if (find_draw.Step()) draw_id = find_draw.Int(0);
     find_draw.Reset();
@@ -330,7 +334,7 @@ Counts Archive::KeepDraws(const results::Game& game, std::span<const results::Dr
     if (!draw_id) {
       add_draw.Reset();
       add_draw.Bind(1, game.screen).Bind(2, *d.date_iso).Bind(3, keys[i]).Bind(4, jackpot).Bind(5, source);
-      add_draw.Bind(6, now).Bind(7, now);
+      add_draw.Bind(6, now).Bind(7, now).Bind(8, d.variant);
       add_draw.Step();
       const std::int64_t id = db_->LastInsertId();
       insert_version(id);
@@ -407,6 +411,7 @@ std::vector<Kept> ReadKept(sql::Statement& s) {
       k.game = s.Text(1);
       k.time = s.Text(3);
       k.variant = s.Text(4);
+      k.draw.variant = k.variant;
       k.jackpot = s.OptText(5);
       k.source = s.Text(6);
       k.disputed = s.Int(7) != 0;
@@ -444,7 +449,7 @@ std::vector<Drawn> Archive::Drawings(const results::Game& game, const DateRange&
   try {
     auto s = db_->Prepare(
         "SELECT d.date, v.numbers, v.bonus FROM draws d JOIN versions v ON v.id = d.version "
-        "WHERE d.game = ?1 AND d.date >= ?2 AND d.date <= ?3 AND v.id = d.version"
+        "WHERE d.game = ?1 AND d.date >= ?2 AND d.date <= ?3 AND v.id = d.version AND d.variant = ''"
         " ORDER BY d.date DESC, CASE d.time WHEN 'evening' THEN 0 WHEN 'midday' THEN 1 ELSE 2 END, d.time, "
         "d.variant, d.id");
     s.Bind(1, game.screen).Bind(2, range.from).Bind(3, range.to.empty() ? std::string("9999") : range.to);

@@ -71,7 +71,13 @@ struct Draw {
   std::optional<Named> bonus;          // an extra ball
   std::optional<Named> multiplier;
   std::vector<PrizeRow> prizes;
+  // "" for the game's main draw; kDoublePlay for its Double Play draw (a
+  // drawing of its own right after the main one, with its own prize chart).
+  // The draw's JSON (ToJson) leaves it out; the archive keys by it.
+  std::string variant{};
 };
+
+inline constexpr std::string_view kDoublePlay = "double-play";
 
 struct NextDraw {
   std::optional<std::string> date;
@@ -99,6 +105,10 @@ struct Model {
   std::vector<Draw> latest;         // newest first (two for Pick)
   std::optional<EzMatch> ezmatch;
   std::vector<Draw> past;           // newest first
+  // The Double Play draws the road read beside them (variant kDoublePlay),
+  // newest first: kept in the archive and checked by tickets, never shown
+  // among the screen's draws and not in the model's JSON.
+  std::vector<Draw> double_play;
 };
 
 // Where each step of a screen stands. A controller holds one; its download

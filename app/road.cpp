@@ -72,6 +72,7 @@ results::Model Finish(results::Model m) {
   if (m.note) m.note = results::Sentence(std::move(*m.note));
   for (results::Draw& d : m.latest) OneForm(d);
   for (results::Draw& d : m.past) OneForm(d);
+  for (results::Draw& d : m.double_play) OneForm(d);
   std::erase_if(m.past, [&](const results::Draw& p) {
     return std::any_of(m.latest.begin(), m.latest.end(), [&](const results::Draw& l) { return SameDraw(p, l); });
   });

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -346,7 +347,10 @@ TEST(ArchiveProgram, ScreensOpenedOnEitherRoadAreKeptAndComeBackAsHistory) {
     EXPECT_THAT(text.out, ::testing::HasSubstr("newest first"));
     const auto stats = RunProgram(With({"--stats", screen, "--json"}, path));
     ASSERT_EQ(stats.status, 0) << stats.err;
-    EXPECT_EQ(Json::parse(stats.out)["draws"], j["draws"].size());
+    // --stats counts the main draws: the history's without a Double Play draw.
+    const auto main_draws = std::count_if(j["draws"].begin(), j["draws"].end(),
+                                          [](const Json& d) { return !d.contains("variant"); });
+    EXPECT_EQ(Json::parse(stats.out)["draws"], main_draws);
   }
   // --no-archive keeps nothing.
   const std::string none = dir / "none.sqlite3";

@@ -49,8 +49,10 @@ std::vector<results::Draw> FloridaDraws(std::string_view answer, const results::
   std::vector<results::Draw> draws;
   for (auto& r : florida::ParseRecords(answer, &game))
     if (florida::Belongs(r, game, game.florida_id) && r.draw.numbers.size() == static_cast<std::size_t>(game.numbers) &&
-        r.draw.date_iso)
+        r.draw.date_iso) {
+      florida::Shape(game, r);
       draws.push_back(std::move(r.draw));
+    }
   results::NewestFirst(draws);
   draws.erase(std::unique(draws.begin(), draws.end(),
                           [](const results::Draw& a, const results::Draw& b) {

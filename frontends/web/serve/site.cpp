@@ -295,7 +295,9 @@ struct Site::Impl {
       results::Model loading;
       loading.screen = screen;
       loading.game = std::string(app::Caption(screen));
-      return Answer::Text(200, api ? ApiJson(loading) : ScreenPage(loading, v.run), type);
+      const Query ticket = ParseQuery(req.query);
+      return Answer::Text(200, api ? ApiJson(loading) : ScreenPage(loading, v.run, AsksTicket(ticket) ? &ticket : nullptr),
+                          type);
     }
     const auto& o = *v.outcome;
     if (o.failed) {

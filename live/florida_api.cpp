@@ -615,6 +615,15 @@ bool IsDoublePlay(const Record& r, const Game& game) {
 
 bool OfGame(const Record& r, const Game& game, int id) { return Belongs(r, game, id) || IsDoublePlay(r, game); }
 
+void Shape(const Game& game, Record& r) {
+  // A once-a-day game's DrawType says nothing; an extra ball is the game's.
+  if (game.times.empty()) r.draw.time.reset();
+  if (r.draw.bonus && game.extra) r.draw.bonus->name = std::string(game.extra->name);
+  else r.draw.bonus.reset();
+  AddMultiplierTiers(r, r.draw);
+  r.multiplier_tiers.clear();
+}
+
 void Describe(const Game& game, std::vector<Record> records, results::Model& m) {
   const auto wanted = static_cast<std::size_t>(game.numbers);
   std::erase_if(records, [&](const Record& r) {
@@ -641,19 +650,12 @@ void Describe(const Game& game, std::vector<Record> records, results::Model& m) 
   m.double_play.clear();
   for (Record& r : double_play) {
     if (m.double_play.size() > kShownDraws) break;
-    r.draw.time.reset();
-    r.draw.bonus.reset();
+    Shape(game, r);
     r.draw.variant = std::string(results::kDoublePlay);
-    AddMultiplierTiers(r, r.draw);
     m.double_play.push_back(std::move(r.draw));
   }
   if (records.empty()) throw AnswerError("no draw of the game in the answers");
-  for (Record& r : records) {
-    // A once-a-day game's DrawType says nothing; an extra ball is the game's.
-    if (game.times.empty()) r.draw.time.reset();
-    if (r.draw.bonus && game.extra) r.draw.bonus->name = std::string(game.extra->name);
-    else r.draw.bonus.reset();
-  }
+  for (Record& r : records) Shape(game, r);
   // Newest first (evening before midday), one record per draw.
   std::stable_sort(records.begin(), records.end(), [](const Record& a, const Record& b) {
     if (*a.draw.date_iso != *b.draw.date_iso) return *a.draw.date_iso > *b.draw.date_iso;
@@ -694,7 +696,6 @@ void Describe(const Game& game, std::vector<Record> records, results::Model& m) 
   const std::size_t latest = game.kind == results::Kind::Daily ? game.draws_a_day() : 1;
   for (std::size_t i = 0; i < records.size() && i < latest; ++i) {
     m.latest.push_back(std::move(records[i].draw));
-    AddMultiplierTiers(records[i], m.latest.back());
   }
   std::set<std::string> days;
   for (std::size_t i = latest; i < records.size(); ++i) {

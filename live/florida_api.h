@@ -78,6 +78,12 @@ bool IsDoublePlay(const Record& record, const Game& game);
 // Belongs or IsDoublePlay: a record a screen of `game` reads.
 bool OfGame(const Record& record, const Game& game, int id);
 
+// The record's draw in the game's terms, as every reader of the service
+// gives it: no time of day for a once-a-day game, the extra ball named as the
+// game names it (none where the game has none), a level's multiplier tiers
+// folded into its prize row (see Describe).
+void Shape(const Game& game, Record& record);
+
 // Fills the draw data of `m` (latest, past, next draw, note) from the records
 // of the game: newest first, one record a draw, every prize tier of the
 // latest draw in a row ordered by level (a level's multiplier tiers in one

@@ -49,13 +49,10 @@ std::vector<results::Draw> FloridaDraws(std::string_view answer, const results::
   std::vector<results::Draw> draws;
   for (auto& r : florida::ParseRecords(answer, &game)) {
     if (r.draw.numbers.size() != static_cast<std::size_t>(game.numbers) || !r.draw.date_iso) continue;
-    if (florida::IsDoublePlay(r, game)) {
-      r.draw.variant = std::string(results::kDoublePlay);
-      r.draw.time.reset();
-      r.draw.bonus.reset();
-    } else if (!florida::Belongs(r, game, game.florida_id)) {
-      continue;
-    }
+    const bool double_play = florida::IsDoublePlay(r, game);
+    if (!double_play && !florida::Belongs(r, game, game.florida_id)) continue;
+    florida::Shape(game, r);
+    if (double_play) r.draw.variant = std::string(results::kDoublePlay);
     draws.push_back(std::move(r.draw));
   }
   // Newest first, a date's main draw before its Double Play draw, each draw once.

@@ -2,6 +2,8 @@
 // faults that never block results, and the archive commands of the program.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <thread>
+#include <httplib.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -369,6 +371,38 @@ TEST(ArchiveProgram, ServesRunsAreKept) {
     {
       archive::Archive a(path);
       EXPECT_GE(a.Count(&G("Lotto")), 10);
+    }
+    // Many archive pages asked for at once: each is answered, made or "busy,
+    // try again" (never a connection left hanging), and the server serves on.
+    {
+      std::vector<std::thread> clients;
+      std::vector<int> statuses(48, 0);
+      std::vector<std::string> retry(48);
+      for (std::size_t i = 0; i < statuses.size(); ++i)
+        clients.emplace_back([&, i] {
+          httplib::Client c("127.0.0.1", serve.port());
+          c.set_read_timeout(60, 0);
+          if (auto r = c.Get("/Lotto/" + std::string(i % 2 ? "stats" : "history") + "?page=" + std::to_string(i + 1))) {
+            statuses[i] = r->status;
+            retry[i] = r->get_header_value("Retry-After");
+          }
+        });
+      httplib::Client c("127.0.0.1", serve.port());
+      const auto health = c.Get("/healthz");
+      for (auto& t : clients) t.join();
+      ASSERT_TRUE(health);
+      EXPECT_EQ(health->status, 200);
+      for (std::size_t i = 0; i < statuses.size(); ++i) {
+        EXPECT_TRUE(statuses[i] == 200 || statuses[i] == 503) << i << ": " << statuses[i];
+        if (statuses[i] == 503) {
+          EXPECT_EQ(retry[i], "2");
+        }
+      }
+      // A page made is kept for whoever asks again.
+      const auto again = c.Get("/Lotto/history?page=1");
+      const auto once_more = c.Get("/Lotto/history?page=1");
+      ASSERT_TRUE(again && once_more);
+      EXPECT_EQ(again->body, once_more->body);
     }
     // The archive's pages, as a browser draws them: the history's rows and
     // the chart's bars, with no script.

@@ -116,7 +116,7 @@ TEST(Sync, KeepsADrawAsAScreenReadingTheServiceKeepsIt) {
     sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* s = nullptr;
     sqlite3_prepare_v2(db,
-                       "SELECT d.game || '|' || d.date || '|' || d.time, v.numbers || '|' || "
+                       "SELECT d.game || '|' || d.date || '|' || d.time || '|' || d.variant, v.numbers || '|' || "
                        "ifnull(v.bonus_name, '-') || '|' || ifnull(v.bonus, '-') || '|' || "
                        "ifnull(v.multiplier_name, '-') || '|' || ifnull(v.multiplier, '-') || '|' || v.prizes "
                        "FROM draws d JOIN versions v ON v.draw = d.id",

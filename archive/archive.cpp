@@ -161,7 +161,8 @@ bool Differ(const std::optional<std::string>& a, const std::optional<std::string
 // an earlier one of its draw (by the rule Keep compares with) is folded into
 // it: seen from the earlier first_seen to the later last_seen, a value one
 // lacked taken from the other, the draw's version moved to it. A draw left
-// with one version is no longer disputed.
+// with one version is no longer disputed. An extra ball kept without its
+// name gets the game's.
 void OneFormVersions(sql::Db& db) {
   struct Row {
     std::int64_t id, draw;
@@ -233,6 +234,16 @@ void OneFormVersions(sql::Db& db) {
     begin = end;
   }
   db.Exec("UPDATE draws SET disputed = 0 WHERE disputed AND (SELECT count(*) FROM versions WHERE draw = draws.id) = 1");
+  // --sync kept the Florida service's extra ball without its name ("Fireball").
+  auto name = db.Prepare(
+      "UPDATE versions SET bonus_name = ?2 WHERE bonus IS NOT NULL AND ifnull(bonus_name, '') = '' "
+      "AND draw IN (SELECT id FROM draws WHERE game = ?1)");
+  for (const results::Game& g : results::Games()) {
+    if (!g.extra || std::string_view(g.extra->name).empty()) continue;
+    name.Reset();
+    name.Bind(1, std::string_view(g.screen)).Bind(2, std::string_view(g.extra->name));
+    name.Step();
+  }
 }
 
 std::string PrizesText(const results::Draw& d) {

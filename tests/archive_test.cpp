@@ -261,6 +261,11 @@ INSERT INTO draws VALUES (3, 'Pick3', '2026-12-18', 'evening', '', NULL, 'florid
   '2026-12-19T01:00:00Z', '2026-12-19T01:00:00Z');
 INSERT INTO versions VALUES (5, 3, '2026-12-18', '0 4 0', NULL, NULL, NULL, NULL, '[]',
   'florida-api', '2026-12-19T01:00:00Z', '2026-12-19T01:00:00Z');
+-- Synced from the Florida service: the Fireball without its name.
+INSERT INTO draws VALUES (4, 'Pick3', '2026-12-18', 'midday', '', NULL, 'florida-api', 0, 6,
+  '2026-12-19T01:00:00Z', '2026-12-19T01:00:00Z');
+INSERT INTO versions VALUES (6, 4, '2026-12-18', '5 1 2', '', '8', NULL, NULL, '[]',
+  'florida-api', '2026-12-19T01:00:00Z', '2026-12-19T01:00:00Z');
 INSERT INTO tickets VALUES (1, 'MegaMillionsResults', '3 5 14 54 57 + 9', '{}', 'mine', '2026-12-17T00:00:00Z',
   '2026-12-18', NULL, NULL);
 INSERT INTO ticket_told VALUES (1, '2026-12-18', '', '2026-12-20T09:00:00Z');
@@ -287,7 +292,11 @@ INSERT INTO ticket_told VALUES (1, '2026-12-18', '', '2026-12-20T09:00:00Z');
   EXPECT_EQ(mega[1].versions[1].bonus->value, "6");
   EXPECT_EQ(mega[1].versions[1].multiplier->value, "4X");
   EXPECT_EQ(a.Disputed().size(), 1u);
-  EXPECT_THAT(a.History(G("Pick3"))[0].draw.numbers, ::testing::ElementsAre("0", "4", "0"));
+  const auto pick = a.History(G("Pick3"));
+  ASSERT_EQ(pick.size(), 2u);
+  EXPECT_THAT(pick[0].draw.numbers, ::testing::ElementsAre("0", "4", "0"));
+  ASSERT_TRUE(pick[1].draw.bonus);
+  EXPECT_EQ(pick[1].draw.bonus->name, "Fireball");
   // A screen reading the draw again finds its one version.
   EXPECT_EQ(a.Keep(M("MegaMillionsResults", {D("2026-12-18", {"3", "5", "14", "54", "57"}, {}, "9", "4X")}, {})).seen,
             1);
@@ -300,7 +309,7 @@ INSERT INTO ticket_told VALUES (1, '2026-12-18', '', '2026-12-20T09:00:00Z');
                          "(SELECT count(*) FROM draws d JOIN versions v ON v.id = d.version)", -1, &s, nullptr);
   ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
   EXPECT_EQ(sqlite3_column_int(s, 0), 1);
-  EXPECT_EQ(sqlite3_column_int(s, 1), 3);  // every draw's version is one that is kept
+  EXPECT_EQ(sqlite3_column_int(s, 1), 4);  // every draw's version is one that is kept
   sqlite3_finalize(s);
   sqlite3_close(db);
 }

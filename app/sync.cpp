@@ -110,6 +110,8 @@ class Run {
       try {
         rows = live::history::NyRows(d->text());
         draws = live::history::NyPage(d->text(), g);
+        // In the form the screens keep them, so a draw read both ways is one version.
+        for (results::Draw& x : draws) results::OneForm(x);
       } catch (const live::AnswerError& e) {
         return result_.failures.push_back("the history of " + std::string(g.caption) + " at " + d->url() +
                                           " does not read: " + e.what());
@@ -175,6 +177,7 @@ class Run {
         // answers the same draws for every window).
         const std::string from = results::IsoDate(w.from), to = results::IsoDate(w.to);
         std::erase_if(draws, [&](const results::Draw& x) { return *x.date_iso < from || *x.date_iso > to; });
+        for (results::Draw& x : draws) results::OneForm(x);
       } catch (const live::AnswerError& e) {
         result_.failures.push_back("the history of " + std::string(g.caption) + " at " + d->url() +
                                    " does not read: " + e.what());

@@ -79,9 +79,19 @@ CREATE TABLE ticket_told (
   PRIMARY KEY (ticket, date, time)
 );
 )sql",
+    // 3: the versions' numbers, extra ball and multiplier in the one form the
+    // roads keep (results::OneForm), and the versions that are then equal
+    // merged: OneFormVersions below, after this text.
+    "-- OneFormVersions",
 };
 constexpr int kSteps = static_cast<int>(std::size(kMigrations));
 static_assert(kSteps == kSchemaVersion);
+
+void OneFormVersions(sql::Db& db);
+// What a step does beyond its SQL text, run after it in the same transaction
+// (none for most).
+constexpr void (*kMigrationCode[])(sql::Db&) = {nullptr, nullptr, OneFormVersions};
+static_assert(std::size(kMigrationCode) == std::size(kMigrations));
 
 // Whether the file, or the folder its journal goes into, cannot be written.
 bool ReadOnly(const std::string& path) {
@@ -144,6 +154,97 @@ std::optional<results::Named> NamedFrom(const std::optional<std::string>& name, 
 
 // Two values of one thing disagree only when both are there.
 bool Differ(const std::optional<std::string>& a, const std::optional<std::string>& b) { return a && b && *a != *b; }
+
+// Files written before the roads and --sync kept one form held both "03 05"
+// (the services) and "3 5" (the screens) for one draw, as two versions and a
+// dispute. Every version is brought to the one form; a version then equal to
+// an earlier one of its draw (by the rule Keep compares with) is folded into
+// it: seen from the earlier first_seen to the later last_seen, a value one
+// lacked taken from the other, the draw's version moved to it. A draw left
+// with one version is no longer disputed. An extra ball kept without its
+// name gets the game's.
+void OneFormVersions(sql::Db& db) {
+  struct Row {
+    std::int64_t id, draw;
+    std::string numbers;
+    std::optional<std::string> bonus, multiplier;
+  };
+  std::vector<Row> rows;
+  {
+    auto s = db.Prepare("SELECT id, draw, numbers, bonus, multiplier FROM versions ORDER BY draw, id");
+    while (s.Step()) rows.push_back({s.Int(0), s.Int(1), s.Text(2), s.OptText(3), s.OptText(4)});
+  }
+  auto put = db.Prepare("UPDATE versions SET numbers = ?2, bonus = ?3, multiplier = ?4 WHERE id = ?1");
+  for (Row& r : rows) {
+    results::Draw d;
+    d.numbers = Split(r.numbers);
+    if (r.bonus) d.bonus = results::Named{"", *r.bonus};
+    if (r.multiplier) d.multiplier = results::Named{"", *r.multiplier};
+    results::OneForm(d);
+    const std::string numbers = Joined(d.numbers);
+    const auto bonus = Value(d.bonus), multiplier = Value(d.multiplier);
+    if (numbers == r.numbers && bonus == r.bonus && multiplier == r.multiplier) continue;
+    r.numbers = numbers, r.bonus = bonus, r.multiplier = multiplier;
+    put.Reset();
+    put.Bind(1, r.id).Bind(2, r.numbers).Bind(3, r.bonus).Bind(4, r.multiplier);
+    put.Step();
+  }
+
+  auto fold = db.Prepare(
+      "UPDATE versions SET "
+      "first_seen = min(first_seen, (SELECT first_seen FROM versions WHERE id = ?2)), "
+      "last_seen = max(last_seen, (SELECT last_seen FROM versions WHERE id = ?2)), "
+      "bonus_name = CASE WHEN bonus IS NULL THEN (SELECT bonus_name FROM versions WHERE id = ?2) ELSE bonus_name END, "
+      "bonus = coalesce(bonus, (SELECT bonus FROM versions WHERE id = ?2)), "
+      "multiplier_name = CASE WHEN multiplier IS NULL THEN (SELECT multiplier_name FROM versions WHERE id = ?2) "
+      "ELSE multiplier_name END, "
+      "multiplier = coalesce(multiplier, (SELECT multiplier FROM versions WHERE id = ?2)), "
+      "prizes = CASE WHEN prizes = '[]' THEN (SELECT prizes FROM versions WHERE id = ?2) ELSE prizes END "
+      "WHERE id = ?1");
+  auto repoint = db.Prepare("UPDATE draws SET version = ?1 WHERE version = ?2");
+  auto drop = db.Prepare("DELETE FROM versions WHERE id = ?1");
+  for (std::size_t begin = 0; begin < rows.size();) {
+    std::size_t end = begin;
+    while (end < rows.size() && rows[end].draw == rows[begin].draw) ++end;
+    std::vector<Row*> kept;
+    for (std::size_t i = begin; i < end; ++i) {
+      Row& r = rows[i];
+      Row* into = nullptr;
+      for (Row* k : kept)
+        if (k->numbers == r.numbers && !Differ(k->bonus, r.bonus) && !Differ(k->multiplier, r.multiplier)) {
+          into = k;
+          break;
+        }
+      if (!into) {
+        kept.push_back(&r);
+        continue;
+      }
+      fold.Reset();
+      fold.Bind(1, into->id).Bind(2, r.id);
+      fold.Step();
+      if (!into->bonus) into->bonus = r.bonus;
+      if (!into->multiplier) into->multiplier = r.multiplier;
+      repoint.Reset();
+      repoint.Bind(1, into->id).Bind(2, r.id);
+      repoint.Step();
+      drop.Reset();
+      drop.Bind(1, r.id);
+      drop.Step();
+    }
+    begin = end;
+  }
+  db.Exec("UPDATE draws SET disputed = 0 WHERE disputed AND (SELECT count(*) FROM versions WHERE draw = draws.id) = 1");
+  // --sync kept the Florida service's extra ball without its name ("Fireball").
+  auto name = db.Prepare(
+      "UPDATE versions SET bonus_name = ?2 WHERE bonus IS NOT NULL AND ifnull(bonus_name, '') = '' "
+      "AND draw IN (SELECT id FROM draws WHERE game = ?1)");
+  for (const results::Game& g : results::Games()) {
+    if (!g.extra || std::string_view(g.extra->name).empty()) continue;
+    name.Reset();
+    name.Bind(1, std::string_view(g.screen)).Bind(2, std::string_view(g.extra->name));
+    name.Step();
+  }
+}
 
 std::string PrizesText(const results::Draw& d) {
   if (d.prizes.empty()) return "[]";
@@ -230,6 +331,7 @@ Archive::Archive(std::string path) : path_(std::move(path)) {
       // Another process may have migrated it while this one waited.
       for (std::int64_t v = db_->PragmaInt("user_version"); v < kSchemaVersion; ++v) {
         db_->Exec(kMigrations[v]);
+        if (kMigrationCode[v]) kMigrationCode[v](*db_);
         db_->Exec(("PRAGMA user_version = " + std::to_string(v + 1)).c_str());
       }
       t.Commit();

@@ -164,6 +164,12 @@ std::vector<Draw> DrawsFromJson(const nlohmann::ordered_json& list);
 // read as absent; the text of a value is never interpreted.
 Model FromJson(const nlohmann::ordered_json& json);
 
+// The draw's numbers and extra values in the one form every road and the
+// archive keep: without leading zeros ("06" -> "6", "0" stays for Pick
+// digits), a multiplier "04X", "4x" or "04" as "4X" ("x3", the Lotto page's
+// XTRA, stays). Anything that is not digits stays as it is.
+void OneForm(Draw& draw);
+
 // Orders draws newest first by date_iso (rows without one stay where they
 // are relative to each other); a stable sort.
 void NewestFirst(std::vector<Draw>& draws);

@@ -138,6 +138,33 @@ TEST(Sync, KeepsADrawAsAScreenReadingTheServiceKeepsIt) {
   }
 }
 
+// A screen reading a draw a sync kept finds it the same: one version, no
+// dispute (the services write "03", the screens "3").
+TEST(Sync, AScreenReadingSyncedDrawsFindsThemTheSame) {
+  Fixture f;
+  const std::vector<std::string> games = {"MegaMillionsResults", "PowerBall", "Lotto", "Pick3"};
+  std::vector<std::string> sync = {"--sync", "--sample", "--archive", f.path};
+  sync.insert(sync.begin() + 1, games.begin(), games.end());
+  ASSERT_EQ(RunProgram(sync).status, 0);
+  for (const auto& game : games)
+    ASSERT_EQ(RunProgram({"--headless", "--screen", game, "--sample", "--source", "live", "--archive", f.path}).status, 0)
+        << game;
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(f.path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* s = nullptr;
+  sqlite3_prepare_v2(db,
+                     "SELECT (SELECT count(*) FROM draws WHERE disputed), (SELECT count(*) FROM versions), "
+                     "(SELECT count(*) FROM draws), (SELECT count(*) FROM versions WHERE numbers GLOB '0[0-9]*' OR "
+                     "numbers GLOB '* 0[0-9]*' OR bonus GLOB '0[0-9]*')",
+                     -1, &s, nullptr);
+  ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(s, 0), 0);
+  EXPECT_EQ(sqlite3_column_int(s, 1), sqlite3_column_int(s, 2));
+  EXPECT_EQ(sqlite3_column_int(s, 3), 0);  // no number with a leading zero
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+}
+
 TEST(Sync, SinceReadsOnlyThoseDays) {
   Fixture f;
   const std::string since = testing_support::HistoryService(Today()).pick3()[40].iso;  // 20 days back

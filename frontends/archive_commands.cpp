@@ -182,7 +182,8 @@ void PrintDisputes(const std::vector<std::string>& screens, archive::Session& se
       << " of the archive came back with other numbers (disputed; lottery --history SCREEN shows both):\n";
   for (const auto& k : disputed) {
     const results::Game& game = GameOf(k.game);
-    std::string line = "  " + std::string(game.caption) + "  " + results::ShowDate(k.draw);
+    std::string line = "  " + std::string(game.caption) + (k.variant.empty() ? "" : " Double Play") + "  " +
+                       results::ShowDate(k.draw);
     if (const std::string t = results::TimeName(k.draw); !t.empty()) line += " " + t;
     for (std::size_t v = 0; v < k.versions.size(); ++v) {
       results::Draw d;

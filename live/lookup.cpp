@@ -138,6 +138,7 @@ void Lookup::FailAnswer(const engine::Download* d, results::Step step, const std
   model_.failure = std::move(f);
   model_.latest.clear();
   model_.past.clear();
+  model_.double_play.clear();
   model_.next_draw.reset();
   model_.note.reset();
   done_ = true;

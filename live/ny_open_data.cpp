@@ -124,7 +124,6 @@ void Describe(const Game& g, std::string_view answer, results::Model& m) {
   m.past.clear();
   m.double_play.clear();
   for (auto& d : ParseRows(answer, g)) (d.variant.empty() ? m.past : m.double_play).push_back(std::move(d));
-  if (m.past.empty()) throw AnswerError("no row of the answer reads");
   if (m.past.size() > static_cast<std::size_t>(kRows)) m.past.resize(kRows);
   if (m.double_play.size() > static_cast<std::size_t>(kRows)) m.double_play.resize(kRows);
   m.latest = {m.past.front()};

@@ -12,34 +12,6 @@
 namespace app {
 namespace {
 
-bool AllDigits(std::string_view s) {
-  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// "06" -> "6", "00" -> "0"; anything but digits stays as it is.
-std::string Number(std::string_view s) {
-  if (!AllDigits(s)) return std::string(s);
-  return std::string(s.substr(std::min(s.find_first_not_of('0'), s.size() - 1)));
-}
-
-bool IsX(char c) { return c == 'x' || c == 'X'; }
-
-// "04X", "4x", "04" -> "4X"; "x3" (the Lotto page's XTRA) -> "x3"; anything
-// else stays as it is.
-std::string Multiplier(std::string_view s) {
-  if (AllDigits(s)) return Number(s) + "X";
-  if (s.size() > 1 && IsX(s.front()) && AllDigits(s.substr(1))) return "x" + Number(s.substr(1));
-  if (s.size() > 1 && IsX(s.back()) && AllDigits(s.substr(0, s.size() - 1)))
-    return Number(s.substr(0, s.size() - 1)) + "X";
-  return std::string(s);
-}
-
-void OneForm(results::Draw& d) {
-  for (std::string& n : d.numbers) n = Number(n);
-  if (d.bonus) d.bonus->value = Number(d.bonus->value);
-  if (d.multiplier) d.multiplier->value = Multiplier(d.multiplier->value);
-}
-
 // Whether two draws are the same draw: the same day (by date_iso where both
 // have one) and the same time of day.
 bool SameDraw(const results::Draw& a, const results::Draw& b) {
@@ -70,8 +42,9 @@ const char* Name(Road road) {
 
 results::Model Finish(results::Model m) {
   if (m.note) m.note = results::Sentence(std::move(*m.note));
-  for (results::Draw& d : m.latest) OneForm(d);
-  for (results::Draw& d : m.past) OneForm(d);
+  for (results::Draw& d : m.latest) results::OneForm(d);
+  for (results::Draw& d : m.past) results::OneForm(d);
+  for (results::Draw& d : m.double_play) results::OneForm(d);
   std::erase_if(m.past, [&](const results::Draw& p) {
     return std::any_of(m.latest.begin(), m.latest.end(), [&](const results::Draw& l) { return SameDraw(p, l); });
   });

@@ -90,9 +90,9 @@ class RoadDriver {
   bool given_up_ = false;
 };
 
-// The model as the road hands it on: numbers and extra values without
-// leading zeros ("06" -> "6", "0" stays for Pick digits; a multiplier "04X"
-// -> "4X"), no past draw that repeats a latest one, the note a sentence.
+// The model as the road hands it on: numbers and extra values in one form
+// (results::OneForm: "06" -> "6", "0" stays for Pick digits; a multiplier
+// "04X" -> "4X"), no past draw that repeats a latest one, the note a sentence.
 // Labels are never touched; they keep the page's text.
 results::Model Finish(results::Model model);
 

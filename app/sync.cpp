@@ -1,5 +1,6 @@
 #include "app/sync.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "engine/date.h"
@@ -109,6 +110,8 @@ class Run {
       try {
         rows = live::history::NyRows(d->text());
         draws = live::history::NyPage(d->text(), g);
+        // In the form the screens keep them, so a draw read both ways is one version.
+        for (results::Draw& x : draws) results::OneForm(x);
       } catch (const live::AnswerError& e) {
         return result_.failures.push_back("the history of " + std::string(g.caption) + " at " + d->url() +
                                           " does not read: " + e.what());
@@ -139,7 +142,20 @@ class Run {
 
     // A window read and kept, the end of the service's history (400), or a failure.
     const auto window = [&](const live::history::Window& w, archive::Archive::State state) {
+      // The game's Double Play records (searched by their own id) asked for
+      // at the same time, kept with the window's draws.
+      std::unique_ptr<engine::Download> dp;
+      if (g.florida_double_play_id != 0)
+        dp = http_.Get(live::history::FloridaWindowUrl(o_.bases.florida_api, g, w, true),
+                       {live::florida::kPartnerHeader});
       auto d = Fetch(live::history::FloridaWindowUrl(o_.bases.florida_api, g, w), {live::florida::kPartnerHeader});
+      if (dp) Await(*dp);
+      // A Double Play window the service refuses (400: past its history) holds none.
+      if (dp && dp->error() && !d->error() &&
+          !(dp->failure() == engine::HttpFailure::HttpStatus && dp->status() == 400)) {
+        result_.failures.push_back(Failed(g, *dp, live::kFloridaApi));
+        return Outcome::Failed;
+      }
       if (d->error()) {
         if (d->failure() == engine::HttpFailure::HttpStatus && d->status() == 400) {
           if (since.empty()) archive_.Keep(g, {}, live::kFloridaApi, std::nullopt, {{prefix + "end", "1"}});
@@ -151,10 +167,17 @@ class Run {
       std::vector<results::Draw> draws;
       try {
         draws = live::history::FloridaDraws(d->text(), g);
+        if (dp && !dp->error())
+          for (auto& x : live::history::FloridaDraws(dp->text(), g))
+            if (!x.variant.empty() && std::none_of(draws.begin(), draws.end(), [&](const results::Draw& k) {
+                  return k.variant == x.variant && k.date_iso == x.date_iso;
+                }))
+              draws.push_back(std::move(x));
         // Only the window's own draws (a service that ignores the dates
         // answers the same draws for every window).
         const std::string from = results::IsoDate(w.from), to = results::IsoDate(w.to);
         std::erase_if(draws, [&](const results::Draw& x) { return *x.date_iso < from || *x.date_iso > to; });
+        for (results::Draw& x : draws) results::OneForm(x);
       } catch (const live::AnswerError& e) {
         result_.failures.push_back("the history of " + std::string(g.caption) + " at " + d->url() +
                                    " does not read: " + e.what());
@@ -162,11 +185,13 @@ class Run {
       }
       // A window without a draw of the game is before its history too (and
       // bounds a walk back on a service that never answers 400).
-      if (draws.empty() && since.empty()) state.emplace_back(prefix + "end", "1");
+      const bool none = std::none_of(draws.begin(), draws.end(), [](const results::Draw& x) { return x.variant.empty(); });
+      if (none && since.empty()) state.emplace_back(prefix + "end", "1");
       const auto c = archive_.Keep(g, draws, live::kFloridaApi, std::nullopt, since.empty() ? state : archive::Archive::State{});
       ++read;
+      if (dp) ++result_.requests;
       Count(g, draws.size(), c, ended ? -1 : std::max(0, estimate - read));
-      return draws.empty() ? Outcome::End : Outcome::Read;
+      return none ? Outcome::End : Outcome::Read;
     };
     const auto before = [&](const live::history::Window& w) {
       return !since.empty() && results::IsoDate(w.to) < since;

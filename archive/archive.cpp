@@ -79,7 +79,11 @@ CREATE TABLE ticket_told (
   PRIMARY KEY (ticket, date, time)
 );
 )sql",
-    // 3: a game's draws newest first, the evening draw of a day before its
+    // 3: the versions' numbers, extra ball and multiplier in the one form the
+    // roads keep (results::OneForm), and the versions that are then equal
+    // merged: OneFormVersions below, after this text.
+    "-- OneFormVersions",
+    // 4: a game's draws newest first, the evening draw of a day before its
     // midday draw (kOrderKept): a history is read in this order, not sorted.
     R"sql(
 CREATE INDEX draws_newest ON draws (game, date DESC, CASE time WHEN 'evening' THEN 0 WHEN 'midday' THEN 1 ELSE 2 END,
@@ -88,6 +92,12 @@ CREATE INDEX draws_newest ON draws (game, date DESC, CASE time WHEN 'evening' TH
 };
 constexpr int kSteps = static_cast<int>(std::size(kMigrations));
 static_assert(kSteps == kSchemaVersion);
+
+void OneFormVersions(sql::Db& db);
+// What a step does beyond its SQL text, run after it in the same transaction
+// (none for most).
+constexpr void (*kMigrationCode[])(sql::Db&) = {nullptr, nullptr, OneFormVersions, nullptr};
+static_assert(std::size(kMigrationCode) == std::size(kMigrations));
 
 // Whether the file, or the folder its journal goes into, cannot be written.
 bool ReadOnly(const std::string& path) {
@@ -146,6 +156,97 @@ std::optional<std::string> NameOf(const std::optional<results::Named>& n) {
 // Two values of one thing disagree only when both are there.
 bool Differ(const std::optional<std::string>& a, const std::optional<std::string>& b) { return a && b && *a != *b; }
 
+// Files written before the roads and --sync kept one form held both "03 05"
+// (the services) and "3 5" (the screens) for one draw, as two versions and a
+// dispute. Every version is brought to the one form; a version then equal to
+// an earlier one of its draw (by the rule Keep compares with) is folded into
+// it: seen from the earlier first_seen to the later last_seen, a value one
+// lacked taken from the other, the draw's version moved to it. A draw left
+// with one version is no longer disputed. An extra ball kept without its
+// name gets the game's.
+void OneFormVersions(sql::Db& db) {
+  struct Row {
+    std::int64_t id, draw;
+    std::string numbers;
+    std::optional<std::string> bonus, multiplier;
+  };
+  std::vector<Row> rows;
+  {
+    auto s = db.Prepare("SELECT id, draw, numbers, bonus, multiplier FROM versions ORDER BY draw, id");
+    while (s.Step()) rows.push_back({s.Int(0), s.Int(1), s.Text(2), s.OptText(3), s.OptText(4)});
+  }
+  auto put = db.Prepare("UPDATE versions SET numbers = ?2, bonus = ?3, multiplier = ?4 WHERE id = ?1");
+  for (Row& r : rows) {
+    results::Draw d;
+    d.numbers = Split(r.numbers);
+    if (r.bonus) d.bonus = results::Named{"", *r.bonus};
+    if (r.multiplier) d.multiplier = results::Named{"", *r.multiplier};
+    results::OneForm(d);
+    const std::string numbers = Joined(d.numbers);
+    const auto bonus = Value(d.bonus), multiplier = Value(d.multiplier);
+    if (numbers == r.numbers && bonus == r.bonus && multiplier == r.multiplier) continue;
+    r.numbers = numbers, r.bonus = bonus, r.multiplier = multiplier;
+    put.Reset();
+    put.Bind(1, r.id).Bind(2, r.numbers).Bind(3, r.bonus).Bind(4, r.multiplier);
+    put.Step();
+  }
+
+  auto fold = db.Prepare(
+      "UPDATE versions SET "
+      "first_seen = min(first_seen, (SELECT first_seen FROM versions WHERE id = ?2)), "
+      "last_seen = max(last_seen, (SELECT last_seen FROM versions WHERE id = ?2)), "
+      "bonus_name = CASE WHEN bonus IS NULL THEN (SELECT bonus_name FROM versions WHERE id = ?2) ELSE bonus_name END, "
+      "bonus = coalesce(bonus, (SELECT bonus FROM versions WHERE id = ?2)), "
+      "multiplier_name = CASE WHEN multiplier IS NULL THEN (SELECT multiplier_name FROM versions WHERE id = ?2) "
+      "ELSE multiplier_name END, "
+      "multiplier = coalesce(multiplier, (SELECT multiplier FROM versions WHERE id = ?2)), "
+      "prizes = CASE WHEN prizes = '[]' THEN (SELECT prizes FROM versions WHERE id = ?2) ELSE prizes END "
+      "WHERE id = ?1");
+  auto repoint = db.Prepare("UPDATE draws SET version = ?1 WHERE version = ?2");
+  auto drop = db.Prepare("DELETE FROM versions WHERE id = ?1");
+  for (std::size_t begin = 0; begin < rows.size();) {
+    std::size_t end = begin;
+    while (end < rows.size() && rows[end].draw == rows[begin].draw) ++end;
+    std::vector<Row*> kept;
+    for (std::size_t i = begin; i < end; ++i) {
+      Row& r = rows[i];
+      Row* into = nullptr;
+      for (Row* k : kept)
+        if (k->numbers == r.numbers && !Differ(k->bonus, r.bonus) && !Differ(k->multiplier, r.multiplier)) {
+          into = k;
+          break;
+        }
+      if (!into) {
+        kept.push_back(&r);
+        continue;
+      }
+      fold.Reset();
+      fold.Bind(1, into->id).Bind(2, r.id);
+      fold.Step();
+      if (!into->bonus) into->bonus = r.bonus;
+      if (!into->multiplier) into->multiplier = r.multiplier;
+      repoint.Reset();
+      repoint.Bind(1, into->id).Bind(2, r.id);
+      repoint.Step();
+      drop.Reset();
+      drop.Bind(1, r.id);
+      drop.Step();
+    }
+    begin = end;
+  }
+  db.Exec("UPDATE draws SET disputed = 0 WHERE disputed AND (SELECT count(*) FROM versions WHERE draw = draws.id) = 1");
+  // --sync kept the Florida service's extra ball without its name ("Fireball").
+  auto name = db.Prepare(
+      "UPDATE versions SET bonus_name = ?2 WHERE bonus IS NOT NULL AND ifnull(bonus_name, '') = '' "
+      "AND draw IN (SELECT id FROM draws WHERE game = ?1)");
+  for (const results::Game& g : results::Games()) {
+    if (!g.extra || std::string_view(g.extra->name).empty()) continue;
+    name.Reset();
+    name.Bind(1, std::string_view(g.screen)).Bind(2, std::string_view(g.extra->name));
+    name.Step();
+  }
+}
+
 std::string PrizesText(const results::Draw& d) {
   if (d.prizes.empty()) return "[]";
   return results::ToJson(d)["prizes"].dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -188,12 +289,14 @@ bool IsIsoDate(std::string_view t) {
 
 std::vector<std::string> TimeKeys(const results::Game& game, std::span<const results::Draw> draws) {
   std::vector<std::string> keys;
-  std::map<std::string, int> untimed;  // per date: draws without a time so far
+  std::map<std::string, int> untimed;  // per date and variant: draws without a time so far
   for (const auto& d : draws) {
     // A once-a-day game's draw is the day's, whatever time a road names.
     if (game.draws_a_day() == 1) keys.emplace_back();
     else if (d.time && !d.time->empty()) keys.push_back(*d.time);
-    else keys.push_back(std::string(1, '#').append(std::to_string(++untimed[d.date_iso.value_or(d.date)])));
+    else
+      keys.push_back(
+          std::string(1, '#').append(std::to_string(++untimed[d.date_iso.value_or(d.date) + "/" + d.variant])));
   }
   return keys;
 }
@@ -229,6 +332,7 @@ Archive::Archive(std::string path) : path_(std::move(path)) {
       // Another process may have migrated it while this one waited.
       for (std::int64_t v = db_->PragmaInt("user_version"); v < kSchemaVersion; ++v) {
         db_->Exec(kMigrations[v]);
+        if (kMigrationCode[v]) kMigrationCode[v](*db_);
         db_->Exec(("PRAGMA user_version = " + std::to_string(v + 1)).c_str());
       }
       t.Commit();
@@ -256,9 +360,10 @@ Counts Archive::Keep(const results::Model& model) {
   const results::Game* game = results::FindGame(model.screen);
   if (!game || model.status == results::Status::Loading) return {};
   std::vector<results::Draw> draws;
-  draws.reserve(model.latest.size() + model.past.size());
+  draws.reserve(model.latest.size() + model.past.size() + model.double_play.size());
   draws.insert(draws.end(), model.latest.begin(), model.latest.end());
   draws.insert(draws.end(), model.past.begin(), model.past.end());
+  draws.insert(draws.end(), model.double_play.begin(), model.double_play.end());
   return Keep(*game, draws, model.source, model.jackpot, {});
 }
 
@@ -289,10 +394,11 @@ Counts Archive::KeepDraws(const results::Game& game, std::span<const results::Dr
   const std::string now = Now();
   const std::vector<std::string> keys = TimeKeys(game, draws);
   sql::Transaction t(*db_);
-  auto find_draw = db_->Prepare("SELECT id FROM draws WHERE game = ? AND date = ? AND time = ? AND variant = ''");
+  auto find_draw = db_->Prepare("SELECT id FROM draws WHERE game = ? AND date = ? AND time = ? AND variant = ?");
   auto versions = db_->Prepare("SELECT id, numbers, bonus, multiplier FROM versions WHERE draw = ?");
   auto add_draw = db_->Prepare(
-      "INSERT INTO draws (game, date, time, jackpot, source, first_seen, last_seen) VALUES (?, ?, ?, ?, ?, ?, ?)");
+      "INSERT INTO draws (game, date, time, jackpot, source, first_seen, last_seen, variant) "
+      "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
   auto add_version = db_->Prepare(
       "INSERT INTO versions (draw, date_text, numbers, bonus_name, bonus, multiplier_name, multiplier, prizes, "
       "source, first_seen, last_seen) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
@@ -316,7 +422,7 @@ Counts Archive::KeepDraws(const results::Game& game, std::span<const results::Dr
     const auto bonus = Value(d.bonus), multiplier = Value(d.multiplier);
 
     find_draw.Reset();
-    find_draw.Bind(1, game.screen).Bind(2, *d.date_iso).Bind(3, keys[i]);
+    find_draw.Bind(1, game.screen).Bind(2, *d.date_iso).Bind(3, keys[i]).Bind(4, d.variant);
     std::optional<std::int64_t> draw_id;
     if (find_draw.Step()) draw_id = find_draw.Int(0);
     find_draw.Reset();
@@ -331,7 +437,7 @@ Counts Archive::KeepDraws(const results::Game& game, std::span<const results::Dr
     if (!draw_id) {
       add_draw.Reset();
       add_draw.Bind(1, game.screen).Bind(2, *d.date_iso).Bind(3, keys[i]).Bind(4, jackpot).Bind(5, source);
-      add_draw.Bind(6, now).Bind(7, now);
+      add_draw.Bind(6, now).Bind(7, now).Bind(8, d.variant);
       add_draw.Step();
       const std::int64_t id = db_->LastInsertId();
       insert_version(id);
@@ -520,6 +626,7 @@ results::Draw DrawFrom(const KeptText& t) {
   d.bonus = NamedFrom(t.current.bonus_name, t.current.bonus);
   d.multiplier = NamedFrom(t.current.multiplier_name, t.current.multiplier);
   d.prizes = PrizesFrom(t.current.prizes);
+  d.variant = std::string(t.variant);
   return d;
 }
 
@@ -696,7 +803,7 @@ std::vector<Drawn> Archive::Drawings(const results::Game& game, const DateRange&
   try {
     auto s = db_->Prepare(
         "SELECT d.date, v.numbers, v.bonus FROM draws d JOIN versions v ON v.id = d.version "
-        "WHERE d.game = ?1 AND d.date >= ?2 AND d.date <= ?3 AND v.id = d.version"
+        "WHERE d.game = ?1 AND d.date >= ?2 AND d.date <= ?3 AND v.id = d.version AND d.variant = ''"
         " ORDER BY d.date DESC, CASE d.time WHEN 'evening' THEN 0 WHEN 'midday' THEN 1 ELSE 2 END, d.time, "
         "d.variant, d.id");
     s.Bind(1, game.screen).Bind(2, range.from).Bind(3, range.to.empty() ? std::string("9999") : range.to);

@@ -44,7 +44,7 @@ namespace sql {
 class Db;
 }
 
-inline constexpr int kSchemaVersion = 3;
+inline constexpr int kSchemaVersion = 4;
 inline constexpr int kBusyTimeoutMs = 2000;
 
 // $XDG_DATA_HOME/lottery/draws.sqlite3, else ~/.local/share/lottery/draws.sqlite3.
@@ -120,12 +120,13 @@ class Archive {
   const std::string& path() const { return path_; }
 
   // Keeps every draw of a game screen's model (latest and past; the jackpot
-  // with the latest draw), in one transaction. Draws without an ISO date,
-  // models of other screens, and loading models keep nothing. Throws Fault.
+  // with the latest draw; its Double Play draws under their variant), in one
+  // transaction. Draws without an ISO date, models of other screens, and
+  // loading models keep nothing. Throws Fault.
   Counts Keep(const results::Model& model);
-  // Keeps `draws` of `game` read from `source`, in one transaction, with
-  // `state` (name, value pairs of sync_state: where a sync stands) written
-  // in the same transaction.
+  // Keeps `draws` of `game` read from `source` (each under its variant), in
+  // one transaction, with `state` (name, value pairs of sync_state: where a
+  // sync stands) written in the same transaction.
   using State = std::vector<std::pair<std::string, std::string>>;
   Counts Keep(const results::Game& game, std::span<const results::Draw> draws, std::string_view source,
               const std::optional<std::string>& latest_jackpot = std::nullopt, const State& state = {});
@@ -141,7 +142,8 @@ class Archive {
   // straight from the file's rows, for long histories; nothing is written
   // when the read fails.
   void WriteHistoryJson(const results::Game& game, const DateRange& range, std::ostream& out);
-  // The same draws for counting, newest first: no versions, no prize rows.
+  // The main draws (no Double Play draw) for counting, newest first: no
+  // versions, no prize rows.
   std::vector<Drawn> Drawings(const results::Game& game, const DateRange& range = {});
   // The disputed draws of every game, newest first.
   std::vector<Kept> Disputed();

@@ -44,6 +44,35 @@ std::string RangeWords(const archive::DateRange& r) {
   return " from " + r.from + " to " + r.to;
 }
 
+// The rows of kept draws, each marked `mark` (and "disputed" where it is),
+// a disputed draw's other versions below it.
+void PrintKept(const results::Game& game, const std::vector<archive::Kept>& draws, const std::string& mark,
+               std::ostream& out) {
+  if (draws.empty()) return;
+  std::vector<std::vector<std::string>> rows;
+  const bool timed = game.draws_a_day() > 1;
+  for (const auto& k : draws) {
+    std::vector<std::string> row{results::ShowDate(k.draw)};
+    if (timed) row.push_back(results::TimeName(k.draw));
+    row.push_back(Row(game, k.draw));
+    row.push_back(mark + (k.disputed ? (mark.empty() ? "disputed" : ", disputed") : ""));
+    rows.push_back(std::move(row));
+    if (!k.disputed) continue;
+    for (std::size_t v = 1; v < k.versions.size(); ++v) {
+      results::Draw other;
+      other.numbers = k.versions[v].numbers;
+      other.bonus = k.versions[v].bonus;
+      other.multiplier = k.versions[v].multiplier;
+      std::vector<std::string> also{"  also read as"};
+      if (timed) also.emplace_back();
+      also.push_back(Row(game, other));
+      also.push_back("(" + k.versions[v].source + ", last seen " + k.versions[v].last_seen + ")");
+      rows.push_back(std::move(also));
+    }
+  }
+  PrintTable(rows, out, "");
+}
+
 }  // namespace
 
 int RunHistory(const Options& o, archive::Session& session, std::ostream& out) {
@@ -62,34 +91,23 @@ int RunHistory(const Options& o, archive::Session& session, std::ostream& out) {
     return kExitFailed;
   }
   const archive::DateRange range{o.from, o.to};
+  // The main draws, then the Double Play draws apart.
+  const auto apart =
+      std::stable_partition(draws.begin(), draws.end(), [](const archive::Kept& k) { return k.variant.empty(); });
+  std::vector<archive::Kept> double_play(std::make_move_iterator(apart), std::make_move_iterator(draws.end()));
+  draws.erase(apart, draws.end());
   out << game.caption << ": " << Plural(static_cast<std::int64_t>(draws.size()), "draw", "draws") << " kept"
       << RangeWords(range) << (draws.empty() ? "" : ", newest first") << "\n";
-  if (draws.empty()) {
+  if (draws.empty() && double_play.empty()) {
     out << "Open the game's screen, or run lottery --sync " << game.screen << ", to keep its draws.\n";
     return kExitOk;
   }
-  std::vector<std::vector<std::string>> rows;
-  const bool timed = game.draws_a_day() > 1;
-  for (const auto& k : draws) {
-    std::vector<std::string> row{results::ShowDate(k.draw)};
-    if (timed) row.push_back(results::TimeName(k.draw));
-    row.push_back(Row(game, k.draw));
-    row.push_back(k.disputed ? "disputed" : "");
-    rows.push_back(std::move(row));
-    if (!k.disputed) continue;
-    for (std::size_t v = 1; v < k.versions.size(); ++v) {
-      results::Draw other;
-      other.numbers = k.versions[v].numbers;
-      other.bonus = k.versions[v].bonus;
-      other.multiplier = k.versions[v].multiplier;
-      std::vector<std::string> also{"  also read as"};
-      if (timed) also.emplace_back();
-      also.push_back(Row(game, other));
-      also.push_back("(" + k.versions[v].source + ", last seen " + k.versions[v].last_seen + ")");
-      rows.push_back(std::move(also));
-    }
+  PrintKept(game, draws, "", out);
+  if (!double_play.empty()) {
+    out << "\n" << game.caption << " Double Play: " << Plural(static_cast<std::int64_t>(double_play.size()), "draw", "draws")
+        << " kept" << RangeWords(range) << ", newest first\n";
+    PrintKept(game, double_play, "Double Play", out);
   }
-  PrintTable(rows, out, "");
   return kExitOk;
 }
 
@@ -164,7 +182,8 @@ void PrintDisputes(const std::vector<std::string>& screens, archive::Session& se
       << " of the archive came back with other numbers (disputed; lottery --history SCREEN shows both):\n";
   for (const auto& k : disputed) {
     const results::Game& game = GameOf(k.game);
-    std::string line = "  " + std::string(game.caption) + "  " + results::ShowDate(k.draw);
+    std::string line = "  " + std::string(game.caption) + (k.variant.empty() ? "" : " Double Play") + "  " +
+                       results::ShowDate(k.draw);
     if (const std::string t = results::TimeName(k.draw); !t.empty()) line += " " + t;
     for (std::size_t v = 0; v < k.versions.size(); ++v) {
       results::Draw d;

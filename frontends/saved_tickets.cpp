@@ -111,6 +111,7 @@ std::vector<results::TicketReport> CheckSavedTickets(const results::Model& model
   std::vector<results::Draw> known, double_play;
   if (!draws.empty()) Kept(session, *game, {draws.back().date_iso.value_or(""), ""}, known, double_play);
   Merge(known, draws);
+  Merge(double_play, model.double_play);
   for (const archive::SavedTicket& s : saved) {
     std::string fault;
     const auto ticket = TicketOf(s, fault);

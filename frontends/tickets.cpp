@@ -241,6 +241,11 @@ int RunTicket(engine::Engine& engine, const Options& o, const Road& road, archiv
         if (std::none_of(pool.begin(), pool.end(), [&](const results::Draw& k) { return SameDraw(k, d); }))
           pool.push_back(std::move(d));
       results::NewestFirst(pool);
+      // The Double Play draws the road read beside them (kept in the archive
+      // too, after the archive was read above).
+      for (const results::Draw& d : model->double_play)
+        if (std::none_of(double_play.begin(), double_play.end(), [&](const results::Draw& k) { return SameDraw(k, d); }))
+          double_play.push_back(d);
       if (pool.empty() && model->failure && !road.quiet)
         err << "lottery: " << model->screen << ": " << model->failure->reason << "\n";
     }

@@ -33,9 +33,16 @@ bool IsName(const Game& g, std::string_view normalised) {
   return std::find(g.florida_names.begin(), g.florida_names.end(), normalised) != g.florida_names.end();
 }
 
+bool IsDoublePlayName(const Game& g, std::string_view normalised) {
+  return std::find(g.florida_double_play_names.begin(), g.florida_double_play_names.end(), normalised) !=
+         g.florida_double_play_names.end();
+}
+
+// A name of a game of the table, or of a game's Double Play.
 bool IsAnyGame(std::string_view normalised) {
   const auto games = results::Games();
-  return std::any_of(games.begin(), games.end(), [&](const Game& g) { return IsName(g, normalised); });
+  return std::any_of(games.begin(), games.end(),
+                     [&](const Game& g) { return IsName(g, normalised) || IsDoublePlayName(g, normalised); });
 }
 
 // Whether a number type is the extra ball's (fb, cb, pb, mb: the service's
@@ -580,7 +587,9 @@ std::vector<Record> ParseRecords(std::string_view answer, const Game* game) {
   // every game is never held whole in raw form.
   Reader reader([&](const RawRecord& raw, std::size_t index) {
     auto r = ReadRecord(raw, index);
-    if (!r || (game && !IsName(*game, r->game_name) && IsAnyGame(r->game_name))) return;
+    if (!r || (game && !IsName(*game, r->game_name) && !IsDoublePlayName(*game, r->game_name) &&
+               IsAnyGame(r->game_name)))
+      return;
     out.push_back(std::move(*r));
   });
   if (!ReadJson(answer, reader) || reader.error) throw AnswerError(reader.error.value_or("not JSON"));
@@ -598,6 +607,23 @@ bool Belongs(const Record& r, const Game& game, int id) {
   return !IsAnyGame(r.game_name) && r.id && *r.id == id;
 }
 
+bool IsDoublePlay(const Record& r, const Game& game) {
+  if (game.florida_double_play_id == 0) return false;
+  if (IsDoublePlayName(game, r.game_name)) return true;
+  return !IsAnyGame(r.game_name) && r.id && *r.id == game.florida_double_play_id;
+}
+
+bool OfGame(const Record& r, const Game& game, int id) { return Belongs(r, game, id) || IsDoublePlay(r, game); }
+
+void Shape(const Game& game, Record& r) {
+  // A once-a-day game's DrawType says nothing; an extra ball is the game's.
+  if (game.times.empty()) r.draw.time.reset();
+  if (r.draw.bonus && game.extra) r.draw.bonus->name = std::string(game.extra->name);
+  else r.draw.bonus.reset();
+  AddMultiplierTiers(r, r.draw);
+  r.multiplier_tiers.clear();
+}
+
 void Describe(const Game& game, std::vector<Record> records, results::Model& m) {
   const auto wanted = static_cast<std::size_t>(game.numbers);
   std::erase_if(records, [&](const Record& r) {
@@ -606,13 +632,30 @@ void Describe(const Game& game, std::vector<Record> records, results::Model& m) 
                      std::to_string(r.draw.numbers.size()) + " numbers, not " + std::to_string(wanted));
     return true;
   });
-  if (records.empty()) throw AnswerError("no draw of the game in the answers");
-  for (Record& r : records) {
-    // A once-a-day game's DrawType says nothing; an extra ball is the game's.
-    if (game.times.empty()) r.draw.time.reset();
-    if (r.draw.bonus && game.extra) r.draw.bonus->name = std::string(game.extra->name);
-    else r.draw.bonus.reset();
+  // The Double Play draws apart: kept beside the shown draws, newest first,
+  // one a date.
+  std::vector<Record> double_play;
+  for (auto it = records.begin(); it != records.end();)
+    if (IsDoublePlay(*it, game)) {
+      double_play.push_back(std::move(*it));
+      it = records.erase(it);
+    } else {
+      ++it;
+    }
+  std::stable_sort(double_play.begin(), double_play.end(),
+                   [](const Record& a, const Record& b) { return *a.draw.date_iso > *b.draw.date_iso; });
+  double_play.erase(std::unique(double_play.begin(), double_play.end(),
+                                [](const Record& a, const Record& b) { return a.draw.date_iso == b.draw.date_iso; }),
+                    double_play.end());
+  m.double_play.clear();
+  for (Record& r : double_play) {
+    if (m.double_play.size() > kShownDraws) break;
+    Shape(game, r);
+    r.draw.variant = std::string(results::kDoublePlay);
+    m.double_play.push_back(std::move(r.draw));
   }
+  if (records.empty()) throw AnswerError("no draw of the game in the answers");
+  for (Record& r : records) Shape(game, r);
   // Newest first (evening before midday), one record per draw.
   std::stable_sort(records.begin(), records.end(), [](const Record& a, const Record& b) {
     if (*a.draw.date_iso != *b.draw.date_iso) return *a.draw.date_iso > *b.draw.date_iso;
@@ -653,7 +696,6 @@ void Describe(const Game& game, std::vector<Record> records, results::Model& m) 
   const std::size_t latest = game.kind == results::Kind::Daily ? game.draws_a_day() : 1;
   for (std::size_t i = 0; i < records.size() && i < latest; ++i) {
     m.latest.push_back(std::move(records[i].draw));
-    AddMultiplierTiers(records[i], m.latest.back());
   }
   std::set<std::string> days;
   for (std::size_t i = latest; i < records.size(); ++i) {

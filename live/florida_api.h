@@ -60,21 +60,36 @@ struct Record {
 // The records of an answer (mended first). Throws AnswerError when the answer
 // is not a JSON array of objects. A record whose date does not read, or whose
 // numbers are missing or not numbers, is left out (with a diagnostic); with
-// `game`, so is every record of another game of the table, as it is read.
+// `game`, so is every record of another game of the table (its Double Play
+// records stay), as it is read.
 std::vector<Record> ParseRecords(std::string_view answer, const Game* game = nullptr);
 
 // The search id of `game` from the latest answer: the Id of a record whose
 // GameName is the game's, else the id known for it.
 int SearchId(const std::vector<Record>& latest, const Game& game);
 // Whether `record` belongs to `game` (by name, or by id when it has no name
-// of a known game).
+// of a known game). A game's Double Play records belong to it only through
+// IsDoublePlay.
 bool Belongs(const Record& record, const Game& game, int id);
+// Whether `record` is of `game`'s Double Play draw (by the games table's
+// Double Play names, or its Double Play id when it has no name of a known
+// game).
+bool IsDoublePlay(const Record& record, const Game& game);
+// Belongs or IsDoublePlay: a record a screen of `game` reads.
+bool OfGame(const Record& record, const Game& game, int id);
+
+// The record's draw in the game's terms, as every reader of the service
+// gives it: no time of day for a once-a-day game, the extra ball named as the
+// game names it (none where the game has none), a level's multiplier tiers
+// folded into its prize row (see Describe).
+void Shape(const Game& game, Record& record);
 
 // Fills the draw data of `m` (latest, past, next draw, note) from the records
 // of the game: newest first, one record a draw, every prize tier of the
 // latest draw in a row ordered by level (a level's multiplier tiers in one
 // row: its winners in total and by multiplier, its prize as the fixed amount
-// times the multiplier). Throws AnswerError when there is no draw.
+// times the multiplier), and apart from them the Double Play draws among the
+// records (Model::double_play). Throws AnswerError when there is no draw.
 void Describe(const Game& game, std::vector<Record> records, results::Model& m);
 
 }  // namespace live::florida

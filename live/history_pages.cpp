@@ -40,21 +40,29 @@ std::size_t NyRows(std::string_view answer) {
 
 Window FloridaWindow(const engine::DateTime& end, int days) { return {engine::AddDays(end, -(days - 1)), end}; }
 
-std::string FloridaWindowUrl(const std::string& base, const results::Game& game, const Window& w) {
-  return florida::SearchUrl(base, game.florida_id, w.from, w.to);
+std::string FloridaWindowUrl(const std::string& base, const results::Game& game, const Window& w, bool double_play) {
+  return florida::SearchUrl(base, double_play ? game.florida_double_play_id : game.florida_id, w.from, w.to);
 }
 
 std::vector<results::Draw> FloridaDraws(std::string_view answer, const results::Game& game) {
   if (!game.florida()) throw AnswerError("the Florida service has no " + std::string(game.caption));
   std::vector<results::Draw> draws;
-  for (auto& r : florida::ParseRecords(answer, &game))
-    if (florida::Belongs(r, game, game.florida_id) && r.draw.numbers.size() == static_cast<std::size_t>(game.numbers) &&
-        r.draw.date_iso)
-      draws.push_back(std::move(r.draw));
-  results::NewestFirst(draws);
+  for (auto& r : florida::ParseRecords(answer, &game)) {
+    if (r.draw.numbers.size() != static_cast<std::size_t>(game.numbers) || !r.draw.date_iso) continue;
+    const bool double_play = florida::IsDoublePlay(r, game);
+    if (!double_play && !florida::Belongs(r, game, game.florida_id)) continue;
+    florida::Shape(game, r);
+    if (double_play) r.draw.variant = std::string(results::kDoublePlay);
+    draws.push_back(std::move(r.draw));
+  }
+  // Newest first, a date's main draw before its Double Play draw, each draw once.
+  std::stable_sort(draws.begin(), draws.end(), [](const results::Draw& a, const results::Draw& b) {
+    if (a.date_iso != b.date_iso) return *a.date_iso > *b.date_iso;
+    return a.variant < b.variant;
+  });
   draws.erase(std::unique(draws.begin(), draws.end(),
                           [](const results::Draw& a, const results::Draw& b) {
-                            return a.date_iso == b.date_iso && a.time == b.time;
+                            return a.date_iso == b.date_iso && a.time == b.time && a.variant == b.variant;
                           }),
               draws.end());
   return draws;

@@ -37,9 +37,13 @@ struct Window {
   engine::DateTime from, to;
 };
 Window FloridaWindow(const engine::DateTime& end, int days = kFloridaWindowDays);
-std::string FloridaWindowUrl(const std::string& base, const results::Game& game, const Window& window);
+// The search of a window; with `double_play`, of the game's Double Play
+// records (the games table's florida_double_play_id).
+std::string FloridaWindowUrl(const std::string& base, const results::Game& game, const Window& window,
+                             bool double_play = false);
 // The draws of `game` in a window's answer, newest first, one a draw (the
-// prize rows kept). Throws AnswerError when it does not read.
+// prize rows kept); its Double Play records as draws of that variant.
+// Throws AnswerError when it does not read.
 std::vector<results::Draw> FloridaDraws(std::string_view answer, const results::Game& game);
 
 }  // namespace live::history

@@ -72,11 +72,11 @@ bool Lookup::Poll() {
     try {
       auto records = florida::ParseRecords(d->text(), game_);
       const int id = florida::SearchId(records, *game_);
-      std::erase_if(records, [&](const auto& r) { return !florida::Belongs(r, *game_, id); });
+      std::erase_if(records, [&](const auto& r) { return !florida::OfGame(r, *game_, id); });
       if (!past_history) {
         step = results::Step::History;
         for (auto& r : florida::ParseRecords(s->text(), game_))
-          if (florida::Belongs(r, *game_, id)) records.push_back(std::move(r));
+          if (florida::OfGame(r, *game_, id)) records.push_back(std::move(r));
       }
       florida::Describe(*game_, std::move(records), model_);
     } catch (const AnswerError& e) {
@@ -138,6 +138,7 @@ void Lookup::FailAnswer(const engine::Download* d, results::Step step, const std
   model_.failure = std::move(f);
   model_.latest.clear();
   model_.past.clear();
+  model_.double_play.clear();
   model_.next_draw.reset();
   model_.note.reset();
   done_ = true;

@@ -32,10 +32,40 @@ std::vector<std::string> Words(std::string_view s) {
   return out;
 }
 
-std::optional<results::Draw> ReadRow(const Json& row, const Game& g, std::size_t index) {
+// The numbers of `field` ("17 21 29 42 49 07") as a draw's numbers and extra
+// ball: the game's count of numbers, then its extra ball unless the row has
+// a field of its own for that (`extra_field`). Nothing when they do not read;
+// `why` says how.
+bool ReadNumbers(const Json& row, const Game& g, std::string_view field, std::string_view extra_field,
+                 results::Draw& d, std::string& why) {
+  const auto numbers = TextOf(row, std::string(field));
+  if (!numbers) return why = "no " + std::string(field), false;
+  std::vector<std::string> words = Words(*numbers);
+  if (!std::all_of(words.begin(), words.end(), [](const std::string& w) { return Digits(w); }))
+    return why = std::string(field) + " \"" + *numbers + "\" are not numbers", false;
+  const auto count = static_cast<std::size_t>(g.numbers);
+  const std::string extra_name(g.extra ? g.extra->name : "");
+  std::optional<std::string> bonus;
+  if (!extra_field.empty()) bonus = TextOf(row, std::string(extra_field));
+  if (!bonus && extra_field.empty() && words.size() == count + 1) {
+    bonus = words.back();
+    words.pop_back();
+  }
+  if (words.size() != count || !bonus || !Digits(*bonus))
+    return why = std::string(field) + " \"" + *numbers + "\" are not " + std::to_string(count) +
+                 " numbers and a " + extra_name,
+           false;
+  d.numbers = std::move(words);
+  d.bonus = results::Named{extra_name, *bonus};
+  return true;
+}
+
+// A row's draw, and its Double Play draw where the game has one and the row
+// carries it (no multiplier: Power Play never applies to Double Play).
+std::vector<results::Draw> ReadRow(const Json& row, const Game& g, std::size_t index) {
   const auto skip = [&](const std::string& why) {
     engine::Diagnose("open-data row " + std::to_string(index) + " left out: " + why);
-    return std::nullopt;
+    return std::vector<results::Draw>{};
   };
   if (!row.is_object()) return skip("not an object");
   const auto date = TextOf(row, "draw_date");
@@ -44,30 +74,23 @@ std::optional<results::Draw> ReadRow(const Json& row, const Game& g, std::size_t
   d.date = date->substr(0, date->find('T'));
   d.date_iso = results::IsoDate(d.date);
   if (!d.date_iso) return skip("draw_date \"" + *date + "\" does not read");
-  const auto numbers = TextOf(row, "winning_numbers");
-  if (!numbers) return skip("no winning_numbers");
-  std::vector<std::string> words = Words(*numbers);
-  if (!std::all_of(words.begin(), words.end(), [](const std::string& w) { return Digits(w); }))
-    return skip("winning_numbers \"" + *numbers + "\" are not numbers");
-  const auto count = static_cast<std::size_t>(g.numbers);
-  const std::string extra_name(g.extra ? g.extra->name : "");
-  std::optional<std::string> bonus;
-  if (!g.ny_extra_field.empty()) bonus = TextOf(row, g.ny_extra_field);
-  if (!bonus && g.ny_extra_field.empty() && words.size() == count + 1) {
-    bonus = words.back();
-    words.pop_back();
-  }
-  if (words.size() != count || !bonus || !Digits(*bonus))
-    return skip("winning_numbers \"" + *numbers + "\" are not " + std::to_string(count) + " numbers and a " +
-                extra_name);
-  d.numbers = std::move(words);
-  d.bonus = results::Named{extra_name, *bonus};
+  results::Draw double_play;
+  double_play.date = d.date;
+  double_play.date_iso = d.date_iso;
+  double_play.variant = std::string(results::kDoublePlay);
+  std::string why;
+  if (!ReadNumbers(row, g, "winning_numbers", g.ny_extra_field, d, why)) return skip(why);
   // "4" or "04" reads "4X", as the results pages write it.
   if (const auto m = TextOf(row, "multiplier"); m && Digits(*m) && !g.multiplier.empty()) {
     const auto n = std::stoi(*m);
     if (n > 0) d.multiplier = results::Named{std::string(g.multiplier), std::to_string(n) + "X"};
   }
-  return d;
+  std::vector<results::Draw> out{std::move(d)};
+  if (!g.ny_double_play_field.empty() && row.contains(std::string(g.ny_double_play_field))) {
+    if (ReadNumbers(row, g, g.ny_double_play_field, {}, double_play, why)) out.push_back(std::move(double_play));
+    else engine::Diagnose("open-data row " + std::to_string(index) + ": its Double Play draw left out: " + why);
+  }
+  return out;
 }
 
 }  // namespace
@@ -82,18 +105,27 @@ std::vector<results::Draw> ParseRows(std::string_view answer, const Game& g) {
   if (!j.is_array()) throw AnswerError(std::string("not a list of draws but a JSON ") + j.type_name());
   std::vector<results::Draw> draws;
   for (std::size_t i = 0; i < j.size(); ++i)
-    if (auto d = ReadRow(j[i], g, i)) draws.push_back(std::move(*d));
+    for (auto& d : ReadRow(j[i], g, i)) draws.push_back(std::move(d));
   if (draws.empty()) throw AnswerError(j.empty() ? "no draws in the answer" : "no row of the answer reads");
-  results::NewestFirst(draws);
+  // Newest first, each main draw before its Double Play draw, one of each a date.
+  std::stable_sort(draws.begin(), draws.end(), [](const results::Draw& a, const results::Draw& b) {
+    if (a.date_iso != b.date_iso) return *a.date_iso > *b.date_iso;
+    return a.variant < b.variant;
+  });
   draws.erase(std::unique(draws.begin(), draws.end(),
-                          [](const results::Draw& a, const results::Draw& b) { return a.date_iso == b.date_iso; }),
+                          [](const results::Draw& a, const results::Draw& b) {
+                            return a.date_iso == b.date_iso && a.variant == b.variant;
+                          }),
               draws.end());
   return draws;
 }
 
 void Describe(const Game& g, std::string_view answer, results::Model& m) {
-  m.past = ParseRows(answer, g);
+  m.past.clear();
+  m.double_play.clear();
+  for (auto& d : ParseRows(answer, g)) (d.variant.empty() ? m.past : m.double_play).push_back(std::move(d));
   if (m.past.size() > static_cast<std::size_t>(kRows)) m.past.resize(kRows);
+  if (m.double_play.size() > static_cast<std::size_t>(kRows)) m.double_play.resize(kRows);
   m.latest = {m.past.front()};
   m.status = results::Status::Ok;
   m.failure.reset();

@@ -5,9 +5,11 @@
 // ("17 21 29 42 49 07"; Powerball's sixth is the Powerball), multiplier
 // ("04"; the key may be missing: Mega Millions rows have none since
 // 2025-04-08, when its tickets began to carry their own multiplier), and for
-// Mega Millions mega_ball. No jackpot. Powerball's recent rows also carry
-// double_play_winning_numbers, the Double Play draw: it is another draw of
-// another prize table and is left out of the model.
+// Mega Millions mega_ball. No jackpot. Powerball's rows since its Double Play
+// began (2021-08-23) also carry double_play_winning_numbers (the games
+// table's ny_double_play_field), in winning_numbers' form: the Double Play
+// draw, a draw of its own (variant results::kDoublePlay) with its own prize
+// chart and no multiplier.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,12 +24,14 @@ using results::Game;  // the games table's entry; new_york() tells whether the d
 std::string Url(const std::string& base, const Game& game);
 
 // The draws of an answer (every row: a history page has a thousand),
-// newest first, one per date. Throws AnswerError when
+// newest first, one per date and variant (a date's main draw before its
+// Double Play draw). Throws AnswerError when
 // the answer is not a JSON array of objects or no row reads; a row that
 // does not read is left out (with a diagnostic).
 std::vector<results::Draw> ParseRows(std::string_view answer, const Game& game);
 
-// Fills the draw data of `m` from an answer (see ParseRows): its ten newest draws.
+// Fills the draw data of `m` from an answer (see ParseRows): its ten newest
+// draws, and apart from them their Double Play draws.
 void Describe(const Game& game, std::string_view answer, results::Model& m);
 
 }  // namespace live::ny

@@ -9,6 +9,7 @@ constexpr std::string_view kTwoDraws[] = {kMidday, kEvening};
 constexpr std::span<const std::string_view> kOneDraw{};
 
 constexpr std::string_view kLotto[] = {"LOTTO"};
+constexpr std::string_view kLottoDoublePlay[] = {"LOTTODP", "LOTTODOUBLEPLAY"};
 constexpr std::string_view kCash4Life[] = {"CASH4LIFE"};
 constexpr std::string_view kFantasy5[] = {"FANTASY5"};
 constexpr std::string_view kTriplePlay[] = {"JACKPOTTRIPLEPLAY", "TRIPLEPLAY"};
@@ -30,11 +31,12 @@ constexpr Game Pick(std::string_view screen, std::string_view caption, std::stri
 // 2025-04-04 (the ticket rules hold the eras).
 constexpr Game kGames[] = {
     {"PowerBall", "Powerball", "GotoPowerBall", Kind::Multistate, 5, {1, 69}, true,
-     ExtraBall{"Power Ball", {1, 26}}, "Power Play", kOneDraw, 0, {}, 0, "d6yy-54nr", "", ""},
+     ExtraBall{"Power Ball", {1, 26}}, "Power Play", kOneDraw, 0, {}, 0, "d6yy-54nr", "", "", {}, 0,
+     "double_play_winning_numbers"},
     {"MegaMillionsResults", "Mega Millions", "GotoMegaMillions", Kind::Multistate, 5, {1, 70}, true,
      ExtraBall{"Mega Ball", {1, 24}}, "Megaplier", kOneDraw, 0, {}, 0, "5xaw-6ayf", "mega_ball", ""},
     {"Lotto", "Florida Lotto", "GotoLotto", Kind::Jackpot, 6, {1, 53}, true, std::nullopt, "XTRA", kOneDraw, 60,
-     kLotto, 3, "", "", ""},
+     kLotto, 3, "", "", "", kLottoDoublePlay, 5},
     {"JackpotTriplePlay", "Jackpot Triple Play", "GotoJackpotTriplePlay", Kind::Jackpot, 6, {1, 46}, true,
      std::nullopt, "", kOneDraw, 60, kTriplePlay, 23, "", "", ""},
     {"Cash4Life", "Cash4Life", "GotoCash4Life", Kind::Jackpot, 5, {1, 60}, true, ExtraBall{"Cash Ball", {1, 4}},

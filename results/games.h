@@ -59,6 +59,13 @@ struct Game {
   std::string_view ended;  // ISO date of the last draw of a game that ended; empty
                            // while it runs
 
+  // Its Double Play draw, where the services carry one: the Florida
+  // service's GameName(s) and search id of its records, and New York's field
+  // of its numbers (in winning_numbers' form). Empty / 0: none.
+  std::span<const std::string_view> florida_double_play_names{};
+  int florida_double_play_id = 0;
+  std::string_view ny_double_play_field{};
+
   std::size_t draws_a_day() const { return times.empty() ? 1 : times.size(); }
   bool florida() const { return !florida_names.empty(); }
   bool new_york() const { return !ny_dataset.empty(); }

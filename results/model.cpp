@@ -142,6 +142,38 @@ std::optional<std::string> IsoDate(std::string_view text) {
   }
 }
 
+namespace {
+
+bool AllDigits(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "06" -> "6", "00" -> "0"; anything but digits stays as it is.
+std::string Number(std::string_view s) {
+  if (!AllDigits(s)) return std::string(s);
+  return std::string(s.substr(std::min(s.find_first_not_of('0'), s.size() - 1)));
+}
+
+bool IsX(char c) { return c == 'x' || c == 'X'; }
+
+// "04X", "4x", "04" -> "4X"; "x3" (the Lotto page's XTRA) -> "x3"; anything
+// else stays as it is.
+std::string Multiplier(std::string_view s) {
+  if (AllDigits(s)) return Number(s) + "X";
+  if (s.size() > 1 && IsX(s.front()) && AllDigits(s.substr(1))) return "x" + Number(s.substr(1));
+  if (s.size() > 1 && IsX(s.back()) && AllDigits(s.substr(0, s.size() - 1)))
+    return Number(s.substr(0, s.size() - 1)) + "X";
+  return std::string(s);
+}
+
+}  // namespace
+
+void OneForm(Draw& d) {
+  for (std::string& n : d.numbers) n = Number(n);
+  if (d.bonus) d.bonus->value = Number(d.bonus->value);
+  if (d.multiplier) d.multiplier->value = Multiplier(d.multiplier->value);
+}
+
 void NewestFirst(std::vector<Draw>& draws) {
   if (!std::all_of(draws.begin(), draws.end(), [](const Draw& d) { return d.date_iso.has_value(); }))
     return;

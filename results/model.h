@@ -72,7 +72,13 @@ struct Draw {
   std::optional<Named> bonus;          // an extra ball
   std::optional<Named> multiplier;
   std::vector<PrizeRow> prizes;
+  // "" for the game's main draw; kDoublePlay for its Double Play draw (a
+  // drawing of its own right after the main one, with its own prize chart).
+  // The draw's JSON (ToJson) leaves it out; the archive keys by it.
+  std::string variant{};
 };
+
+inline constexpr std::string_view kDoublePlay = "double-play";
 
 struct NextDraw {
   std::optional<std::string> date;
@@ -100,6 +106,10 @@ struct Model {
   std::vector<Draw> latest;         // newest first (two for Pick)
   std::optional<EzMatch> ezmatch;
   std::vector<Draw> past;           // newest first
+  // The Double Play draws the road read beside them (variant kDoublePlay),
+  // newest first: kept in the archive and checked by tickets, never shown
+  // among the screen's draws and not in the model's JSON.
+  std::vector<Draw> double_play;
 };
 
 // Where each step of a screen stands. A controller holds one; its download
@@ -181,6 +191,12 @@ bool IsCanonicalPrizes(std::string_view text, std::vector<PrizeRow>* rows = null
 // The model back from that JSON (a child's output). Missing or mistyped keys
 // read as absent; the text of a value is never interpreted.
 Model FromJson(const nlohmann::ordered_json& json);
+
+// The draw's numbers and extra values in the one form every road and the
+// archive keep: without leading zeros ("06" -> "6", "0" stays for Pick
+// digits), a multiplier "04X", "4x" or "04" as "4X" ("x3", the Lotto page's
+// XTRA, stays). Anything that is not digits stays as it is.
+void OneForm(Draw& draw);
 
 // Orders draws newest first by date_iso (rows without one stay where they
 // are relative to each other); a stable sort.

@@ -2,10 +2,13 @@
 // faults that never block results, and the archive commands of the program.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <thread>
+#include <httplib.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -220,6 +223,98 @@ TEST(Archive, OlderFilesAreMigratedAndANewerOneIsLeftAlone) {
   EXPECT_EQ(Bytes(newer), before);
 }
 
+// A file of schema 2 as the released version wrote it: --sync kept the
+// services' "03 05" beside the screens' "3 5", two versions and a dispute.
+TEST(Archive, ASchemaTwoFileGetsItsNumbersInOneFormAndLosesTheDisputesThatMadeUp) {
+  TempDir dir;
+  const std::string path = dir / "two.sqlite3";
+  Sql(path, R"sql(
+CREATE TABLE draws (id INTEGER PRIMARY KEY, game TEXT NOT NULL, date TEXT NOT NULL, time TEXT NOT NULL DEFAULT '',
+  variant TEXT NOT NULL DEFAULT '', jackpot TEXT, source TEXT NOT NULL, disputed INTEGER NOT NULL DEFAULT 0,
+  version INTEGER, first_seen TEXT NOT NULL, last_seen TEXT NOT NULL, UNIQUE (game, date, time, variant));
+CREATE TABLE versions (id INTEGER PRIMARY KEY, draw INTEGER NOT NULL REFERENCES draws (id), date_text TEXT NOT NULL,
+  numbers TEXT NOT NULL, bonus_name TEXT, bonus TEXT, multiplier_name TEXT, multiplier TEXT,
+  prizes TEXT NOT NULL DEFAULT '[]', source TEXT NOT NULL, first_seen TEXT NOT NULL, last_seen TEXT NOT NULL);
+CREATE INDEX versions_of_draw ON versions (draw);
+CREATE TABLE sync_state (name TEXT PRIMARY KEY, value TEXT NOT NULL);
+CREATE TABLE tickets (id INTEGER PRIMARY KEY, game TEXT NOT NULL, numbers TEXT NOT NULL,
+  options TEXT NOT NULL DEFAULT '{}', label TEXT, saved TEXT NOT NULL, from_date TEXT NOT NULL, to_date TEXT,
+  draws INTEGER);
+CREATE TABLE ticket_told (ticket INTEGER NOT NULL REFERENCES tickets (id), date TEXT NOT NULL,
+  time TEXT NOT NULL DEFAULT '', told TEXT NOT NULL, PRIMARY KEY (ticket, date, time));
+PRAGMA user_version = 2;
+-- Synced first, then read by a screen (which filled in the multiplier): one draw.
+INSERT INTO draws VALUES (1, 'MegaMillionsResults', '2026-12-18', '', '', NULL, 'ny-open-data', 1, 2,
+  '2026-12-19T01:00:00Z', '2026-12-20T09:00:00Z');
+INSERT INTO versions VALUES (1, 1, '2026-12-18', '03 05 14 54 57', 'Mega Ball', '09', NULL, NULL, '[]',
+  'ny-open-data', '2026-12-19T01:00:00Z', '2026-12-19T02:00:00Z');
+INSERT INTO versions VALUES (2, 1, 'Fri, Dec 18, 2026', '3 5 14 54 57', 'Mega Ball', '9', 'Megaplier', '4X',
+  '[{"level":"5 + Mega Ball"}]', 'pages', '2026-12-20T08:00:00Z', '2026-12-20T09:00:00Z');
+-- Really disputed: another number.
+INSERT INTO draws VALUES (2, 'MegaMillionsResults', '2026-12-15', '', '', NULL, 'ny-open-data', 1, 4,
+  '2026-12-16T01:00:00Z', '2026-12-20T09:00:00Z');
+INSERT INTO versions VALUES (3, 2, '2026-12-15', '01 02 03 04 05', 'Mega Ball', '06', NULL, '04X', '[]',
+  'ny-open-data', '2026-12-16T01:00:00Z', '2026-12-16T01:00:00Z');
+INSERT INTO versions VALUES (4, 2, 'Tue, Dec 15, 2026', '1 2 3 4 7', 'Mega Ball', '6', NULL, '4X', '[]',
+  'pages', '2026-12-20T09:00:00Z', '2026-12-20T09:00:00Z');
+-- Pick digits: a 0 stays a 0.
+INSERT INTO draws VALUES (3, 'Pick3', '2026-12-18', 'evening', '', NULL, 'florida-api', 0, 5,
+  '2026-12-19T01:00:00Z', '2026-12-19T01:00:00Z');
+INSERT INTO versions VALUES (5, 3, '2026-12-18', '0 4 0', NULL, NULL, NULL, NULL, '[]',
+  'florida-api', '2026-12-19T01:00:00Z', '2026-12-19T01:00:00Z');
+-- Synced from the Florida service: the Fireball without its name.
+INSERT INTO draws VALUES (4, 'Pick3', '2026-12-18', 'midday', '', NULL, 'florida-api', 0, 6,
+  '2026-12-19T01:00:00Z', '2026-12-19T01:00:00Z');
+INSERT INTO versions VALUES (6, 4, '2026-12-18', '5 1 2', '', '8', NULL, NULL, '[]',
+  'florida-api', '2026-12-19T01:00:00Z', '2026-12-19T01:00:00Z');
+INSERT INTO tickets VALUES (1, 'MegaMillionsResults', '3 5 14 54 57 + 9', '{}', 'mine', '2026-12-17T00:00:00Z',
+  '2026-12-18', NULL, NULL);
+INSERT INTO ticket_told VALUES (1, '2026-12-18', '', '2026-12-20T09:00:00Z');
+)sql");
+  archive::Archive a(path);
+  EXPECT_EQ(UserVersion(path), archive::kSchemaVersion);
+  const auto mega = a.History(G("MegaMillionsResults"));
+  ASSERT_EQ(mega.size(), 2u);
+  // The two versions that were one draw are one version: seen from the
+  // first's first_seen to the second's last_seen, the values of both.
+  EXPECT_FALSE(mega[0].disputed);
+  ASSERT_EQ(mega[0].versions.size(), 1u);
+  EXPECT_THAT(mega[0].draw.numbers, ::testing::ElementsAre("3", "5", "14", "54", "57"));
+  EXPECT_EQ(mega[0].draw.bonus->value, "9");
+  EXPECT_EQ(mega[0].draw.multiplier->value, "4X");
+  EXPECT_EQ(mega[0].draw.prizes.size(), 1u);
+  EXPECT_EQ(mega[0].versions[0].first_seen, "2026-12-19T01:00:00Z");
+  EXPECT_EQ(mega[0].versions[0].last_seen, "2026-12-20T09:00:00Z");
+  // Another number stays a dispute, both versions in the one form.
+  EXPECT_TRUE(mega[1].disputed);
+  ASSERT_EQ(mega[1].versions.size(), 2u);
+  EXPECT_THAT(mega[1].versions[0].numbers, ::testing::ElementsAre("1", "2", "3", "4", "7"));
+  EXPECT_THAT(mega[1].versions[1].numbers, ::testing::ElementsAre("1", "2", "3", "4", "5"));
+  EXPECT_EQ(mega[1].versions[1].bonus->value, "6");
+  EXPECT_EQ(mega[1].versions[1].multiplier->value, "4X");
+  EXPECT_EQ(a.Disputed().size(), 1u);
+  const auto pick = a.History(G("Pick3"));
+  ASSERT_EQ(pick.size(), 2u);
+  EXPECT_THAT(pick[0].draw.numbers, ::testing::ElementsAre("0", "4", "0"));
+  ASSERT_TRUE(pick[1].draw.bonus);
+  EXPECT_EQ(pick[1].draw.bonus->name, "Fireball");
+  // A screen reading the draw again finds its one version.
+  EXPECT_EQ(a.Keep(M("MegaMillionsResults", {D("2026-12-18", {"3", "5", "14", "54", "57"}, {}, "9", "4X")}, {})).seen,
+            1);
+  // The saved ticket and what was told of it are there; the file is sound.
+  Sql(path, "SELECT 1 FROM tickets JOIN ticket_told ON ticket_told.ticket = tickets.id WHERE tickets.label = 'mine'");
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* s = nullptr;
+  sqlite3_prepare_v2(db, "SELECT (SELECT count(*) FROM tickets JOIN ticket_told ON ticket_told.ticket = tickets.id), "
+                         "(SELECT count(*) FROM draws d JOIN versions v ON v.id = d.version)", -1, &s, nullptr);
+  ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(s, 0), 1);
+  EXPECT_EQ(sqlite3_column_int(s, 1), 4);  // every draw's version is one that is kept
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+}
+
 TEST(Archive, TwoProcessesWritingAtOnceLoseNothing) {
   TempDir dir;
   const std::string path = dir / "a.sqlite3";
@@ -346,7 +441,10 @@ TEST(ArchiveProgram, ScreensOpenedOnEitherRoadAreKeptAndComeBackAsHistory) {
     EXPECT_THAT(text.out, ::testing::HasSubstr("newest first"));
     const auto stats = RunProgram(With({"--stats", screen, "--json"}, path));
     ASSERT_EQ(stats.status, 0) << stats.err;
-    EXPECT_EQ(Json::parse(stats.out)["draws"], j["draws"].size());
+    // --stats counts the main draws: the history's without a Double Play draw.
+    const auto main_draws = std::count_if(j["draws"].begin(), j["draws"].end(),
+                                          [](const Json& d) { return !d.contains("variant"); });
+    EXPECT_EQ(Json::parse(stats.out)["draws"], main_draws);
   }
   // --no-archive keeps nothing.
   const std::string none = dir / "none.sqlite3";
@@ -365,6 +463,38 @@ TEST(ArchiveProgram, ServesRunsAreKept) {
     {
       archive::Archive a(path);
       EXPECT_GE(a.Count(&G("Lotto")), 10);
+    }
+    // Many archive pages asked for at once: each is answered, made or "busy,
+    // try again" (never a connection left hanging), and the server serves on.
+    {
+      std::vector<std::thread> clients;
+      std::vector<int> statuses(48, 0);
+      std::vector<std::string> retry(48);
+      for (std::size_t i = 0; i < statuses.size(); ++i)
+        clients.emplace_back([&, i] {
+          httplib::Client c("127.0.0.1", serve.port());
+          c.set_read_timeout(60, 0);
+          if (auto r = c.Get("/Lotto/" + std::string(i % 2 ? "stats" : "history") + "?page=" + std::to_string(i + 1))) {
+            statuses[i] = r->status;
+            retry[i] = r->get_header_value("Retry-After");
+          }
+        });
+      httplib::Client c("127.0.0.1", serve.port());
+      const auto health = c.Get("/healthz");
+      for (auto& t : clients) t.join();
+      ASSERT_TRUE(health);
+      EXPECT_EQ(health->status, 200);
+      for (std::size_t i = 0; i < statuses.size(); ++i) {
+        EXPECT_TRUE(statuses[i] == 200 || statuses[i] == 503) << i << ": " << statuses[i];
+        if (statuses[i] == 503) {
+          EXPECT_EQ(retry[i], "2");
+        }
+      }
+      // A page made is kept for whoever asks again.
+      const auto again = c.Get("/Lotto/history?page=1");
+      const auto once_more = c.Get("/Lotto/history?page=1");
+      ASSERT_TRUE(again && once_more);
+      EXPECT_EQ(again->body, once_more->body);
     }
     // The archive's pages, as a browser draws them: the history's rows and
     // the chart's bars, with no script.

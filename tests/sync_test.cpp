@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <set>
 #include <thread>
@@ -96,6 +97,72 @@ TEST(Sync, FillsTheArchiveWithTheWholeHistoryAndASecondSyncAddsNothing) {
   EXPECT_EQ(j["draws"][0]["source"], "ny-open-data");
   EXPECT_TRUE(j["draws"][2]["multiplier"].is_object());  // the Megaplier up to 2025-04-04
   EXPECT_TRUE(j["draws"][1]["multiplier"].is_null());
+}
+
+// What a sync keeps of a draw is what a screen keeps of it: the same
+// numbers, extra values and prize rows, in the same form.
+TEST(Sync, KeepsADrawAsAScreenReadingTheServiceKeepsIt) {
+  Fixture f;
+  const std::string screens = (f.dir / "screens.sqlite3").string();
+  const std::vector<std::string> games = {"Lotto", "Pick3"};
+  std::vector<std::string> sync = {"--sync", "--sample", "--archive", f.path};
+  sync.insert(sync.begin() + 1, games.begin(), games.end());
+  ASSERT_EQ(RunProgram(sync).status, 0);
+  for (const auto& game : games)
+    ASSERT_EQ(RunProgram({"--headless", "--screen", game, "--sample", "--source", "live", "--archive", screens}).status, 0);
+  const auto rows = [](const std::string& path) {
+    std::map<std::string, std::string> out;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT d.game || '|' || d.date || '|' || d.time || '|' || d.variant, v.numbers || '|' || "
+                       "ifnull(v.bonus_name, '-') || '|' || ifnull(v.bonus, '-') || '|' || "
+                       "ifnull(v.multiplier_name, '-') || '|' || ifnull(v.multiplier, '-') || '|' || v.prizes "
+                       "FROM draws d JOIN versions v ON v.draw = d.id",
+                       -1, &s, nullptr);
+    while (sqlite3_step(s) == SQLITE_ROW)
+      out[reinterpret_cast<const char*>(sqlite3_column_text(s, 0))] = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return out;
+  };
+  const auto synced = rows(f.path), shown = rows(screens);
+  ASSERT_FALSE(shown.empty());
+  for (const auto& [key, version] : shown) {
+    const auto it = synced.find(key);
+    ASSERT_NE(it, synced.end()) << key;
+    // A screen keeps prize rows of its latest draws only.
+    if (version.ends_with("|[]")) EXPECT_EQ(it->second.substr(0, it->second.rfind('|')), version.substr(0, version.rfind('|'))) << key;
+    else EXPECT_EQ(it->second, version) << key;
+  }
+}
+
+// A screen reading a draw a sync kept finds it the same: one version, no
+// dispute (the services write "03", the screens "3").
+TEST(Sync, AScreenReadingSyncedDrawsFindsThemTheSame) {
+  Fixture f;
+  const std::vector<std::string> games = {"MegaMillionsResults", "PowerBall", "Lotto", "Pick3"};
+  std::vector<std::string> sync = {"--sync", "--sample", "--archive", f.path};
+  sync.insert(sync.begin() + 1, games.begin(), games.end());
+  ASSERT_EQ(RunProgram(sync).status, 0);
+  for (const auto& game : games)
+    ASSERT_EQ(RunProgram({"--headless", "--screen", game, "--sample", "--source", "live", "--archive", f.path}).status, 0)
+        << game;
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(f.path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* s = nullptr;
+  sqlite3_prepare_v2(db,
+                     "SELECT (SELECT count(*) FROM draws WHERE disputed), (SELECT count(*) FROM versions), "
+                     "(SELECT count(*) FROM draws), (SELECT count(*) FROM versions WHERE numbers GLOB '0[0-9]*' OR "
+                     "numbers GLOB '* 0[0-9]*' OR bonus GLOB '0[0-9]*')",
+                     -1, &s, nullptr);
+  ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(s, 0), 0);
+  EXPECT_EQ(sqlite3_column_int(s, 1), sqlite3_column_int(s, 2));
+  EXPECT_EQ(sqlite3_column_int(s, 3), 0);  // no number with a leading zero
+  sqlite3_finalize(s);
+  sqlite3_close(db);
 }
 
 TEST(Sync, SinceReadsOnlyThoseDays) {

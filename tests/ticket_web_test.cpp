@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <future>
+#include <thread>
+
 #include <nlohmann/json.hpp>
 
 #include "tests/support/web_serve.h"
@@ -50,6 +53,57 @@ TEST(TicketWeb, TheGamePageChecksNumbersAgainstItsDraws) {
   const std::string dom = DumpDom(server.base() + "/Pick3?numbers=7+4+0&play=box&amount=0.50");
   EXPECT_THAT(dom, HasSubstr("Box 6-way: $40"));
   EXPECT_THAT(dom, HasSubstr("<option value=\"box\" selected=\"\">box</option>"));
+}
+
+// Numbers sent while the page's run is still loading are checked once it
+// has finished: the loading page asks again with the ticket on, whether its
+// script or its refresh does the asking.
+TEST(TicketWeb, NumbersSentWhileThePageLoadsAreCheckedWhenItHasLoaded) {
+  testing_support::LoopbackSite site;
+  testing_support::ServeSamplePages(site, {"pick3"});
+  const std::string page = testing_support::ReadSourceFile("data/sample-site/pick3.html");
+  std::promise<void> seen;
+  std::shared_future<void> release = seen.get_future().share();
+  site.Handle("/pick3", [page, release](const httplib::Request&, httplib::Response& res) {
+    release.wait_for(std::chrono::seconds(60));  // bounded: a failing test cannot hang the site
+    res.set_content(page, "text/html");
+  });
+  std::once_flag once;
+  const auto let_go = [&] { std::call_once(once, [&] { seen.set_value(); }); };
+  struct LetGo {
+    std::function<void()> f;
+    ~LetGo() { f(); }
+  } at_end{let_go};
+  ServeProcess server({"--florida-base", site.base(), "--illinois-base", site.base()});
+  ASSERT_FALSE(server.base().empty());
+  httplib::Client c("127.0.0.1", server.port());
+  c.set_read_timeout(30, 0);
+  const auto loading = c.Get("/Pick3?numbers=7%204%200&play=box&amount=0.50&other=%3Cx%3E");
+  ASSERT_TRUE(loading);
+  EXPECT_THAT(loading->body, HasSubstr("data-status=\"loading\""));
+  EXPECT_EQ(loading->get_header_value("Cache-Control"), "no-store");
+  const std::size_t at = loading->body.find("data-run=\"");
+  ASSERT_NE(at, std::string::npos);
+  const std::string run = loading->body.substr(at + 10, loading->body.find('"', at + 10) - at - 10);
+  // Only the ticket's fields go on, in the refresh, the link and the script's target.
+  const std::string again = "/Pick3?numbers=7%204%200&amp;play=box&amp;amount=0.50&amp;run=" + run;
+  EXPECT_THAT(loading->body, HasSubstr("content=\"2;url=" + again + "\""));
+  EXPECT_THAT(loading->body, HasSubstr("<a href=\"" + again + "\">Check again</a>"));
+  EXPECT_THAT(loading->body, HasSubstr("data-again=\"" + again + "\""));
+  EXPECT_THAT(loading->body, Not(HasSubstr("other")));
+
+  if (!testing_support::BrowserPath()) GTEST_SKIP() << "chromium is not installed (scripts/setup installs it)";
+  // The browser opens the loading page; the run finishes while its script
+  // waits, and the page it then opens shows the ticket checked.
+  std::thread later([&] {
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    let_go();
+  });
+  const std::string dom = DumpDom(server.base() + "/Pick3?numbers=7+4+0&play=box&amount=0.50",
+                                  {"--virtual-time-budget=20000"});
+  later.join();
+  EXPECT_THAT(dom, HasSubstr("data-status=\"ok\""));
+  EXPECT_THAT(dom, HasSubstr("Box 6-way: $40"));
 }
 
 }  // namespace

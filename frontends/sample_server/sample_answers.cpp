@@ -38,8 +38,9 @@ struct World {
     Json description;
     std::vector<Draw> draws;  // newest first
     std::vector<int> box_winners;
-    // Each draw's Florida record, written the first time it is asked for.
-    mutable std::vector<std::string> records;
+    // Each draw's Florida record, written the first time it is asked for
+    // (and its Double Play record, for a game with one).
+    mutable std::vector<std::string> records, double_play_records;
     mutable std::unique_ptr<std::mutex> mutex = std::make_unique<std::mutex>();
   };
   std::vector<Game> games;
@@ -152,7 +153,7 @@ World Build() {
   for (const results::Game& g : results::Games()) {
     const auto it = all["games"].find(std::string(g.screen));
     if (it == all["games"].end()) continue;
-    World::Game w{&g, *it, {}, {}, {}};
+    World::Game w{&g, *it, {}, {}, {}, {}};
     Dice dice(g.screen);
     const Day from = ParseIso(w.description["history_from"].get<std::string>());
     if (!g.ended.empty()) {
@@ -319,11 +320,29 @@ std::string MakeRecord(const World::Game& w, std::size_t index) {
          "]," + next + R"(,"Tiers":)" + Tiers(w, index) + "}";
 }
 
-const std::string& Record(const World::Game& w, std::size_t index) {
+// The Double Play record of a draw: its own six numbers, drawn right after
+// the main draw, under the Double Play's name and id (no prize tiers, no
+// jackpot: its prizes are set).
+std::string MakeDoublePlayRecord(const World::Game& w, std::size_t index) {
+  const results::Game& g = *w.game;
+  const Draw& d = w.draws[index];
+  Dice dice("double play " + std::string(g.screen) + Iso(d.day));
+  const std::vector<int> drawn = dice.Distinct(g.numbers, g.range.low, g.range.high);
+  std::string numbers;
+  for (std::size_t i = 0; i < drawn.size(); ++i)
+    numbers += (i ? "," : "") + std::string(R"({"NumberPick":)") + std::to_string(drawn[i]) +
+               R"(,"NumberType":"wn)" + std::to_string(i + 1) + "\"}";
+  return R"({"GameName":)" + Quoted(GameName(g) + " DP") + R"(,"Id":)" + std::to_string(g.florida_double_play_id) +
+         R"(,"DrawDate":")" + FloridaDate(d.day) + R"(","DrawType":"EVENING","DrawNumbers":[)" + numbers +
+         R"(],"NextJackpotAmount":"Not Available","NextJackpotDate":"","Tiers":[]})";
+}
+
+const std::string& Record(const World::Game& w, std::size_t index, bool double_play = false) {
   std::lock_guard lock(*w.mutex);
-  if (w.records.size() != w.draws.size()) w.records.resize(w.draws.size());
-  if (w.records[index].empty()) w.records[index] = MakeRecord(w, index);
-  return w.records[index];
+  auto& records = double_play ? w.double_play_records : w.records;
+  if (records.size() != w.draws.size()) records.resize(w.draws.size());
+  if (records[index].empty()) records[index] = double_play ? MakeDoublePlayRecord(w, index) : MakeRecord(w, index);
+  return records[index];
 }
 
 std::string Latest() {
@@ -336,6 +355,7 @@ std::string Latest() {
     // One answer held three Pick 3 records, not newest first.
     if (w.game->screen == "Pick3" && w.draws.size() > shown.size()) shown.insert(shown.begin(), shown.size());
     for (const std::size_t i : shown) records.push_back(Record(w, i));
+    if (w.game->florida_double_play_id != 0) records.push_back(Record(w, 0, true));
   }
   // A game the app does not know: one bare "wn" number and its own draw types.
   for (const char* type : {"MOR", "MAT", "AFT", "EVE", "LAT"})
@@ -357,10 +377,13 @@ ServiceAnswer Search(const std::string& id, const std::string& start, const std:
   if (*to < TheWorld().newest - std::chrono::days{kFloridaHistoryDays})
     return Error(400, "endDate cannot be before 2 years");
   for (const World::Game& w : TheWorld().games) {
-    if (!w.game->florida() || std::to_string(w.game->florida_id) != id) continue;
+    if (!w.game->florida()) continue;
+    const bool double_play = w.game->florida_double_play_id != 0 && std::to_string(w.game->florida_double_play_id) == id;
+    if (!double_play && std::to_string(w.game->florida_id) != id) continue;
     std::string out = "[";
     for (std::size_t i = w.draws.size(); i-- > 0;)
-      if (w.draws[i].day >= *from && w.draws[i].day <= *to) out += (out.size() > 1 ? ",\n" : "\n") + Record(w, i);
+      if (w.draws[i].day >= *from && w.draws[i].day <= *to)
+        out += (out.size() > 1 ? ",\n" : "\n") + Record(w, i, double_play);
     return {200, out + "\n]\n"};
   }
   return {200, "[]"};

@@ -68,7 +68,7 @@ std::vector<results::Draw> OlderDraws(archive::Session& session, const results::
   try {
     for (archive::Kept& k : a->History(*game, {"", *oldest}, false)) {
       if (older.size() >= limit) break;
-      if (Shown(m, k.draw)) continue;
+      if (!k.variant.empty() || Shown(m, k.draw)) continue;  // Double Play draws are not the screen's
       older.push_back(std::move(k.draw));
     }
   } catch (const archive::Fault& f) {

@@ -77,6 +77,7 @@ std::string HistoryBody(const results::Game& game, const Json& j, const std::str
     if (const std::string t = results::TimeName(shown); !t.empty()) when += " " + t;
     std::string cell = EscapeHtml(Numbers(d["numbers"]));
     if (const std::string x = results::Extras(shown); !x.empty()) cell += " &middot; " + EscapeHtml(x);
+    if (Text(d, "variant") == results::kDoublePlay) cell += " <em>Double Play</em>";
     if (d.value("disputed", false)) {
       cell += " <strong>disputed</strong>";
       for (const auto& v : d["versions"])

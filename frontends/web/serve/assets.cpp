@@ -154,8 +154,8 @@ constexpr std::string_view kScript = R"js("use strict";
   if (!body || body.getAttribute("data-status") !== "loading") return;
   var screen = body.getAttribute("data-screen");
   var run = body.getAttribute("data-run");
-  var page = "/" + encodeURIComponent(screen) + "?run=" + encodeURIComponent(run);
-  var api = "/api/results" + page;
+  var page = body.getAttribute("data-again");
+  var api = "/api/results/" + encodeURIComponent(screen) + "?run=" + encodeURIComponent(run);
   function poll() {
     fetch(api, { cache: "no-store" })
       .then(function (r) { return r.json(); })

@@ -278,19 +278,22 @@ std::string MenuPage(const std::map<std::string, std::string>& notes) {
 
 std::string ScreenPage(const Model& m, std::uint64_t run, const Query* ticket, const std::string& saved) {
   const std::string self = "/" + EscapeHtml(m.screen);
+  // While loading, the page asks again for its run, a ticket sent with it
+  // still on.
+  const std::string again =
+      self + "?" + EscapeHtml(ticket ? TicketQueryString(*ticket) : "") + "run=" + std::to_string(run);
   std::string extra;
   if (m.status == results::Status::Loading)
-    extra = "<noscript><meta http-equiv=\"refresh\" content=\"2;url=" + self +
-            "?run=" + std::to_string(run) + "\"></noscript>\n";
+    extra = "<noscript><meta http-equiv=\"refresh\" content=\"2;url=" + again + "\"></noscript>\n";
   std::string h = Head(m.game + " \u00b7 Lottery results", extra);
   h += Header(m.game, true,
               " data-screen=\"" + EscapeHtml(m.screen) + "\" data-status=\"" +
-                  results::Name(m.status) + "\" data-run=\"" + std::to_string(run) + "\"");
+                  results::Name(m.status) + "\" data-run=\"" + std::to_string(run) + "\"" +
+                  (m.status == results::Status::Loading ? " data-again=\"" + again + "\"" : ""));
   if (m.status == results::Status::Loading) {
     h += "<section class=\"notice loading\" aria-live=\"polite\"><span class=\"spinner\" "
          "aria-hidden=\"true\"></span><p>Loading the latest results&hellip;</p>"
-         "<p class=\"small\"><a href=\"" + self + "?run=" + std::to_string(run) +
-         "\">Check again</a></p></section>\n";
+         "<p class=\"small\"><a href=\"" + again + "\">Check again</a></p></section>\n";
   } else if (m.status == results::Status::Failed) {
     h += "<section class=\"notice failed\" role=\"alert\"><h2>The results could not be read</h2>"
          "<p class=\"reason\">" +
@@ -298,7 +301,7 @@ std::string ScreenPage(const Model& m, std::uint64_t run, const Query* ticket, c
          "</p><p><a class=\"button\" href=\"" + self + "\">Try again</a></p></section>\n";
   }
   if (m.note) h += "<p class=\"note\">" + EscapeHtml(*m.note) + "</p>\n";
-  if (ticket) h += TicketSection(m, *ticket);
+  if (ticket && m.status != results::Status::Loading) h += TicketSection(m, *ticket);
   h += saved;
   h += Latest(m) + EzMatch(m) + Past(m);
   if (m.status == results::Status::Ok) h += TicketForm(m, ticket ? *ticket : Query{});

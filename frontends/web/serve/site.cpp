@@ -295,7 +295,9 @@ struct Site::Impl {
       results::Model loading;
       loading.screen = screen;
       loading.game = std::string(app::Caption(screen));
-      return Answer::Text(200, api ? ApiJson(loading) : ScreenPage(loading, v.run), type);
+      const Query ticket = ParseQuery(req.query);
+      return Answer::Text(200, api ? ApiJson(loading) : ScreenPage(loading, v.run, AsksTicket(ticket) ? &ticket : nullptr),
+                          type);
     }
     const auto& o = *v.outcome;
     if (o.failed) {
@@ -404,9 +406,60 @@ struct Site::Impl {
     };
     for (const auto& [what, view] : {std::pair{"history", ArchiveView::History}, {"stats", ArchiveView::Stats}})
       screen_pages[what] = [this, view](const Request& req, const std::string& screen, Respond respond) {
-        auto a = ArchivePage(view, options.lottery, options.screen_flags, screen, [&req](std::string_view n) { return req.Param(n); });
-        respond(Answer::Text(a.status, std::move(a.html), "text/html; charset=utf-8"));
+        Archive(req, view, screen, std::move(respond));
       };
+  }
+
+  // --- the archive's pages ------------------------------------------------------
+
+  // A page of the archive reads it through a run of its own: on the archive's
+  // threads, never on a connection's loop; at most kArchiveWaiting asked for
+  // at once (past that a 503 to try again), and a page made is kept
+  // cache_seconds for whoever asks for it again.
+  static constexpr int kArchiveWaiting = 32;
+  static constexpr std::size_t kArchiveKept = 256;
+  void Archive(const Request& req, ArchiveView view, const std::string& screen, Respond respond) {
+    std::string key = std::string(view == ArchiveView::History ? "history" : "stats") + '\n' + screen;
+    for (const char* name : {"from", "to", "page"}) key += '\n' + req.Param(name).value_or("");
+    const auto html = [](const ArchivePageAnswer& a) {
+      return Answer::Text(a.status, a.html, "text/html; charset=utf-8");
+    };
+    {
+      std::lock_guard lock(archive_mutex);
+      if (const auto it = archive_pages.find(key);
+          it != archive_pages.end() && Clock::now() - it->second.made < std::chrono::seconds(options.cache_seconds))
+        return respond(html(it->second.answer));
+      if (archive_waiting >= kArchiveWaiting) {
+        Answer busy = Answer::Text(503, PageTop("Busy \u00b7 Lottery results", "Busy") +
+                                            "<section class=\"notice\"><p>Too many archive pages are being made; "
+                                            "try again in a moment.</p></section>\n" + PageFoot(),
+                                   "text/html; charset=utf-8");
+        busy.headers.emplace_back("Retry-After", "2");
+        return respond(std::move(busy));
+      }
+      ++archive_waiting;
+    }
+    std::map<std::string, std::string> params;
+    for (const char* name : {"from", "to", "page"})
+      if (const auto v = req.Param(name)) params.emplace(name, *v);
+    asio::post(archive_threads, [this, view, screen, key = std::move(key), params = std::move(params),
+                                 respond = std::move(respond), html] {
+      ArchivePageAnswer a = ArchivePage(view, options.lottery, options.screen_flags, screen,
+                                        [&params](std::string_view n) -> std::optional<std::string> {
+                                          const auto it = params.find(std::string(n));
+                                          if (it == params.end()) return std::nullopt;
+                                          return it->second;
+                                        });
+      {
+        std::lock_guard lock(archive_mutex);
+        --archive_waiting;
+        if (a.status != 502) {
+          if (archive_pages.size() >= kArchiveKept) archive_pages.clear();
+          archive_pages[key] = {Clock::now(), a};
+        }
+      }
+      respond(html(a));
+    });
   }
 
   // A decoded path written back for a Location header.
@@ -473,6 +526,15 @@ struct Site::Impl {
   std::size_t next_loop = 0;  // the listener's round robin (on ioc's thread only)
   std::optional<tcp::acceptor> acceptor;
   Runs runs;
+  struct KeptPage {
+    Clock::time_point made;
+    ArchivePageAnswer answer;
+  };
+  std::mutex archive_mutex;
+  std::map<std::string, KeptPage> archive_pages;  // by view, screen and query
+  int archive_waiting = 0;                         // asked for, not yet answered
+  // Last: its threads are joined before anything they use goes.
+  asio::thread_pool archive_threads{2};
 };
 
 namespace {

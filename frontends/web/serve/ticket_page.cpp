@@ -1,5 +1,7 @@
 #include "frontends/web/serve/ticket_page.h"
 
+#include <cctype>
+
 #include <algorithm>
 
 #include <iostream>
@@ -114,6 +116,28 @@ Query ParseQuery(std::string_view raw) {
 }
 
 bool AsksTicket(const Query& query) { return query.count("numbers") > 0; }
+
+std::string TicketQueryString(const Query& query) {
+  if (!AsksTicket(query)) return "";
+  static constexpr const char* kFields[] = {"numbers", "multiplier", "power-play", "megaplier", "xtra",
+                                            "double-play", "combo", "play", "amount", "fireball"};
+  std::string out;
+  for (const char* key : kFields) {
+    const auto it = query.find(key);
+    if (it == query.end()) continue;
+    out.append(key).append(1, '=');
+    for (const unsigned char c : it->second) {
+      if (std::isalnum(c) || c == '-' || c == '.' || c == '_') {
+        out += static_cast<char>(c);
+      } else {
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        out.append(1, '%').append(1, kHex[c >> 4]).append(1, kHex[c & 15]);
+      }
+    }
+    out += '&';
+  }
+  return out;
+}
 
 std::string TicketForm(const results::Model& m, const Query& q) {
   const results::Game* game = results::FindGame(m.screen);

@@ -23,6 +23,11 @@ Query ParseQuery(std::string_view raw);
 // Whether the request asks for a ticket check (it has `numbers`).
 bool AsksTicket(const Query& query);
 
+// The ticket's fields of `query` (nothing else it may hold) as a query
+// string, each "key=value&", for a page that asks again with the ticket
+// still on ("" without a ticket).
+std::string TicketQueryString(const Query& query);
+
 // The form, filled in from `query` (empty: a blank form), with the options
 // the game's tickets can carry.
 std::string TicketForm(const results::Model& model, const Query& query);

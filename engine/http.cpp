@@ -3,8 +3,11 @@
 #include <curl/curl.h>
 #include <dlfcn.h>
 #include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
-#include <mutex>
+#include <algorithm>
+#include <cstdint>
 #include <new>
 #include <stdexcept>
 #include <string_view>
@@ -31,10 +34,11 @@ struct DownloadAccess {
 
 namespace {
 
-// libcurl is loaded when the first HttpClient is made, not at program start:
-// it and the libraries it needs (TLS, Kerberos, LDAP, ...) take milliseconds
-// to map and relocate, which the commands that only read the archive would
-// pay on every run. The functions come from the header's own declarations.
+// libcurl is loaded at the first download (HttpClient::Get), not at program
+// start nor with the client: it and the libraries it needs (TLS, Kerberos,
+// LDAP, ...) take milliseconds to map, relocate and initialise, which the
+// runs that only read the archive (--history, a ticket checked against kept
+// draws) would pay every time. The functions come from the header's own declarations.
 #define LOTTERY_CURL_FUNCTIONS(X)                                                                          \
   X(global_init) X(easy_init) X(easy_cleanup) X(easy_setopt) X(easy_getinfo) X(easy_strerror) X(multi_init) \
   X(multi_cleanup) X(multi_add_handle) X(multi_remove_handle) X(multi_perform) X(multi_info_read)           \
@@ -140,13 +144,25 @@ Download::~Download() {
 }
 
 HttpClient::HttpClient(HttpOptions options) : options_(std::move(options)) {
-  multi_ = CurlLoaded() ? Curl().multi_init() : nullptr;
-  if (!multi_) Diagnose(CurlLoaded() ? "libcurl could not make a multi handle" : Curl().missing);
+  wake_fd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  // Without an eventfd, libcurl's own wakeup: its handle is made now, before
+  // any thread could call Wakeup, and never changes after.
+  if (wake_fd_ < 0) Multi();
+}
+
+void* HttpClient::Multi() {
+  // Tried once: multi_ is written here alone, on the client's own thread.
+  if (!multi_tried_) {
+    multi_tried_ = true;
+    if (CurlLoaded()) multi_ = Curl().multi_init();
+  }
+  return multi_;
 }
 
 HttpClient::~HttpClient() {
   for (Download* d : std::vector<Download*>(active_.begin(), active_.end())) Detach(*d);
   if (multi_) Curl().multi_cleanup(multi_);
+  if (wake_fd_ >= 0) ::close(wake_fd_);
 }
 
 void HttpClient::Detach(Download& d) {
@@ -163,7 +179,7 @@ void HttpClient::Detach(Download& d) {
 
 std::unique_ptr<Download> HttpClient::Get(const std::string& url,
                                           const std::vector<HttpHeader>& headers) {
-  if (!multi_) {
+  if (!Multi()) {
     std::unique_ptr<Download> d(new Download(this, url));
     Refuse(*d, CurlLoaded() ? "libcurl could not make a multi handle" : Curl().missing);
     return d;
@@ -305,22 +321,33 @@ void HttpClient::Finish(Download& d, int code) {
 }
 
 void HttpClient::Wait(int timeout_ms, std::span<const int> fds) {
+  const bool wake = wake_fd_ >= 0;
   if (!multi_) {
-    // Without libcurl nothing downloads: the other files alone, in short
-    // waits (a Wakeup has no handle to wake).
+    // Nothing downloads yet (or libcurl is missing): the files alone.
     std::vector<pollfd> polled(fds.size());
     for (std::size_t i = 0; i < fds.size(); ++i) polled[i] = {fds[i], POLLIN, 0};
-    ::poll(polled.data(), polled.size(), timeout_ms < 0 || timeout_ms > 50 ? 50 : timeout_ms);
-    return;
+    if (wake) polled.push_back({wake_fd_, POLLIN, 0});
+    ::poll(polled.data(), polled.size(), wake ? timeout_ms : std::min(timeout_ms < 0 ? 50 : timeout_ms, 50));
+  } else {
+    std::vector<curl_waitfd> extra(fds.size());
+    for (std::size_t i = 0; i < fds.size(); ++i) extra[i] = {fds[i], CURL_WAIT_POLLIN, 0};
+    if (wake) extra.push_back({wake_fd_, CURL_WAIT_POLLIN, 0});
+    int numfds = 0;
+    Curl().multi_poll(multi_, extra.data(), static_cast<unsigned>(extra.size()), timeout_ms, &numfds);
   }
-  std::vector<curl_waitfd> extra(fds.size());
-  for (std::size_t i = 0; i < fds.size(); ++i) extra[i] = {fds[i], CURL_WAIT_POLLIN, 0};
-  int numfds = 0;
-  Curl().multi_poll(multi_, extra.data(), static_cast<unsigned>(extra.size()), timeout_ms, &numfds);
+  if (wake) {
+    std::uint64_t count = 0;
+    [[maybe_unused]] const auto n = ::read(wake_fd_, &count, sizeof count);
+  }
 }
 
 void HttpClient::Wakeup() {
-  if (multi_) Curl().multi_wakeup(multi_);
+  if (wake_fd_ >= 0) {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto n = ::write(wake_fd_, &one, sizeof one);
+  } else if (multi_) {
+    Curl().multi_wakeup(multi_);
+  }
 }
 
 }  // namespace engine

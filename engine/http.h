@@ -122,8 +122,15 @@ class HttpClient {
   void Refuse(Download& d, const std::string& detail);
   void Detach(Download& d);
 
+  // libcurl's multi handle, made (and libcurl loaded) at the first Get; null
+  // when libcurl is missing or could not make one. Wakeup, which other
+  // threads call, never reads it while an eventfd wakes Wait.
+  void* Multi();
+
   HttpOptions options_;
-  void* multi_;
+  void* multi_ = nullptr;
+  bool multi_tried_ = false;
+  int wake_fd_ = -1;  // an eventfd that Wakeup writes and Wait watches
   std::unordered_set<Download*> active_;
 };
 

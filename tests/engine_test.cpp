@@ -1,6 +1,6 @@
 // The platform's frame loop on a real engine with probe controllers: screen
 // loads, hook failures, delayed calls, tasks started by tasks, the poll wait,
-// and push handlers removed from another thread.
+// push handlers removed from another thread, and the HTTP client's wakeup.
 #include "engine/engine.h"
 
 #include <gmock/gmock.h>
@@ -241,6 +241,29 @@ TEST(PushClient, RemovingAHandlerWaitsForItsDeliveryInProgress) {
   push.PostMessage({"b", "{}"});
   push.Dispatch();
   EXPECT_EQ(calls, 1);
+}
+
+// A client that has not downloaded anything has no libcurl handle yet; a
+// Wakeup from another thread still ends its Wait, and one made before the
+// Wait makes it return at once.
+TEST(HttpClient, AWakeupFromAnotherThreadEndsTheWaitOfAClientThatNeverDownloaded) {
+  engine::HttpClient http;
+  const auto waited = [&http] {
+    const auto start = std::chrono::steady_clock::now();
+    http.Wait(60'000);
+    return std::chrono::steady_clock::now() - start;
+  };
+  std::promise<void> waiting;
+  std::thread waker([&] {
+    waiting.get_future().wait();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    http.Wakeup();
+  });
+  waiting.set_value();
+  EXPECT_LT(waited(), std::chrono::seconds(30)) << "the Wait ran to its time-out";
+  waker.join();
+  http.Wakeup();
+  EXPECT_LT(waited(), std::chrono::seconds(30)) << "a Wakeup before the Wait was lost";
 }
 
 }  // namespace

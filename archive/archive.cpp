@@ -491,8 +491,10 @@ namespace {
 constexpr const char* kSelectKept =
     "SELECT d.id, d.game, d.date, d.time, d.variant, d.jackpot, d.source, d.disputed, d.first_seen, d.last_seen, "
     "d.version, v.id, v.date_text, v.numbers, v.bonus_name, v.bonus, v.multiplier_name, v.multiplier, v.source, "
-    "v.first_seen, v.last_seen, CASE WHEN ?4 THEN v.prizes ELSE '[]' END "
-    "FROM draws d LEFT JOIN versions v ON v.id = d.version AND v.draw = d.id ";
+    "v.first_seen, v.last_seen, CASE WHEN ?4 THEN v.prizes ELSE '[]' END, "
+    "d.version IS NULL AND EXISTS (SELECT 1 FROM versions o WHERE o.draw = d.id AND o.id < v.id) "
+    "FROM draws d LEFT JOIN versions v "
+    "ON v.id = coalesce(d.version, (SELECT max(id) FROM versions WHERE draw = d.id)) AND v.draw = d.id ";
 // Newest first, the evening draw of a day before its midday draw: the order
 // of the index draws_newest, so a long history is read without a sort.
 constexpr const char* kOrderKept =
@@ -504,6 +506,11 @@ constexpr const char* kVersionsOf =
     "CASE WHEN ?3 THEN prizes ELSE '[]' END FROM versions WHERE draw = ?1 "
     "ORDER BY id = ?2 DESC, last_seen DESC, id DESC";
 constexpr int kCurrentAt = 12;  // where kSelectKept's columns of the draw's version start
+// kSelectKept's last column: the draw's version is not marked and it has
+// others (then all are read apart, in kVersionsOf's order). A draw without a
+// marked version is joined to its last version added: its only one when it
+// has no others.
+constexpr int kOthersAt = 22;
 
 // A version as the columns of a row give it (kVersionsOf's, or kSelectKept's
 // from kCurrentAt): views valid until the statement steps on.
@@ -573,7 +580,8 @@ struct KeptText {
 
 // Calls `each` with every draw kSelectKept's statement `s` gives, in its order.
 // A draw has one version unless it is disputed: the row carries it. The others
-// are read apart, by draw.
+// are read apart, by draw (also every version of a draw whose version is not
+// marked and that has more than one).
 template <class Each>
 void EachKept(sql::Db& db, sql::Statement& s, bool prizes, Each&& each) {
   std::optional<sql::Statement> apart;
@@ -589,7 +597,7 @@ void EachKept(sql::Db& db, sql::Statement& s, bool prizes, Each&& each) {
     k.disputed = s.Int(7) != 0;
     k.first_seen = s.View(8);
     k.last_seen = s.View(9);
-    if (!k.disputed && !s.IsNull(11)) {
+    if (!k.disputed && !s.IsNull(11) && s.Int(kOthersAt) == 0) {
       k.current = VersionAt(s, kCurrentAt);
     } else {
       if (!apart) apart.emplace(db.Prepare(kVersionsOf));

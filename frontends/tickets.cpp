@@ -121,7 +121,7 @@ std::vector<results::Draw> Pick(std::vector<results::Draw> pool, const DrawChoic
   return out;
 }
 
-int PrintTicketCheck(const results::Ticket& ticket, const std::vector<results::Draw>& draws,
+int PrintTicketCheck(const results::Ticket& ticket, std::vector<results::Draw> draws,
                      const std::vector<results::Draw>& double_play, bool json, std::ostream& out,
                      std::ostream& err) {
   if (draws.empty()) {
@@ -140,9 +140,9 @@ int PrintTicketCheck(const results::Ticket& ticket, const std::vector<results::D
   std::vector<results::Checked> checked;
   checked.reserve(draws.size());
   bool won = false;
-  for (const results::Draw& d : draws) {
+  for (results::Draw& d : draws) {
     const auto dp = double_play_on.find(*d.date_iso);
-    checked.push_back(results::Check(ticket, d, dp == double_play_on.end() ? nullptr : dp->second));
+    checked.push_back(results::Check(ticket, std::move(d), dp == double_play_on.end() ? nullptr : dp->second));
     won = won || checked.back().won();
   }
   if (json) {
@@ -158,26 +158,37 @@ int PrintTicketCheck(const results::Ticket& ticket, const std::vector<results::D
     const std::string options = results::OptionsText(ticket);
     text.append(ticket.game->caption).append(" ticket ").append(results::TicketText(ticket));
     text.append(options.empty() ? "" : " (" + options + ")").append("\n");
+    text.reserve(text.size() + checked.size() * 96);
+    // Two draws of a day share its date.
+    std::optional<std::string> shown_iso;
+    std::string shown_text, shown;
     for (const results::Checked& c : checked) {
-      std::string when = results::ShowDate(c.draw);
-      if (const std::string t = results::TimeName(c.draw); !t.empty()) when += " " + t;
-      std::string numbers;
-      for (const auto& n : c.draw.numbers) numbers += (numbers.empty() ? "" : " ") + n;
-      const std::string extras = results::Extras(c.draw);
-      text.append(when).append(": ").append(numbers).append(extras.empty() ? "" : "  " + extras).append("\n");
+      if (shown_iso != c.draw.date_iso || shown_text != c.draw.date) {
+        shown_iso = c.draw.date_iso;
+        shown_text = c.draw.date;
+        shown = results::ShowDate(c.draw);
+      }
+      text += shown;
+      if (const std::string t = results::TimeName(c.draw); !t.empty()) text.append(" ").append(t);
+      text += ": ";
+      for (std::size_t i = 0; i < c.draw.numbers.size(); ++i) text.append(i ? " " : "").append(c.draw.numbers[i]);
+      if (const std::string extras = results::Extras(c.draw); !extras.empty()) text.append("  ").append(extras);
+      text += '\n';
       for (const results::Part& p : c.parts) {
-        std::string line = "  " + (p.label.empty() ? "" : p.label + ": ");
-        std::string matched;
-        for (const auto& n : p.matched) matched += (matched.empty() ? "" : " ") + n;
-        if (p.label != "Combo")
-          line += "matched " + std::to_string(p.matched.size()) + (matched.empty() ? "" : " (" + matched + ")");
+        text += "  ";
+        if (!p.label.empty()) text.append(p.label).append(": ");
+        const bool combo = p.label == "Combo";
+        if (!combo) {
+          text.append("matched ").append(std::to_string(p.matched.size()));
+          for (std::size_t i = 0; i < p.matched.size(); ++i) text.append(i ? " " : " (").append(p.matched[i]);
+          if (!p.matched.empty()) text += ')';
+        }
         if (p.extra_matched && ticket.game->extra)
-          line += std::string(*p.extra_matched ? " and the " : ", not the ") + std::string(ticket.game->extra->name);
-        if (p.label == "Combo") line += p.tier ? *p.tier + ", " + (p.prize ? *p.prize : std::string("prize not published")) : "no prize";
-        else if (p.tier) line += ": " + *p.tier + ", " + (p.prize ? *p.prize : std::string("prize not published"));
-        else line += ": no prize";
-        if (p.note && (!p.tier || !p.prize)) line += " (" + *p.note + ")";
-        text.append(line).append("\n");
+          text.append(*p.extra_matched ? " and the " : ", not the ").append(ticket.game->extra->name);
+        if (p.tier) text.append(combo ? "" : ": ").append(*p.tier).append(", ").append(p.prize ? *p.prize : "prize not published");
+        else text += combo ? "no prize" : ": no prize";
+        if (p.note && (!p.tier || !p.prize)) text.append(" (").append(*p.note).append(")");
+        text += '\n';
       }
     }
     out.write(text.data(), static_cast<std::streamsize>(text.size()));

@@ -38,7 +38,7 @@ std::vector<results::Draw> DrawsOf(const results::Model& model);
 // The printed outcome of a ticket against `draws` (already picked): JSON or
 // text; the exit status of the ticket contract (0 won, 1 nothing, 2 a draw
 // the ticket cannot have been for, 3 no draw).
-int PrintTicketCheck(const results::Ticket& ticket, const std::vector<results::Draw>& draws,
+int PrintTicketCheck(const results::Ticket& ticket, std::vector<results::Draw> draws,
                      const std::vector<results::Draw>& double_play, bool json, std::ostream& out,
                      std::ostream& err);
 

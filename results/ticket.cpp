@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <set>
 
 #include "results/display.h"
 
@@ -204,15 +203,16 @@ Part Match(const Ticket& t, const std::vector<int>& line, const Draw& draw, cons
 
 // ---- Pick ----
 
-int Ways(std::vector<int> digits) {
-  std::sort(digits.begin(), digits.end());
+int Ways(const std::vector<int>& digits) {
   int ways = 1;
   for (int i = 2; i <= static_cast<int>(digits.size()); ++i) ways *= i;
-  for (std::size_t i = 0; i < digits.size();) {
-    std::size_t j = i;
-    while (j < digits.size() && digits[j] == digits[i]) ++j;
-    for (int f = 2; f <= static_cast<int>(j - i); ++f) ways /= f;
-    i = j;
+  // Divided by the orders of each repeated digit, counted at its first place.
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (std::find(digits.begin(), digits.begin() + static_cast<std::ptrdiff_t>(i), digits[i]) !=
+        digits.begin() + static_cast<std::ptrdiff_t>(i))
+      continue;
+    const auto same = std::count(digits.begin() + static_cast<std::ptrdiff_t>(i), digits.end(), digits[i]);
+    for (int f = 2; f <= static_cast<int>(same); ++f) ways /= f;
   }
   return ways;
 }
@@ -245,12 +245,9 @@ bool IsPair(Play p) { return p == Play::FrontPair || p == Play::MidPair || p == 
 const PickPrize* PlayWins(const Ticket& t, const PickRules& rules, const std::vector<int>& drawn, std::string& tier) {
   const std::vector<int>& mine = t.lines.front();
   const int ways = Ways(mine);
-  const std::string way = " " + std::to_string(ways) + "-way";
+  const auto way = [ways] { return " " + std::to_string(ways) + "-way"; };
   const bool pick2 = drawn.size() == 2;
-  std::vector<int> a = mine, b = drawn;
-  std::sort(a.begin(), a.end());
-  std::sort(b.begin(), b.end());
-  const bool exact = mine == drawn, boxed = a == b;
+  const bool exact = mine == drawn, boxed = std::is_permutation(mine.begin(), mine.end(), drawn.begin(), drawn.end());
   switch (t.options.play) {
     case Play::Straight:
       if (!exact) return nullptr;
@@ -258,15 +255,15 @@ const PickPrize* PlayWins(const Ticket& t, const PickRules& rules, const std::ve
       return PickRow(rules, Play::Straight, 0, "");
     case Play::Box:
       if (!boxed) return nullptr;
-      tier = pick2 ? "Box" : "Box" + way;
+      tier = pick2 ? "Box" : "Box" + way();
       return PickRow(rules, Play::Box, ways, "");
     case Play::StraightBox:
       if (!boxed) return nullptr;
-      tier = std::string("Straight/Box") + (pick2 ? "" : way) + (exact ? ": exact order" : ": box only");
+      tier = std::string("Straight/Box") + (pick2 ? "" : way()) + (exact ? ": exact order" : ": box only");
       return PickRow(rules, Play::StraightBox, ways, exact ? "exact order" : "box only");
     case Play::Combo:
       if (!boxed) return nullptr;
-      tier = "Combo" + way;
+      tier = "Combo" + way();
       return PickRow(rules, Play::Combo, ways, "");
     case Play::FrontPair:
     case Play::MidPair:
@@ -327,12 +324,15 @@ std::vector<Part> CheckPick(const Ticket& t, const Draw& draw) {
   }
   // The Fireball stands in for each drawn digit in turn: those numbers other
   // than the draw's own, each once.
-  std::set<std::vector<int>> combos;
+  std::vector<std::vector<int>> combos;
+  combos.reserve(drawn.size());
   for (std::size_t i = 0; i < drawn.size(); ++i) {
-    std::vector<int> c = drawn;
-    c[i] = *ball;
-    if (c != drawn) combos.insert(c);
+    if (drawn[i] == *ball) continue;
+    combos.push_back(drawn);
+    combos.back()[i] = *ball;
   }
+  std::sort(combos.begin(), combos.end());
+  combos.erase(std::unique(combos.begin(), combos.end()), combos.end());
   const PickPrize* won = nullptr;
   int wins = 0;
   for (const auto& c : combos) {
@@ -566,9 +566,10 @@ bool Checked::won() const {
   return std::any_of(parts.begin(), parts.end(), [](const Part& p) { return p.tier.has_value(); });
 }
 
-Checked Check(const Ticket& t, const Draw& draw, const Draw* double_play) {
+Checked Check(const Ticket& t, Draw kept, const Draw* double_play) {
   Checked out;
-  out.draw = draw;
+  out.draw = std::move(kept);
+  const Draw& draw = out.draw;
   if (PickRulesOf(*t.game)) {
     out.parts = CheckPick(t, draw);
     return out;

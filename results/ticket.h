@@ -77,7 +77,7 @@ struct TicketReport {
 
 // The ticket against one draw (and the Double Play drawing of that date, when
 // the ticket plays it and it is known). FaultOn must be "" for the draw.
-Checked Check(const Ticket& ticket, const Draw& draw, const Draw* double_play = nullptr);
+Checked Check(const Ticket& ticket, Draw draw, const Draw* double_play = nullptr);
 
 // "$1,000", "$12.50".
 std::string Money(Cents cents);

@@ -135,14 +135,25 @@ std::string Joined(const std::vector<std::string>& numbers) {
   return s;
 }
 
-std::vector<std::string> Split(std::string_view s) {
-  std::vector<std::string> out;
+// The numbers of a stored text, into `out` (its strings keep their room).
+void AssignSplit(std::vector<std::string>& out, std::string_view s) {
+  std::size_t n = 0;
   while (!s.empty()) {
     const auto space = s.find(' ');
-    if (space != 0) out.emplace_back(s.substr(0, space));
+    if (space != 0) {
+      if (n < out.size()) out[n].assign(s.substr(0, space));
+      else out.emplace_back(s.substr(0, space));
+      ++n;
+    }
     if (space == std::string_view::npos) break;
     s.remove_prefix(space + 1);
   }
+  out.resize(n);
+}
+
+std::vector<std::string> Split(std::string_view s) {
+  std::vector<std::string> out;
+  AssignSplit(out, s);
   return out;
 }
 
@@ -492,9 +503,9 @@ constexpr const char* kSelectKept =
     "SELECT d.id, d.game, d.date, d.time, d.variant, d.jackpot, d.source, d.disputed, d.first_seen, d.last_seen, "
     "d.version, v.id, v.date_text, v.numbers, v.bonus_name, v.bonus, v.multiplier_name, v.multiplier, v.source, "
     "v.first_seen, v.last_seen, CASE WHEN ?4 THEN v.prizes ELSE '[]' END, "
-    "d.version IS NULL AND EXISTS (SELECT 1 FROM versions o WHERE o.draw = d.id AND o.id < v.id) "
+    "CASE WHEN d.version IS NULL THEN EXISTS (SELECT 1 FROM versions o WHERE o.draw = d.id AND o.id < v.id) ELSE 0 END "
     "FROM draws d LEFT JOIN versions v "
-    "ON v.id = coalesce(d.version, (SELECT max(id) FROM versions WHERE draw = d.id)) AND v.draw = d.id ";
+    "ON v.id = coalesce(d.version, (SELECT max(id) FROM versions WHERE draw = d.id)) AND +v.draw = d.id ";
 // Newest first, the evening draw of a day before its midday draw: the order
 // of the index draws_newest, so a long history is read without a sort.
 constexpr const char* kOrderKept =
@@ -509,7 +520,8 @@ constexpr int kCurrentAt = 12;  // where kSelectKept's columns of the draw's ver
 // kSelectKept's last column: the draw's version is not marked and it has
 // others (then all are read apart, in kVersionsOf's order). A draw without a
 // marked version is joined to its last version added: its only one when it
-// has no others.
+// has no others. (The unary + keeps the join on the version's rowid, not on
+// the index of versions by draw.)
 constexpr int kOthersAt = 22;
 
 // A version as the columns of a row give it (kVersionsOf's, or kSelectKept's
@@ -550,21 +562,32 @@ VersionText ViewOf(const VersionCopy& v) {
           ViewOf(v.multiplier), v.source,        v.first_seen,         v.last_seen,     v.prizes};
 }
 
-std::optional<results::Named> NamedFrom(const std::optional<std::string_view>& name,
-                                        const std::optional<std::string_view>& value) {
-  if (!value) return std::nullopt;
-  return results::Named{std::string(name.value_or("")), std::string(*value)};
+// The fields below are filled in place: a Kept filled again for each draw
+// keeps the room its strings and lists have.
+void AssignOptional(std::optional<std::string>& out, const std::optional<std::string_view>& v) {
+  if (!v) out.reset();
+  else if (out) out->assign(*v);
+  else out.emplace(*v);
 }
 
-Version VersionFrom(const VersionText& t) {
-  Version v;
-  v.numbers = Split(t.numbers);
-  v.bonus = NamedFrom(t.bonus_name, t.bonus);
-  v.multiplier = NamedFrom(t.multiplier_name, t.multiplier);
-  v.source = t.source;
-  v.first_seen = t.first_seen;
-  v.last_seen = t.last_seen;
-  return v;
+void AssignNamed(std::optional<results::Named>& out, const std::optional<std::string_view>& name,
+                 const std::optional<std::string_view>& value) {
+  if (!value) {
+    out.reset();
+    return;
+  }
+  if (!out) out.emplace();
+  out->name.assign(name.value_or(""));
+  out->value.assign(*value);
+}
+
+void FillVersion(Version& v, const VersionText& t) {
+  AssignSplit(v.numbers, t.numbers);
+  AssignNamed(v.bonus, t.bonus_name, t.bonus);
+  AssignNamed(v.multiplier, t.multiplier_name, t.multiplier);
+  v.source.assign(t.source);
+  v.first_seen.assign(t.first_seen);
+  v.last_seen.assign(t.last_seen);
 }
 
 // A kept draw as its row gives it.
@@ -625,36 +648,42 @@ std::vector<results::PrizeRow> PrizesFrom(std::string_view text) {
 }
 
 // The draw in the results model's shape: its version seen last.
+void FillDraw(results::Draw& d, const KeptText& t) {
+  d.date.assign(t.current.date_text);
+  AssignOptional(d.date_iso, t.date);
+  AssignOptional(d.time, !t.time.empty() && t.time.front() != '#' ? std::optional(t.time) : std::nullopt);
+  AssignSplit(d.numbers, t.current.numbers);
+  AssignNamed(d.bonus, t.current.bonus_name, t.current.bonus);
+  AssignNamed(d.multiplier, t.current.multiplier_name, t.current.multiplier);
+  d.prizes = PrizesFrom(t.current.prizes);
+  d.variant.assign(t.variant);
+}
+
 results::Draw DrawFrom(const KeptText& t) {
   results::Draw d;
-  d.date = t.current.date_text;
-  d.date_iso = std::string(t.date);
-  if (!t.time.empty() && t.time.front() != '#') d.time = std::string(t.time);
-  d.numbers = Split(t.current.numbers);
-  d.bonus = NamedFrom(t.current.bonus_name, t.current.bonus);
-  d.multiplier = NamedFrom(t.current.multiplier_name, t.current.multiplier);
-  d.prizes = PrizesFrom(t.current.prizes);
-  d.variant = std::string(t.variant);
+  FillDraw(d, t);
   return d;
+}
+
+void FillKept(Kept& k, const KeptText& t) {
+  k.game.assign(t.game);
+  k.time.assign(t.time);
+  k.variant.assign(t.variant);
+  AssignOptional(k.jackpot, t.jackpot);
+  k.source.assign(t.source);
+  k.disputed = t.disputed;
+  k.first_seen.assign(t.first_seen);
+  k.last_seen.assign(t.last_seen);
+  FillDraw(k.draw, t);
+  k.versions.resize(t.versions ? t.versions->size() : 1);
+  if (!t.versions) FillVersion(k.versions.front(), t.current);
+  else
+    for (std::size_t i = 0; i < t.versions->size(); ++i) FillVersion(k.versions[i], ViewOf((*t.versions)[i]));
 }
 
 Kept KeptFrom(const KeptText& t) {
   Kept k;
-  k.game = t.game;
-  k.time = t.time;
-  k.variant = t.variant;
-  k.jackpot = Copy(t.jackpot);
-  k.source = t.source;
-  k.disputed = t.disputed;
-  k.first_seen = t.first_seen;
-  k.last_seen = t.last_seen;
-  k.draw = DrawFrom(t);
-  if (!t.versions) {
-    k.versions.push_back(VersionFrom(t.current));
-  } else {
-    k.versions.reserve(t.versions->size());
-    for (const VersionCopy& v : *t.versions) k.versions.push_back(VersionFrom(ViewOf(v)));
-  }
+  FillKept(k, t);
   return k;
 }
 
@@ -768,6 +797,20 @@ std::vector<Kept> Archive::History(const results::Game& game, const DateRange& r
   try {
     auto s = HistoryStatement(*db_, game, range, prizes);
     return ReadKept(*db_, s, prizes);
+  } catch (const sql::Error& e) {
+    throw Fault(Reason(e, path_));
+  }
+}
+
+void Archive::EachHistoryDraw(const results::Game& game, const DateRange& range,
+                              const std::function<void(const Kept&)>& each) {
+  try {
+    auto s = HistoryStatement(*db_, game, range, false);
+    Kept kept;
+    EachKept(*db_, s, false, [&](const KeptText& k) {
+      FillKept(kept, k);
+      each(kept);
+    });
   } catch (const sql::Error& e) {
     throw Fault(Reason(e, path_));
   }

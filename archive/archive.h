@@ -24,6 +24,7 @@
 // schema is PRAGMA user_version (kSchemaVersion), migrated on open. See the
 // README ("The archive") for the tables.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -136,6 +137,10 @@ class Archive {
   // The kept draws of `game` in `range`, newest first (the evening draw of a
   // day before its midday draw). Without `prizes` the prize rows are not read.
   std::vector<Kept> History(const results::Game& game, const DateRange& range = {}, bool prizes = true);
+  // The same draws without prize rows, one at a time: `each` is given one Kept
+  // filled anew for each draw (valid during the call), for long histories
+  // written as they are read.
+  void EachHistoryDraw(const results::Game& game, const DateRange& range, const std::function<void(const Kept&)>& each);
   // The same draws as the results model's, without what only a kept draw has.
   std::vector<KeptDraw> Draws(const results::Game& game, const DateRange& range = {}, bool prizes = true);
   // --history --json of those draws (HistoryJson, one draw a line) written

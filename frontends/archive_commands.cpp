@@ -17,19 +17,22 @@ namespace {
 const results::Game& GameOf(const std::string& screen) { return *results::FindGame(screen); }
 
 // The numbers right-aligned in two columns each (Pick digits: one space apart).
-std::string Numbers(const std::vector<std::string>& numbers, bool pad) {
-  std::string s;
-  for (const auto& n : numbers) {
-    if (!s.empty()) s += ' ';
-    if (pad && n.size() < 2) s += ' ';
-    s += n;
+void AppendNumbers(std::string& s, const std::vector<std::string>& numbers, bool pad) {
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    if (i) s += ' ';
+    if (pad && numbers[i].size() < 2) s += ' ';
+    s += numbers[i];
   }
-  return s;
+}
+
+void AppendRow(std::string& s, const results::Game& game, const results::Draw& d) {
+  AppendNumbers(s, d.numbers, game.range.high >= 10);
+  if (const std::string extras = results::Extras(d); !extras.empty()) s.append("   ").append(extras);
 }
 
 std::string Row(const results::Game& game, const results::Draw& d) {
-  std::string s = Numbers(d.numbers, game.range.high >= 10);
-  if (const std::string extras = results::Extras(d); !extras.empty()) s += "   " + extras;
+  std::string s;
+  AppendRow(s, game, d);
   return s;
 }
 
@@ -46,32 +49,58 @@ std::string RangeWords(const archive::DateRange& r) {
 
 // The rows of kept draws, each marked `mark` (and "disputed" where it is),
 // a disputed draw's other versions below it.
-void PrintKept(const results::Game& game, const std::vector<archive::Kept>& draws, const std::string& mark,
-               std::ostream& out) {
-  if (draws.empty()) return;
-  std::vector<std::vector<std::string>> rows;
-  const bool timed = game.draws_a_day() > 1;
-  for (const auto& k : draws) {
-    std::vector<std::string> row{results::ShowDate(k.draw)};
-    if (timed) row.push_back(results::TimeName(k.draw));
-    row.push_back(Row(game, k.draw));
-    row.push_back(mark + (k.disputed ? (mark.empty() ? "disputed" : ", disputed") : ""));
-    rows.push_back(std::move(row));
-    if (!k.disputed) continue;
+class KeptRows {
+ public:
+  KeptRows(const results::Game& game, std::string mark) : game_(game), mark_(std::move(mark)) {}
+
+  void Add(const archive::Kept& k) {
+    const bool timed = game_.draws_a_day() > 1;
+    ++draws_;
+    table_.AddRow();
+    // The two draws of a day show one date.
+    if (shown_iso_ != k.draw.date_iso || shown_text_ != k.draw.date) {
+      shown_iso_ = k.draw.date_iso;
+      shown_text_ = k.draw.date;
+      shown_ = results::ShowDate(k.draw);
+    }
+    table_.cell() += shown_;
+    table_.EndCell();
+    if (timed) {
+      table_.cell() += results::TimeName(k.draw);
+      table_.EndCell();
+    }
+    AppendRow(table_.cell(), game_, k.draw);
+    table_.EndCell();
+    table_.cell().append(mark_).append(k.disputed ? (mark_.empty() ? "disputed" : ", disputed") : "");
+    table_.EndCell();
+    if (!k.disputed) return;
     for (std::size_t v = 1; v < k.versions.size(); ++v) {
-      results::Draw other;
-      other.numbers = k.versions[v].numbers;
-      other.bonus = k.versions[v].bonus;
-      other.multiplier = k.versions[v].multiplier;
-      std::vector<std::string> also{"  also read as"};
-      if (timed) also.emplace_back();
-      also.push_back(Row(game, other));
-      also.push_back("(" + k.versions[v].source + ", last seen " + k.versions[v].last_seen + ")");
-      rows.push_back(std::move(also));
+      other_.numbers = k.versions[v].numbers;
+      other_.bonus = k.versions[v].bonus;
+      other_.multiplier = k.versions[v].multiplier;
+      table_.AddRow();
+      table_.cell() += "  also read as";
+      table_.EndCell();
+      if (timed) table_.EndCell();
+      AppendRow(table_.cell(), game_, other_);
+      table_.EndCell();
+      table_.cell().append("(").append(k.versions[v].source).append(", last seen ").append(k.versions[v].last_seen).append(")");
+      table_.EndCell();
     }
   }
-  PrintTable(rows, out, "");
-}
+
+  std::int64_t draws() const { return draws_; }
+  void AppendTo(std::string& out) const { table_.AppendTo(out, ""); }
+
+ private:
+  const results::Game& game_;
+  std::string mark_;
+  TextTable table_;
+  std::int64_t draws_ = 0;
+  std::optional<std::string> shown_iso_;
+  std::string shown_text_, shown_;
+  results::Draw other_;
+};
 
 }  // namespace
 
@@ -79,35 +108,35 @@ int RunHistory(const Options& o, archive::Session& session, std::ostream& out) {
   const results::Game& game = GameOf(*o.history);
   archive::Archive* a = session.Get();
   if (!a) return kExitFailed;
-  std::vector<archive::Kept> draws;
+  const archive::DateRange range{o.from, o.to};
+  // The main draws, then the Double Play draws apart.
+  KeptRows main(game, ""), double_play(game, "Double Play");
   try {
     if (o.json) {
-      a->WriteHistoryJson(game, {o.from, o.to}, out);
+      a->WriteHistoryJson(game, range, out);
       return kExitOk;
     }
-    draws = a->History(game, {o.from, o.to}, false);
+    a->EachHistoryDraw(game, range, [&](const archive::Kept& k) { (k.variant.empty() ? main : double_play).Add(k); });
   } catch (const archive::Fault& f) {
     session.Failed(f);
     return kExitFailed;
   }
-  const archive::DateRange range{o.from, o.to};
-  // The main draws, then the Double Play draws apart.
-  const auto apart =
-      std::stable_partition(draws.begin(), draws.end(), [](const archive::Kept& k) { return k.variant.empty(); });
-  std::vector<archive::Kept> double_play(std::make_move_iterator(apart), std::make_move_iterator(draws.end()));
-  draws.erase(apart, draws.end());
-  out << game.caption << ": " << Plural(static_cast<std::int64_t>(draws.size()), "draw", "draws") << " kept"
-      << RangeWords(range) << (draws.empty() ? "" : ", newest first") << "\n";
-  if (draws.empty() && double_play.empty()) {
-    out << "Open the game's screen, or run lottery --sync " << game.screen << ", to keep its draws.\n";
-    return kExitOk;
+  std::string text;
+  text.append(game.caption).append(": ").append(Plural(main.draws(), "draw", "draws")).append(" kept");
+  text.append(RangeWords(range)).append(main.draws() ? ", newest first" : "").append("\n");
+  if (!main.draws() && !double_play.draws()) {
+    text.append("Open the game's screen, or run lottery --sync ").append(game.screen).append(", to keep its draws.\n");
+  } else {
+    main.AppendTo(text);
+    if (double_play.draws()) {
+      text.append("\n").append(game.caption).append(" Double Play: ");
+      text.append(Plural(double_play.draws(), "draw", "draws")).append(" kept").append(RangeWords(range));
+      text.append(", newest first\n");
+      double_play.AppendTo(text);
+    }
   }
-  PrintKept(game, draws, "", out);
-  if (!double_play.empty()) {
-    out << "\n" << game.caption << " Double Play: " << Plural(static_cast<std::int64_t>(double_play.size()), "draw", "draws")
-        << " kept" << RangeWords(range) << ", newest first\n";
-    PrintKept(game, double_play, "Double Play", out);
-  }
+  // Written whole once read.
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
   return kExitOk;
 }
 

@@ -74,24 +74,46 @@ nlohmann::ordered_json ScreenJson(const engine::Screen& screen, const std::optio
   return out;
 }
 
+void TextTable::EndCell() {
+  const std::size_t column = ends_.size() - rows_.back();
+  const std::size_t start = ends_.empty() ? 0 : ends_.back();
+  if (widths_.size() <= column) widths_.resize(column + 1);
+  widths_[column] =
+      std::max(widths_[column], engine::text::CodePointCount(std::string_view(text_).substr(start)));
+  ends_.push_back(text_.size());
+}
+
+void TextTable::AppendTo(std::string& out, std::string_view indent, const std::vector<std::string>& after) const {
+  const std::string_view text = text_;
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    const std::size_t first = rows_[i], last = i + 1 < rows_.size() ? rows_[i + 1] : ends_.size();
+    const std::size_t line = out.size();
+    out += indent;
+    for (std::size_t c = first; c < last; ++c) {
+      const std::size_t start = c ? ends_[c - 1] : 0;
+      const std::string_view cell = text.substr(start, ends_[c] - start);
+      out += cell;
+      if (c + 1 < last) out.append(widths_[c - first] - engine::text::CodePointCount(cell) + 2, ' ');
+    }
+    out.resize(line + engine::text::TrimEnd(std::string_view(out).substr(line)).size());
+    out += '\n';
+    if (i < after.size() && !after[i].empty()) out.append(indent).append("  ").append(after[i]).append("\n");
+  }
+}
+
 void PrintTable(const std::vector<std::vector<std::string>>& rows, std::ostream& out, const std::string& indent,
                 const std::vector<std::string>& after) {
-  std::vector<std::size_t> widths;
-  for (const auto& r : rows)
-    for (std::size_t c = 0; c < r.size(); ++c) {
-      if (widths.size() <= c) widths.resize(c + 1);
-      widths[c] = std::max(widths[c], engine::text::CodePointCount(r[c]));
+  TextTable table;
+  for (const auto& r : rows) {
+    table.AddRow();
+    for (const auto& cell : r) {
+      table.cell() += cell;
+      table.EndCell();
     }
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const auto& r = rows[i];
-    std::string line = indent;
-    for (std::size_t c = 0; c < r.size(); ++c) {
-      line += r[c];
-      if (c + 1 < r.size()) line += std::string(widths[c] - engine::text::CodePointCount(r[c]) + 2, ' ');
-    }
-    out << std::string(engine::text::TrimEnd(line)) << "\n";
-    if (i < after.size() && !after[i].empty()) out << indent << "  " << after[i] << "\n";
   }
+  std::string text;
+  table.AppendTo(text, indent, after);
+  out << text;
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -81,5 +82,24 @@ void PrintResults(const results::Model& model, std::ostream& out);
 // row i, further indented.
 void PrintTable(const std::vector<std::vector<std::string>>& rows, std::ostream& out,
                 const std::string& indent = "  ", const std::vector<std::string>& after = {});
+
+// PrintTable's table for many rows: the cells kept in one text as they are
+// appended, their widths counted on the way.
+class TextTable {
+ public:
+  // Starts a row; its cells follow, each appended to cell() and then ended.
+  void AddRow() { rows_.push_back(ends_.size()); }
+  std::string& cell() { return text_; }
+  void EndCell();
+  bool empty() const { return rows_.empty(); }
+  // Appends the lines PrintTable prints.
+  void AppendTo(std::string& out, std::string_view indent, const std::vector<std::string>& after = {}) const;
+
+ private:
+  std::string text_;
+  std::vector<std::size_t> ends_;    // where each cell ends in text_
+  std::vector<std::size_t> rows_;    // each row's first cell in ends_
+  std::vector<std::size_t> widths_;  // each column's widest cell, in code points
+};
 
 }  // namespace frontends

@@ -682,3 +682,105 @@ TEST(Archive, HistoryWrittenStraightFromTheFileIsTheBytesOfTheKeptDrawsJson) {
   EXPECT_EQ(all[5].draw.prizes[0].level, "aA");
   EXPECT_TRUE(all[6].draw.prizes.empty());
 }
+
+namespace {
+
+// Rows of the kinds --history writes apart: a disputed draw with three
+// versions, one without its extra ball, an extra ball's name in other letters
+// (columns counted in characters), a draw without a time of day, one whose
+// version is not marked, numbers ending in a no-break space, a key date that
+// is no day, and Double Play draws, one disputed.
+constexpr const char* kOddRows =
+    "INSERT INTO draws (id, game, date, time, variant, source, disputed, first_seen, last_seen, version) VALUES "
+    "(1, 'Pick3', '2026-12-20', 'evening', '', 'pages', 1, 'f', 'l', 2), "
+    "(2, 'Pick3', '2026-12-20', 'midday', '', 'florida-api', 0, 'f', 'l', 3), "
+    "(3, 'Pick3', '2026-12-19', '#1', '', 'pages', 0, 'f', 'l', 4), "
+    "(4, 'Pick3', '2026-12-19', 'evening', '', 'pages', 0, 'f', 'l', NULL), "
+    "(5, 'Pick3', '2026-12-18', 'midday', '', 'pages', 0, 'f', 'l', 6), "
+    "(6, 'Pick3', '2026-02-30', 'evening', '', 'pages', 0, 'f', 'l', 8), "
+    "(10, 'PowerBall', '2026-12-19', '', '', 'pages', 0, 'f', 'l', 10), "
+    "(11, 'PowerBall', '2026-12-19', '', 'double-play', 'pages', 1, 'f', 'l', 11), "
+    "(12, 'PowerBall', '2026-12-16', '', '', 'ny-open-data', 0, 'f', 'l', 13), "
+    "(13, 'PowerBall', '2026-12-16', '', 'double-play', 'pages', 0, 'f', 'l', 14);"
+    "INSERT INTO versions (id, draw, date_text, numbers, bonus_name, bonus, multiplier_name, multiplier, source, "
+    "first_seen, last_seen) VALUES "
+    "(1, 1, '2026-12-20', '4 0 7', 'Fireball', '2', NULL, NULL, 'pages', 'a', '2026-12-20T23:00:00Z'), "
+    "(2, 1, '2026-12-20', '4 0 8', 'Fireball', '3', NULL, NULL, 'florida-api', 'b', '2026-12-21T08:00:00Z'), "
+    "(5, 1, '2026-12-20', '4 1 7', NULL, NULL, NULL, NULL, 'ny-open-data', 'c', '2026-12-21T07:00:00Z'), "
+    "(3, 2, '12/20/2026', '1 1 9', 'Bola de fuego \xc3\xb1', '5', NULL, NULL, 'florida-api', 'a', 'b'), "
+    "(4, 3, 'Dec. 19', '2 2 2', NULL, NULL, NULL, NULL, 'pages', 'a', 'b'), "
+    "(7, 4, '2026-12-19', '3 3 3', 'Fireball', '1', NULL, NULL, 'pages', 'a', 'b'), "
+    "(6, 5, '2026-12-18', '5 6 7\xc2\xa0', NULL, NULL, NULL, NULL, 'pages', 'a', 'b'), "
+    "(8, 6, 'Feb 30', '0 0 0', 'Fireball', '0', NULL, NULL, 'pages', 'a', 'b'), "
+    "(10, 10, '2026-12-19', '3 15 20 22 43', 'Power Ball', '26', 'Power Play', '4X', 'pages', 'a', 'b'), "
+    "(11, 11, '2026-12-19', '1 2 3 40 50', 'Power Ball', '26', NULL, NULL, 'pages', 'a', '2026-12-20T00:00:00Z'), "
+    "(12, 11, '2026-12-19', '1 2 3 40 51', 'Power Ball', '7', NULL, NULL, 'ny-open-data', 'a', "
+    "'2026-12-20T01:00:00Z'), "
+    "(13, 12, '2026-12-16', '10 11 12 13 14', 'Power Ball', '1', NULL, NULL, 'ny-open-data', 'a', 'b'), "
+    "(14, 13, '2026-12-16', '5 6 7 8 9', NULL, NULL, NULL, NULL, 'pages', 'a', 'b');";
+
+// Every field of a kept draw, to compare two reads of it.
+std::string Everything(const archive::Kept& k) {
+  std::string s = k.game + "|" + k.time + "|" + k.first_seen + "|" + k.last_seen + "|" +
+                  archive::ToJson(k).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  for (const archive::Version& v : k.versions) {
+    s += "|";
+    for (const auto& n : v.numbers) s += n + ",";
+    s += (v.bonus ? v.bonus->name + "=" + v.bonus->value : "-") + ";" +
+         (v.multiplier ? v.multiplier->name + "=" + v.multiplier->value : "-") + ";" + v.source + ";" +
+         v.first_seen + ";" + v.last_seen;
+  }
+  return s;
+}
+
+}  // namespace
+
+TEST(Archive, DrawsReadOneAtATimeAreTheHistorysDrawsWhateverCameBefore) {
+  TempDir dir;
+  const std::string path = dir / "a.sqlite3";
+  { archive::Archive a(path); }
+  Sql(path, kOddRows);
+  archive::Archive a(path);
+  for (const char* screen : {"Pick3", "PowerBall"})
+    for (const archive::DateRange& range : {archive::DateRange{}, archive::DateRange{"2026-12-19", "2026-12-19"}}) {
+      SCOPED_TRACE(std::string(screen) + " " + range.from);
+      std::vector<std::string> expected, read;
+      for (const archive::Kept& k : a.History(G(screen), range, false)) expected.push_back(Everything(k));
+      a.EachHistoryDraw(G(screen), range, [&](const archive::Kept& k) { read.push_back(Everything(k)); });
+      EXPECT_EQ(read, expected);
+    }
+}
+
+TEST(ArchiveProgram, HistoryTextOfOddRowsKeepsItsColumns) {
+  TempDir dir;
+  const std::string path = dir / "a.sqlite3";
+  { archive::Archive a(path); }
+  Sql(path, kOddRows);
+  const auto pick = RunProgram({"--history", "Pick3", "--archive", path});
+  EXPECT_EQ(pick.status, 0);
+  EXPECT_EQ(pick.out,
+            "Pick 3: 6 draws kept, newest first\n"
+            "Sun, Dec 20, 2026  Evening  4 0 8   Fireball 3         disputed\n"
+            "  also read as              4 1 7                      (ny-open-data, last seen 2026-12-21T07:00:00Z)\n"
+            "  also read as              4 0 7   Fireball 2         (pages, last seen 2026-12-20T23:00:00Z)\n"
+            "Sun, Dec 20, 2026  Midday   1 1 9   Bola de fuego \xc3\xb1 5\n"
+            "Sat, Dec 19, 2026  Evening  3 3 3   Fireball 1\n"
+            "Sat, Dec 19, 2026           2 2 2\n"
+            "Fri, Dec 18, 2026  Midday   5 6 7\n"
+            "Feb 30             Evening  0 0 0   Fireball 0\n");
+  const auto power = RunProgram({"--history", "PowerBall", "--archive", path});
+  EXPECT_EQ(power.status, 0);
+  EXPECT_EQ(power.out,
+            "Powerball: 2 draws kept, newest first\n"
+            "Sat, Dec 19, 2026   3 15 20 22 43   Power Ball 26  Power Play 4X\n"
+            "Wed, Dec 16, 2026  10 11 12 13 14   Power Ball 1\n"
+            "\n"
+            "Powerball Double Play: 2 draws kept, newest first\n"
+            "Sat, Dec 19, 2026   1  2  3 40 50   Power Ball 26  Double Play, disputed\n"
+            "  also read as      1  2  3 40 51   Power Ball 7   (ny-open-data, last seen 2026-12-20T01:00:00Z)\n"
+            "Wed, Dec 16, 2026   5  6  7  8  9                  Double Play\n");
+  const auto none = RunProgram({"--history", "PowerBall", "--from", "2026-12-17", "--to", "2026-12-18", "--archive", path});
+  EXPECT_EQ(none.out,
+            "Powerball: 0 draws kept from 2026-12-17 to 2026-12-18\n"
+            "Open the game's screen, or run lottery --sync PowerBall, to keep its draws.\n");
+}

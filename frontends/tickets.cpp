@@ -121,6 +121,58 @@ std::vector<results::Draw> Pick(std::vector<results::Draw> pool, const DrawChoic
   return out;
 }
 
+namespace {
+
+// The text of a ticket's check: the ticket, then each draw and what it won.
+class CheckedLines {
+ public:
+  explicit CheckedLines(const results::Ticket& ticket) : ticket_(ticket) {}
+
+  void AppendTicket(std::string& text) const {
+    const std::string options = results::OptionsText(ticket_);
+    text.append(ticket_.game->caption).append(" ticket ").append(results::TicketText(ticket_));
+    text.append(options.empty() ? "" : " (" + options + ")").append("\n");
+  }
+
+  void Append(std::string& text, const results::Checked& c) {
+    // Two draws of a day share its date.
+    if (shown_iso_ != c.draw.date_iso || shown_text_ != c.draw.date) {
+      shown_iso_ = c.draw.date_iso;
+      shown_text_ = c.draw.date;
+      shown_ = results::ShowDate(c.draw);
+    }
+    text += shown_;
+    if (const std::string t = results::TimeName(c.draw); !t.empty()) text.append(" ").append(t);
+    text += ": ";
+    for (std::size_t i = 0; i < c.draw.numbers.size(); ++i) text.append(i ? " " : "").append(c.draw.numbers[i]);
+    if (const std::string extras = results::Extras(c.draw); !extras.empty()) text.append("  ").append(extras);
+    text += '\n';
+    for (const results::Part& p : c.parts) {
+      text += "  ";
+      if (!p.label.empty()) text.append(p.label).append(": ");
+      const bool combo = p.label == "Combo";
+      if (!combo) {
+        text.append("matched ").append(std::to_string(p.matched.size()));
+        for (std::size_t i = 0; i < p.matched.size(); ++i) text.append(i ? " " : " (").append(p.matched[i]);
+        if (!p.matched.empty()) text += ')';
+      }
+      if (p.extra_matched && ticket_.game->extra)
+        text.append(*p.extra_matched ? " and the " : ", not the ").append(ticket_.game->extra->name);
+      if (p.tier) text.append(combo ? "" : ": ").append(*p.tier).append(", ").append(p.prize ? *p.prize : "prize not published");
+      else text += combo ? "no prize" : ": no prize";
+      if (p.note && (!p.tier || !p.prize)) text.append(" (").append(*p.note).append(")");
+      text += '\n';
+    }
+  }
+
+ private:
+  const results::Ticket& ticket_;
+  std::optional<std::string> shown_iso_;
+  std::string shown_text_, shown_;
+};
+
+}  // namespace
+
 int PrintTicketCheck(const results::Ticket& ticket, std::vector<results::Draw> draws,
                      const std::vector<results::Draw>& double_play, bool json, std::ostream& out,
                      std::ostream& err) {
@@ -137,62 +189,42 @@ int PrintTicketCheck(const results::Ticket& ticket, std::vector<results::Draw> d
   std::unordered_map<std::string, const results::Draw*> double_play_on;
   for (const results::Draw& p : double_play)
     if (p.date_iso) double_play_on[*p.date_iso] = &p;
-  std::vector<results::Checked> checked;
-  checked.reserve(draws.size());
-  bool won = false;
-  for (results::Draw& d : draws) {
-    const auto dp = double_play_on.find(*d.date_iso);
-    checked.push_back(results::Check(ticket, std::move(d), dp == double_play_on.end() ? nullptr : dp->second));
-    won = won || checked.back().won();
-  }
-  if (json) {
-    nlohmann::ordered_json j;
-    j["schema"] = results::kSchema;
-    j["ticket"] = results::ToJson(ticket);
-    auto& list = j["draws"] = nlohmann::ordered_json::array();
-    for (const results::Checked& c : checked) list.push_back(results::ToJson(c));
-    out << j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-  } else {
-    // Written whole at the end, in one piece.
-    std::string text;
-    const std::string options = results::OptionsText(ticket);
-    text.append(ticket.game->caption).append(" ticket ").append(results::TicketText(ticket));
-    text.append(options.empty() ? "" : " (" + options + ")").append("\n");
-    text.reserve(text.size() + checked.size() * 96);
-    // Two draws of a day share its date.
-    std::optional<std::string> shown_iso;
-    std::string shown_text, shown;
-    for (const results::Checked& c : checked) {
-      if (shown_iso != c.draw.date_iso || shown_text != c.draw.date) {
-        shown_iso = c.draw.date_iso;
-        shown_text = c.draw.date;
-        shown = results::ShowDate(c.draw);
-      }
-      text += shown;
-      if (const std::string t = results::TimeName(c.draw); !t.empty()) text.append(" ").append(t);
-      text += ": ";
-      for (std::size_t i = 0; i < c.draw.numbers.size(); ++i) text.append(i ? " " : "").append(c.draw.numbers[i]);
-      if (const std::string extras = results::Extras(c.draw); !extras.empty()) text.append("  ").append(extras);
-      text += '\n';
-      for (const results::Part& p : c.parts) {
-        text += "  ";
-        if (!p.label.empty()) text.append(p.label).append(": ");
-        const bool combo = p.label == "Combo";
-        if (!combo) {
-          text.append("matched ").append(std::to_string(p.matched.size()));
-          for (std::size_t i = 0; i < p.matched.size(); ++i) text.append(i ? " " : " (").append(p.matched[i]);
-          if (!p.matched.empty()) text += ')';
-        }
-        if (p.extra_matched && ticket.game->extra)
-          text.append(*p.extra_matched ? " and the " : ", not the ").append(ticket.game->extra->name);
-        if (p.tier) text.append(combo ? "" : ": ").append(*p.tier).append(", ").append(p.prize ? *p.prize : "prize not published");
-        else text += combo ? "no prize" : ": no prize";
-        if (p.note && (!p.tier || !p.prize)) text.append(" (").append(*p.note).append(")");
-        text += '\n';
-      }
+  // Each draw checked and written at once; the whole written at the end, in
+  // one piece. The JSON is the dump of {"schema", "ticket", "draws"} with an
+  // indent of 2, each part dumped alone and indented to its depth (a dump
+  // breaks lines only between its values: strings escape theirs).
+  std::string text;
+  const auto append_json = [&text](const nlohmann::ordered_json& j, std::string_view indent) {
+    const std::string dumped = j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+    for (const char c : dumped) {
+      text += c;
+      if (c == '\n') text += indent;
     }
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  };
+  CheckedLines lines(ticket);
+  if (json) {
+    text.append("{\n  \"schema\": ").append(std::to_string(results::kSchema)).append(",\n  \"ticket\": ");
+    append_json(results::ToJson(ticket), "  ");
+    text += ",\n  \"draws\": [";
+  } else {
+    text.reserve(draws.size() * 96);
+    lines.AppendTicket(text);
   }
+  bool won = false;
+  for (std::size_t i = 0; i < draws.size(); ++i) {
+    const auto dp = double_play_on.find(*draws[i].date_iso);
+    const results::Checked c =
+        results::Check(ticket, std::move(draws[i]), dp == double_play_on.end() ? nullptr : dp->second);
+    won = won || c.won();
+    if (json) {
+      text += i ? ",\n    " : "\n    ";
+      append_json(results::ToJson(c), "    ");
+    } else {
+      lines.Append(text, c);
+    }
+  }
+  if (json) text += "\n  ]\n}\n";
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
   return won ? kExitOk : kExitFailed;
 }
 

@@ -502,7 +502,15 @@ namespace {
 constexpr const char* kSelectKept =
     "SELECT d.id, d.game, d.date, d.time, d.variant, d.jackpot, d.source, d.disputed, d.first_seen, d.last_seen, "
     "d.version, v.id, v.date_text, v.numbers, v.bonus_name, v.bonus, v.multiplier_name, v.multiplier, v.source, "
-    "v.first_seen, v.last_seen, CASE WHEN ?4 THEN v.prizes ELSE '[]' END, "
+    "v.first_seen, v.last_seen, CASE WHEN ?4 THEN v.prizes ELSE '[]' END, ";
+// The same columns for the draws alone (Archive::Draws): what only a kept
+// draw has (its game, jackpot, sources, when it was seen) left empty, so
+// that the file's rows give less.
+constexpr const char* kSelectDraws =
+    "SELECT d.id, '', d.date, d.time, d.variant, NULL, '', d.disputed, '', '', "
+    "d.version, v.id, v.date_text, v.numbers, v.bonus_name, v.bonus, v.multiplier_name, v.multiplier, '', "
+    "'', '', CASE WHEN ?4 THEN v.prizes ELSE '[]' END, ";
+constexpr const char* kFromKept =
     "CASE WHEN d.version IS NULL THEN EXISTS (SELECT 1 FROM versions o WHERE o.draw = d.id AND o.id < v.id) ELSE 0 END "
     "FROM draws d LEFT JOIN versions v "
     "ON v.id = coalesce(d.version, (SELECT max(id) FROM versions WHERE draw = d.id)) AND +v.draw = d.id ";
@@ -784,8 +792,10 @@ class KeptWriter {
   std::string prizes_;
 };
 
-sql::Statement HistoryStatement(sql::Db& db, const results::Game& game, const DateRange& range, bool prizes) {
-  auto s = db.Prepare(std::string(kSelectKept) + "WHERE d.game = ?1 AND d.date >= ?2 AND d.date <= ?3" + kOrderKept);
+sql::Statement HistoryStatement(sql::Db& db, const results::Game& game, const DateRange& range, bool prizes,
+                                const char* select = kSelectKept) {
+  auto s = db.Prepare(std::string(select) + kFromKept + "WHERE d.game = ?1 AND d.date >= ?2 AND d.date <= ?3" +
+                      kOrderKept);
   s.Bind(1, game.screen).Bind(2, range.from).Bind(3, range.to.empty() ? std::string("9999") : range.to);
   s.Bind(4, std::int64_t{prizes ? 1 : 0});
   return s;
@@ -816,12 +826,17 @@ void Archive::EachHistoryDraw(const results::Game& game, const DateRange& range,
   }
 }
 
-std::vector<KeptDraw> Archive::Draws(const results::Game& game, const DateRange& range, bool prizes) {
+void Archive::Draws(const results::Game& game, const DateRange& range, bool prizes, std::vector<results::Draw>& main,
+                    std::vector<results::Draw>& double_play) {
   try {
-    auto s = HistoryStatement(*db_, game, range, prizes);
-    std::vector<KeptDraw> out;
-    EachKept(*db_, s, prizes, [&](const KeptText& k) { out.push_back({std::string(k.variant), DrawFrom(k)}); });
-    return out;
+    // Room for them all at once: a long span is not moved again as it grows.
+    auto count = db_->Prepare("SELECT count(*) FROM draws WHERE game = ?1 AND date >= ?2 AND date <= ?3");
+    count.Bind(1, game.screen).Bind(2, range.from).Bind(3, range.to.empty() ? std::string("9999") : range.to);
+    if (count.Step()) main.reserve(main.size() + static_cast<std::size_t>(count.Int(0)));
+    auto s = HistoryStatement(*db_, game, range, prizes, kSelectDraws);
+    EachKept(*db_, s, prizes, [&](const KeptText& k) {
+      (k.variant == results::kDoublePlay ? double_play : main).push_back(DrawFrom(k));
+    });
   } catch (const sql::Error& e) {
     throw Fault(Reason(e, path_));
   }
@@ -868,7 +883,7 @@ std::vector<Drawn> Archive::Drawings(const results::Game& game, const DateRange&
 
 std::vector<Kept> Archive::Disputed() {
   try {
-    auto s = db_->Prepare(std::string(kSelectKept) + "WHERE d.disputed" + kOrderKept);
+    auto s = db_->Prepare(std::string(kSelectKept) + kFromKept + "WHERE d.disputed" + kOrderKept);
     s.Bind(4, std::int64_t{0});
     return ReadKept(*db_, s, false);
   } catch (const sql::Error& e) {

@@ -82,13 +82,6 @@ struct Kept {
   std::vector<Version> versions;
 };
 
-// A kept draw as the results model's draw (its version seen last), with its
-// variant: what the ticket check reads.
-struct KeptDraw {
-  std::string variant;
-  results::Draw draw;
-};
-
 // A kept draw as statistics read it: its date, its numbers (space-separated,
 // in draw order) and its extra ball, of the version seen last.
 struct Drawn {
@@ -141,8 +134,11 @@ class Archive {
   // filled anew for each draw (valid during the call), for long histories
   // written as they are read.
   void EachHistoryDraw(const results::Game& game, const DateRange& range, const std::function<void(const Kept&)>& each);
-  // The same draws as the results model's, without what only a kept draw has.
-  std::vector<KeptDraw> Draws(const results::Game& game, const DateRange& range = {}, bool prizes = true);
+  // The same draws as the results model's (each its version seen last),
+  // without what only a kept draw has: what the ticket check reads. The main
+  // draws are appended to `main`, the Double Play draws to `double_play`.
+  void Draws(const results::Game& game, const DateRange& range, bool prizes, std::vector<results::Draw>& main,
+             std::vector<results::Draw>& double_play);
   // --history --json of those draws (HistoryJson, one draw a line) written
   // straight from the file's rows, for long histories; nothing is written
   // when the read fails.

@@ -254,9 +254,11 @@ int RunTicket(engine::Engine& engine, const Options& o, const Road& road, archiv
       const archive::DateRange range{choice.date.empty() ? choice.from : choice.date,
                                      choice.date.empty() ? choice.to : choice.date};
       // Pick prizes are all the rules' own: their prize rows are not read.
-      for (archive::KeptDraw& k : a->Draws(*game, range, game->kind != results::Kind::Daily))
-        (k.variant == "double-play" ? double_play : pool).push_back(std::move(k.draw));
+      a->Draws(*game, range, game->kind != results::Kind::Daily, pool, double_play);
     } catch (const archive::Fault& f) {
+      // Nothing of a read that failed midway.
+      pool.clear();
+      double_play.clear();
       session.Failed(f);
     }
   }
@@ -267,15 +269,17 @@ int RunTicket(engine::Engine& engine, const Options& o, const Road& road, archiv
     open = std::none_of(pool.begin(), pool.end(), [&](const results::Draw& d) { return d.date_iso == choice.date; });
   else if (!choice.to.empty() &&
            std::none_of(pool.begin(), pool.end(), [&](const results::Draw& d) { return d.date_iso >= choice.to; })) {
-    std::vector<results::Draw> after;
+    std::vector<results::Draw> after, after_double_play;
     if (archive::Archive* a = session.Get()) {
       try {
-        for (archive::KeptDraw& k : a->Draws(*game, {choice.to, ""}, false)) after.push_back(std::move(k.draw));
+        a->Draws(*game, {choice.to, ""}, false, after, after_double_play);
       } catch (const archive::Fault& f) {
+        after.clear();
+        after_double_play.clear();
         session.Failed(f);
       }
     }
-    open = after.empty();
+    open = after.empty() && after_double_play.empty();
   }
   if (open) {
     if (const auto model = ScreenModel(engine, std::string(game->screen), road)) {

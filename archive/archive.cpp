@@ -137,6 +137,9 @@ std::string Joined(const std::vector<std::string>& numbers) {
 
 // The numbers of a stored text, into `out` (its strings keep their room).
 void AssignSplit(std::vector<std::string>& out, std::string_view s) {
+  std::size_t pieces = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) pieces += s[i] != ' ' && (i == 0 || s[i - 1] == ' ');
+  out.reserve(pieces);
   std::size_t n = 0;
   while (!s.empty()) {
     const auto space = s.find(' ');
@@ -503,9 +506,9 @@ constexpr const char* kSelectKept =
     "SELECT d.id, d.game, d.date, d.time, d.variant, d.jackpot, d.source, d.disputed, d.first_seen, d.last_seen, "
     "d.version, v.id, v.date_text, v.numbers, v.bonus_name, v.bonus, v.multiplier_name, v.multiplier, v.source, "
     "v.first_seen, v.last_seen, CASE WHEN ?4 THEN v.prizes ELSE '[]' END, ";
-// The same columns for the draws alone (Archive::Draws): what only a kept
-// draw has (its game, jackpot, sources, when it was seen) left empty, so
-// that the file's rows give less.
+// The same columns for the draws alone (Archive::Draws, Fields::Draw): what
+// only a kept draw has (its game, jackpot, sources, when it was seen) left
+// empty, so that the file's rows give less.
 constexpr const char* kSelectDraws =
     "SELECT d.id, '', d.date, d.time, d.variant, NULL, '', d.disputed, '', '', "
     "d.version, v.id, v.date_text, v.numbers, v.bonus_name, v.bonus, v.multiplier_name, v.multiplier, '', "
@@ -540,9 +543,19 @@ struct VersionText {
   std::string_view source, first_seen, last_seen, prizes;
 };
 
-VersionText VersionAt(const sql::Statement& s, int at) {
-  return {s.View(at),          s.View(at + 1),     s.OptView(at + 2), s.OptView(at + 3), s.OptView(at + 4),
-          s.OptView(at + 5),   s.View(at + 6),     s.View(at + 7),    s.View(at + 8),    s.View(at + 9)};
+// What a read of kept draws gives: all of them (Kept), or the draws alone
+// (the results model's draw: no source nor when it was seen).
+enum class Fields { Kept, Draw };
+
+VersionText VersionAt(const sql::Statement& s, int at, Fields fields = Fields::Kept) {
+  VersionText v{s.View(at),        s.View(at + 1),    s.OptView(at + 2), s.OptView(at + 3), s.OptView(at + 4),
+                s.OptView(at + 5), {},                {},                {},                s.View(at + 9)};
+  if (fields == Fields::Kept) {
+    v.source = s.View(at + 6);
+    v.first_seen = s.View(at + 7);
+    v.last_seen = s.View(at + 8);
+  }
+  return v;
 }
 
 // The same, owned, for a draw whose versions are read apart.
@@ -613,23 +626,26 @@ struct KeptText {
 // A draw has one version unless it is disputed: the row carries it. The others
 // are read apart, by draw (also every version of a draw whose version is not
 // marked and that has more than one).
+// With Fields::Draw what only a kept draw has is left empty.
 template <class Each>
-void EachKept(sql::Db& db, sql::Statement& s, bool prizes, Each&& each) {
+void EachKept(sql::Db& db, sql::Statement& s, bool prizes, Each&& each, Fields fields = Fields::Kept) {
   std::optional<sql::Statement> apart;
   std::vector<VersionCopy> versions;
   while (s.Step()) {
     KeptText k;
-    k.game = s.View(1);
     k.date = s.View(2);
     k.time = s.View(3);
     k.variant = s.View(4);
-    k.jackpot = s.OptView(5);
-    k.source = s.View(6);
     k.disputed = s.Int(7) != 0;
-    k.first_seen = s.View(8);
-    k.last_seen = s.View(9);
+    if (fields == Fields::Kept) {
+      k.game = s.View(1);
+      k.jackpot = s.OptView(5);
+      k.source = s.View(6);
+      k.first_seen = s.View(8);
+      k.last_seen = s.View(9);
+    }
     if (!k.disputed && !s.IsNull(11) && s.Int(kOthersAt) == 0) {
-      k.current = VersionAt(s, kCurrentAt);
+      k.current = VersionAt(s, kCurrentAt, fields);
     } else {
       if (!apart) apart.emplace(db.Prepare(kVersionsOf));
       apart->Bind(1, s.Int(0));
@@ -665,12 +681,6 @@ void FillDraw(results::Draw& d, const KeptText& t) {
   AssignNamed(d.multiplier, t.current.multiplier_name, t.current.multiplier);
   d.prizes = PrizesFrom(t.current.prizes);
   d.variant.assign(t.variant);
-}
-
-results::Draw DrawFrom(const KeptText& t) {
-  results::Draw d;
-  FillDraw(d, t);
-  return d;
 }
 
 void FillKept(Kept& k, const KeptText& t) {
@@ -834,9 +844,10 @@ void Archive::Draws(const results::Game& game, const DateRange& range, bool priz
     count.Bind(1, game.screen).Bind(2, range.from).Bind(3, range.to.empty() ? std::string("9999") : range.to);
     if (count.Step()) main.reserve(main.size() + static_cast<std::size_t>(count.Int(0)));
     auto s = HistoryStatement(*db_, game, range, prizes, kSelectDraws);
-    EachKept(*db_, s, prizes, [&](const KeptText& k) {
-      (k.variant == results::kDoublePlay ? double_play : main).push_back(DrawFrom(k));
-    });
+    EachKept(
+        *db_, s, prizes,
+        [&](const KeptText& k) { FillDraw((k.variant == results::kDoublePlay ? double_play : main).emplace_back(), k); },
+        Fields::Draw);
   } catch (const sql::Error& e) {
     throw Fault(Reason(e, path_));
   }

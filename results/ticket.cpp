@@ -164,6 +164,7 @@ void Fill(Part& part, const Tier& tier, const Era& era, const Ticket& t, const D
 
 std::vector<int> DrawNumbers(const Draw& d) {
   std::vector<int> out;
+  out.reserve(d.numbers.size());
   for (const std::string& n : d.numbers)
     if (const auto v = Int(n)) out.push_back(*v);
   return out;
@@ -173,6 +174,7 @@ Part Match(const Ticket& t, const std::vector<int>& line, const Draw& draw, cons
            std::span<const Tier> tiers, bool double_play) {
   Part part;
   const std::vector<int> drawn = DrawNumbers(draw);
+  part.matched.reserve(line.size());
   for (const int n : line)
     if (std::find(drawn.begin(), drawn.end(), n) != drawn.end()) part.matched.push_back(std::to_string(n));
   int extra = -1;
@@ -294,21 +296,19 @@ std::vector<Part> CheckPick(const Ticket& t, const Draw& draw) {
   const std::vector<int> drawn = DrawNumbers(draw);
   const bool half = t.options.amount == 50;
   std::vector<Part> parts;
+  parts.reserve(t.options.fireball ? 2 : 1);
   Part base;
   const std::vector<int>& mine = t.lines.front();
-  std::vector<bool> used(drawn.size(), false);
-  // The ticket's digits that were drawn (each drawn digit counted once).
-  for (const int d : mine)
-    for (std::size_t i = 0; i < drawn.size(); ++i)
-      if (!used[i] && drawn[i] == d) {
-        used[i] = true;
-        base.matched.push_back(std::to_string(d));
-        break;
-      }
+  base.matched.reserve(mine.size());
+  // The ticket's digits that were drawn, each drawn digit counted once: the
+  // k-th of a digit on the ticket was drawn when the draw has it k times.
+  for (auto d = mine.begin(); d != mine.end(); ++d)
+    if (std::count(drawn.begin(), drawn.end(), *d) >= std::count(mine.begin(), d + 1, *d))
+      base.matched.push_back(std::to_string(*d));
   std::string tier;
   if (drawn.size() == static_cast<std::size_t>(t.game->numbers))
     if (const PickPrize* row = PlayWins(t, rules, drawn, tier)) {
-      base.tier = tier;
+      base.tier = std::move(tier);
       PickPrizeOf(base, half ? row->half : row->one);
     }
   parts.push_back(std::move(base));
@@ -323,21 +323,27 @@ std::vector<Part> CheckPick(const Ticket& t, const Draw& draw) {
     return parts;
   }
   // The Fireball stands in for each drawn digit in turn: those numbers other
-  // than the draw's own, each once.
-  std::vector<std::vector<int>> combos;
-  combos.reserve(drawn.size());
-  for (std::size_t i = 0; i < drawn.size(); ++i) {
-    if (drawn[i] == *ball) continue;
-    combos.push_back(drawn);
-    combos.back()[i] = *ball;
-  }
-  std::sort(combos.begin(), combos.end());
-  combos.erase(std::unique(combos.begin(), combos.end()), combos.end());
+  // than the draw's own, in their order. Each comes once: two places that
+  // give one number both held the Fireball's digit already.
+  std::vector<std::size_t> places;
+  places.reserve(drawn.size());
+  for (std::size_t i = 0; i < drawn.size(); ++i)
+    if (drawn[i] != *ball) places.push_back(i);
+  const auto digit = [&](std::size_t place, std::size_t i) { return i == place ? *ball : drawn[i]; };
+  std::sort(places.begin(), places.end(), [&](std::size_t a, std::size_t b) {
+    for (std::size_t i = 0; i < drawn.size(); ++i)
+      if (digit(a, i) != digit(b, i)) return digit(a, i) < digit(b, i);
+    return false;
+  });
   const PickPrize* won = nullptr;
   int wins = 0;
-  for (const auto& c : combos) {
+  std::vector<int> c = drawn;
+  for (const std::size_t place : places) {
+    c[place] = *ball;
     std::string name;
-    if (const PickPrize* row = PlayWins(t, rules, c, name)) {
+    const PickPrize* row = PlayWins(t, rules, c, name);
+    c[place] = drawn[place];
+    if (row) {
       if (!won || (half ? row->fireball_half : row->fireball_one) > (half ? won->fireball_half : won->fireball_one))
         won = row, tier = name;
       ++wins;

@@ -27,7 +27,7 @@ void AppendNumbers(std::string& s, const std::vector<std::string>& numbers, bool
 
 void AppendRow(std::string& s, const results::Game& game, const results::Draw& d) {
   AppendNumbers(s, d.numbers, game.range.high >= 10);
-  if (const std::string extras = results::Extras(d); !extras.empty()) s.append("   ").append(extras);
+  results::AppendExtras(s, d, "   ");
 }
 
 std::string Row(const results::Game& game, const results::Draw& d) {

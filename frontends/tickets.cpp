@@ -145,7 +145,7 @@ class CheckedLines {
     if (const std::string t = results::TimeName(c.draw); !t.empty()) text.append(" ").append(t);
     text += ": ";
     for (std::size_t i = 0; i < c.draw.numbers.size(); ++i) text.append(i ? " " : "").append(c.draw.numbers[i]);
-    if (const std::string extras = results::Extras(c.draw); !extras.empty()) text.append("  ").append(extras);
+    results::AppendExtras(text, c.draw, "  ");
     text += '\n';
     for (const results::Part& p : c.parts) {
       text += "  ";

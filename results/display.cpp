@@ -24,12 +24,17 @@ std::string ShowDate(std::string_view text, const std::optional<std::string>& is
 
 std::string Extras(const Draw& d) {
   std::string out;
+  AppendExtras(out, d);
+  return out;
+}
+
+void AppendExtras(std::string& out, const Draw& d, std::string_view before) {
+  bool first = true;
   for (const auto* n : {&d.bonus, &d.multiplier}) {
     if (!*n) continue;
-    if (!out.empty()) out += "  ";
-    out += (*n)->name + " " + (*n)->value;
+    out.append(first ? before : "  ").append((*n)->name).append(" ").append((*n)->value);
+    first = false;
   }
-  return out;
 }
 
 std::string TimeName(const Draw& d) {

@@ -17,6 +17,8 @@ inline std::string ShowDate(const Draw& d) { return ShowDate(d.date, d.date_iso)
 // The extra ball and the multiplier: "XTRA x3", "Cash Ball 3",
 // "Power Ball 26  Power Play 4X"; "" when the draw has neither.
 std::string Extras(const Draw& d);
+// The same appended to `out` after `before`; nothing when the draw has neither.
+void AppendExtras(std::string& out, const Draw& d, std::string_view before = "");
 
 // "Midday", "Evening", or "" when the time of day is not known.
 std::string TimeName(const Draw& d);

@@ -246,27 +246,28 @@ bool IsPair(Play p) { return p == Play::FrontPair || p == Play::MidPair || p == 
 // The play against one set of drawn digits: the chart row it wins, and its tier.
 const PickPrize* PlayWins(const Ticket& t, const PickRules& rules, const std::vector<int>& drawn, std::string& tier) {
   const std::vector<int>& mine = t.lines.front();
-  const int ways = Ways(mine);
-  const auto way = [ways] { return " " + std::to_string(ways) + "-way"; };
   const bool pick2 = drawn.size() == 2;
-  const bool exact = mine == drawn, boxed = std::is_permutation(mine.begin(), mine.end(), drawn.begin(), drawn.end());
+  const bool exact = mine == drawn;
+  // For the plays that take the digits in any order alone.
+  const auto boxed = [&] { return std::is_permutation(mine.begin(), mine.end(), drawn.begin(), drawn.end()); };
+  const auto way = [&] { return " " + std::to_string(Ways(mine)) + "-way"; };
   switch (t.options.play) {
     case Play::Straight:
       if (!exact) return nullptr;
       tier = "Straight";
       return PickRow(rules, Play::Straight, 0, "");
     case Play::Box:
-      if (!boxed) return nullptr;
+      if (!boxed()) return nullptr;
       tier = pick2 ? "Box" : "Box" + way();
-      return PickRow(rules, Play::Box, ways, "");
+      return PickRow(rules, Play::Box, Ways(mine), "");
     case Play::StraightBox:
-      if (!boxed) return nullptr;
+      if (!boxed()) return nullptr;
       tier = std::string("Straight/Box") + (pick2 ? "" : way()) + (exact ? ": exact order" : ": box only");
-      return PickRow(rules, Play::StraightBox, ways, exact ? "exact order" : "box only");
+      return PickRow(rules, Play::StraightBox, Ways(mine), exact ? "exact order" : "box only");
     case Play::Combo:
-      if (!boxed) return nullptr;
+      if (!boxed()) return nullptr;
       tier = "Combo" + way();
-      return PickRow(rules, Play::Combo, ways, "");
+      return PickRow(rules, Play::Combo, Ways(mine), "");
     case Play::FrontPair:
     case Play::MidPair:
     case Play::BackPair: {

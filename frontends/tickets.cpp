@@ -212,7 +212,7 @@ int PrintTicketCheck(const results::Ticket& ticket, std::vector<results::Draw> d
   }
   bool won = false;
   for (std::size_t i = 0; i < draws.size(); ++i) {
-    const auto dp = double_play_on.find(*draws[i].date_iso);
+    const auto dp = double_play_on.empty() ? double_play_on.end() : double_play_on.find(*draws[i].date_iso);
     const results::Checked c =
         results::Check(ticket, std::move(draws[i]), dp == double_play_on.end() ? nullptr : dp->second);
     won = won || c.won();

@@ -541,31 +541,32 @@ std::string FaultOn(const Ticket& t, std::string_view iso) {
   if (era && !t.extra && !t.options.multiplier && !t.options.power_play && !t.options.megaplier && !t.options.xtra &&
       !t.options.double_play && !t.options.combo)
     return "";
-  const std::string date = ShowDate(iso, std::string(iso));
+  // Made only for a fault.
+  const auto date = [iso] { return ShowDate(iso, std::string(iso)); };
   if (!era) {
     if (t.options.multiplier || t.options.power_play || t.options.megaplier || t.options.xtra ||
         t.options.double_play || t.options.combo)
-      return "the rules of " + std::string(game.caption) + " on " + date + " are not known";
+      return "the rules of " + std::string(game.caption) + " on " + date() + " are not known";
     return "";
   }
   const auto extra_range = era->extra_range ? era->extra_range : game.extra ? std::optional<Range>(game.extra->range)
                                                                             : std::nullopt;
   if (t.extra && extra_range && !extra_range->Holds(*t.extra))
-    return "the " + std::string(game.extra->name) + " " + std::to_string(*t.extra) + " is out of range on " + date +
+    return "the " + std::string(game.extra->name) + " " + std::to_string(*t.extra) + " is out of range on " + date() +
            ": it was " + RangeText(*extra_range) + " then";
   if (t.options.multiplier && era->multiplier != MultiplierKind::Printed)
-    return std::string(game.caption) + " tickets carried no printed multiplier on " + date;
+    return std::string(game.caption) + " tickets carried no printed multiplier on " + date();
   for (const char* flag : {"--power-play", "--megaplier", "--xtra"}) {
     const bool on = std::string_view(flag) == "--power-play" ? t.options.power_play
                     : std::string_view(flag) == "--megaplier" ? t.options.megaplier
                                                               : t.options.xtra;
     if (!on) continue;
     if (era->option != flag || (!era->option_from.empty() && iso < era->option_from))
-      return std::string(game.caption) + " had no " + std::string(flag).substr(2) + " option on " + date;
+      return std::string(game.caption) + " had no " + std::string(flag).substr(2) + " option on " + date();
   }
   if (t.options.double_play && (era->double_play.empty() || iso < era->double_play_from))
-    return std::string(game.caption) + " had no Double Play on " + date;
-  if (t.options.combo && !era->combo) return std::string(game.caption) + " had no Combo on " + date;
+    return std::string(game.caption) + " had no Double Play on " + date();
+  if (t.options.combo && !era->combo) return std::string(game.caption) + " had no Combo on " + date();
   return "";
 }
 

@@ -6,7 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "archive/archive.h"
 #include "tests/support/screen_run.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -106,6 +108,62 @@ TEST(TicketCommand, ADateOfATwoDrawGameChecksBothDrawsForAPerson) {
                                "2026-12-22", "--time", "midday"});
   EXPECT_EQ(one.status, 1) << one.err;
   EXPECT_EQ(nlohmann::json::parse(one.out)["draws"].size(), 1u);
+}
+
+// A check over many kept draws is written a draw at a time: its JSON is still
+// the one document the contract gives, dumped with an indent of 2 (what
+// parsing it and dumping it again gives back, byte for byte).
+TEST(TicketCommand, TheJsonOfAChecksManyKeptDrawsIsOneDocument) {
+  testing_support::TempDir dir;
+  const std::string path = dir / "a.sqlite3";
+  {
+    archive::Archive a(path);
+    results::Model pick, power;
+    pick.screen = "Pick3", power.screen = "PowerBall";
+    pick.status = power.status = results::Status::Ok;
+    for (int day = 28; day >= 1; --day) {
+      const std::string iso = "2026-11-" + std::string(day < 10 ? "0" : "") + std::to_string(day);
+      for (const char* time : {"evening", "midday"}) {
+        results::Draw d;
+        d.date = d.date_iso.emplace(iso);
+        d.time = time;
+        d.numbers = {std::to_string(day % 10), std::to_string((day * 7) % 10), std::to_string(day % 3 ? 7 : 4)};
+        if (day % 5) d.bonus = results::Named{"Fireball", std::to_string(day % 4 ? 4 : day % 10)};
+        pick.past.push_back(d);
+      }
+      if (day % 3) continue;
+      results::Draw p;
+      p.date = p.date_iso.emplace(iso);
+      p.numbers = {"4", "8", std::to_string(10 + day), "27", "64"};
+      p.bonus = results::Named{"Power Ball", day % 2 ? "21" : "3"};
+      p.multiplier = results::Named{"Power Play", "2X"};
+      power.past.push_back(p);
+      if (day % 2) continue;
+      p.variant = std::string(results::kDoublePlay);
+      p.numbers = {"4", "8", "19", "27", std::to_string(30 + day)};
+      p.multiplier.reset();
+      power.double_play.push_back(p);
+    }
+    a.Keep(pick);
+    a.Keep(power);
+  }
+  const std::vector<std::vector<std::string>> tickets = {
+      {"4 4 7", "pick3", "--play", "box", "--amount", "0.50", "--fireball"},
+      {"1 7 7", "pick3", "--play", "straight-box", "--fireball"},
+      {"4 8 19 27 64 + 21", "powerball", "--double-play", "--power-play"},
+      {"4 8 19 27 64 + 3", "powerball"},
+  };
+  for (const auto& t : tickets) {
+    std::vector<std::string> args = {"--json", "--archive", path, "--from", "2026-11-01", "--to", "2026-11-28",
+                                     "--ticket"};
+    args.insert(args.end(), t.begin(), t.end());
+    SCOPED_TRACE(::testing::PrintToString(t));
+    const auto run = RunProgram(args);
+    ASSERT_TRUE(run.status == 0 || run.status == 1) << run.err;
+    const auto json = nlohmann::ordered_json::parse(run.out);
+    EXPECT_EQ(json["draws"].size(), t[1] == "pick3" ? 56u : 9u);
+    EXPECT_EQ(run.out, json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+  }
 }
 
 }  // namespace

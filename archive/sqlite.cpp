@@ -109,8 +109,11 @@ std::string_view Statement::View(int column) const {
 }
 
 std::optional<std::string_view> Statement::OptView(int column) const {
+  // Asked for its type only when it has no bytes (NULL or empty).
+  const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt_, column));
+  if (p) return std::string_view(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
   if (IsNull(column)) return std::nullopt;
-  return View(column);
+  return std::string_view();
 }
 
 std::int64_t Statement::Int(int column) const { return sqlite3_column_int64(stmt_, column); }

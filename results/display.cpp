@@ -4,13 +4,40 @@
 
 namespace results {
 
+namespace {
+
+// "2026-12-19" that is a real day, read at once (the day ParseDate reads
+// from it); anything else is left to ParseDate.
+std::optional<std::chrono::sys_days> CanonicalDay(std::string_view iso) {
+  if (iso.size() != 10 || iso[4] != '-' || iso[7] != '-') return std::nullopt;
+  int parts[3] = {0, 0, 0};
+  for (std::size_t i = 0, part = 0; i < iso.size(); ++i) {
+    if (i == 4 || i == 7) {
+      ++part;
+      continue;
+    }
+    if (iso[i] < '0' || iso[i] > '9') return std::nullopt;
+    parts[part] = parts[part] * 10 + (iso[i] - '0');
+  }
+  const std::chrono::year_month_day ymd{std::chrono::year{parts[0]}, std::chrono::month{static_cast<unsigned>(parts[1])},
+                                        std::chrono::day{static_cast<unsigned>(parts[2])}};
+  if (!ymd.ok()) return std::nullopt;
+  return std::chrono::sys_days{ymd};
+}
+
+}  // namespace
+
 std::string ShowDate(std::string_view text, const std::optional<std::string>& iso) {
   if (!iso) return std::string(text);
   std::chrono::sys_days day;
-  try {
-    day = engine::ParseDate(*iso).day;
-  } catch (const std::exception&) {
-    return std::string(text);
+  if (const auto canonical = CanonicalDay(*iso)) {
+    day = *canonical;
+  } else {
+    try {
+      day = engine::ParseDate(*iso).day;
+    } catch (const std::exception&) {
+      return std::string(text);
+    }
   }
   static constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
   static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",

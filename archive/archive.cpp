@@ -9,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <type_traits>
 
 #include "archive/sqlite.h"
 
@@ -629,6 +630,8 @@ struct KeptText {
 // With Fields::Draw what only a kept draw has is left empty.
 template <class Each>
 void EachKept(sql::Db& db, sql::Statement& s, bool prizes, Each&& each, Fields fields = Fields::Kept) {
+  // `each` may return false to stop.
+  constexpr bool kStops = std::is_same_v<std::invoke_result_t<Each&, const KeptText&>, bool>;
   std::optional<sql::Statement> apart;
   std::vector<VersionCopy> versions;
   while (s.Step()) {
@@ -659,7 +662,11 @@ void EachKept(sql::Db& db, sql::Statement& s, bool prizes, Each&& each, Fields f
       k.current = ViewOf(versions.front());
       k.versions = &versions;
     }
-    each(k);
+    if constexpr (kStops) {
+      if (!each(k)) break;
+    } else {
+      each(k);
+    }
   }
   s.Reset();
 }
@@ -848,6 +855,37 @@ void Archive::Draws(const results::Game& game, const DateRange& range, bool priz
         *db_, s, prizes,
         [&](const KeptText& k) { FillDraw((k.variant == results::kDoublePlay ? double_play : main).emplace_back(), k); },
         Fields::Draw);
+  } catch (const sql::Error& e) {
+    throw Fault(Reason(e, path_));
+  }
+}
+
+void Archive::EachDraw(const results::Game& game, const DateRange& range, bool prizes,
+                       const std::function<bool(results::Draw&)>& each) {
+  try {
+    auto s = HistoryStatement(*db_, game, range, prizes, kSelectDraws);
+    results::Draw draw;
+    EachKept(
+        *db_, s, prizes,
+        [&](const KeptText& k) {
+          FillDraw(draw, k);
+          return each(draw);
+        },
+        Fields::Draw);
+  } catch (const sql::Error& e) {
+    throw Fault(Reason(e, path_));
+  }
+}
+
+bool Archive::Holds(const results::Game& game, const DateRange& range, bool double_play) {
+  try {
+    // A draw without any version is none (EachKept passes it by).
+    auto s = db_->Prepare(
+        "SELECT 1 FROM draws d WHERE d.game = ?1 AND d.date >= ?2 AND d.date <= ?3 AND (?4 OR d.variant <> ?5) "
+        "AND EXISTS (SELECT 1 FROM versions WHERE draw = d.id) LIMIT 1");
+    s.Bind(1, game.screen).Bind(2, range.from).Bind(3, range.to.empty() ? std::string("9999") : range.to);
+    s.Bind(4, std::int64_t{double_play ? 1 : 0}).Bind(5, results::kDoublePlay);
+    return s.Step();
   } catch (const sql::Error& e) {
     throw Fault(Reason(e, path_));
   }

@@ -139,6 +139,14 @@ class Archive {
   // draws are appended to `main`, the Double Play draws to `double_play`.
   void Draws(const results::Game& game, const DateRange& range, bool prizes, std::vector<results::Draw>& main,
              std::vector<results::Draw>& double_play);
+  // The same draws (Double Play draws among them) one at a time, in that
+  // order: `each` is given one draw filled anew for each (its room kept) and
+  // returns false to stop.
+  void EachDraw(const results::Game& game, const DateRange& range, bool prizes,
+                const std::function<bool(results::Draw&)>& each);
+  // Whether Draws would give a main draw of `game` in `range` (or any draw,
+  // a Double Play draw too, with `double_play`).
+  bool Holds(const results::Game& game, const DateRange& range, bool double_play);
   // --history --json of those draws (HistoryJson, one draw a line) written
   // straight from the file's rows, for long histories; nothing is written
   // when the read fails.

@@ -107,17 +107,28 @@ std::vector<results::Draw> DrawsOf(const results::Model& model) {
   return out;
 }
 
+namespace {
+
+// Whether Pick takes the draw (before it counts them).
+bool Picked(const results::Draw& d, const DrawChoice& c) {
+  if (!d.date_iso) return false;
+  const std::string& day = *d.date_iso;
+  return !((!c.time.empty() && d.time != c.time) || (!c.date.empty() && day != c.date) ||
+           (!c.from.empty() && day < c.from) || (!c.to.empty() && day > c.to));
+}
+
+// How many of the draws it takes Pick keeps, the newest first (all: npos).
+std::size_t KeptOf(const DrawChoice& c) {
+  const bool span = !c.date.empty() || !c.from.empty() || !c.to.empty();
+  return c.count ? static_cast<std::size_t>(*c.count) : span ? std::string::npos : 1;
+}
+
+}  // namespace
+
 std::vector<results::Draw> Pick(std::vector<results::Draw> pool, const DrawChoice& c) {
   std::vector<results::Draw> out = std::move(pool);
-  std::erase_if(out, [&](const results::Draw& d) {
-    if (!d.date_iso) return true;
-    const std::string& day = *d.date_iso;
-    return (!c.time.empty() && d.time != c.time) || (!c.date.empty() && day != c.date) ||
-           (!c.from.empty() && day < c.from) || (!c.to.empty() && day > c.to);
-  });
-  const bool span = !c.date.empty() || !c.from.empty() || !c.to.empty();
-  const std::size_t keep = c.count ? static_cast<std::size_t>(*c.count) : span ? out.size() : 1;
-  if (out.size() > keep) out.resize(keep);
+  std::erase_if(out, [&](const results::Draw& d) { return !Picked(d, c); });
+  if (out.size() > KeptOf(c)) out.resize(KeptOf(c));
   return out;
 }
 
@@ -171,62 +182,134 @@ class CheckedLines {
   std::string shown_text_, shown_;
 };
 
+// A ticket's check written as its draws come, each checked at once; the
+// whole written by Finish, in one piece.
+class CheckWriter {
+ public:
+  CheckWriter(const results::Ticket& ticket, const std::vector<results::Draw>& double_play, bool json)
+      : ticket_(ticket), json_(json), lines_(ticket) {
+    // The Double Play drawing of each date (the last one listed).
+    for (const results::Draw& p : double_play)
+      if (p.date_iso) double_play_on_[*p.date_iso] = &p;
+  }
+
+  // Checks the next draw; false, and nothing more is checked, when the
+  // ticket cannot have been for it.
+  bool Add(results::Draw draw) {
+    if (!fault_.empty()) return false;
+    if (std::string fault = results::FaultOn(ticket_, *draw.date_iso); !fault.empty()) {
+      fault_ = std::move(fault);
+      return false;
+    }
+    if (!checked_) {
+      if (json_) {
+        text_.append("{\n  \"schema\": ").append(std::to_string(results::kSchema)).append(",\n  \"ticket\": ");
+        AppendJson(results::ToJson(ticket_), "  ");
+        text_ += ",\n  \"draws\": [";
+      } else {
+        lines_.AppendTicket(text_);
+      }
+    }
+    const auto dp = double_play_on_.empty() ? double_play_on_.end() : double_play_on_.find(*draw.date_iso);
+    const results::Checked c =
+        results::Check(ticket_, std::move(draw), dp == double_play_on_.end() ? nullptr : dp->second);
+    won_ = won_ || c.won();
+    if (json_) {
+      text_ += checked_ ? ",\n    " : "\n    ";
+      AppendJson(results::ToJson(c), "    ");
+    } else {
+      lines_.Append(text_, c);
+    }
+    ++checked_;
+    return true;
+  }
+
+  // Writes the check, or why there is none; the exit status of the ticket
+  // contract (0 won, 1 nothing, 2 a draw the ticket cannot have been for,
+  // 3 no draw).
+  int Finish(std::ostream& out, std::ostream& err) {
+    if (!fault_.empty()) {
+      err << "lottery: " << fault_ << "\n";
+      return kExitUsage;
+    }
+    if (!checked_) {
+      err << "lottery: no draw of " << ticket_.game->caption << " known for that yet\n";
+      return kExitTimedOut;
+    }
+    if (json_) text_ += "\n  ]\n}\n";
+    out.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+    return won_ ? kExitOk : kExitFailed;
+  }
+
+ private:
+  // The JSON is the dump of {"schema", "ticket", "draws"} with an indent of
+  // 2, each part dumped alone and indented to its depth (a dump breaks lines
+  // only between its values: strings escape theirs).
+  void AppendJson(const nlohmann::ordered_json& j, std::string_view indent) {
+    const std::string dumped = j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+    for (const char c : dumped) {
+      text_ += c;
+      if (c == '\n') text_ += indent;
+    }
+  }
+
+  const results::Ticket& ticket_;
+  const bool json_;
+  CheckedLines lines_;
+  std::unordered_map<std::string, const results::Draw*> double_play_on_;
+  std::string text_;
+  std::string fault_;
+  std::size_t checked_ = 0;
+  bool won_ = false;
+};
+
 }  // namespace
 
 int PrintTicketCheck(const results::Ticket& ticket, std::vector<results::Draw> draws,
                      const std::vector<results::Draw>& double_play, bool json, std::ostream& out,
                      std::ostream& err) {
-  if (draws.empty()) {
-    err << "lottery: no draw of " << ticket.game->caption << " known for that yet\n";
-    return kExitTimedOut;
-  }
-  for (const results::Draw& d : draws)
-    if (const std::string fault = results::FaultOn(ticket, *d.date_iso); !fault.empty()) {
-      err << "lottery: " << fault << "\n";
-      return kExitUsage;
-    }
-  // The Double Play drawing of each date (the last one listed).
-  std::unordered_map<std::string, const results::Draw*> double_play_on;
-  for (const results::Draw& p : double_play)
-    if (p.date_iso) double_play_on[*p.date_iso] = &p;
-  // Each draw checked and written at once; the whole written at the end, in
-  // one piece. The JSON is the dump of {"schema", "ticket", "draws"} with an
-  // indent of 2, each part dumped alone and indented to its depth (a dump
-  // breaks lines only between its values: strings escape theirs).
-  std::string text;
-  const auto append_json = [&text](const nlohmann::ordered_json& j, std::string_view indent) {
-    const std::string dumped = j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
-    for (const char c : dumped) {
-      text += c;
-      if (c == '\n') text += indent;
-    }
-  };
-  CheckedLines lines(ticket);
-  if (json) {
-    text.append("{\n  \"schema\": ").append(std::to_string(results::kSchema)).append(",\n  \"ticket\": ");
-    append_json(results::ToJson(ticket), "  ");
-    text += ",\n  \"draws\": [";
-  } else {
-    text.reserve(draws.size() * 96);
-    lines.AppendTicket(text);
-  }
-  bool won = false;
-  for (std::size_t i = 0; i < draws.size(); ++i) {
-    const auto dp = double_play_on.empty() ? double_play_on.end() : double_play_on.find(*draws[i].date_iso);
-    const results::Checked c =
-        results::Check(ticket, std::move(draws[i]), dp == double_play_on.end() ? nullptr : dp->second);
-    won = won || c.won();
-    if (json) {
-      text += i ? ",\n    " : "\n    ";
-      append_json(results::ToJson(c), "    ");
-    } else {
-      lines.Append(text, c);
-    }
-  }
-  if (json) text += "\n  ]\n}\n";
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  return won ? kExitOk : kExitFailed;
+  CheckWriter writer(ticket, double_play, json);
+  for (results::Draw& d : draws)
+    if (!writer.Add(std::move(d))) break;
+  return writer.Finish(out, err);
 }
+
+namespace {
+
+// The ticket checked against the archive's draws as they are read, when the
+// archive holds what was asked (the day, or a draw on or after the last day
+// of a span: the screen is not opened) and the ticket plays no Double Play
+// (whose drawings would have to be read first): what the run below prints,
+// without keeping the draws. Nothing, and nothing written, when the screen
+// is to be opened or the archive failed: the run below then goes on as it
+// does without the archive.
+std::optional<int> CheckKeptDraws(const results::Ticket& ticket, const DrawChoice& choice,
+                                  const archive::DateRange& range, bool prizes, bool json,
+                                  archive::Session& session, std::ostream& out, std::ostream& err) {
+  if ((choice.date.empty() && choice.to.empty()) || ticket.options.double_play) return std::nullopt;
+  archive::Archive* a = session.Get();
+  if (!a) return std::nullopt;
+  const results::Game& game = *ticket.game;
+  CheckWriter writer(ticket, {}, json);
+  try {
+    const bool held = !choice.date.empty() ? a->Holds(game, range, false) : a->Holds(game, {choice.to, ""}, true);
+    if (!held) return std::nullopt;
+    const std::size_t keep = KeptOf(choice);
+    std::size_t kept = 0;
+    a->EachDraw(game, range, prizes, [&](results::Draw& d) {
+      if (d.variant == results::kDoublePlay || !Picked(d, choice)) return true;
+      if (kept == keep) return false;
+      ++kept;
+      return writer.Add(std::move(d));
+    });
+  } catch (const archive::Fault& f) {
+    session.Failed(f);
+    return std::nullopt;
+  }
+  return writer.Finish(out, err);
+}
+
+}  // namespace
 
 int RunTicket(engine::Engine& engine, const Options& o, const Road& road, archive::Session& session,
               std::ostream& out, std::ostream& err) {
@@ -247,14 +330,16 @@ int RunTicket(engine::Engine& engine, const Options& o, const Road& road, archiv
     return kExitUsage;
   }
   const DrawChoice choice = DrawChoiceOf(o);
+  const archive::DateRange range{choice.date.empty() ? choice.from : choice.date,
+                                 choice.date.empty() ? choice.to : choice.date};
+  // Pick prizes are all the rules' own: their prize rows are not read.
+  const bool prizes = game->kind != results::Kind::Daily;
+  if (const auto status = CheckKeptDraws(*ticket, choice, range, prizes, o.json, session, out, err)) return *status;
   // The archive's draws of the days asked for.
   std::vector<results::Draw> pool, double_play;
   if (archive::Archive* a = session.Get()) {
     try {
-      const archive::DateRange range{choice.date.empty() ? choice.from : choice.date,
-                                     choice.date.empty() ? choice.to : choice.date};
-      // Pick prizes are all the rules' own: their prize rows are not read.
-      a->Draws(*game, range, game->kind != results::Kind::Daily, pool, double_play);
+      a->Draws(*game, range, prizes, pool, double_play);
     } catch (const archive::Fault& f) {
       // Nothing of a read that failed midway.
       pool.clear();

@@ -113,9 +113,10 @@ TEST(TicketCommand, ADateOfATwoDrawGameChecksBothDrawsForAPerson) {
 // A check over many kept draws is written a draw at a time: its JSON is still
 // the one document the contract gives, dumped with an indent of 2 (what
 // parsing it and dumping it again gives back, byte for byte).
-TEST(TicketCommand, TheJsonOfAChecksManyKeptDrawsIsOneDocument) {
-  testing_support::TempDir dir;
-  const std::string path = dir / "a.sqlite3";
+// Four weeks of Pick 3 (2026-11-01 to 2026-11-28, both draws a day, some
+// without their Fireball) and of Powerball (every third day, Double Play
+// drawings on every sixth) kept in an archive at `path`.
+void KeepFourWeeks(const std::string& path) {
   {
     archive::Archive a(path);
     results::Model pick, power;
@@ -147,6 +148,12 @@ TEST(TicketCommand, TheJsonOfAChecksManyKeptDrawsIsOneDocument) {
     a.Keep(pick);
     a.Keep(power);
   }
+}
+
+TEST(TicketCommand, TheJsonOfAChecksManyKeptDrawsIsOneDocument) {
+  testing_support::TempDir dir;
+  const std::string path = dir / "a.sqlite3";
+  KeepFourWeeks(path);
   const std::vector<std::vector<std::string>> tickets = {
       {"4 4 7", "pick3", "--play", "box", "--amount", "0.50", "--fireball"},
       {"1 7 7", "pick3", "--play", "straight-box", "--fireball"},
@@ -163,6 +170,40 @@ TEST(TicketCommand, TheJsonOfAChecksManyKeptDrawsIsOneDocument) {
     const auto json = nlohmann::ordered_json::parse(run.out);
     EXPECT_EQ(json["draws"].size(), t[1] == "pick3" ? 56u : 9u);
     EXPECT_EQ(run.out, json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+  }
+}
+
+// The kept draws a day, a span, a time of day and a count pick, as the
+// archive alone gives them (the screen is not opened: nothing is fetched).
+TEST(TicketCommand, TheKeptDrawsPickedByDaySpanTimeAndCount) {
+  testing_support::TempDir dir;
+  const std::string path = dir / "a.sqlite3";
+  KeepFourWeeks(path);
+  struct Case {
+    std::vector<std::string> choice;
+    std::vector<std::string> draws;  // date and time, newest first
+  };
+  const std::vector<Case> cases = {
+      {{"--date", "2026-11-05"}, {"2026-11-05 evening", "2026-11-05 midday"}},
+      {{"--date", "2026-11-05", "--time", "midday"}, {"2026-11-05 midday"}},
+      {{"--to", "2026-11-10", "--draws", "3"}, {"2026-11-10 evening", "2026-11-10 midday", "2026-11-09 evening"}},
+      {{"--from", "2026-11-20", "--to", "2026-11-22", "--time", "evening"},
+       {"2026-11-22 evening", "2026-11-21 evening", "2026-11-20 evening"}},
+      {{"--from", "2026-11-27", "--to", "2026-11-28"},
+       {"2026-11-28 evening", "2026-11-28 midday", "2026-11-27 evening", "2026-11-27 midday"}},
+      {{"--to", "2026-11-02", "--time", "evening"}, {"2026-11-02 evening", "2026-11-01 evening"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--json", "--archive", path, "--ticket", "4 0 7", "pick3", "--fireball"};
+    args.insert(args.end(), c.choice.begin(), c.choice.end());
+    SCOPED_TRACE(::testing::PrintToString(c.choice));
+    const auto run = RunProgram(args);
+    ASSERT_TRUE(run.status == 0 || run.status == 1) << run.err;
+    const auto json = nlohmann::json::parse(run.out);
+    std::vector<std::string> draws;
+    for (const auto& d : json["draws"])
+      draws.push_back(d["date"].get<std::string>() + " " + d["time"].get<std::string>());
+    EXPECT_EQ(draws, c.draws);
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/road.h"
 #include "results/display.h"
+#include "results/json_writer.h"
 
 namespace frontends {
 namespace {
@@ -216,9 +217,16 @@ class CheckWriter {
     won_ = won_ || c.won();
     if (json_) {
       text_ += checked_ ? ",\n    " : "\n    ";
-      AppendJson(results::ToJson(c), "    ");
+      results::JsonWriter w(text_, 2);
+      results::WriteJson(w, c);
     } else {
       lines_.Append(text_, c);
+    }
+    // Years of draws make megabytes: kept in pieces, never copied to grow.
+    if (text_.size() >= kPiece) {
+      pieces_.push_back(std::move(text_));
+      text_.clear();
+      text_.reserve(kPiece + kPiece / 8);
     }
     ++checked_;
     return true;
@@ -237,6 +245,7 @@ class CheckWriter {
       return kExitTimedOut;
     }
     if (json_) text_ += "\n  ]\n}\n";
+    for (const std::string& piece : pieces_) out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
     out.write(text_.data(), static_cast<std::streamsize>(text_.size()));
     return won_ ? kExitOk : kExitFailed;
   }
@@ -257,6 +266,8 @@ class CheckWriter {
   const bool json_;
   CheckedLines lines_;
   std::unordered_map<std::string, const results::Draw*> double_play_on_;
+  static constexpr std::size_t kPiece = 1 << 20;
+  std::vector<std::string> pieces_;  // the text written so far, before text_
   std::string text_;
   std::string fault_;
   std::size_t checked_ = 0;

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "results/display.h"
+#include "results/json_writer.h"
 
 namespace results {
 namespace {
@@ -698,37 +699,37 @@ nlohmann::ordered_json ToJson(const Ticket& t) {
 
 namespace {
 
-nlohmann::ordered_json Optional(const std::optional<std::string>& v) {
-  return v ? nlohmann::ordered_json(*v) : nlohmann::ordered_json(nullptr);
-}
-nlohmann::ordered_json Amount(const std::optional<Cents>& v) {
-  if (!v) return nullptr;
-  if (*v % 100 == 0) return *v / 100;
-  return static_cast<double>(*v) / 100;
+JsonWriter& Amount(JsonWriter& w, const std::optional<Cents>& v) {
+  if (!v) return w.Null();
+  if (*v % 100 == 0) return w.Int(*v / 100);
+  return w.Double(static_cast<double>(*v) / 100);
 }
 
-void PartJson(nlohmann::ordered_json& j, const Part& p) {
-  j["matched"] = p.matched;
-  j["extra_matched"] = p.extra_matched ? nlohmann::ordered_json(*p.extra_matched) : nlohmann::ordered_json(nullptr);
-  j["tier"] = Optional(p.tier);
-  j["prize"] = Optional(p.prize);
-  j["amount"] = Amount(p.amount);
-  j["prize_source"] = Optional(p.source);
+void PartJson(JsonWriter& w, const Part& p) {
+  w.Key("matched").Strings(p.matched);
+  w.Key("extra_matched");
+  if (p.extra_matched) w.Bool(*p.extra_matched);
+  else w.Null();
+  w.Key("tier").StringOrNull(p.tier);
+  w.Key("prize").StringOrNull(p.prize);
+  Amount(w.Key("amount"), p.amount);
+  w.Key("prize_source").StringOrNull(p.source);
 }
 
 }  // namespace
 
-nlohmann::ordered_json ToJson(const Checked& c) {
-  nlohmann::ordered_json j;
-  j["date"] = c.draw.date_iso ? *c.draw.date_iso : c.draw.date;
-  j["time"] = Optional(c.draw.time);
-  j["numbers"] = c.draw.numbers;
-  if (c.draw.bonus) j["bonus"] = {{"name", c.draw.bonus->name}, {"value", c.draw.bonus->value}};
-  if (c.draw.multiplier) j["multiplier"] = {{"name", c.draw.multiplier->name}, {"value", c.draw.multiplier->value}};
+void WriteJson(JsonWriter& w, const Checked& c) {
+  w.Object();
+  w.Key("date").String(c.draw.date_iso ? *c.draw.date_iso : c.draw.date);
+  w.Key("time").StringOrNull(c.draw.time);
+  w.Key("numbers").Strings(c.draw.numbers);
+  for (const auto& [key, named] : {std::pair{"bonus", &c.draw.bonus}, std::pair{"multiplier", &c.draw.multiplier}})
+    if (*named) w.Key(key).Object().Key("name").String((*named)->name).Key("value").String((*named)->value).End();
   if (c.parts.size() == 1) {
-    PartJson(j, c.parts.front());
-    if (c.parts.front().note) j["note"] = *c.parts.front().note;
-    return j;
+    PartJson(w, c.parts.front());
+    if (c.parts.front().note) w.Key("note").String(*c.parts.front().note);
+    w.End();
+    return;
   }
   // Several things checked: the whole ticket first (its winning parts
   // together), then each part.
@@ -740,11 +741,13 @@ nlohmann::ordered_json ToJson(const Checked& c) {
     if (p.label.starts_with("Line") || p.label.empty())
       for (const auto& n : p.matched)
         if (std::find(matched.begin(), matched.end(), n) == matched.end()) matched.push_back(n);
-  j["matched"] = matched;
-  j["extra_matched"] = c.parts.front().extra_matched ? nlohmann::ordered_json(*c.parts.front().extra_matched)
-                                                     : nlohmann::ordered_json(nullptr);
+  w.Key("matched").Strings(matched);
+  w.Key("extra_matched");
+  if (c.parts.front().extra_matched) w.Bool(*c.parts.front().extra_matched);
+  else w.Null();
   if (won.empty()) {
-    j["tier"] = j["prize"] = j["amount"] = j["prize_source"] = nullptr;
+    // Nothing won: these four null, in the order the document has always had.
+    w.Key("prize_source").Null().Key("amount").Null().Key("prize").Null().Key("tier").Null();
   } else {
     std::string tier, prize;
     Cents sum = 0;
@@ -757,26 +760,35 @@ nlohmann::ordered_json ToJson(const Checked& c) {
       if (p->amount) sum += *p->amount;
       else all = false;
     }
-    j["tier"] = tier;
-    j["prize"] = known || !prize.empty() ? nlohmann::ordered_json(prize) : nlohmann::ordered_json(nullptr);
-    j["amount"] = all ? Amount(sum) : nlohmann::ordered_json(nullptr);
+    w.Key("tier").String(tier);
+    w.Key("prize");
+    if (known || !prize.empty()) w.String(prize);
+    else w.Null();
+    Amount(w.Key("amount"), all ? std::optional<Cents>(sum) : std::nullopt);
     std::optional<std::string> source;
     for (const Part* p : won)
       if (p->source) {
         source = *p->source;
         break;
       }
-    j["prize_source"] = Optional(source);
+    w.Key("prize_source").StringOrNull(source);
   }
-  auto& parts = j["parts"] = nlohmann::ordered_json::array();
+  w.Key("parts").Array();
   for (const Part& p : c.parts) {
-    nlohmann::ordered_json pj;
-    pj["part"] = p.label.empty() ? "Ticket" : p.label;
-    PartJson(pj, p);
-    if (p.note) pj["note"] = *p.note;
-    parts.push_back(std::move(pj));
+    w.Object();
+    w.Key("part").String(p.label.empty() ? std::string_view("Ticket") : std::string_view(p.label));
+    PartJson(w, p);
+    if (p.note) w.Key("note").String(*p.note);
+    w.End();
   }
-  return j;
+  w.End().End();
+}
+
+nlohmann::ordered_json ToJson(const Checked& c) {
+  std::string text;
+  JsonWriter w(text);
+  WriteJson(w, c);
+  return nlohmann::ordered_json::parse(text);
 }
 
 }  // namespace results

@@ -17,6 +17,8 @@
 
 namespace results {
 
+class JsonWriter;
+
 struct TicketOptions {
   std::optional<int> multiplier;  // printed on the ticket
   bool power_play = false;
@@ -94,6 +96,9 @@ nlohmann::ordered_json ToJson(const Ticket& ticket);
 // tier, prize, amount, prize_source (and `parts` when more than one thing was
 // checked).
 nlohmann::ordered_json ToJson(const Checked& checked);
+// The same object written straight into `w` (the bytes of ToJson's dump at
+// an indent of 2, at the writer's depth), for long lists of checks.
+void WriteJson(JsonWriter& w, const Checked& checked);
 
 // The options as data, and back (a saved ticket keeps them so).
 nlohmann::ordered_json ToJson(const TicketOptions& options);

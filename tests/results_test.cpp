@@ -13,6 +13,7 @@
 
 #include "engine/text.h"
 #include "results/display.h"
+#include "results/json_writer.h"
 #include "results/model.h"
 #include "tests/support/loopback_site.h"
 #include "tests/support/refused_port.h"
@@ -453,6 +454,50 @@ TEST(ResultsModel, TheDrawWrittenStraightToTextIsTheBytesOfItsJson) {
     results::AppendFields(text, t);
     EXPECT_EQ(text + "}", Dumped(d));
   }
+}
+
+TEST(ResultsModel, TheJsonWriterWritesTheBytesOfAnIndentedDump) {
+  // Every kind of value, empty and nested containers, texts to escape and
+  // not UTF-8, whole and broken doubles, written at the top and two deep.
+  const auto write = [](results::JsonWriter& w) {
+    w.Object();
+    w.Key("text").String("Sat, Dec 19 \"quoted\" \\ \t\x01 caf\xc3\xa9 \xff bad");
+    w.Key("none").StringOrNull(std::nullopt).Key("some").StringOrNull(std::string("x"));
+    w.Key("numbers").Strings({"3", "15"}).Key("empty").Strings({});
+    w.Key("ints").Array().Int(0).Int(-7).Int(2000000).End();
+    w.Key("doubles").Array().Double(0.5).Double(1.0).Double(1234.25).Double(0.1).End();
+    w.Key("flags").Array().Bool(true).Bool(false).Null().End();
+    w.Key("nested").Object().Key("inner").Object().End().Key("list").Array().Object().Key("a").Int(1).End().End().End();
+    w.End();
+  };
+  nlohmann::ordered_json j;
+  j["text"] = "Sat, Dec 19 \"quoted\" \\ \t\x01 caf\xc3\xa9 \xff bad";
+  j["none"] = nullptr;
+  j["some"] = "x";
+  j["numbers"] = {"3", "15"};
+  j["empty"] = nlohmann::ordered_json::array();
+  j["ints"] = {0, -7, 2000000};
+  j["doubles"] = {0.5, 1.0, 1234.25, 0.1};
+  j["flags"] = {true, false, nullptr};
+  j["nested"]["inner"] = nlohmann::ordered_json::object();
+  j["nested"]["list"] = {{{"a", 1}}};
+  const std::string dumped = j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+
+  std::string top;
+  results::JsonWriter w0(top);
+  write(w0);
+  EXPECT_EQ(top, dumped);
+
+  // Two deep: the dump with each of its lines after the first indented by four.
+  std::string indented;
+  for (const char c : dumped) {
+    indented += c;
+    if (c == '\n') indented += "    ";
+  }
+  std::string deep;
+  results::JsonWriter w2(deep, 2);
+  write(w2);
+  EXPECT_EQ(deep, indented);
 }
 
 TEST(ResultsModel, PrizeRowsAsTheirJsonWritesThemAreReadBackAndNothingElseIs) {

@@ -154,7 +154,10 @@ std::optional<std::string> NameOf(const std::optional<results::Named>& n) {
 }
 
 // Two values of one thing disagree only when both are there.
-bool Differ(const std::optional<std::string>& a, const std::optional<std::string>& b) { return a && b && *a != *b; }
+template <class A, class B>
+bool Differ(const std::optional<A>& a, const std::optional<B>& b) {
+  return a && b && *a != *b;
+}
 
 // Files written before the roads and --sync kept one form held both "03 05"
 // (the services) and "3 5" (the screens) for one draw, as two versions and a
@@ -387,31 +390,68 @@ std::optional<std::string> Archive::SyncState(std::string_view name) {
   }
 }
 
+// The statements of a Keep, prepared once a connection (the first Keep, or
+// Prepare() ahead of it).
+struct Archive::KeepStatements {
+  explicit KeepStatements(sql::Db& db)
+      : find_draw(db.Prepare("SELECT id FROM draws WHERE game = ? AND date = ? AND time = ? AND variant = ?")),
+        versions(db.Prepare("SELECT id, numbers, bonus, multiplier FROM versions WHERE draw = ?")),
+        // The id the next version gets (the write lock is held): a new draw
+        // is written pointing at its first version, with no update after.
+        next_version(db.Prepare("SELECT coalesce(max(id), 0) + 1 FROM versions")),
+        add_draw(db.Prepare(
+            "INSERT INTO draws (game, date, time, variant, jackpot, source, first_seen, last_seen, version) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING")),
+        add_version(db.Prepare(
+            "INSERT INTO versions (id, draw, date_text, numbers, bonus_name, bonus, multiplier_name, multiplier, "
+            "prizes, source, first_seen, last_seen) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")),
+        seen_version(db.Prepare(
+            "UPDATE versions SET last_seen = ?1, "
+            "bonus_name = CASE WHEN bonus IS NULL THEN ?2 ELSE bonus_name END, bonus = coalesce(bonus, ?3), "
+            "multiplier_name = CASE WHEN multiplier IS NULL THEN ?4 ELSE multiplier_name END, "
+            "multiplier = coalesce(multiplier, ?5), "
+            "prizes = CASE WHEN prizes = '[]' THEN ?6 ELSE prizes END WHERE id = ?7")),
+        seen_draw(db.Prepare(
+            "UPDATE draws SET last_seen = ?1, jackpot = coalesce(jackpot, ?2), disputed = max(disputed, ?3), "
+            "version = ?5 WHERE id = ?4")),
+        put_state(db.Prepare("INSERT OR REPLACE INTO sync_state (name, value) VALUES (?, ?)")) {}
+
+  // Every statement ready to run again, none holding a read open nor a
+  // bound text: at the end of every Keep, one that failed half-way too.
+  void ResetAll() {
+    for (sql::Statement* s :
+         {&find_draw, &versions, &next_version, &add_draw, &add_version, &seen_version, &seen_draw, &put_state})
+      s->Reset();
+  }
+
+  sql::Statement find_draw, versions, next_version, add_draw, add_version, seen_version, seen_draw, put_state;
+};
+
+void Archive::Prepare() {
+  if (keep_) return;
+  try {
+    keep_ = std::make_unique<KeepStatements>(*db_);
+  } catch (const sql::Error& e) {
+    throw Fault(Reason(e, path_));
+  }
+}
+
 Counts Archive::KeepDraws(const results::Game& game, std::span<const results::Draw> draws, std::string_view source,
                           const std::optional<std::string>& latest_jackpot, const State& state) {
   Counts counts;
   if (draws.empty() && state.empty()) return counts;
   const std::string now = Now();
   const std::vector<std::string> keys = TimeKeys(game, draws);
+  if (!keep_) keep_ = std::make_unique<KeepStatements>(*db_);
+  KeepStatements& k = *keep_;
   sql::Transaction t(*db_);
-  auto find_draw = db_->Prepare("SELECT id FROM draws WHERE game = ? AND date = ? AND time = ? AND variant = ?");
-  auto versions = db_->Prepare("SELECT id, numbers, bonus, multiplier FROM versions WHERE draw = ?");
-  auto add_draw = db_->Prepare(
-      "INSERT INTO draws (game, date, time, jackpot, source, first_seen, last_seen, variant) "
-      "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
-  auto add_version = db_->Prepare(
-      "INSERT INTO versions (draw, date_text, numbers, bonus_name, bonus, multiplier_name, multiplier, prizes, "
-      "source, first_seen, last_seen) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-  auto seen_version = db_->Prepare(
-      "UPDATE versions SET last_seen = ?1, "
-      "bonus_name = CASE WHEN bonus IS NULL THEN ?2 ELSE bonus_name END, bonus = coalesce(bonus, ?3), "
-      "multiplier_name = CASE WHEN multiplier IS NULL THEN ?4 ELSE multiplier_name END, "
-      "multiplier = coalesce(multiplier, ?5), "
-      "prizes = CASE WHEN prizes = '[]' THEN ?6 ELSE prizes END WHERE id = ?7");
-  auto seen_draw = db_->Prepare(
-      "UPDATE draws SET last_seen = ?1, jackpot = coalesce(jackpot, ?2), disputed = max(disputed, ?3), version = ?5 "
-      "WHERE id = ?4");
-  auto first_version = db_->Prepare("UPDATE draws SET version = ?1 WHERE id = ?2");
+  // Declared after the transaction, so done before its rollback.
+  struct Ready {
+    KeepStatements& k;
+    ~Ready() { k.ResetAll(); }
+  } ready{k};
+  const std::string_view screen = game.screen;
+  std::optional<std::int64_t> next_version;  // the id the next version gets
 
   for (std::size_t i = 0; i < draws.size(); ++i) {
     const results::Draw& d = draws[i];
@@ -420,67 +460,71 @@ Counts Archive::KeepDraws(const results::Game& game, std::span<const results::Dr
     const std::string numbers = Joined(d.numbers);
     const std::string prizes = PrizesText(d);
     const auto bonus = Value(d.bonus), multiplier = Value(d.multiplier);
+    const auto bonus_name = NameOf(d.bonus), multiplier_name = NameOf(d.multiplier);
 
-    find_draw.Reset();
-    find_draw.Bind(1, game.screen).Bind(2, *d.date_iso).Bind(3, keys[i]).Bind(4, d.variant);
-    std::optional<std::int64_t> draw_id;
-    if (find_draw.Step()) draw_id = find_draw.Int(0);
-    find_draw.Reset();
-
-    const auto insert_version = [&](std::int64_t id) {
-      add_version.Reset();
-      add_version.Bind(1, id).Bind(2, d.date).Bind(3, numbers).Bind(4, NameOf(d.bonus)).Bind(5, bonus);
-      add_version.Bind(6, NameOf(d.multiplier)).Bind(7, multiplier).Bind(8, prizes).Bind(9, source);
-      add_version.Bind(10, now).Bind(11, now);
-      add_version.Step();
+    if (!next_version) {
+      next_version = k.next_version.Step() ? k.next_version.Int(0) : 1;
+      k.next_version.Reset();
+    }
+    const auto insert_version = [&](std::int64_t draw_id) {
+      const std::int64_t id = (*next_version)++;
+      k.add_version.Reset();
+      k.add_version.Bind(1, id).Bind(2, draw_id).BindView(3, d.date).BindView(4, numbers);
+      k.add_version.BindView(5, bonus_name).BindView(6, bonus).BindView(7, multiplier_name).BindView(8, multiplier);
+      k.add_version.BindView(9, prizes).BindView(10, source).BindView(11, now).BindView(12, now);
+      k.add_version.Step();
+      return id;
     };
-    if (!draw_id) {
-      add_draw.Reset();
-      add_draw.Bind(1, game.screen).Bind(2, *d.date_iso).Bind(3, keys[i]).Bind(4, jackpot).Bind(5, source);
-      add_draw.Bind(6, now).Bind(7, now).Bind(8, d.variant);
-      add_draw.Step();
-      const std::int64_t id = db_->LastInsertId();
-      insert_version(id);
-      first_version.Reset();
-      first_version.Bind(1, db_->LastInsertId()).Bind(2, id);
-      first_version.Step();
+    // A draw new to the archive is written at once, pointing at the version
+    // it gets next; one already kept is left as it is by this insert.
+    k.add_draw.Reset();
+    k.add_draw.BindView(1, screen).BindView(2, *d.date_iso).BindView(3, keys[i]).BindView(4, d.variant);
+    k.add_draw.BindView(5, jackpot).BindView(6, source).BindView(7, now).BindView(8, now).Bind(9, *next_version);
+    k.add_draw.Step();
+    if (db_->Changes() == 1) {
+      insert_version(db_->LastInsertId());
       ++counts.added;
       continue;
     }
+
+    k.find_draw.Reset();
+    k.find_draw.BindView(1, screen).BindView(2, *d.date_iso).BindView(3, keys[i]).BindView(4, d.variant);
+    if (!k.find_draw.Step()) throw sql::Error(SQLITE_INTERNAL, "a kept draw could not be found again");
+    const std::int64_t draw_id = k.find_draw.Int(0);
+    k.find_draw.Reset();
+
     std::optional<std::int64_t> same;
-    versions.Reset();
-    versions.Bind(1, *draw_id);
-    while (versions.Step()) {
-      if (versions.Text(1) != numbers || Differ(versions.OptText(2), bonus) || Differ(versions.OptText(3), multiplier))
+    k.versions.Reset();
+    k.versions.Bind(1, draw_id);
+    while (k.versions.Step()) {
+      if (k.versions.View(1) != numbers || Differ(k.versions.OptView(2), bonus) ||
+          Differ(k.versions.OptView(3), multiplier))
         continue;
-      same = versions.Int(0);
+      same = k.versions.Int(0);
       break;
     }
-    versions.Reset();
+    k.versions.Reset();
     std::int64_t version = 0;
     if (same) {
       version = *same;
-      seen_version.Reset();
-      seen_version.Bind(1, now).Bind(2, NameOf(d.bonus)).Bind(3, bonus).Bind(4, NameOf(d.multiplier));
-      seen_version.Bind(5, multiplier).Bind(6, prizes).Bind(7, *same);
-      seen_version.Step();
+      k.seen_version.Reset();
+      k.seen_version.BindView(1, now).BindView(2, bonus_name).BindView(3, bonus).BindView(4, multiplier_name);
+      k.seen_version.BindView(5, multiplier).BindView(6, prizes).Bind(7, *same);
+      k.seen_version.Step();
       ++counts.seen;
     } else {
-      insert_version(*draw_id);
-      version = db_->LastInsertId();
+      version = insert_version(draw_id);
       ++counts.disputed;
     }
-    seen_draw.Reset();
-    seen_draw.Bind(1, now).Bind(2, jackpot).Bind(3, std::int64_t{same ? 0 : 1}).Bind(4, *draw_id).Bind(5, version);
-    seen_draw.Step();
+    k.seen_draw.Reset();
+    k.seen_draw.BindView(1, now).BindView(2, jackpot).Bind(3, std::int64_t{same ? 0 : 1}).Bind(4, draw_id);
+    k.seen_draw.Bind(5, version);
+    k.seen_draw.Step();
   }
-  if (!state.empty()) {
-    auto put = db_->Prepare("INSERT OR REPLACE INTO sync_state (name, value) VALUES (?, ?)");
-    for (const auto& [name, value] : state) {
-      put.Reset();
-      put.Bind(1, name).Bind(2, value);
-      put.Step();
-    }
+  for (const auto& [name, value] : state) {
+    k.put_state.Reset();
+    k.put_state.BindView(1, name).BindView(2, value);
+    k.put_state.Step();
   }
   t.Commit();
   return counts;

@@ -130,6 +130,10 @@ class Archive {
   using State = std::vector<std::pair<std::string, std::string>>;
   Counts Keep(const results::Game& game, std::span<const results::Draw> draws, std::string_view source,
               const std::optional<std::string>& latest_jackpot = std::nullopt, const State& state = {});
+  // Prepares the statements Keep runs (else the first Keep does), so that a
+  // caller can have that done ahead, while it waits for the draws. Throws
+  // Fault.
+  void Prepare();
   // A value of sync_state; nothing when it was never written.
   std::optional<std::string> SyncState(std::string_view name);
 
@@ -162,8 +166,11 @@ class Archive {
   Counts KeepDraws(const results::Game& game, std::span<const results::Draw> draws, std::string_view source,
                    const std::optional<std::string>& latest_jackpot, const State& state);
 
+  struct KeepStatements;
+
   std::string path_;
   std::unique_ptr<sql::Db> db_;
+  std::unique_ptr<KeepStatements> keep_;  // after db_: finalized before it is closed
   std::string now_;
 };
 

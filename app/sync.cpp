@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
 
 #include "engine/date.h"
 #include "live/florida_api.h"
@@ -12,7 +13,6 @@
 
 namespace app {
 namespace {
-
 
 std::string Failed(const results::Game& game, const engine::Download& d, std::string_view source) {
   std::string why = d.failure() == engine::HttpFailure::HttpStatus ? "HTTP " + std::to_string(d.status())
@@ -32,6 +32,9 @@ std::string Thousands(int n) {
 }
 
 enum class Outcome { Read, End, Failed };
+
+// New York pages in flight at once.
+constexpr std::size_t kNyAhead = 3;
 
 class Run {
  public:
@@ -94,35 +97,43 @@ class Run {
     std::size_t offset = 0;
     if (o_.since.empty())
       if (const auto saved = archive_.SyncState(key)) offset = std::stoul(*saved);
-    const auto page = [&](std::size_t at) {
-      auto d = http_.Get(live::history::NyPageUrl(o_.bases.ny_data, g, at, o_.since));
+    // Pages in flight, in their order. A sync from the start asks for
+    // kNyAhead at once; one that goes on from an offset is most often at the
+    // last page, and asks for more only once that page came back full.
+    // Pages asked for past the end are dropped unread.
+    std::deque<std::unique_ptr<engine::Download>> ahead;
+    std::size_t asked = offset;
+    const auto ask = [&](std::size_t pages) {
+      while (ahead.size() < pages) {
+        ahead.push_back(http_.Get(live::history::NyPageUrl(o_.bases.ny_data, g, asked, o_.since)));
+        asked += live::history::kNyPageRows;
+      }
       http_.Poll();
-      return d;
     };
-    auto d = page(offset);
+    ask(offset == 0 ? kNyAhead : 1);
     while (true) {
+      const std::unique_ptr<engine::Download> d = std::move(ahead.front());
+      ahead.pop_front();
       Await(*d);
       if (d->error()) return result_.failures.push_back(Failed(g, *d, live::kNyOpenData));
-      // The next page is asked for at once, read while this one is kept.
-      auto next = page(offset + live::history::kNyPageRows);
-      std::vector<results::Draw> draws;
-      std::size_t rows = 0;
+      live::history::NyPageRead page;
       try {
-        rows = live::history::NyRows(d->text());
-        draws = live::history::NyPage(d->text(), g);
+        page = live::history::NyPage(d->text(), g);
         // In the form the screens keep them, so a draw read both ways is one version.
-        for (results::Draw& x : draws) results::OneForm(x);
+        for (results::Draw& x : page.draws) results::OneForm(x);
       } catch (const live::AnswerError& e) {
         return result_.failures.push_back("the history of " + std::string(g.caption) + " at " + d->url() +
                                           " does not read: " + e.what());
       }
-      offset += rows;
+      const bool last = page.rows < live::history::kNyPageRows;
+      // A full page: the next ones are read while this one is kept.
+      if (!last) ask(kNyAhead);
+      offset += page.rows;
       archive::Archive::State state;
-      if (o_.since.empty()) state.emplace_back(key, std::to_string(offset));
-      const auto c = archive_.Keep(g, draws, live::kNyOpenData, std::nullopt, state);
-      Count(g, draws.size(), c, rows < live::history::kNyPageRows ? 0 : -1);
-      if (rows < live::history::kNyPageRows) return;  // the last page (the one asked for ahead is dropped)
-      d = std::move(next);
+      if (o_.since.empty() && page.rows > 0) state.emplace_back(key, std::to_string(offset));
+      const auto c = archive_.Keep(g, page.draws, live::kNyOpenData, std::nullopt, state);
+      Count(g, page.draws.size(), c, last ? 0 : -1);
+      if (last) return;
     }
   }
 

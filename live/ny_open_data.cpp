@@ -100,9 +100,10 @@ std::string Url(const std::string& base, const Game& g) {
          std::to_string(kRows);
 }
 
-std::vector<results::Draw> ParseRows(std::string_view answer, const Game& g) {
+std::vector<results::Draw> ParseRows(std::string_view answer, const Game& g, std::size_t* rows) {
   const Json j = ParseAnswer(answer);
   if (!j.is_array()) throw AnswerError(std::string("not a list of draws but a JSON ") + j.type_name());
+  if (rows) *rows = j.size();
   std::vector<results::Draw> draws;
   for (std::size_t i = 0; i < j.size(); ++i)
     for (auto& d : ReadRow(j[i], g, i)) draws.push_back(std::move(d));

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <deque>
+#include <future>
+#include <optional>
+#include <system_error>
 
 #include "engine/date.h"
 #include "live/florida_api.h"
@@ -90,6 +93,24 @@ class Run {
     o_.progress(p);
   }
 
+  // A page of New York's read: its rows and draws, or why it failed.
+  struct NyRead {
+    live::history::NyPageRead page;
+    std::optional<std::string> failure;
+  };
+  static NyRead ReadNyPage(const results::Game& g, const engine::Download& d) {
+    NyRead read;
+    if (d.error()) return read.failure = Failed(g, d, live::kNyOpenData), read;
+    try {
+      read.page = live::history::NyPage(d.text(), g);
+      // In the form the screens keep them, so a draw read both ways is one version.
+      for (results::Draw& x : read.page.draws) results::OneForm(x);
+    } catch (const live::AnswerError& e) {
+      read.failure = "the history of " + std::string(g.caption) + " at " + d.url() + " does not read: " + e.what();
+    }
+    return read;
+  }
+
   void NewYork(const results::Game& g) {
     const std::string key = "ny-open-data/" + std::string(g.ny_dataset) + "/offset";
     // With --since the pages are another list: read from its start, and the
@@ -111,29 +132,36 @@ class Run {
       http_.Poll();
     };
     ask(offset == 0 ? kNyAhead : 1);
+    Await(*ahead.front());
+    NyRead read = ReadNyPage(g, *ahead.front());
+    // The next page, when it is in, is read on another thread while this
+    // one is kept (declared after `ahead`: done before its download goes).
+    std::future<NyRead> next;
     while (true) {
-      const std::unique_ptr<engine::Download> d = std::move(ahead.front());
       ahead.pop_front();
-      Await(*d);
-      if (d->error()) return result_.failures.push_back(Failed(g, *d, live::kNyOpenData));
-      live::history::NyPageRead page;
-      try {
-        page = live::history::NyPage(d->text(), g);
-        // In the form the screens keep them, so a draw read both ways is one version.
-        for (results::Draw& x : page.draws) results::OneForm(x);
-      } catch (const live::AnswerError& e) {
-        return result_.failures.push_back("the history of " + std::string(g.caption) + " at " + d->url() +
-                                          " does not read: " + e.what());
+      if (read.failure) return result_.failures.push_back(*read.failure);
+      const bool last = read.page.rows < live::history::kNyPageRows;
+      if (!last) {
+        ask(kNyAhead);
+        if (ahead.front()->done()) next = ReadAhead(g, *ahead.front());
       }
-      const bool last = page.rows < live::history::kNyPageRows;
-      // A full page: the next ones are read while this one is kept.
-      if (!last) ask(kNyAhead);
-      offset += page.rows;
+      offset += read.page.rows;
       archive::Archive::State state;
-      if (o_.since.empty() && page.rows > 0) state.emplace_back(key, std::to_string(offset));
-      const auto c = archive_.Keep(g, page.draws, live::kNyOpenData, std::nullopt, state);
-      Count(g, page.draws.size(), c, last ? 0 : -1);
+      if (o_.since.empty() && read.page.rows > 0) state.emplace_back(key, std::to_string(offset));
+      const auto c = archive_.Keep(g, read.page.draws, live::kNyOpenData, std::nullopt, state);
+      Count(g, read.page.draws.size(), c, last ? 0 : -1);
       if (last) return;
+      Await(*ahead.front());
+      read = next.valid() ? next.get() : ReadNyPage(g, *ahead.front());
+    }
+  }
+
+  // ReadNyPage on a thread of its own; on this one when no thread is to be had.
+  static std::future<NyRead> ReadAhead(const results::Game& g, const engine::Download& d) {
+    try {
+      return std::async(std::launch::async, &ReadNyPage, std::cref(g), std::cref(d));
+    } catch (const std::system_error&) {
+      return std::async(std::launch::deferred, &ReadNyPage, std::cref(g), std::cref(d));
     }
   }
 

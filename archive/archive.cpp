@@ -9,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <system_error>
 
 #include "archive/sqlite.h"
 
@@ -148,9 +149,6 @@ std::vector<std::string> Split(std::string_view s) {
 
 std::optional<std::string> Value(const std::optional<results::Named>& n) {
   return n ? std::optional<std::string>(n->value) : std::nullopt;
-}
-std::optional<std::string> NameOf(const std::optional<results::Named>& n) {
-  return n ? std::optional<std::string>(n->name) : std::nullopt;
 }
 
 // Two values of one thing disagree only when both are there.
@@ -450,17 +448,29 @@ Counts Archive::KeepDraws(const results::Game& game, std::span<const results::Dr
     KeepStatements& k;
     ~Ready() { k.ResetAll(); }
   } ready{k};
+  // What every draw of this Keep shares, bound once.
   const std::string_view screen = game.screen;
+  k.add_draw.BindView(1, screen).BindView(6, source).BindView(7, now).BindView(8, now);
+  k.add_version.BindView(10, source).BindView(11, now).BindView(12, now);
+  k.find_draw.BindView(1, screen);
+  k.seen_version.BindView(1, now);
+  k.seen_draw.BindView(1, now);
+  const auto value = [](const std::optional<results::Named>& n) {
+    return n ? std::optional<std::string_view>(n->value) : std::nullopt;
+  };
+  const auto name = [](const std::optional<results::Named>& n) {
+    return n ? std::optional<std::string_view>(n->name) : std::nullopt;
+  };
   std::optional<std::int64_t> next_version;  // the id the next version gets
 
   for (std::size_t i = 0; i < draws.size(); ++i) {
     const results::Draw& d = draws[i];
     if (!d.date_iso || d.numbers.empty()) continue;
-    const std::optional<std::string> jackpot = i == 0 ? latest_jackpot : std::nullopt;
+    const std::optional<std::string_view> jackpot =
+        i == 0 && latest_jackpot ? std::optional<std::string_view>(*latest_jackpot) : std::nullopt;
     const std::string numbers = Joined(d.numbers);
     const std::string prizes = PrizesText(d);
-    const auto bonus = Value(d.bonus), multiplier = Value(d.multiplier);
-    const auto bonus_name = NameOf(d.bonus), multiplier_name = NameOf(d.multiplier);
+    const auto bonus = value(d.bonus), multiplier = value(d.multiplier);
 
     if (!next_version) {
       next_version = k.next_version.Step() ? k.next_version.Int(0) : 1;
@@ -468,18 +478,18 @@ Counts Archive::KeepDraws(const results::Game& game, std::span<const results::Dr
     }
     const auto insert_version = [&](std::int64_t draw_id) {
       const std::int64_t id = (*next_version)++;
-      k.add_version.Reset();
+      k.add_version.Again();
       k.add_version.Bind(1, id).Bind(2, draw_id).BindView(3, d.date).BindView(4, numbers);
-      k.add_version.BindView(5, bonus_name).BindView(6, bonus).BindView(7, multiplier_name).BindView(8, multiplier);
-      k.add_version.BindView(9, prizes).BindView(10, source).BindView(11, now).BindView(12, now);
+      k.add_version.BindView(5, name(d.bonus)).BindView(6, bonus).BindView(7, name(d.multiplier));
+      k.add_version.BindView(8, multiplier).BindView(9, prizes);
       k.add_version.Step();
       return id;
     };
     // A draw new to the archive is written at once, pointing at the version
     // it gets next; one already kept is left as it is by this insert.
-    k.add_draw.Reset();
-    k.add_draw.BindView(1, screen).BindView(2, *d.date_iso).BindView(3, keys[i]).BindView(4, d.variant);
-    k.add_draw.BindView(5, jackpot).BindView(6, source).BindView(7, now).BindView(8, now).Bind(9, *next_version);
+    k.add_draw.Again();
+    k.add_draw.BindView(2, *d.date_iso).BindView(3, keys[i]).BindView(4, d.variant).BindView(5, jackpot);
+    k.add_draw.Bind(9, *next_version);
     k.add_draw.Step();
     if (db_->Changes() == 1) {
       insert_version(db_->LastInsertId());
@@ -487,11 +497,11 @@ Counts Archive::KeepDraws(const results::Game& game, std::span<const results::Dr
       continue;
     }
 
-    k.find_draw.Reset();
-    k.find_draw.BindView(1, screen).BindView(2, *d.date_iso).BindView(3, keys[i]).BindView(4, d.variant);
+    k.find_draw.Again();
+    k.find_draw.BindView(2, *d.date_iso).BindView(3, keys[i]).BindView(4, d.variant);
     if (!k.find_draw.Step()) throw sql::Error(SQLITE_INTERNAL, "a kept draw could not be found again");
     const std::int64_t draw_id = k.find_draw.Int(0);
-    k.find_draw.Reset();
+    k.find_draw.Again();
 
     std::optional<std::int64_t> same;
     k.versions.Reset();
@@ -507,8 +517,8 @@ Counts Archive::KeepDraws(const results::Game& game, std::span<const results::Dr
     std::int64_t version = 0;
     if (same) {
       version = *same;
-      k.seen_version.Reset();
-      k.seen_version.BindView(1, now).BindView(2, bonus_name).BindView(3, bonus).BindView(4, multiplier_name);
+      k.seen_version.Again();
+      k.seen_version.BindView(2, name(d.bonus)).BindView(3, bonus).BindView(4, name(d.multiplier));
       k.seen_version.BindView(5, multiplier).BindView(6, prizes).Bind(7, *same);
       k.seen_version.Step();
       ++counts.seen;
@@ -516,14 +526,13 @@ Counts Archive::KeepDraws(const results::Game& game, std::span<const results::Dr
       version = insert_version(draw_id);
       ++counts.disputed;
     }
-    k.seen_draw.Reset();
-    k.seen_draw.BindView(1, now).BindView(2, jackpot).Bind(3, std::int64_t{same ? 0 : 1}).Bind(4, draw_id);
-    k.seen_draw.Bind(5, version);
+    k.seen_draw.Again();
+    k.seen_draw.BindView(2, jackpot).Bind(3, std::int64_t{same ? 0 : 1}).Bind(4, draw_id).Bind(5, version);
     k.seen_draw.Step();
   }
-  for (const auto& [name, value] : state) {
+  for (const auto& [key, text] : state) {
     k.put_state.Reset();
-    k.put_state.BindView(1, name).BindView(2, value);
+    k.put_state.BindView(1, key).BindView(2, text);
     k.put_state.Step();
   }
   t.Commit();
@@ -883,11 +892,24 @@ Session::Session(std::optional<std::string> path, std::ostream& err) : path_(std
 
 Session::~Session() = default;
 
+void Session::OpenAhead() {
+  if (!path_ || failed_ || archive_ || opening_.valid()) return;
+  try {
+    opening_ = std::async(std::launch::async, [path = *path_] {
+      auto archive = std::make_unique<Archive>(path);
+      archive->Prepare();
+      return archive;
+    });
+  } catch (const std::system_error&) {
+    // No thread to be had: Get() opens it.
+  }
+}
+
 Archive* Session::Get() {
   if (!path_ || failed_) return nullptr;
   if (!archive_) {
     try {
-      archive_ = std::make_unique<Archive>(*path_);
+      archive_ = opening_.valid() ? opening_.get() : std::make_unique<Archive>(*path_);
     } catch (const Fault& f) {
       Failed(f);
       return nullptr;

@@ -24,6 +24,7 @@
 // schema is PRAGMA user_version (kSchemaVersion), migrated on open. See the
 // README ("The archive") for the tables.
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -183,6 +184,11 @@ class Session {
   Session(std::optional<std::string> path, std::ostream& err);
   ~Session();
 
+  // Starts opening the archive and preparing the statements of a Keep on a
+  // thread of its own, so that they are done while the run waits for its
+  // downloads; Get() then waits for that (and reports its fault). Nothing
+  // when disabled, failed or open already.
+  void OpenAhead();
   // The archive, or null when disabled or after a fault.
   Archive* Get();
   // Keeps the model's draws; a fault is reported and ends the session.
@@ -196,6 +202,7 @@ class Session {
   std::optional<std::string> path_;
   std::ostream& err_;
   std::unique_ptr<Archive> archive_;
+  std::future<std::unique_ptr<Archive>> opening_;  // OpenAhead's; after archive_: waited for first
   bool failed_ = false;
 };
 

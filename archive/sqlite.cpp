@@ -83,7 +83,7 @@ Statement& Statement::BindView(int index, std::string_view text) {
   return *this;
 }
 
-Statement& Statement::BindView(int index, const std::optional<std::string>& text) {
+Statement& Statement::BindView(int index, const std::optional<std::string_view>& text) {
   return text ? BindView(index, std::string_view(*text)) : BindNull(index);
 }
 
@@ -112,6 +112,8 @@ void Statement::Reset() {
   sqlite3_reset(stmt_);
   sqlite3_clear_bindings(stmt_);
 }
+
+void Statement::Again() { sqlite3_reset(stmt_); }
 
 std::string Statement::Text(int column) const {
   const auto* p = sqlite3_column_text(stmt_, column);

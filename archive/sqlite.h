@@ -67,7 +67,7 @@ class Statement {
   // has been stepped and reset (for the many values of a Keep).
   Statement& BindView(int index, std::string_view text);
   Statement& BindView(int index, const std::string& text) { return BindView(index, std::string_view(text)); }
-  Statement& BindView(int index, const std::optional<std::string>& text);  // null when absent
+  Statement& BindView(int index, const std::optional<std::string_view>& text);  // null when absent
   Statement& Bind(int index, const std::string& text) { return Bind(index, std::string_view(text)); }
   Statement& Bind(int index, std::int64_t value);
   Statement& Bind(int index, const std::optional<std::string>& text);  // null when absent
@@ -77,6 +77,9 @@ class Statement {
   bool Step();
   // Ready to run again, the bindings cleared.
   void Reset();
+  // Ready to run again with the values bound (for a statement run many
+  // times with some values the same each time).
+  void Again();
 
   std::string Text(int column) const;
   std::optional<std::string> OptText(int column) const;  // absent for NULL

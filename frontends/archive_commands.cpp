@@ -8,6 +8,7 @@
 
 #include "app/sync.h"
 #include "archive/stats.h"
+#include "engine/http.h"
 #include "frontends/headless.h"
 #include "results/display.h"
 
@@ -198,6 +199,9 @@ void PrintDisputes(const std::vector<std::string>& screens, archive::Session& se
 
 int RunSync(const Options& o, archive::Session& session, const live::Bases& bases, std::ostream& out,
             std::ostream& err) {
+  // The archive opened while libcurl loads.
+  session.OpenAhead();
+  engine::LoadHttp();
   archive::Archive* a = session.Get();
   if (!a) return kExitFailed;
   app::SyncOptions so;

@@ -905,6 +905,16 @@ void Session::OpenAhead() {
   }
 }
 
+void Session::Prepare() {
+  Archive* a = Get();
+  if (!a) return;
+  try {
+    a->Prepare();
+  } catch (const Fault& f) {
+    Failed(f);
+  }
+}
+
 Archive* Session::Get() {
   if (!path_ || failed_) return nullptr;
   if (!archive_) {

@@ -185,10 +185,14 @@ class Session {
   ~Session();
 
   // Starts opening the archive and preparing the statements of a Keep on a
-  // thread of its own, so that they are done while the run waits for its
-  // downloads; Get() then waits for that (and reports its fault). Nothing
-  // when disabled, failed or open already.
+  // thread of its own, so that they are done while the run does something
+  // else; Get() then waits for that (and reports its fault). Nothing when
+  // disabled, failed or open already.
   void OpenAhead();
+  // Opens the archive now (if it is not), with the statements of a Keep
+  // prepared: for a run to call while it waits for its downloads. A fault is
+  // reported and ends the session.
+  void Prepare();
   // The archive, or null when disabled or after a fault.
   Archive* Get();
   // Keeps the model's draws; a fault is reported and ends the session.

@@ -40,10 +40,8 @@ std::string ScreenList(const engine::ScreenSystem& screens) {
 // Without a terminal on both stdin and stdout (a pipe, a file, cron, CI), or
 // with a TERM that cannot draw screens, the program runs headless; the last
 // case says so, since the person expected the interactive screens.
-bool NoTerminal(const Options& o) { return o.headless || !::isatty(STDOUT_FILENO) || !::isatty(STDIN_FILENO); }
-
 bool Headless(const Options& o, std::ostream& err) {
-  if (NoTerminal(o)) return true;
+  if (o.headless || !::isatty(STDOUT_FILENO) || !::isatty(STDIN_FILENO)) return true;
   if (std::string why; !TerminalUsable(why)) {
     err << "lottery: " << why << "; printing the screen instead\n";
     return true;
@@ -118,9 +116,6 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   }
   if (o.serve) return web::RunServe(o, children, out, err);
 
-  // A headless run keeps its screen's draws: the archive is opened while
-  // libcurl loads and the downloads go.
-  if (NoTerminal(o)) archive.OpenAhead();
   engine::EngineOptions eo;
   eo.http.total_timeout_ms = std::max(1L, std::lround(o.http_timeout * 1000));
   eo.http.connect_timeout_ms = std::min(eo.http.connect_timeout_ms, eo.http.total_timeout_ms);
@@ -149,7 +144,6 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     // The archive's fault line waits, like the diagnostics, until the screen is closed.
     std::ostringstream archive_fault;
     archive::Session terminal_archive(archive.path(), archive_fault);
-    terminal_archive.OpenAhead();
     road.road.finished = [&terminal_archive](const results::Model& m) { terminal_archive.Keep(m); };
     road.saved_tickets = [&terminal_archive](const results::Model& m) { return CheckSavedTickets(m, terminal_archive); };
     road.older_draws = [&terminal_archive](const results::Model& m) { return terminal::OlderDraws(terminal_archive, m); };
@@ -171,6 +165,8 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   // Every final model the road gives is kept, by this one hook.
   road.road.finished = [&archive](const results::Model& m) { archive.Keep(m); };
   road.saved_tickets = [&archive](const results::Model& m) { return CheckSavedTickets(m, archive); };
+  // The archive opened, and its Keep made ready, while the screen's downloads go.
+  road.in_flight = [&archive] { archive.Prepare(); };
   if (o.ticket) return RunTicket(engine, o, road, archive, out, err);
   if (o.tickets) return RunTickets(engine, o, road, archive, out, err);
   return RunHeadless(engine, start, road, out, err, &stop);

@@ -388,6 +388,15 @@ std::optional<std::string> Archive::SyncState(std::string_view name) {
   }
 }
 
+// A version's row: its columns, and the parameters of one row of values.
+constexpr const char* kAddVersion =
+    "INSERT INTO versions (id, draw, date_text, numbers, bonus_name, bonus, multiplier_name, multiplier, prizes, "
+    "source, first_seen, last_seen) VALUES ";
+constexpr const char* kVersionValues = "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+constexpr int kVersionColumns = 12;
+// The first versions of new draws are written this many to a statement.
+constexpr int kVersionsAtOnce = 50;
+
 // The statements of a Keep, prepared once a connection (the first Keep, or
 // Prepare() ahead of it).
 struct Archive::KeepStatements {
@@ -400,9 +409,7 @@ struct Archive::KeepStatements {
         add_draw(db.Prepare(
             "INSERT INTO draws (game, date, time, variant, jackpot, source, first_seen, last_seen, version) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING")),
-        add_version(db.Prepare(
-            "INSERT INTO versions (id, draw, date_text, numbers, bonus_name, bonus, multiplier_name, multiplier, "
-            "prizes, source, first_seen, last_seen) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")),
+        add_version(db.Prepare(std::string(kAddVersion) + kVersionValues)),
         seen_version(db.Prepare(
             "UPDATE versions SET last_seen = ?1, "
             "bonus_name = CASE WHEN bonus IS NULL THEN ?2 ELSE bonus_name END, bonus = coalesce(bonus, ?3), "
@@ -420,9 +427,22 @@ struct Archive::KeepStatements {
     for (sql::Statement* s :
          {&find_draw, &versions, &next_version, &add_draw, &add_version, &seen_version, &seen_draw, &put_state})
       s->Reset();
+    if (many_versions) many_versions->Reset();
+  }
+
+  // kVersionsAtOnce rows of versions, prepared when first needed (a Keep of
+  // that many new draws).
+  sql::Statement& ManyVersions(sql::Db& db) {
+    if (!many_versions) {
+      std::string sql = kAddVersion;
+      for (int i = 0; i < kVersionsAtOnce; ++i) sql.append(i ? ", " : "").append(kVersionValues);
+      many_versions.emplace(db.Prepare(sql));
+    }
+    return *many_versions;
   }
 
   sql::Statement find_draw, versions, next_version, add_draw, add_version, seen_version, seen_draw, put_state;
+  std::optional<sql::Statement> many_versions;
 };
 
 void Archive::Prepare() {
@@ -463,28 +483,60 @@ Counts Archive::KeepDraws(const results::Game& game, std::span<const results::Dr
   };
   std::optional<std::int64_t> next_version;  // the id the next version gets
 
+  // A version's values from parameter `at` + 1 on (its source and times
+  // bound apart).
+  const auto bind_version = [&](sql::Statement& s, int at, std::int64_t id, std::int64_t draw_id,
+                                const results::Draw& d, const std::string& numbers, const std::string& prizes) {
+    s.Bind(at + 1, id).Bind(at + 2, draw_id).BindView(at + 3, d.date).BindView(at + 4, numbers);
+    s.BindView(at + 5, name(d.bonus)).BindView(at + 6, value(d.bonus)).BindView(at + 7, name(d.multiplier));
+    s.BindView(at + 8, value(d.multiplier)).BindView(at + 9, prizes);
+  };
+  // The first versions of the new draws not written yet: written
+  // kVersionsAtOnce to a statement, the rest one by one, before a kept draw
+  // is looked up (it may be one of them) and at the end.
+  struct Pending {
+    std::int64_t id, draw;
+    const results::Draw* d;
+    std::string numbers, prizes;
+  };
+  std::vector<Pending> pending;
+  bool many_shared = false;  // the statement of many has this Keep's source and times
+  const auto write_pending = [&] {
+    std::size_t at = 0;
+    for (; pending.size() - at >= kVersionsAtOnce; at += kVersionsAtOnce) {
+      sql::Statement& many = k.ManyVersions(*db_);
+      many.Again();
+      for (int row = 0; row < kVersionsAtOnce; ++row) {
+        const Pending& p = pending[at + static_cast<std::size_t>(row)];
+        const int at_row = row * kVersionColumns;
+        bind_version(many, at_row, p.id, p.draw, *p.d, p.numbers, p.prizes);
+        if (!many_shared) many.BindView(at_row + 10, source).BindView(at_row + 11, now).BindView(at_row + 12, now);
+      }
+      many_shared = true;
+      many.Step();
+    }
+    for (; at < pending.size(); ++at) {
+      const Pending& p = pending[at];
+      k.add_version.Again();
+      bind_version(k.add_version, 0, p.id, p.draw, *p.d, p.numbers, p.prizes);
+      k.add_version.Step();
+    }
+    pending.clear();
+  };
+
   for (std::size_t i = 0; i < draws.size(); ++i) {
     const results::Draw& d = draws[i];
     if (!d.date_iso || d.numbers.empty()) continue;
     const std::optional<std::string_view> jackpot =
         i == 0 && latest_jackpot ? std::optional<std::string_view>(*latest_jackpot) : std::nullopt;
-    const std::string numbers = Joined(d.numbers);
-    const std::string prizes = PrizesText(d);
+    std::string numbers = Joined(d.numbers);
+    std::string prizes = PrizesText(d);
     const auto bonus = value(d.bonus), multiplier = value(d.multiplier);
 
     if (!next_version) {
       next_version = k.next_version.Step() ? k.next_version.Int(0) : 1;
       k.next_version.Reset();
     }
-    const auto insert_version = [&](std::int64_t draw_id) {
-      const std::int64_t id = (*next_version)++;
-      k.add_version.Again();
-      k.add_version.Bind(1, id).Bind(2, draw_id).BindView(3, d.date).BindView(4, numbers);
-      k.add_version.BindView(5, name(d.bonus)).BindView(6, bonus).BindView(7, name(d.multiplier));
-      k.add_version.BindView(8, multiplier).BindView(9, prizes);
-      k.add_version.Step();
-      return id;
-    };
     // A draw new to the archive is written at once, pointing at the version
     // it gets next; one already kept is left as it is by this insert.
     k.add_draw.Again();
@@ -492,11 +544,12 @@ Counts Archive::KeepDraws(const results::Game& game, std::span<const results::Dr
     k.add_draw.Bind(9, *next_version);
     k.add_draw.Step();
     if (db_->Changes() == 1) {
-      insert_version(db_->LastInsertId());
+      pending.push_back({(*next_version)++, db_->LastInsertId(), &d, std::move(numbers), std::move(prizes)});
       ++counts.added;
       continue;
     }
 
+    write_pending();
     k.find_draw.Again();
     k.find_draw.BindView(2, *d.date_iso).BindView(3, keys[i]).BindView(4, d.variant);
     if (!k.find_draw.Step()) throw sql::Error(SQLITE_INTERNAL, "a kept draw could not be found again");
@@ -523,13 +576,17 @@ Counts Archive::KeepDraws(const results::Game& game, std::span<const results::Dr
       k.seen_version.Step();
       ++counts.seen;
     } else {
-      version = insert_version(draw_id);
+      version = (*next_version)++;
+      k.add_version.Again();
+      bind_version(k.add_version, 0, version, draw_id, d, numbers, prizes);
+      k.add_version.Step();
       ++counts.disputed;
     }
     k.seen_draw.Again();
     k.seen_draw.BindView(2, jackpot).Bind(3, std::int64_t{same ? 0 : 1}).Bind(4, draw_id).Bind(5, version);
     k.seen_draw.Step();
   }
+  write_pending();
   for (const auto& [key, text] : state) {
     k.put_state.Reset();
     k.put_state.BindView(1, key).BindView(2, text);

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 #include "app/sync.h"
 #include "archive/stats.h"
@@ -199,8 +201,10 @@ void PrintDisputes(const std::vector<std::string>& screens, archive::Session& se
 
 int RunSync(const Options& o, archive::Session& session, const live::Bases& bases, std::ostream& out,
             std::ostream& err) {
-  // The archive opened while libcurl loads.
-  session.OpenAhead();
+  // A new archive is made (its tables written and synced to disk) on a
+  // thread of its own while libcurl loads; an existing one opens in less
+  // time than a second thread costs libcurl's loading.
+  if (std::error_code ec; session.path() && !std::filesystem::exists(*session.path(), ec)) session.OpenAhead();
   engine::LoadHttp();
   archive::Archive* a = session.Get();
   if (!a) return kExitFailed;

@@ -41,7 +41,7 @@ constexpr std::size_t kNyAhead = 3;
 
 class Run {
  public:
-  Run(archive::Archive& a, const SyncOptions& o) : archive_(a), o_(o), http_(o.http) {}
+  Run(const std::function<archive::Archive&()>& a, const SyncOptions& o) : archive_(a), o_(o), http_(o.http) {}
 
   SyncResult Go() {
     std::vector<const results::Game*> games = o_.games;
@@ -116,8 +116,8 @@ class Run {
     // With --since the pages are another list: read from its start, and the
     // offset of the whole list stays as it was.
     std::size_t offset = 0;
-    if (o_.since.empty())
-      if (const auto saved = archive_.SyncState(key)) offset = std::stoul(*saved);
+    if (o_.since.empty() && !o_.fresh)
+      if (const auto saved = archive_().SyncState(key)) offset = std::stoul(*saved);
     // Pages in flight, in their order. A sync from the start asks for
     // kNyAhead at once; one that goes on from an offset is most often at the
     // last page, and asks for more only once that page came back full.
@@ -132,6 +132,7 @@ class Run {
       http_.Poll();
     };
     ask(offset == 0 ? kNyAhead : 1);
+    archive_();  // a fresh archive is made while the pages are on their way
     Await(*ahead.front());
     NyRead read = ReadNyPage(g, *ahead.front());
     // The next page, when it is in, is read on another thread while this
@@ -148,7 +149,7 @@ class Run {
       offset += read.page.rows;
       archive::Archive::State state;
       if (o_.since.empty() && read.page.rows > 0) state.emplace_back(key, std::to_string(offset));
-      const auto c = archive_.Keep(g, read.page.draws, live::kNyOpenData, std::nullopt, state);
+      const auto c = archive_().Keep(g, read.page.draws, live::kNyOpenData, std::nullopt, state);
       Count(g, read.page.draws.size(), c, last ? 0 : -1);
       if (last) return;
       Await(*ahead.front());
@@ -172,9 +173,9 @@ class Run {
         : !o_.today.empty() ? o_.today
                             : results::IsoDate(engine::DateTime{
                                   std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()), {}}));
-    const auto saved_newest = archive_.SyncState(prefix + "newest");
-    const auto saved_oldest = archive_.SyncState(prefix + "oldest");
-    const bool ended = archive_.SyncState(prefix + "end").has_value();
+    const auto saved_newest = archive_().SyncState(prefix + "newest");
+    const auto saved_oldest = archive_().SyncState(prefix + "oldest");
+    const bool ended = archive_().SyncState(prefix + "end").has_value();
     const std::string since = o_.since;
     const int estimate = (730 + live::history::kFloridaWindowDays - 1) / live::history::kFloridaWindowDays;
     int read = 0;
@@ -197,7 +198,7 @@ class Run {
       }
       if (d->error()) {
         if (d->failure() == engine::HttpFailure::HttpStatus && d->status() == 400) {
-          if (since.empty()) archive_.Keep(g, {}, live::kFloridaApi, std::nullopt, {{prefix + "end", "1"}});
+          if (since.empty()) archive_().Keep(g, {}, live::kFloridaApi, std::nullopt, {{prefix + "end", "1"}});
           return Outcome::End;
         }
         result_.failures.push_back(Failed(g, *d, live::kFloridaApi));
@@ -226,7 +227,7 @@ class Run {
       // bounds a walk back on a service that never answers 400).
       const bool none = std::none_of(draws.begin(), draws.end(), [](const results::Draw& x) { return x.variant.empty(); });
       if (none && since.empty()) state.emplace_back(prefix + "end", "1");
-      const auto c = archive_.Keep(g, draws, live::kFloridaApi, std::nullopt, since.empty() ? state : archive::Archive::State{});
+      const auto c = archive_().Keep(g, draws, live::kFloridaApi, std::nullopt, since.empty() ? state : archive::Archive::State{});
       ++read;
       if (dp) ++result_.requests;
       Count(g, draws.size(), c, ended ? -1 : std::max(0, estimate - read));
@@ -279,7 +280,7 @@ class Run {
     }
   }
 
-  archive::Archive& archive_;
+  const std::function<archive::Archive&()>& archive_;
   const SyncOptions& o_;
   engine::HttpClient http_;
   SyncResult result_;
@@ -287,6 +288,8 @@ class Run {
 
 }  // namespace
 
-SyncResult Sync(archive::Archive& archive, const SyncOptions& options) { return Run(archive, options).Go(); }
+SyncResult Sync(const std::function<archive::Archive&()>& archive, const SyncOptions& options) {
+  return Run(archive, options).Go();
+}
 
 }  // namespace app

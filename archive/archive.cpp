@@ -9,7 +9,6 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
-#include <system_error>
 
 #include "archive/sqlite.h"
 
@@ -949,19 +948,6 @@ Session::Session(std::optional<std::string> path, std::ostream& err) : path_(std
 
 Session::~Session() = default;
 
-void Session::OpenAhead() {
-  if (!path_ || failed_ || archive_ || opening_.valid()) return;
-  try {
-    opening_ = std::async(std::launch::async, [path = *path_] {
-      auto archive = std::make_unique<Archive>(path);
-      archive->Prepare();
-      return archive;
-    });
-  } catch (const std::system_error&) {
-    // No thread to be had: Get() opens it.
-  }
-}
-
 void Session::Prepare() {
   Archive* a = Get();
   if (!a) return;
@@ -976,7 +962,7 @@ Archive* Session::Get() {
   if (!path_ || failed_) return nullptr;
   if (!archive_) {
     try {
-      archive_ = opening_.valid() ? opening_.get() : std::make_unique<Archive>(*path_);
+      archive_ = std::make_unique<Archive>(*path_);
     } catch (const Fault& f) {
       Failed(f);
       return nullptr;

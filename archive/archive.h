@@ -24,7 +24,6 @@
 // schema is PRAGMA user_version (kSchemaVersion), migrated on open. See the
 // README ("The archive") for the tables.
 #include <cstdint>
-#include <future>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -184,11 +183,6 @@ class Session {
   Session(std::optional<std::string> path, std::ostream& err);
   ~Session();
 
-  // Starts opening the archive and preparing the statements of a Keep on a
-  // thread of its own, so that they are done while the run does something
-  // else; Get() then waits for that (and reports its fault). Nothing when
-  // disabled, failed or open already.
-  void OpenAhead();
   // Opens the archive now (if it is not), with the statements of a Keep
   // prepared: for a run to call while it waits for its downloads. A fault is
   // reported and ends the session.
@@ -206,7 +200,6 @@ class Session {
   std::optional<std::string> path_;
   std::ostream& err_;
   std::unique_ptr<Archive> archive_;
-  std::future<std::unique_ptr<Archive>> opening_;  // OpenAhead's; after archive_: waited for first
   bool failed_ = false;
 };
 

@@ -69,12 +69,6 @@ const CurlApi& Curl() {
 
 bool CurlLoaded() { return Curl().missing.empty(); }
 
-}  // namespace
-
-bool LoadHttp() { return CurlLoaded(); }
-
-namespace {
-
 HttpFailure Classify(CURLcode code) {
   switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST:

@@ -45,11 +45,6 @@ struct HttpOptions {
 
 class HttpClient;
 
-// Loads libcurl now, else the first HttpClient does: for a caller with other
-// work on another thread meanwhile. False when it cannot be loaded (each
-// download then fails with the reason).
-bool LoadHttp();
-
 class Download {
  public:
   ~Download();

@@ -114,7 +114,7 @@ class Run {
   void NewYork(const results::Game& g) {
     const std::string key = "ny-open-data/" + std::string(g.ny_dataset) + "/offset";
     // With --since the pages are another list: read from its start, and the
-    // offset of the whole list stays as it was.
+    // offset of the whole list stays as it was. A new archive has none.
     std::size_t offset = 0;
     if (o_.since.empty() && !o_.fresh)
       if (const auto saved = archive_().SyncState(key)) offset = std::stoul(*saved);

@@ -9,8 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <random>
@@ -224,6 +226,23 @@ TEST(Sync, PagesAskedForPastTheEndAreDroppedAndTheOffsetIsTheRowsRead) {
     EXPECT_THAT(second.out, ::testing::HasSubstr(std::to_string(all - rows) + " new, 0 already kept")) << rows;
     EXPECT_EQ(Kept(f.path).size(), all) << rows;
     EXPECT_EQ(SyncState(f.path, "ny-open-data/5xaw-6ayf/offset"), std::to_string(all)) << rows;
+  }
+}
+
+// A new archive is made while the first pages are on their way: when it
+// cannot be, that is the one line of the archive's fault and exit 1, as for
+// an archive that fails before anything is asked for.
+TEST(Sync, ANewArchiveThatCannotBeMadeIsOneLineAndExitOne) {
+  Fixture f;
+  const std::string file = (f.dir / "a-file").string();
+  { std::ofstream(file) << "x"; }
+  for (const char* game : {"MegaMillionsResults", "Pick3"}) {
+    const auto run = RunProgram({"--sync", game, "--archive", file + "/draws.sqlite3", "--ny-data-base", f.site.base(),
+                                 "--florida-api-base", f.site.base()});
+    EXPECT_EQ(run.status, 1) << game;
+    EXPECT_THAT(run.err, ::testing::StartsWith("lottery: archive " + file + "/draws.sqlite3: cannot be created")) << game;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << game << ": " << run.err;
+    EXPECT_EQ(run.out, "") << game;
   }
 }
 

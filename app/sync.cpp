@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
+#include <future>
+#include <optional>
+#include <system_error>
 
 #include "engine/date.h"
 #include "live/florida_api.h"
@@ -12,7 +16,6 @@
 
 namespace app {
 namespace {
-
 
 std::string Failed(const results::Game& game, const engine::Download& d, std::string_view source) {
   std::string why = d.failure() == engine::HttpFailure::HttpStatus ? "HTTP " + std::to_string(d.status())
@@ -33,9 +36,12 @@ std::string Thousands(int n) {
 
 enum class Outcome { Read, End, Failed };
 
+// New York pages in flight at once.
+constexpr std::size_t kNyAhead = 3;
+
 class Run {
  public:
-  Run(archive::Archive& a, const SyncOptions& o) : archive_(a), o_(o), http_(o.http) {}
+  Run(const std::function<archive::Archive&()>& a, const SyncOptions& o) : archive_(a), o_(o), http_(o.http) {}
 
   SyncResult Go() {
     std::vector<const results::Game*> games = o_.games;
@@ -87,42 +93,76 @@ class Run {
     o_.progress(p);
   }
 
+  // A page of New York's read: its rows and draws, or why it failed.
+  struct NyRead {
+    live::history::NyPageRead page;
+    std::optional<std::string> failure;
+  };
+  static NyRead ReadNyPage(const results::Game& g, const engine::Download& d) {
+    NyRead read;
+    if (d.error()) return read.failure = Failed(g, d, live::kNyOpenData), read;
+    try {
+      read.page = live::history::NyPage(d.text(), g);
+      // In the form the screens keep them, so a draw read both ways is one version.
+      for (results::Draw& x : read.page.draws) results::OneForm(x);
+    } catch (const live::AnswerError& e) {
+      read.failure = "the history of " + std::string(g.caption) + " at " + d.url() + " does not read: " + e.what();
+    }
+    return read;
+  }
+
   void NewYork(const results::Game& g) {
     const std::string key = "ny-open-data/" + std::string(g.ny_dataset) + "/offset";
     // With --since the pages are another list: read from its start, and the
-    // offset of the whole list stays as it was.
+    // offset of the whole list stays as it was. A new archive has none.
     std::size_t offset = 0;
-    if (o_.since.empty())
-      if (const auto saved = archive_.SyncState(key)) offset = std::stoul(*saved);
-    const auto page = [&](std::size_t at) {
-      auto d = http_.Get(live::history::NyPageUrl(o_.bases.ny_data, g, at, o_.since));
-      http_.Poll();
-      return d;
-    };
-    auto d = page(offset);
-    while (true) {
-      Await(*d);
-      if (d->error()) return result_.failures.push_back(Failed(g, *d, live::kNyOpenData));
-      // The next page is asked for at once, read while this one is kept.
-      auto next = page(offset + live::history::kNyPageRows);
-      std::vector<results::Draw> draws;
-      std::size_t rows = 0;
-      try {
-        rows = live::history::NyRows(d->text());
-        draws = live::history::NyPage(d->text(), g);
-        // In the form the screens keep them, so a draw read both ways is one version.
-        for (results::Draw& x : draws) results::OneForm(x);
-      } catch (const live::AnswerError& e) {
-        return result_.failures.push_back("the history of " + std::string(g.caption) + " at " + d->url() +
-                                          " does not read: " + e.what());
+    if (o_.since.empty() && !o_.fresh)
+      if (const auto saved = archive_().SyncState(key)) offset = std::stoul(*saved);
+    // Pages in flight, in their order. A sync from the start asks for
+    // kNyAhead at once; one that goes on from an offset is most often at the
+    // last page, and asks for more only once that page came back full.
+    // Pages asked for past the end are dropped unread.
+    std::deque<std::unique_ptr<engine::Download>> ahead;
+    std::size_t asked = offset;
+    const auto ask = [&](std::size_t pages) {
+      while (ahead.size() < pages) {
+        ahead.push_back(http_.Get(live::history::NyPageUrl(o_.bases.ny_data, g, asked, o_.since)));
+        asked += live::history::kNyPageRows;
       }
-      offset += rows;
+      http_.Poll();
+    };
+    ask(offset == 0 ? kNyAhead : 1);
+    archive_();  // a fresh archive is made while the pages are on their way
+    Await(*ahead.front());
+    NyRead read = ReadNyPage(g, *ahead.front());
+    // The next page, when it is in, is read on another thread while this
+    // one is kept (declared after `ahead`: done before its download goes).
+    std::future<NyRead> next;
+    while (true) {
+      ahead.pop_front();
+      if (read.failure) return result_.failures.push_back(*read.failure);
+      const bool last = read.page.rows < live::history::kNyPageRows;
+      if (!last) {
+        ask(kNyAhead);
+        if (ahead.front()->done()) next = ReadAhead(g, *ahead.front());
+      }
+      offset += read.page.rows;
       archive::Archive::State state;
-      if (o_.since.empty()) state.emplace_back(key, std::to_string(offset));
-      const auto c = archive_.Keep(g, draws, live::kNyOpenData, std::nullopt, state);
-      Count(g, draws.size(), c, rows < live::history::kNyPageRows ? 0 : -1);
-      if (rows < live::history::kNyPageRows) return;  // the last page (the one asked for ahead is dropped)
-      d = std::move(next);
+      if (o_.since.empty() && read.page.rows > 0) state.emplace_back(key, std::to_string(offset));
+      const auto c = archive_().Keep(g, read.page.draws, live::kNyOpenData, std::nullopt, state);
+      Count(g, read.page.draws.size(), c, last ? 0 : -1);
+      if (last) return;
+      Await(*ahead.front());
+      read = next.valid() ? next.get() : ReadNyPage(g, *ahead.front());
+    }
+  }
+
+  // ReadNyPage on a thread of its own; on this one when no thread is to be had.
+  static std::future<NyRead> ReadAhead(const results::Game& g, const engine::Download& d) {
+    try {
+      return std::async(std::launch::async, &ReadNyPage, std::cref(g), std::cref(d));
+    } catch (const std::system_error&) {
+      return std::async(std::launch::deferred, &ReadNyPage, std::cref(g), std::cref(d));
     }
   }
 
@@ -133,9 +173,9 @@ class Run {
         : !o_.today.empty() ? o_.today
                             : results::IsoDate(engine::DateTime{
                                   std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()), {}}));
-    const auto saved_newest = archive_.SyncState(prefix + "newest");
-    const auto saved_oldest = archive_.SyncState(prefix + "oldest");
-    const bool ended = archive_.SyncState(prefix + "end").has_value();
+    const auto saved_newest = archive_().SyncState(prefix + "newest");
+    const auto saved_oldest = archive_().SyncState(prefix + "oldest");
+    const bool ended = archive_().SyncState(prefix + "end").has_value();
     const std::string since = o_.since;
     const int estimate = (730 + live::history::kFloridaWindowDays - 1) / live::history::kFloridaWindowDays;
     int read = 0;
@@ -158,7 +198,7 @@ class Run {
       }
       if (d->error()) {
         if (d->failure() == engine::HttpFailure::HttpStatus && d->status() == 400) {
-          if (since.empty()) archive_.Keep(g, {}, live::kFloridaApi, std::nullopt, {{prefix + "end", "1"}});
+          if (since.empty()) archive_().Keep(g, {}, live::kFloridaApi, std::nullopt, {{prefix + "end", "1"}});
           return Outcome::End;
         }
         result_.failures.push_back(Failed(g, *d, live::kFloridaApi));
@@ -187,7 +227,7 @@ class Run {
       // bounds a walk back on a service that never answers 400).
       const bool none = std::none_of(draws.begin(), draws.end(), [](const results::Draw& x) { return x.variant.empty(); });
       if (none && since.empty()) state.emplace_back(prefix + "end", "1");
-      const auto c = archive_.Keep(g, draws, live::kFloridaApi, std::nullopt, since.empty() ? state : archive::Archive::State{});
+      const auto c = archive_().Keep(g, draws, live::kFloridaApi, std::nullopt, since.empty() ? state : archive::Archive::State{});
       ++read;
       if (dp) ++result_.requests;
       Count(g, draws.size(), c, ended ? -1 : std::max(0, estimate - read));
@@ -240,7 +280,7 @@ class Run {
     }
   }
 
-  archive::Archive& archive_;
+  const std::function<archive::Archive&()>& archive_;
   const SyncOptions& o_;
   engine::HttpClient http_;
   SyncResult result_;
@@ -248,6 +288,8 @@ class Run {
 
 }  // namespace
 
-SyncResult Sync(archive::Archive& archive, const SyncOptions& options) { return Run(archive, options).Go(); }
+SyncResult Sync(const std::function<archive::Archive&()>& archive, const SyncOptions& options) {
+  return Run(archive, options).Go();
+}
 
 }  // namespace app

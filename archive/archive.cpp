@@ -164,12 +164,12 @@ std::vector<std::string> Split(std::string_view s) {
 std::optional<std::string> Value(const std::optional<results::Named>& n) {
   return n ? std::optional<std::string>(n->value) : std::nullopt;
 }
-std::optional<std::string> NameOf(const std::optional<results::Named>& n) {
-  return n ? std::optional<std::string>(n->name) : std::nullopt;
-}
 
 // Two values of one thing disagree only when both are there.
-bool Differ(const std::optional<std::string>& a, const std::optional<std::string>& b) { return a && b && *a != *b; }
+template <class A, class B>
+bool Differ(const std::optional<A>& a, const std::optional<B>& b) {
+  return a && b && *a != *b;
+}
 
 // Files written before the roads and --sync kept one form held both "03 05"
 // (the services) and "3 5" (the screens) for one draw, as two versions and a
@@ -402,100 +402,209 @@ std::optional<std::string> Archive::SyncState(std::string_view name) {
   }
 }
 
+// A version's row: its columns, and the parameters of one row of values.
+constexpr const char* kAddVersion =
+    "INSERT INTO versions (id, draw, date_text, numbers, bonus_name, bonus, multiplier_name, multiplier, prizes, "
+    "source, first_seen, last_seen) VALUES ";
+constexpr const char* kVersionValues = "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+constexpr int kVersionColumns = 12;
+// The first versions of new draws are written this many to a statement.
+constexpr int kVersionsAtOnce = 50;
+
+// The statements of a Keep, prepared once a connection (the first Keep, or
+// Prepare() ahead of it).
+struct Archive::KeepStatements {
+  explicit KeepStatements(sql::Db& db)
+      : find_draw(db.Prepare("SELECT id FROM draws WHERE game = ? AND date = ? AND time = ? AND variant = ?")),
+        versions(db.Prepare("SELECT id, numbers, bonus, multiplier FROM versions WHERE draw = ?")),
+        // The id the next version gets (the write lock is held): a new draw
+        // is written pointing at its first version, with no update after.
+        next_version(db.Prepare("SELECT coalesce(max(id), 0) + 1 FROM versions")),
+        add_draw(db.Prepare(
+            "INSERT INTO draws (game, date, time, variant, jackpot, source, first_seen, last_seen, version) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING")),
+        add_version(db.Prepare(std::string(kAddVersion) + kVersionValues)),
+        seen_version(db.Prepare(
+            "UPDATE versions SET last_seen = ?1, "
+            "bonus_name = CASE WHEN bonus IS NULL THEN ?2 ELSE bonus_name END, bonus = coalesce(bonus, ?3), "
+            "multiplier_name = CASE WHEN multiplier IS NULL THEN ?4 ELSE multiplier_name END, "
+            "multiplier = coalesce(multiplier, ?5), "
+            "prizes = CASE WHEN prizes = '[]' THEN ?6 ELSE prizes END WHERE id = ?7")),
+        seen_draw(db.Prepare(
+            "UPDATE draws SET last_seen = ?1, jackpot = coalesce(jackpot, ?2), disputed = max(disputed, ?3), "
+            "version = ?5 WHERE id = ?4")),
+        put_state(db.Prepare("INSERT OR REPLACE INTO sync_state (name, value) VALUES (?, ?)")) {}
+
+  // Every statement ready to run again, none holding a read open nor a
+  // bound text: at the end of every Keep, one that failed half-way too.
+  void ResetAll() {
+    for (sql::Statement* s :
+         {&find_draw, &versions, &next_version, &add_draw, &add_version, &seen_version, &seen_draw, &put_state})
+      s->Reset();
+    if (many_versions) many_versions->Reset();
+  }
+
+  // kVersionsAtOnce rows of versions, prepared when first needed (a Keep of
+  // that many new draws).
+  sql::Statement& ManyVersions(sql::Db& db) {
+    if (!many_versions) {
+      std::string sql = kAddVersion;
+      for (int i = 0; i < kVersionsAtOnce; ++i) sql.append(i ? ", " : "").append(kVersionValues);
+      many_versions.emplace(db.Prepare(sql));
+    }
+    return *many_versions;
+  }
+
+  sql::Statement find_draw, versions, next_version, add_draw, add_version, seen_version, seen_draw, put_state;
+  std::optional<sql::Statement> many_versions;
+};
+
+void Archive::Prepare() {
+  if (keep_) return;
+  try {
+    keep_ = std::make_unique<KeepStatements>(*db_);
+  } catch (const sql::Error& e) {
+    throw Fault(Reason(e, path_));
+  }
+}
+
 Counts Archive::KeepDraws(const results::Game& game, std::span<const results::Draw> draws, std::string_view source,
                           const std::optional<std::string>& latest_jackpot, const State& state) {
   Counts counts;
   if (draws.empty() && state.empty()) return counts;
   const std::string now = Now();
   const std::vector<std::string> keys = TimeKeys(game, draws);
+  if (!keep_) keep_ = std::make_unique<KeepStatements>(*db_);
+  KeepStatements& k = *keep_;
   sql::Transaction t(*db_);
-  auto find_draw = db_->Prepare("SELECT id FROM draws WHERE game = ? AND date = ? AND time = ? AND variant = ?");
-  auto versions = db_->Prepare("SELECT id, numbers, bonus, multiplier FROM versions WHERE draw = ?");
-  auto add_draw = db_->Prepare(
-      "INSERT INTO draws (game, date, time, jackpot, source, first_seen, last_seen, variant) "
-      "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
-  auto add_version = db_->Prepare(
-      "INSERT INTO versions (draw, date_text, numbers, bonus_name, bonus, multiplier_name, multiplier, prizes, "
-      "source, first_seen, last_seen) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-  auto seen_version = db_->Prepare(
-      "UPDATE versions SET last_seen = ?1, "
-      "bonus_name = CASE WHEN bonus IS NULL THEN ?2 ELSE bonus_name END, bonus = coalesce(bonus, ?3), "
-      "multiplier_name = CASE WHEN multiplier IS NULL THEN ?4 ELSE multiplier_name END, "
-      "multiplier = coalesce(multiplier, ?5), "
-      "prizes = CASE WHEN prizes = '[]' THEN ?6 ELSE prizes END WHERE id = ?7");
-  auto seen_draw = db_->Prepare(
-      "UPDATE draws SET last_seen = ?1, jackpot = coalesce(jackpot, ?2), disputed = max(disputed, ?3), version = ?5 "
-      "WHERE id = ?4");
-  auto first_version = db_->Prepare("UPDATE draws SET version = ?1 WHERE id = ?2");
+  // Declared after the transaction, so done before its rollback.
+  struct Ready {
+    KeepStatements& k;
+    ~Ready() { k.ResetAll(); }
+  } ready{k};
+  // What every draw of this Keep shares, bound once.
+  const std::string_view screen = game.screen;
+  k.add_draw.BindView(1, screen).BindView(6, source).BindView(7, now).BindView(8, now);
+  k.add_version.BindView(10, source).BindView(11, now).BindView(12, now);
+  k.find_draw.BindView(1, screen);
+  k.seen_version.BindView(1, now);
+  k.seen_draw.BindView(1, now);
+  const auto value = [](const std::optional<results::Named>& n) {
+    return n ? std::optional<std::string_view>(n->value) : std::nullopt;
+  };
+  const auto name = [](const std::optional<results::Named>& n) {
+    return n ? std::optional<std::string_view>(n->name) : std::nullopt;
+  };
+  std::optional<std::int64_t> next_version;  // the id the next version gets
+
+  // A version's values from parameter `at` + 1 on (its source and times
+  // bound apart).
+  const auto bind_version = [&](sql::Statement& s, int at, std::int64_t id, std::int64_t draw_id,
+                                const results::Draw& d, const std::string& numbers, const std::string& prizes) {
+    s.Bind(at + 1, id).Bind(at + 2, draw_id).BindView(at + 3, d.date).BindView(at + 4, numbers);
+    s.BindView(at + 5, name(d.bonus)).BindView(at + 6, value(d.bonus)).BindView(at + 7, name(d.multiplier));
+    s.BindView(at + 8, value(d.multiplier)).BindView(at + 9, prizes);
+  };
+  // The first versions of the new draws not written yet: written
+  // kVersionsAtOnce to a statement, the rest one by one, before a kept draw
+  // is looked up (it may be one of them) and at the end.
+  struct Pending {
+    std::int64_t id, draw;
+    const results::Draw* d;
+    std::string numbers, prizes;
+  };
+  std::vector<Pending> pending;
+  bool many_shared = false;  // the statement of many has this Keep's source and times
+  const auto write_pending = [&] {
+    std::size_t at = 0;
+    for (; pending.size() - at >= kVersionsAtOnce; at += kVersionsAtOnce) {
+      sql::Statement& many = k.ManyVersions(*db_);
+      many.Again();
+      for (int row = 0; row < kVersionsAtOnce; ++row) {
+        const Pending& p = pending[at + static_cast<std::size_t>(row)];
+        const int at_row = row * kVersionColumns;
+        bind_version(many, at_row, p.id, p.draw, *p.d, p.numbers, p.prizes);
+        if (!many_shared) many.BindView(at_row + 10, source).BindView(at_row + 11, now).BindView(at_row + 12, now);
+      }
+      many_shared = true;
+      many.Step();
+    }
+    for (; at < pending.size(); ++at) {
+      const Pending& p = pending[at];
+      k.add_version.Again();
+      bind_version(k.add_version, 0, p.id, p.draw, *p.d, p.numbers, p.prizes);
+      k.add_version.Step();
+    }
+    pending.clear();
+  };
 
   for (std::size_t i = 0; i < draws.size(); ++i) {
     const results::Draw& d = draws[i];
     if (!d.date_iso || d.numbers.empty()) continue;
-    const std::optional<std::string> jackpot = i == 0 ? latest_jackpot : std::nullopt;
-    const std::string numbers = Joined(d.numbers);
-    const std::string prizes = PrizesText(d);
-    const auto bonus = Value(d.bonus), multiplier = Value(d.multiplier);
+    const std::optional<std::string_view> jackpot =
+        i == 0 && latest_jackpot ? std::optional<std::string_view>(*latest_jackpot) : std::nullopt;
+    std::string numbers = Joined(d.numbers);
+    std::string prizes = PrizesText(d);
+    const auto bonus = value(d.bonus), multiplier = value(d.multiplier);
 
-    find_draw.Reset();
-    find_draw.Bind(1, game.screen).Bind(2, *d.date_iso).Bind(3, keys[i]).Bind(4, d.variant);
-    std::optional<std::int64_t> draw_id;
-    if (find_draw.Step()) draw_id = find_draw.Int(0);
-    find_draw.Reset();
-
-    const auto insert_version = [&](std::int64_t id) {
-      add_version.Reset();
-      add_version.Bind(1, id).Bind(2, d.date).Bind(3, numbers).Bind(4, NameOf(d.bonus)).Bind(5, bonus);
-      add_version.Bind(6, NameOf(d.multiplier)).Bind(7, multiplier).Bind(8, prizes).Bind(9, source);
-      add_version.Bind(10, now).Bind(11, now);
-      add_version.Step();
-    };
-    if (!draw_id) {
-      add_draw.Reset();
-      add_draw.Bind(1, game.screen).Bind(2, *d.date_iso).Bind(3, keys[i]).Bind(4, jackpot).Bind(5, source);
-      add_draw.Bind(6, now).Bind(7, now).Bind(8, d.variant);
-      add_draw.Step();
-      const std::int64_t id = db_->LastInsertId();
-      insert_version(id);
-      first_version.Reset();
-      first_version.Bind(1, db_->LastInsertId()).Bind(2, id);
-      first_version.Step();
+    if (!next_version) {
+      next_version = k.next_version.Step() ? k.next_version.Int(0) : 1;
+      k.next_version.Reset();
+    }
+    // A draw new to the archive is written at once, pointing at the version
+    // it gets next; one already kept is left as it is by this insert.
+    k.add_draw.Again();
+    k.add_draw.BindView(2, *d.date_iso).BindView(3, keys[i]).BindView(4, d.variant).BindView(5, jackpot);
+    k.add_draw.Bind(9, *next_version);
+    k.add_draw.Step();
+    if (db_->Changes() == 1) {
+      pending.push_back({(*next_version)++, db_->LastInsertId(), &d, std::move(numbers), std::move(prizes)});
       ++counts.added;
       continue;
     }
+
+    write_pending();
+    k.find_draw.Again();
+    k.find_draw.BindView(2, *d.date_iso).BindView(3, keys[i]).BindView(4, d.variant);
+    if (!k.find_draw.Step()) throw sql::Error(SQLITE_INTERNAL, "a kept draw could not be found again");
+    const std::int64_t draw_id = k.find_draw.Int(0);
+    k.find_draw.Again();
+
     std::optional<std::int64_t> same;
-    versions.Reset();
-    versions.Bind(1, *draw_id);
-    while (versions.Step()) {
-      if (versions.Text(1) != numbers || Differ(versions.OptText(2), bonus) || Differ(versions.OptText(3), multiplier))
+    k.versions.Reset();
+    k.versions.Bind(1, draw_id);
+    while (k.versions.Step()) {
+      if (k.versions.View(1) != numbers || Differ(k.versions.OptView(2), bonus) ||
+          Differ(k.versions.OptView(3), multiplier))
         continue;
-      same = versions.Int(0);
+      same = k.versions.Int(0);
       break;
     }
-    versions.Reset();
+    k.versions.Reset();
     std::int64_t version = 0;
     if (same) {
       version = *same;
-      seen_version.Reset();
-      seen_version.Bind(1, now).Bind(2, NameOf(d.bonus)).Bind(3, bonus).Bind(4, NameOf(d.multiplier));
-      seen_version.Bind(5, multiplier).Bind(6, prizes).Bind(7, *same);
-      seen_version.Step();
+      k.seen_version.Again();
+      k.seen_version.BindView(2, name(d.bonus)).BindView(3, bonus).BindView(4, name(d.multiplier));
+      k.seen_version.BindView(5, multiplier).BindView(6, prizes).Bind(7, *same);
+      k.seen_version.Step();
       ++counts.seen;
     } else {
-      insert_version(*draw_id);
-      version = db_->LastInsertId();
+      version = (*next_version)++;
+      k.add_version.Again();
+      bind_version(k.add_version, 0, version, draw_id, d, numbers, prizes);
+      k.add_version.Step();
       ++counts.disputed;
     }
-    seen_draw.Reset();
-    seen_draw.Bind(1, now).Bind(2, jackpot).Bind(3, std::int64_t{same ? 0 : 1}).Bind(4, *draw_id).Bind(5, version);
-    seen_draw.Step();
+    k.seen_draw.Again();
+    k.seen_draw.BindView(2, jackpot).Bind(3, std::int64_t{same ? 0 : 1}).Bind(4, draw_id).Bind(5, version);
+    k.seen_draw.Step();
   }
-  if (!state.empty()) {
-    auto put = db_->Prepare("INSERT OR REPLACE INTO sync_state (name, value) VALUES (?, ?)");
-    for (const auto& [name, value] : state) {
-      put.Reset();
-      put.Bind(1, name).Bind(2, value);
-      put.Step();
-    }
+  write_pending();
+  for (const auto& [key, text] : state) {
+    k.put_state.Reset();
+    k.put_state.BindView(1, key).BindView(2, text);
+    k.put_state.Step();
   }
   t.Commit();
   return counts;
@@ -953,6 +1062,16 @@ std::int64_t Archive::Count(const results::Game* game) {
 Session::Session(std::optional<std::string> path, std::ostream& err) : path_(std::move(path)), err_(err) {}
 
 Session::~Session() = default;
+
+void Session::Prepare() {
+  Archive* a = Get();
+  if (!a) return;
+  try {
+    a->Prepare();
+  } catch (const Fault& f) {
+    Failed(f);
+  }
+}
 
 Archive* Session::Get() {
   if (!path_ || failed_) return nullptr;

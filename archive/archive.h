@@ -124,6 +124,10 @@ class Archive {
   using State = std::vector<std::pair<std::string, std::string>>;
   Counts Keep(const results::Game& game, std::span<const results::Draw> draws, std::string_view source,
               const std::optional<std::string>& latest_jackpot = std::nullopt, const State& state = {});
+  // Prepares the statements Keep runs (else the first Keep does), so that a
+  // caller can have that done ahead, while it waits for the draws. Throws
+  // Fault.
+  void Prepare();
   // A value of sync_state; nothing when it was never written.
   std::optional<std::string> SyncState(std::string_view name);
 
@@ -171,8 +175,11 @@ class Archive {
   Counts KeepDraws(const results::Game& game, std::span<const results::Draw> draws, std::string_view source,
                    const std::optional<std::string>& latest_jackpot, const State& state);
 
+  struct KeepStatements;
+
   std::string path_;
   std::unique_ptr<sql::Db> db_;
+  std::unique_ptr<KeepStatements> keep_;  // after db_: finalized before it is closed
   std::string now_;
 };
 
@@ -185,6 +192,10 @@ class Session {
   Session(std::optional<std::string> path, std::ostream& err);
   ~Session();
 
+  // Opens the archive now (if it is not), with the statements of a Keep
+  // prepared: for a run to call while it waits for its downloads. A fault is
+  // reported and ends the session.
+  void Prepare();
   // The archive, or null when disabled or after a fault.
   Archive* Get();
   // Keeps the model's draws; a fault is reported and ends the session.

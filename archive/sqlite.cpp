@@ -14,9 +14,21 @@ void Check(sqlite3* db, int rc) {
   if (rc != SQLITE_OK) Fail(db, rc);
 }
 
+// SQLite's count of the memory it holds takes a global lock on every
+// allocation; nothing here reads it. Set before the library starts (a
+// process that started it already keeps counting).
+void Configure() {
+  static const bool configured = [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return true;
+  }();
+  (void)configured;
+}
+
 }  // namespace
 
 Db::Db(const std::string& path, bool create) {
+  Configure();
   const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
   const int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) {
@@ -49,6 +61,8 @@ std::int64_t Db::PragmaInt(const char* pragma) {
 
 std::int64_t Db::LastInsertId() const { return sqlite3_last_insert_rowid(db_); }
 
+int Db::Changes() const { return sqlite3_changes(db_); }
+
 void Db::BusyTimeout(int ms) { Check(db_, sqlite3_busy_timeout(db_, ms)); }
 
 Statement::Statement(Db& db, std::string_view sql) : db_(db.handle()) {
@@ -62,6 +76,15 @@ Statement::~Statement() { sqlite3_finalize(stmt_); }
 Statement& Statement::Bind(int index, std::string_view text) {
   Check(db_, sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT));
   return *this;
+}
+
+Statement& Statement::BindView(int index, std::string_view text) {
+  Check(db_, sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC));
+  return *this;
+}
+
+Statement& Statement::BindView(int index, const std::optional<std::string_view>& text) {
+  return text ? BindView(index, std::string_view(*text)) : BindNull(index);
 }
 
 Statement& Statement::Bind(int index, std::int64_t value) {
@@ -89,6 +112,8 @@ void Statement::Reset() {
   sqlite3_reset(stmt_);
   sqlite3_clear_bindings(stmt_);
 }
+
+void Statement::Again() { sqlite3_reset(stmt_); }
 
 std::string Statement::Text(int column) const {
   const auto* p = sqlite3_column_text(stmt_, column);

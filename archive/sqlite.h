@@ -40,6 +40,9 @@ class Db {
   // The value of a pragma that returns one integer ("user_version").
   std::int64_t PragmaInt(const char* pragma);
   std::int64_t LastInsertId() const;
+  // Rows the last INSERT, UPDATE or DELETE wrote (0 for an insert that did
+  // nothing ON CONFLICT).
+  int Changes() const;
   void BusyTimeout(int ms);
 
   sqlite3* handle() const { return db_; }
@@ -60,6 +63,11 @@ class Statement {
   Statement& operator=(Statement&&) = delete;
 
   Statement& Bind(int index, std::string_view text);
+  // The text bound without a copy: it must stay as it is until the statement
+  // has been stepped and reset (for the many values of a Keep).
+  Statement& BindView(int index, std::string_view text);
+  Statement& BindView(int index, const std::string& text) { return BindView(index, std::string_view(text)); }
+  Statement& BindView(int index, const std::optional<std::string_view>& text);  // null when absent
   Statement& Bind(int index, const std::string& text) { return Bind(index, std::string_view(text)); }
   Statement& Bind(int index, std::int64_t value);
   Statement& Bind(int index, const std::optional<std::string>& text);  // null when absent
@@ -69,6 +77,9 @@ class Statement {
   bool Step();
   // Ready to run again, the bindings cleared.
   void Reset();
+  // Ready to run again with the values bound (for a statement run many
+  // times with some values the same each time).
+  void Again();
 
   std::string Text(int column) const;
   std::optional<std::string> OptText(int column) const;  // absent for NULL

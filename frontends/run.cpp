@@ -165,6 +165,8 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   // Every final model the road gives is kept, by this one hook.
   road.road.finished = [&archive](const results::Model& m) { archive.Keep(m); };
   road.saved_tickets = [&archive](const results::Model& m) { return CheckSavedTickets(m, archive); };
+  // The archive opened, and its Keep made ready, while the screen's downloads go.
+  road.in_flight = [&archive] { archive.Prepare(); };
   if (o.ticket) return RunTicket(engine, o, road, archive, out, err);
   if (o.tickets) return RunTickets(engine, o, road, archive, out, err);
   return RunHeadless(engine, start, road, out, err, &stop);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "live/florida_api.h"
-#include "live/json_answer.h"
 #include "live/ny_open_data.h"
 #include "live/service.h"
 
@@ -26,16 +25,12 @@ std::string NyPageUrl(const std::string& base, const results::Game& game, std::s
   return url + "&$limit=" + std::to_string(rows) + "&$offset=" + std::to_string(offset);
 }
 
-std::vector<results::Draw> NyPage(std::string_view answer, const results::Game& game) {
-  if (EmptyList(answer)) return {};
+NyPageRead NyPage(std::string_view answer, const results::Game& game) {
+  NyPageRead page;
+  if (EmptyList(answer)) return page;
   if (!game.new_york()) throw AnswerError("New York's open data has no " + std::string(game.caption));
-  return ny::ParseRows(answer, game);
-}
-
-std::size_t NyRows(std::string_view answer) {
-  if (EmptyList(answer)) return 0;
-  const auto j = ParseAnswer(answer);
-  return j.is_array() ? j.size() : 0;
+  page.draws = ny::ParseRows(answer, game, &page.rows);
+  return page;
 }
 
 Window FloridaWindow(const engine::DateTime& end, int days) { return {engine::AddDays(end, -(days - 1)), end}; }

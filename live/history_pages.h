@@ -26,11 +26,15 @@ inline constexpr int kFloridaWindowDays = 180;
 // draws from that day on.
 std::string NyPageUrl(const std::string& base, const results::Game& game, std::size_t offset,
                       std::string_view since = {}, std::size_t rows = kNyPageRows);
-// The draws of a page, newest first; none for the empty page past the end.
-// Throws AnswerError when it does not read.
-std::vector<results::Draw> NyPage(std::string_view answer, const results::Game& game);
-// How many rows a page answer holds (the offset moves on by this many).
-std::size_t NyRows(std::string_view answer);
+// A page read once: its draws, newest first (none for the empty page past
+// the end), and how many rows it holds (the offset moves on by this many;
+// fewer than were asked for: the last page). Throws AnswerError when it
+// does not read.
+struct NyPageRead {
+  std::vector<results::Draw> draws;
+  std::size_t rows = 0;
+};
+NyPageRead NyPage(std::string_view answer, const results::Game& game);
 
 // The window ending `end`, `days` long, both days included.
 struct Window {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/text.h"
+#include "live/json_events.h"
 #include "live/service.h"
 #include "results/bounds.h"
 
@@ -21,12 +22,8 @@ nlohmann::json ParseAnswer(std::string_view text) {
   try {
     return nlohmann::json::parse(text, bounded);
   } catch (const nlohmann::json::exception& e) {
-    // A syntax error, or a number too large for a double (out_of_range);
-    // what(): "[json.exception.parse_error.101] parse error at line 1, ...".
-    std::string words = e.what();
-    if (const auto end = words.find("] "); words.starts_with("[json.") && end != std::string::npos)
-      words.erase(0, end + 2);
-    throw AnswerError("not JSON: " + words);
+    // A syntax error, or a number too large for a double (out_of_range).
+    throw AnswerError(NotJson(e.what()));
   }
 }
 

@@ -60,8 +60,14 @@ bool ReadJson(std::string_view text, JsonEvents& events) {
     forward.error = e.what();
   }
   if (!forward.too_long.empty()) throw AnswerError(forward.too_long);
-  if (!forward.error.empty()) throw AnswerError("not JSON: " + forward.error);
+  if (!forward.error.empty()) throw AnswerError(NotJson(forward.error));
   return read;
+}
+
+std::string NotJson(std::string_view what) {
+  if (const auto end = what.find("] "); what.starts_with("[json.") && end != std::string_view::npos)
+    what.remove_prefix(end + 2);
+  return "not JSON: " + std::string(what);
 }
 
 }  // namespace live

@@ -25,8 +25,14 @@ class JsonEvents {
   virtual bool EndArray() = 0;
 };
 
-// Reads `text` as one JSON value. Throws AnswerError ("not JSON: ... at byte
-// 17") when it is not one; returns false when a handler stopped it.
+// Reads `text` as one JSON value. Throws AnswerError ("not JSON: syntax
+// error ... at line 1, column 7") when it is not one; returns false when a
+// handler stopped it.
 bool ReadJson(std::string_view text, JsonEvents& events);
+
+// The reason a text is not JSON from the words of the parser's exception
+// ("[json.exception.parse_error.101] parse error at line 1, ..."): "not
+// JSON: parse error at line 1, ...".
+std::string NotJson(std::string_view what);
 
 }  // namespace live

@@ -5,15 +5,36 @@
 
 #include "engine/log.h"
 #include "engine/text.h"
-#include "live/json_answer.h"
+#include "live/json_events.h"
 #include "live/service.h"
 
 namespace live::ny {
 namespace {
 
-using Json = nlohmann::json;
-
 constexpr int kRows = 10;
+
+// A row of the answer as its fields read: each key with its value as
+// TextOf reads one (a string trimmed, not empty, or an integer as text;
+// nothing for anything else), in the row's order (a later key wins).
+struct Field {
+  std::string key;
+  std::optional<std::string> text;
+};
+struct Row {
+  bool object = false;  // false: the element is not an object
+  std::vector<Field> fields;
+
+  const Field* Find(std::string_view key) const {
+    for (auto f = fields.rbegin(); f != fields.rend(); ++f)
+      if (f->key == key) return &*f;
+    return nullptr;
+  }
+  bool Has(std::string_view key) const { return Find(key) != nullptr; }
+  std::optional<std::string> Text(std::string_view key) const {
+    const Field* f = Find(key);
+    return f ? f->text : std::nullopt;
+  }
+};
 
 bool Digits(std::string_view s) {
   return !s.empty() && s.size() <= 3 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -36,9 +57,9 @@ std::vector<std::string> Words(std::string_view s) {
 // ball: the game's count of numbers, then its extra ball unless the row has
 // a field of its own for that (`extra_field`). Nothing when they do not read;
 // `why` says how.
-bool ReadNumbers(const Json& row, const Game& g, std::string_view field, std::string_view extra_field,
+bool ReadNumbers(const Row& row, const Game& g, std::string_view field, std::string_view extra_field,
                  results::Draw& d, std::string& why) {
-  const auto numbers = TextOf(row, std::string(field));
+  const auto numbers = row.Text(field);
   if (!numbers) return why = "no " + std::string(field), false;
   std::vector<std::string> words = Words(*numbers);
   if (!std::all_of(words.begin(), words.end(), [](const std::string& w) { return Digits(w); }))
@@ -46,7 +67,7 @@ bool ReadNumbers(const Json& row, const Game& g, std::string_view field, std::st
   const auto count = static_cast<std::size_t>(g.numbers);
   const std::string extra_name(g.extra ? g.extra->name : "");
   std::optional<std::string> bonus;
-  if (!extra_field.empty()) bonus = TextOf(row, std::string(extra_field));
+  if (!extra_field.empty()) bonus = row.Text(extra_field);
   if (!bonus && extra_field.empty() && words.size() == count + 1) {
     bonus = words.back();
     words.pop_back();
@@ -61,14 +82,15 @@ bool ReadNumbers(const Json& row, const Game& g, std::string_view field, std::st
 }
 
 // A row's draw, and its Double Play draw where the game has one and the row
-// carries it (no multiplier: Power Play never applies to Double Play).
-std::vector<results::Draw> ReadRow(const Json& row, const Game& g, std::size_t index) {
+// carries it (no multiplier: Power Play never applies to Double Play). A
+// row that does not read adds a line to `notes` instead.
+void ReadRow(const Row& row, const Game& g, std::size_t index, std::vector<results::Draw>& out,
+             std::vector<std::string>& notes) {
   const auto skip = [&](const std::string& why) {
-    engine::Diagnose("open-data row " + std::to_string(index) + " left out: " + why);
-    return std::vector<results::Draw>{};
+    notes.push_back("open-data row " + std::to_string(index) + " left out: " + why);
   };
-  if (!row.is_object()) return skip("not an object");
-  const auto date = TextOf(row, "draw_date");
+  if (!row.object) return skip("not an object");
+  const auto date = row.Text("draw_date");
   if (!date) return skip("no draw_date");
   results::Draw d;
   d.date = date->substr(0, date->find('T'));
@@ -81,17 +103,82 @@ std::vector<results::Draw> ReadRow(const Json& row, const Game& g, std::size_t i
   std::string why;
   if (!ReadNumbers(row, g, "winning_numbers", g.ny_extra_field, d, why)) return skip(why);
   // "4" or "04" reads "4X", as the results pages write it.
-  if (const auto m = TextOf(row, "multiplier"); m && Digits(*m) && !g.multiplier.empty()) {
+  if (const auto m = row.Text("multiplier"); m && Digits(*m) && !g.multiplier.empty()) {
     const auto n = std::stoi(*m);
     if (n > 0) d.multiplier = results::Named{std::string(g.multiplier), std::to_string(n) + "X"};
   }
-  std::vector<results::Draw> out{std::move(d)};
-  if (!g.ny_double_play_field.empty() && row.contains(std::string(g.ny_double_play_field))) {
+  out.push_back(std::move(d));
+  if (!g.ny_double_play_field.empty() && row.Has(g.ny_double_play_field)) {
     if (ReadNumbers(row, g, g.ny_double_play_field, {}, double_play, why)) out.push_back(std::move(double_play));
-    else engine::Diagnose("open-data row " + std::to_string(index) + ": its Double Play draw left out: " + why);
+    else notes.push_back("open-data row " + std::to_string(index) + ": its Double Play draw left out: " + why);
   }
-  return out;
 }
+
+// The answer read as events, a row at a time (no document of it is built):
+// a list of rows of plain fields.
+class RowsReader final : public JsonEvents {
+ public:
+  RowsReader(const Game& g, std::vector<results::Draw>& draws, std::vector<std::string>& notes)
+      : g_(g), draws_(draws), notes_(notes) {}
+
+  // What the answer is when not a list ("object"), in the words of a JSON
+  // document's type; empty for a list.
+  const std::string& not_list() const { return not_list_; }
+  std::size_t rows() const { return rows_; }
+
+  bool Null() override { return Value(std::nullopt, "null"); }
+  bool Bool(bool) override { return Value(std::nullopt, "boolean"); }
+  bool Whole(long long v) override { return Value(std::to_string(v), "number"); }
+  bool Fraction(double) override { return Value(std::nullopt, "number"); }
+  bool Text(std::string&& v) override {
+    const std::string_view trimmed = engine::text::Trim(v);
+    if (trimmed.empty()) return Value(std::nullopt, "string");
+    if (trimmed.size() != v.size()) return Value(std::string(trimmed), "string");
+    return Value(std::move(v), "string");
+  }
+  bool Key(std::string&& key) override {
+    if (depth_ == 2) row_.fields.push_back({std::move(key), std::nullopt});
+    return true;
+  }
+  bool BeginObject() override { return Open("object", true); }
+  bool EndObject() override { return Close(); }
+  bool BeginArray() override { return Open("array", false); }
+  bool EndArray() override { return Close(); }
+
+ private:
+  // A scalar: the whole answer, an element of the list, or a row's field.
+  bool Value(std::optional<std::string> text, const char* type) {
+    if (depth_ == 0) not_list_ = type;
+    else if (depth_ == 1) EndRow(false);
+    else if (depth_ == 2 && !row_.fields.empty()) row_.fields.back().text = std::move(text);
+    return true;
+  }
+  bool Open(const char* type, bool object) {
+    if (depth_ == 0 && object) not_list_ = type;
+    if (depth_ == 1) row_ = Row{object, {}};
+    ++depth_;
+    return true;
+  }
+  bool Close() {
+    --depth_;
+    if (depth_ == 1) EndRow(row_.object);
+    return true;
+  }
+  void EndRow(bool object) {
+    row_.object = object;
+    if (not_list_.empty()) ReadRow(row_, g_, rows_, draws_, notes_);
+    ++rows_;
+    row_.fields.clear();
+  }
+
+  const Game& g_;
+  std::vector<results::Draw>& draws_;
+  std::vector<std::string>& notes_;
+  std::string not_list_;
+  int depth_ = 0;  // 1: in the list; 2: in a row
+  std::size_t rows_ = 0;
+  Row row_;
+};
 
 }  // namespace
 
@@ -100,24 +187,29 @@ std::string Url(const std::string& base, const Game& g) {
          std::to_string(kRows);
 }
 
-std::vector<results::Draw> ParseRows(std::string_view answer, const Game& g) {
-  const Json j = ParseAnswer(answer);
-  if (!j.is_array()) throw AnswerError(std::string("not a list of draws but a JSON ") + j.type_name());
+std::vector<results::Draw> ParseRows(std::string_view answer, const Game& g, std::size_t* rows) {
   std::vector<results::Draw> draws;
-  for (std::size_t i = 0; i < j.size(); ++i)
-    for (auto& d : ReadRow(j[i], g, i)) draws.push_back(std::move(d));
-  if (draws.empty()) throw AnswerError(j.empty() ? "no draws in the answer" : "no row of the answer reads");
-  // Newest first, each main draw before its Double Play draw, one of each a date.
-  std::stable_sort(draws.begin(), draws.end(), [](const results::Draw& a, const results::Draw& b) {
-    if (a.date_iso != b.date_iso) return *a.date_iso > *b.date_iso;
-    return a.variant < b.variant;
+  std::vector<std::string> notes;
+  RowsReader reader(g, draws, notes);
+  ReadJson(answer, reader);
+  if (!reader.not_list().empty()) throw AnswerError("not a list of draws but a JSON " + reader.not_list());
+  if (rows) *rows = reader.rows();
+  for (const auto& note : notes) engine::Diagnose(note);
+  if (draws.empty()) throw AnswerError(reader.rows() == 0 ? "no draws in the answer" : "no row of the answer reads");
+  // Newest first, each main draw before its Double Play draw, one of each a
+  // date (sorted by position, each draw then moved once).
+  std::vector<std::size_t> order(draws.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    if (draws[a].date_iso != draws[b].date_iso) return *draws[a].date_iso > *draws[b].date_iso;
+    return draws[a].variant < draws[b].variant;
   });
-  draws.erase(std::unique(draws.begin(), draws.end(),
-                          [](const results::Draw& a, const results::Draw& b) {
-                            return a.date_iso == b.date_iso && a.variant == b.variant;
-                          }),
-              draws.end());
-  return draws;
+  std::vector<results::Draw> sorted;
+  sorted.reserve(draws.size());
+  for (const std::size_t i : order)
+    if (sorted.empty() || sorted.back().date_iso != draws[i].date_iso || sorted.back().variant != draws[i].variant)
+      sorted.push_back(std::move(draws[i]));
+  return sorted;
 }
 
 void Describe(const Game& g, std::string_view answer, results::Model& m) {

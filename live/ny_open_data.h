@@ -28,7 +28,8 @@ std::string Url(const std::string& base, const Game& game);
 // Double Play draw). Throws AnswerError when
 // the answer is not a JSON array of objects or no row reads; a row that
 // does not read is left out (with a diagnostic).
-std::vector<results::Draw> ParseRows(std::string_view answer, const Game& game);
+// `rows`, when given, gets how many rows the answer holds (read or not).
+std::vector<results::Draw> ParseRows(std::string_view answer, const Game& game, std::size_t* rows = nullptr);
 
 // Fills the draw data of `m` from an answer (see ParseRows): its ten newest
 // draws, and apart from them their Double Play draws.

@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "archive/archive.h"
+#include "archive/sqlite.h"
 #include "archive/stats.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/screen_run.h"
@@ -165,6 +166,42 @@ TEST(Archive, ADrawReadWithOtherNumbersKeepsBothVersionsAndIsDisputed) {
       EXPECT_FALSE(archive::ToJson(kept[0]).contains("versions"));
     }
   }
+}
+
+// A Keep that fails half-way (here the file may not grow: as a full disk)
+// keeps none of its draws, and the statements the archive keeps prepared are
+// ready for the next Keep: it adds, sees and disputes as if none had failed.
+TEST(Archive, AKeepThatFailsHalfWayKeepsNothingAndTheNextKeepWorks) {
+  TempDir dir;
+  archive::Archive a(dir / "a.sqlite3");
+  const results::Draw kept = D("2020-01-01", {"1", "2", "3", "4", "5"}, {}, "6");
+  ASSERT_EQ(a.Keep(M("PowerBall", {kept}, {})).added, 1);
+  std::vector<results::Draw> many;
+  for (int day = 0; day < 600; ++day) {
+    char iso[16];
+    std::snprintf(iso, sizeof iso, "%04d-%02d-%02d", 2021 + day / 336, 1 + day / 28 % 12, 1 + day % 28);
+    many.push_back(D(iso, {"7", "8", "9", "10", "11"}, {}, "12"));
+  }
+  many.push_back(kept);
+  a.db().Exec(("PRAGMA max_page_count = " + std::to_string(a.db().PragmaInt("page_count"))).c_str());
+  EXPECT_THROW(a.Keep(G("PowerBall"), many, "ny-open-data"), archive::Fault);
+  EXPECT_EQ(a.Count(&G("PowerBall")), 1);
+
+  a.db().Exec("PRAGMA max_page_count = 1073741823");
+  results::Draw other = kept;
+  other.numbers.back() = "55";
+  const auto counts = a.Keep(M("PowerBall", {D("2020-01-04", {"1", "2", "3", "4", "6"}, {}, "7"), other}, {kept}));
+  EXPECT_EQ(counts.added, 1);
+  EXPECT_EQ(counts.disputed, 1);
+  EXPECT_EQ(counts.seen, 1);
+  const auto again = a.Keep(G("PowerBall"), many, "ny-open-data");
+  EXPECT_EQ(again.added, 600);
+  EXPECT_EQ(again.seen, 1);
+  EXPECT_EQ(a.Count(&G("PowerBall")), 602);
+  const auto history = a.History(G("PowerBall"), {"2020-01-01", "2020-01-04"});
+  ASSERT_EQ(history.size(), 2u);
+  EXPECT_EQ(history[1].versions.size(), 2u);
+  EXPECT_TRUE(history[1].disputed);
 }
 
 int UserVersion(const std::string& path) {

@@ -9,9 +9,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <thread>
@@ -182,6 +185,65 @@ TEST(Sync, AFailingServiceIsExitOneAndWhatWasReadIsKept) {
   EXPECT_EQ(run.status, 1);
   EXPECT_THAT(run.err, ::testing::HasSubstr("lottery: sync: the history of Mega Millions"));
   EXPECT_EQ(Kept(f.path).size(), f.service.pick3().size());
+}
+
+std::optional<std::string> SyncState(const std::string& path, const std::string& name) {
+  sqlite3* db = nullptr;
+  std::optional<std::string> value;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT value FROM sync_state WHERE name = ?1", -1, &s, nullptr);
+    sqlite3_bind_text(s, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(s) == SQLITE_ROW) value = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    sqlite3_finalize(s);
+  }
+  sqlite3_close(db);
+  return value;
+}
+
+// New York's pages are asked for ahead; the ones past the end come back
+// empty and are dropped. Whether the data set ends inside a page, at the end
+// of one or just past it, the offset kept is the count of rows read, and the
+// next sync reads exactly the rows the data set gained since.
+TEST(Sync, PagesAskedForPastTheEndAreDroppedAndTheOffsetIsTheRowsRead) {
+  for (const std::size_t rows : {999u, 1000u, 1001u, 2000u}) {
+    Fixture f;
+    const std::vector<std::string> args = {"--sync", "MegaMillionsResults", "--archive", f.path,
+                                           "--ny-data-base", f.site.base()};
+    std::set<std::string> expected;
+    for (std::size_t i = 0; i < rows; ++i) expected.insert("MegaMillionsResults|" + f.service.mega_millions()[i].iso + "|");
+    f.service.set_mega_millions_rows(rows);
+    const auto first = RunProgram(args);
+    ASSERT_EQ(first.status, 0) << rows << ": " << first.err;
+    EXPECT_EQ(Kept(f.path), expected) << rows;
+    EXPECT_EQ(SyncState(f.path, "ny-open-data/5xaw-6ayf/offset"), std::to_string(rows)) << rows;
+
+    f.service.set_mega_millions_rows(static_cast<std::size_t>(-1));
+    const auto second = RunProgram(args);
+    ASSERT_EQ(second.status, 0) << rows << ": " << second.err;
+    const std::size_t all = f.service.mega_millions().size();
+    EXPECT_THAT(second.out, ::testing::HasSubstr("Read " + std::to_string(all - rows) + " draws")) << rows;
+    EXPECT_THAT(second.out, ::testing::HasSubstr(std::to_string(all - rows) + " new, 0 already kept")) << rows;
+    EXPECT_EQ(Kept(f.path).size(), all) << rows;
+    EXPECT_EQ(SyncState(f.path, "ny-open-data/5xaw-6ayf/offset"), std::to_string(all)) << rows;
+  }
+}
+
+// A new archive is made while the first pages are on their way: when it
+// cannot be, that is the one line of the archive's fault and exit 1, as for
+// an archive that fails before anything is asked for.
+TEST(Sync, ANewArchiveThatCannotBeMadeIsOneLineAndExitOne) {
+  Fixture f;
+  const std::string file = (f.dir / "a-file").string();
+  { std::ofstream(file) << "x"; }
+  for (const char* game : {"MegaMillionsResults", "Pick3"}) {
+    const auto run = RunProgram({"--sync", game, "--archive", file + "/draws.sqlite3", "--ny-data-base", f.site.base(),
+                                 "--florida-api-base", f.site.base()});
+    EXPECT_EQ(run.status, 1) << game;
+    EXPECT_THAT(run.err, ::testing::StartsWith("lottery: archive " + file + "/draws.sqlite3: cannot be created")) << game;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << game << ": " << run.err;
+    EXPECT_EQ(run.out, "") << game;
+  }
 }
 
 pid_t Start(const std::vector<std::string>& args) {

@@ -120,7 +120,8 @@ void HistoryService::Mount(LoopbackSite& site) {
     const std::size_t limit = req.has_param("$limit") ? std::stoul(req.get_param_value("$limit")) : 1000;
     const std::size_t offset = req.has_param("$offset") ? std::stoul(req.get_param_value("$offset")) : 0;
     std::string body = "[";
-    for (std::size_t i = first + offset; i < mm_rows_.size() && i < first + offset + limit; ++i)
+    const std::size_t served = std::min(mm_rows_.size(), mm_served_.load());
+    for (std::size_t i = first + offset; i < served && i < first + offset + limit; ++i)
       body += (body.size() > 1 ? "," : "") + mm_rows_[i];
     res.set_content(body + "]", type());
   });

@@ -33,6 +33,9 @@ class HistoryService {
   // (the default: the server's compression costs more than the rest of a
   // sync, on either side of a benchmark).
   void set_compressed(bool on) { compressed_ = on; }
+  // New York's data set as it stood earlier: its first `rows` rows only
+  // (all of them: the default).
+  void set_mega_millions_rows(std::size_t rows) { mm_served_ = rows; }
 
   // Every draw the services hold: Mega Millions, then Pick 3.
   const std::vector<HistoryDraw>& mega_millions() const { return mm_keys_; }
@@ -46,6 +49,7 @@ class HistoryService {
   std::chrono::sys_days oldest_pick_{};
   std::atomic<int> delay_ms_{0};
   std::atomic<bool> compressed_{false};
+  std::atomic<std::size_t> mm_served_{static_cast<std::size_t>(-1)};
   // The server compresses only the types it knows as text.
   const char* type() const { return compressed_ ? "application/json" : "application/octet-stream"; }
 };

@@ -12,6 +12,7 @@
 #include <type_traits>
 
 #include "archive/sqlite.h"
+#include "results/json_writer.h"
 
 namespace archive {
 namespace {
@@ -858,42 +859,26 @@ class KeptWriter {
       prizes_ = results::PrizesJson(PrizesFrom(k.current.prizes));
       d.prizes = prizes_;
     }
-    results::AppendFields(out, d);
-    out += ",\"jackpot\":";
-    if (k.jackpot) results::AppendJsonString(out, *k.jackpot);
-    else out += "null";
-    out += ",\"source\":";
-    results::AppendJsonString(out, k.source);
-    out += k.disputed ? ",\"disputed\":true" : ",\"disputed\":false";
-    if (!k.variant.empty()) {
-      out += ",\"variant\":";
-      results::AppendJsonString(out, k.variant);
-    }
+    results::JsonWriter w(out, 0, -1);
+    w.Object();
+    results::WriteFields(w, d);
+    w.Key("jackpot").StringOrNull(k.jackpot);
+    w.Key("source").String(k.source);
+    w.Key("disputed").Bool(k.disputed);
+    if (!k.variant.empty()) w.Key("variant").String(k.variant);
     if (k.disputed && k.versions) {
-      out += ",\"versions\":[";
-      for (std::size_t i = 0; i < k.versions->size(); ++i) {
-        const VersionCopy& v = (*k.versions)[i];
-        out += i ? ",{\"numbers\":[" : "{\"numbers\":[";
+      w.Key("versions").Array();
+      for (const VersionCopy& v : *k.versions) {
         SplitViews(v.numbers, numbers_);
-        for (std::size_t n = 0; n < numbers_.size(); ++n) {
-          if (n) out += ',';
-          results::AppendJsonString(out, numbers_[n]);
-        }
-        out += "],\"bonus\":";
-        AppendNamed(out, Named(ViewOf(v.bonus_name), ViewOf(v.bonus)));
-        out += ",\"multiplier\":";
-        AppendNamed(out, Named(ViewOf(v.multiplier_name), ViewOf(v.multiplier)));
-        out += ",\"source\":";
-        results::AppendJsonString(out, v.source);
-        out += ",\"first_seen\":";
-        results::AppendJsonString(out, v.first_seen);
-        out += ",\"last_seen\":";
-        results::AppendJsonString(out, v.last_seen);
-        out += '}';
+        w.Object().Key("numbers").Strings(numbers_);
+        results::WriteNamed(w.Key("bonus"), Named(ViewOf(v.bonus_name), ViewOf(v.bonus)));
+        results::WriteNamed(w.Key("multiplier"), Named(ViewOf(v.multiplier_name), ViewOf(v.multiplier)));
+        w.Key("source").String(v.source).Key("first_seen").String(v.first_seen);
+        w.Key("last_seen").String(v.last_seen).End();
       }
-      out += ']';
+      w.End();
     }
-    out += '}';
+    w.End();
   }
 
  private:
@@ -901,17 +886,6 @@ class KeptWriter {
                                                  const std::optional<std::string_view>& value) {
     if (!value) return std::nullopt;
     return results::NamedText{name.value_or(""), *value};
-  }
-  static void AppendNamed(std::string& out, const std::optional<results::NamedText>& n) {
-    if (!n) {
-      out += "null";
-      return;
-    }
-    out += "{\"name\":";
-    results::AppendJsonString(out, n->name);
-    out += ",\"value\":";
-    results::AppendJsonString(out, n->value);
-    out += '}';
   }
 
   std::vector<std::string_view> numbers_;
@@ -959,14 +933,13 @@ void Archive::Draws(const results::Game& game, const DateRange& range, bool priz
     auto count = db_->Prepare("SELECT count(*) FROM draws WHERE game = ?1 AND date >= ?2 AND date <= ?3");
     count.Bind(1, game.screen).Bind(2, range.from).Bind(3, range.to.empty() ? std::string("9999") : range.to);
     if (count.Step()) main.reserve(main.size() + static_cast<std::size_t>(count.Int(0)));
-    auto s = HistoryStatement(*db_, game, range, prizes, kSelectDraws);
-    EachKept(
-        *db_, s, prizes,
-        [&](const KeptText& k) { FillDraw((k.variant == results::kDoublePlay ? double_play : main).emplace_back(), k); },
-        Fields::Draw);
   } catch (const sql::Error& e) {
     throw Fault(Reason(e, path_));
   }
+  EachDraw(game, range, prizes, [&](results::Draw& d) {
+    (d.variant == results::kDoublePlay ? double_play : main).push_back(std::move(d));
+    return true;
+  });
 }
 
 void Archive::EachDraw(const results::Game& game, const DateRange& range, bool prizes,

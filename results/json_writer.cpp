@@ -1,58 +1,53 @@
 #include "results/json_writer.h"
 
+#include <cstring>
+#include <stdexcept>
+
 #include <nlohmann/json.hpp>
 
 #include "results/model.h"
 
 namespace results {
 
-void JsonWriter::Newline(int depth) {
-  static constexpr std::string_view kLine =
-      "\n                                                                ";
-  const auto n = static_cast<std::size_t>(1 + 2 * depth);
-  if (n <= kLine.size()) out_.append(kLine.data(), n);
-  else out_.append("\n").append(n - 1, ' ');
-}
-
-void JsonWriter::Before() {
-  if (keyed_) {
-    keyed_ = false;
-    return;
-  }
-  if (open_.empty()) return;
-  if (!open_.back().empty) out_ += ',';
-  open_.back().empty = false;
-  Newline(depth_ + static_cast<int>(open_.size()));
-}
-
 JsonWriter& JsonWriter::Key(std::string_view key) {
   Before();
-  // Keys are this program's own words: plain text, nothing to escape.
-  out_ += '"';
-  out_ += key;
-  out_ += "\": ";
+  // Keys are this program's own words: plain text, nothing to escape. Put
+  // together first, so that the text grows once a key.
+  const std::size_t tail = indent_ < 0 ? 2 : 3;
+  char text[64];
+  if (key.size() + 1 + tail <= sizeof text) {
+    text[0] = '"';
+    std::memcpy(text + 1, key.data(), key.size());
+    std::memcpy(text + 1 + key.size(), "\": ", tail);
+    out_.append(text, key.size() + 1 + tail);
+  } else {
+    out_.append(1, '"').append(key).append("\": ", tail);
+  }
   keyed_ = true;
   return *this;
 }
 
 JsonWriter& JsonWriter::Object() {
   Before();
-  out_ += '{';
-  open_.push_back({'}'});
+  Begin('{', '}');
   return *this;
 }
 
 JsonWriter& JsonWriter::Array() {
   Before();
-  out_ += '[';
-  open_.push_back({']'});
+  Begin('[', ']');
   return *this;
 }
 
+void JsonWriter::Begin(char open, char close) {
+  if (opened_ == kDeepest) throw std::length_error("JSON nested deeper than the writer keeps");
+  out_ += open;
+  open_[opened_++] = {close};
+}
+
 JsonWriter& JsonWriter::End() {
-  const Open o = open_.back();
-  open_.pop_back();
-  if (!o.empty) Newline(depth_ + static_cast<int>(open_.size()));
+  const Open o = open_[--opened_];
+  if (!o.empty) Newline(depth_ + static_cast<int>(opened_));
   out_ += o.close;
   return *this;
 }
@@ -63,13 +58,19 @@ JsonWriter& JsonWriter::String(std::string_view text) {
   return *this;
 }
 
-JsonWriter& JsonWriter::StringOrNull(const std::optional<std::string>& text) {
-  return text ? String(std::string_view(*text)) : Null();
+JsonWriter& JsonWriter::StringOrNull(const std::optional<std::string_view>& text) {
+  return text ? String(*text) : Null();
 }
 
 JsonWriter& JsonWriter::Strings(const std::vector<std::string>& texts) {
   Array();
   for (const std::string& t : texts) String(std::string_view(t));
+  return End();
+}
+
+JsonWriter& JsonWriter::Strings(std::span<const std::string_view> texts) {
+  Array();
+  for (const std::string_view t : texts) String(t);
   return End();
 }
 
@@ -95,6 +96,12 @@ JsonWriter& JsonWriter::Bool(bool b) {
 JsonWriter& JsonWriter::Null() {
   Before();
   out_ += "null";
+  return *this;
+}
+
+JsonWriter& JsonWriter::Raw(std::string_view json) {
+  Before();
+  out_ += json;
   return *this;
 }
 

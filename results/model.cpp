@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/date.h"
+#include "results/json_writer.h"
 
 namespace results {
 namespace {
@@ -295,23 +296,6 @@ bool Plain(std::string_view text) {
   return true;
 }
 
-void AppendOpt(std::string& out, const std::optional<std::string_view>& text) {
-  if (text) AppendJsonString(out, *text);
-  else out += "null";
-}
-
-void AppendNamed(std::string& out, const std::optional<NamedText>& n) {
-  if (!n) {
-    out += "null";
-    return;
-  }
-  out += "{\"name\":";
-  AppendJsonString(out, n->name);
-  out += ",\"value\":";
-  AppendJsonString(out, n->value);
-  out += '}';
-}
-
 // Reads the prize rows' JSON as PrizesJson writes it, piece by piece.
 class CanonicalReader {
  public:
@@ -354,24 +338,25 @@ void AppendJsonString(std::string& out, std::string_view text) {
   out += '"';
 }
 
+void WriteFields(JsonWriter& w, const DrawText& d) {
+  w.Key("date").String(d.date);
+  w.Key("date_iso").StringOrNull(d.date_iso);
+  w.Key("time").StringOrNull(d.time);
+  w.Key("numbers").Strings(d.numbers);
+  WriteNamed(w.Key("bonus"), d.bonus);
+  WriteNamed(w.Key("multiplier"), d.multiplier);
+  w.Key("prizes").Raw(d.prizes);
+}
+
+void WriteNamed(JsonWriter& w, const std::optional<NamedText>& named) {
+  if (!named) w.Null();
+  else w.Object().Key("name").String(named->name).Key("value").String(named->value).End();
+}
+
 void AppendFields(std::string& out, const DrawText& d) {
-  out += "{\"date\":";
-  AppendJsonString(out, d.date);
-  out += ",\"date_iso\":";
-  AppendOpt(out, d.date_iso);
-  out += ",\"time\":";
-  AppendOpt(out, d.time);
-  out += ",\"numbers\":[";
-  for (std::size_t i = 0; i < d.numbers.size(); ++i) {
-    if (i) out += ',';
-    AppendJsonString(out, d.numbers[i]);
-  }
-  out += "],\"bonus\":";
-  AppendNamed(out, d.bonus);
-  out += ",\"multiplier\":";
-  AppendNamed(out, d.multiplier);
-  out += ",\"prizes\":";
-  out += d.prizes;
+  JsonWriter w(out, 0, -1);
+  w.Object();
+  WriteFields(w, d);
 }
 
 std::string PrizesJson(const std::vector<PrizeRow>& prizes) {

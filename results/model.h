@@ -18,6 +18,8 @@
 
 namespace results {
 
+class JsonWriter;
+
 inline constexpr int kSchema = 1;
 
 enum class Status { Loading, Ok, Failed };
@@ -176,8 +178,13 @@ struct DrawText {
   std::optional<NamedText> bonus, multiplier;
   std::string_view prizes = "[]";
 };
-// Appends the draw's object without its closing brace, so that a caller can
-// add keys of its own.
+// Writes the draw's keys into the object `w` is writing, so that a caller
+// can add keys of its own (with a compact writer: the bytes of the dump above).
+void WriteFields(JsonWriter& w, const DrawText& draw);
+// A name and value as the draw's JSON writes an extra ball or multiplier
+// (null when absent).
+void WriteNamed(JsonWriter& w, const std::optional<NamedText>& named);
+// Appends the draw's object, compact, without its closing brace.
 void AppendFields(std::string& out, const DrawText& draw);
 // Appends `text` as a JSON string as the dump above writes it (control
 // characters, quotes and backslashes escaped, invalid UTF-8 replaced).

@@ -456,14 +456,15 @@ TEST(ResultsModel, TheDrawWrittenStraightToTextIsTheBytesOfItsJson) {
   }
 }
 
-TEST(ResultsModel, TheJsonWriterWritesTheBytesOfAnIndentedDump) {
+TEST(ResultsModel, TheJsonWriterWritesTheBytesOfADump) {
   // Every kind of value, empty and nested containers, texts to escape and
-  // not UTF-8, whole and broken doubles, written at the top and two deep.
+  // not UTF-8, whole and broken doubles, written at the top and two deep,
+  // indented and compact.
   const auto write = [](results::JsonWriter& w) {
     w.Object();
     w.Key("text").String("Sat, Dec 19 \"quoted\" \\ \t\x01 caf\xc3\xa9 \xff bad");
     w.Key("none").StringOrNull(std::nullopt).Key("some").StringOrNull(std::string("x"));
-    w.Key("numbers").Strings({"3", "15"}).Key("empty").Strings({});
+    w.Key("numbers").Strings(std::vector<std::string>{"3", "15"}).Key("empty").Strings(std::vector<std::string>{});
     w.Key("ints").Array().Int(0).Int(-7).Int(2000000).End();
     w.Key("doubles").Array().Double(0.5).Double(1.0).Double(1234.25).Double(0.1).End();
     w.Key("flags").Array().Bool(true).Bool(false).Null().End();
@@ -498,6 +499,12 @@ TEST(ResultsModel, TheJsonWriterWritesTheBytesOfAnIndentedDump) {
   results::JsonWriter w2(deep, 2);
   write(w2);
   EXPECT_EQ(deep, indented);
+
+  // Compact, as dump(-1) writes it.
+  std::string compact;
+  results::JsonWriter wc(compact, 0, -1);
+  write(wc);
+  EXPECT_EQ(compact, j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 TEST(ResultsModel, PrizeRowsAsTheirJsonWritesThemAreReadBackAndNothingElseIs) {

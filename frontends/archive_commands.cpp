@@ -59,13 +59,7 @@ class KeptRows {
     const bool timed = game_.draws_a_day() > 1;
     ++draws_;
     table_.AddRow();
-    // The two draws of a day show one date.
-    if (shown_iso_ != k.draw.date_iso || shown_text_ != k.draw.date) {
-      shown_iso_ = k.draw.date_iso;
-      shown_text_ = k.draw.date;
-      shown_ = results::ShowDate(k.draw);
-    }
-    table_.cell() += shown_;
+    table_.cell() += dates_.Of(k.draw);
     table_.EndCell();
     if (timed) {
       table_.cell() += results::TimeName(k.draw);
@@ -99,8 +93,7 @@ class KeptRows {
   std::string mark_;
   TextTable table_;
   std::int64_t draws_ = 0;
-  std::optional<std::string> shown_iso_;
-  std::string shown_text_, shown_;
+  results::ShownDates dates_;
   results::Draw other_;
 };
 

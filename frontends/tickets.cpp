@@ -147,13 +147,7 @@ class CheckedLines {
   }
 
   void Append(std::string& text, const results::Checked& c) {
-    // Two draws of a day share its date.
-    if (shown_iso_ != c.draw.date_iso || shown_text_ != c.draw.date) {
-      shown_iso_ = c.draw.date_iso;
-      shown_text_ = c.draw.date;
-      shown_ = results::ShowDate(c.draw);
-    }
-    text += shown_;
+    text += dates_.Of(c.draw);
     if (const std::string t = results::TimeName(c.draw); !t.empty()) text.append(" ").append(t);
     text += ": ";
     for (std::size_t i = 0; i < c.draw.numbers.size(); ++i) text.append(i ? " " : "").append(c.draw.numbers[i]);
@@ -179,8 +173,7 @@ class CheckedLines {
 
  private:
   const results::Ticket& ticket_;
-  std::optional<std::string> shown_iso_;
-  std::string shown_text_, shown_;
+  results::ShownDates dates_;
 };
 
 // A ticket's check written as its draws come, each checked at once; the

@@ -13,6 +13,23 @@ namespace results {
 // page's own text where it does not.
 std::string ShowDate(std::string_view text, const std::optional<std::string>& iso);
 inline std::string ShowDate(const Draw& d) { return ShowDate(d.date, d.date_iso); }
+// ShowDate of draw after draw in a long list, worked out again only when the
+// date changes (the two draws of a day share it).
+class ShownDates {
+ public:
+  const std::string& Of(const Draw& d) {
+    if (iso_ != d.date_iso || text_ != d.date) {
+      iso_ = d.date_iso;
+      text_ = d.date;
+      shown_ = ShowDate(d);
+    }
+    return shown_;
+  }
+
+ private:
+  std::optional<std::string> iso_;
+  std::string text_, shown_;
+};
 
 // The extra ball and the multiplier: "XTRA x3", "Cash Ball 3",
 // "Power Ball 26  Power Play 4X"; "" when the draw has neither.

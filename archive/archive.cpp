@@ -91,6 +91,31 @@ CREATE TABLE ticket_told (
 CREATE INDEX draws_newest ON draws (game, date DESC, CASE time WHEN 'evening' THEN 0 WHEN 'midday' THEN 1 ELSE 2 END,
                                     time, variant);
 )sql",
+    // 5: a draw's key and a history's order in one index, draws_key: the
+    // table is made again without its UNIQUE, whose index held the same key
+    // in another order (every new draw was written into both). The ids stay,
+    // so the versions' draws do too.
+    R"sql(
+CREATE TABLE draws_5 (
+  id INTEGER PRIMARY KEY,
+  game TEXT NOT NULL,
+  date TEXT NOT NULL,
+  time TEXT NOT NULL DEFAULT '',
+  variant TEXT NOT NULL DEFAULT '',
+  jackpot TEXT,
+  source TEXT NOT NULL,
+  disputed INTEGER NOT NULL DEFAULT 0,
+  version INTEGER,
+  first_seen TEXT NOT NULL,
+  last_seen TEXT NOT NULL
+);
+INSERT INTO draws_5 (id, game, date, time, variant, jackpot, source, disputed, version, first_seen, last_seen)
+  SELECT id, game, date, time, variant, jackpot, source, disputed, version, first_seen, last_seen FROM draws;
+DROP TABLE draws;
+ALTER TABLE draws_5 RENAME TO draws;
+CREATE UNIQUE INDEX draws_key ON draws (game, date DESC, CASE time WHEN 'evening' THEN 0 WHEN 'midday' THEN 1 ELSE 2 END,
+                                        time, variant);
+)sql",
 };
 constexpr int kSteps = static_cast<int>(std::size(kMigrations));
 static_assert(kSteps == kSchemaVersion);
@@ -98,7 +123,7 @@ static_assert(kSteps == kSchemaVersion);
 void OneFormVersions(sql::Db& db);
 // What a step does beyond its SQL text, run after it in the same transaction
 // (none for most).
-constexpr void (*kMigrationCode[])(sql::Db&) = {nullptr, nullptr, OneFormVersions, nullptr};
+constexpr void (*kMigrationCode[])(sql::Db&) = {nullptr, nullptr, OneFormVersions, nullptr, nullptr};
 static_assert(std::size(kMigrationCode) == std::size(kMigrations));
 
 // Whether the file, or the folder its journal goes into, cannot be written.
@@ -339,11 +364,12 @@ Archive::Archive(std::string path) : path_(std::move(path)) {
                   std::to_string(kSchemaVersion) + "); it is left as it is");
     db_->Exec("PRAGMA journal_mode = WAL");
     db_->Exec("PRAGMA synchronous = NORMAL");
-    db_->Exec("PRAGMA foreign_keys = ON");
     // Reads of a long history straight from the file's pages.
     db_->Exec("PRAGMA mmap_size = 268435456");
     db_->Exec("PRAGMA cache_size = -16384");
     if (version < kSchemaVersion) {
+      // The steps run with the foreign keys off: a step may make a table
+      // again (its rows and ids copied as they are).
       sql::Transaction t(*db_);
       // Another process may have migrated it while this one waited.
       for (std::int64_t v = db_->PragmaInt("user_version"); v < kSchemaVersion; ++v) {
@@ -353,6 +379,7 @@ Archive::Archive(std::string path) : path_(std::move(path)) {
       }
       t.Commit();
     }
+    db_->Exec("PRAGMA foreign_keys = ON");
   } catch (const sql::Error& e) {
     db_.reset();
     throw Fault(Reason(e, path_));
@@ -629,7 +656,7 @@ constexpr const char* kFromKept =
     "FROM draws d LEFT JOIN versions v "
     "ON v.id = coalesce(d.version, (SELECT max(id) FROM versions WHERE draw = d.id)) AND +v.draw = d.id ";
 // Newest first, the evening draw of a day before its midday draw: the order
-// of the index draws_newest, so a long history is read without a sort.
+// of the index draws_key, so a long history is read without a sort.
 constexpr const char* kOrderKept =
     " ORDER BY d.date DESC, CASE d.time WHEN 'evening' THEN 0 WHEN 'midday' THEN 1 ELSE 2 END, d.time, "
     "d.variant, d.id";

@@ -45,7 +45,7 @@ namespace sql {
 class Db;
 }
 
-inline constexpr int kSchemaVersion = 4;
+inline constexpr int kSchemaVersion = 5;
 inline constexpr int kBusyTimeoutMs = 2000;
 
 // $XDG_DATA_HOME/lottery/draws.sqlite3, else ~/.local/share/lottery/draws.sqlite3.

@@ -349,6 +349,15 @@ INSERT INTO ticket_told VALUES (1, '2026-12-18', '', '2026-12-20T09:00:00Z');
   EXPECT_EQ(sqlite3_column_int(s, 0), 1);
   EXPECT_EQ(sqlite3_column_int(s, 1), 4);  // every draw's version is one that is kept
   sqlite3_finalize(s);
+  // The draws made again with their key in one index, and sound.
+  sqlite3_prepare_v2(db, "SELECT group_concat(name, ' ') FROM pragma_index_list('draws')", -1, &s, nullptr);
+  ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "draws_key");
+  sqlite3_finalize(s);
+  sqlite3_prepare_v2(db, "SELECT integrity_check FROM pragma_integrity_check", -1, &s, nullptr);
+  ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "ok");
+  sqlite3_finalize(s);
   sqlite3_close(db);
 }
 

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <deque>
+#include <functional>
 #include <future>
+#include <mutex>
 #include <optional>
 #include <system_error>
+#include <thread>
 
 #include "engine/date.h"
 #include "live/florida_api.h"
@@ -38,6 +42,64 @@ enum class Outcome { Read, End, Failed };
 
 // New York pages in flight at once.
 constexpr std::size_t kNyAhead = 3;
+
+// A thread that runs the jobs handed to it, one at a time, in their order.
+// It is made before the sync first waits on the network, and sleeps until a
+// job comes: a sleeping thread is woken on an idle core at once, where one
+// made while this thread is busy may wait for a core for milliseconds.
+class Helper {
+ public:
+  Helper() {
+    try {
+      thread_ = std::thread([this] { Loop(); });
+    } catch (const std::system_error&) {
+      // No thread to be had: each job runs on the thread that asks for it.
+    }
+  }
+  ~Helper() {
+    {
+      const std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_one();
+    if (thread_.joinable()) thread_.join();
+  }
+  Helper(const Helper&) = delete;
+  Helper& operator=(const Helper&) = delete;
+
+  template <class R>
+  std::future<R> Run(std::function<R()> job) {
+    if (!thread_.joinable()) return std::async(std::launch::deferred, std::move(job));
+    std::packaged_task<R()> task(std::move(job));
+    std::future<R> result = task.get_future();
+    {
+      const std::lock_guard lock(mutex_);
+      jobs_.emplace_back([task = std::move(task)]() mutable { task(); });
+    }
+    wake_.notify_one();
+    return result;
+  }
+
+ private:
+  void Loop() {
+    std::unique_lock lock(mutex_);
+    while (true) {
+      wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+      if (jobs_.empty()) return;
+      std::packaged_task<void()> job = std::move(jobs_.front());
+      jobs_.pop_front();
+      lock.unlock();
+      job();
+      lock.lock();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::packaged_task<void()>> jobs_;
+  bool stop_ = false;
+  std::thread thread_;
+};
 
 class Run {
  public:
@@ -132,12 +194,20 @@ class Run {
       http_.Poll();
     };
     ask(offset == 0 ? kNyAhead : 1);
+    if (!helper_) helper_.emplace();
     archive_();  // a fresh archive is made while the pages are on their way
     Await(*ahead.front());
     NyRead read = ReadNyPage(g, *ahead.front());
-    // The next page, when it is in, is read on another thread while this
-    // one is kept (declared after `ahead`: done before its download goes).
+    // The next page, when it is in, is read on the helper thread while this
+    // one is kept. Declared after `ahead`, and waited for however this
+    // returns: the read is done before its download goes.
     std::future<NyRead> next;
+    const struct Waits {
+      std::future<NyRead>& next;
+      ~Waits() {
+        if (next.valid()) next.wait();
+      }
+    } waits{next};
     while (true) {
       ahead.pop_front();
       if (read.failure) return result_.failures.push_back(*read.failure);
@@ -157,13 +227,9 @@ class Run {
     }
   }
 
-  // ReadNyPage on a thread of its own; on this one when no thread is to be had.
-  static std::future<NyRead> ReadAhead(const results::Game& g, const engine::Download& d) {
-    try {
-      return std::async(std::launch::async, &ReadNyPage, std::cref(g), std::cref(d));
-    } catch (const std::system_error&) {
-      return std::async(std::launch::deferred, &ReadNyPage, std::cref(g), std::cref(d));
-    }
+  // ReadNyPage on the helper thread.
+  std::future<NyRead> ReadAhead(const results::Game& g, const engine::Download& d) {
+    return helper_->Run<NyRead>([&g, &d] { return ReadNyPage(g, d); });
   }
 
   void Florida(const results::Game& g) {
@@ -284,6 +350,7 @@ class Run {
   const SyncOptions& o_;
   engine::HttpClient http_;
   SyncResult result_;
+  std::optional<Helper> helper_;  // made when first needed
 };
 
 }  // namespace

@@ -9,9 +9,9 @@
 #include <mutex>
 #include <optional>
 #include <system_error>
-#include <thread>
 
 #include "engine/date.h"
+#include "engine/thread.h"
 #include "live/florida_api.h"
 #include "live/history_pages.h"
 #include "live/lookup.h"
@@ -43,15 +43,13 @@ enum class Outcome { Read, End, Failed };
 // New York pages in flight at once.
 constexpr std::size_t kNyAhead = 3;
 
-// A thread that runs the jobs handed to it, one at a time, in their order.
-// It is made before the sync first waits on the network, and sleeps until a
-// job comes: a sleeping thread is woken on an idle core at once, where one
-// made while this thread is busy may wait for a core for milliseconds.
+// A thread that runs the jobs handed to it, one at a time, in their order,
+// and sleeps in between: made once for the sync's pages, not once a page.
 class Helper {
  public:
   Helper() {
     try {
-      thread_ = std::thread([this] { Loop(); });
+      thread_ = engine::Thread([this] { Loop(); });
     } catch (const std::system_error&) {
       // No thread to be had: each job runs on the thread that asks for it.
     }
@@ -98,7 +96,7 @@ class Helper {
   std::condition_variable wake_;
   std::deque<std::packaged_task<void()>> jobs_;
   bool stop_ = false;
-  std::thread thread_;
+  engine::Thread thread_;
 };
 
 class Run {

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <system_error>
 #include <type_traits>
 
 #include "archive/sqlite.h"
@@ -1061,7 +1062,37 @@ std::int64_t Archive::Count(const results::Game* game) {
 
 Session::Session(std::optional<std::string> path, std::ostream& err) : path_(std::move(path)), err_(err) {}
 
-Session::~Session() = default;
+Session::~Session() {
+  if (opening_.joinable()) opening_.join();
+}
+
+void Session::OpenAhead() {
+  if (!path_ || failed_ || archive_ || opening_.joinable()) return;
+  try {
+    opening_ = engine::Thread([this, path = *path_] {
+      try {
+        auto a = std::make_unique<Archive>(path);
+        a->Prepare();
+        opened_ = std::move(a);
+      } catch (const Fault& f) {
+        open_fault_ = f;
+      } catch (const std::exception& e) {
+        open_fault_ = Fault(e.what());
+      }
+    });
+  } catch (const std::system_error&) {
+    // No thread to be had: Get() opens it.
+  }
+}
+
+void Session::Opened() {
+  opening_.join();
+  if (open_fault_) {
+    Failed(*open_fault_);
+    open_fault_.reset();
+  }
+  archive_ = std::move(opened_);
+}
 
 void Session::Prepare() {
   Archive* a = Get();
@@ -1074,6 +1105,7 @@ void Session::Prepare() {
 }
 
 Archive* Session::Get() {
+  if (opening_.joinable()) Opened();
   if (!path_ || failed_) return nullptr;
   if (!archive_) {
     try {

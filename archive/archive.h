@@ -36,6 +36,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/thread.h"
 #include "results/games.h"
 #include "results/model.h"
 
@@ -196,6 +197,9 @@ class Session {
   // prepared: for a run to call while it waits for its downloads. A fault is
   // reported and ends the session.
   void Prepare();
+  // Starts opening it (as Prepare) on a thread of its own, while this one
+  // goes on; Get() waits for it. Nothing when disabled or opened already.
+  void OpenAhead();
   // The archive, or null when disabled or after a fault.
   Archive* Get();
   // Keeps the model's draws; a fault is reported and ends the session.
@@ -206,10 +210,17 @@ class Session {
   const std::optional<std::string>& path() const { return path_; }
 
  private:
+  // Takes what OpenAhead's thread made, waiting for it.
+  void Opened();
+
   std::optional<std::string> path_;
   std::ostream& err_;
   std::unique_ptr<Archive> archive_;
   bool failed_ = false;
+  // OpenAhead's: the thread, and what it made (the archive, or its fault).
+  engine::Thread opening_;
+  std::unique_ptr<Archive> opened_;
+  std::optional<Fault> open_fault_;
 };
 
 // The time-of-day keys of a model's draws of `game`, in their order (see the

@@ -26,6 +26,7 @@
 #include "frontends/tickets.h"
 #include "frontends/web/server.h"
 #include "live/service.h"
+#include "results/games.h"
 #include "retrieval/sites.h"
 
 namespace frontends {
@@ -165,7 +166,9 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   // Every final model the road gives is kept, by this one hook.
   road.road.finished = [&archive](const results::Model& m) { archive.Keep(m); };
   road.saved_tickets = [&archive](const results::Model& m) { return CheckSavedTickets(m, archive); };
-  // The archive opened, and its Keep made ready, while the screen's downloads go.
+  // A game's archive opened, and its Keep made ready, while libcurl loads and
+  // the screen's downloads go.
+  if (results::FindGame(start)) archive.OpenAhead();
   road.in_flight = [&archive] { archive.Prepare(); };
   if (o.ticket) return RunTicket(engine, o, road, archive, out, err);
   if (o.tickets) return RunTickets(engine, o, road, archive, out, err);

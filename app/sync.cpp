@@ -104,6 +104,12 @@ class Run {
   Run(const std::function<archive::Archive&()>& a, const SyncOptions& o) : archive_(a), o_(o), http_(o.http) {}
 
   SyncResult Go() {
+    // An archive that is there is opened (ahead, by the caller) while
+    // libcurl loads, and taken before anything is asked for.
+    if (!o_.fresh) {
+      http_.Load();
+      archive_();
+    }
     std::vector<const results::Game*> games = o_.games;
     if (games.empty())
       for (const auto& g : results::Games())

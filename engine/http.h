@@ -94,6 +94,10 @@ class HttpClient {
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
 
+  // Loads libcurl and makes the multi handle now, which the first Get does
+  // otherwise: for a caller with other work to do beside that, elsewhere.
+  void Load() { Multi(); }
+
   // Starts a GET, with `headers` beside the usual ones. Destroying the
   // download cancels it.
   std::unique_ptr<Download> Get(const std::string& url, const std::vector<HttpHeader>& headers = {});

@@ -224,11 +224,12 @@ int RunSync(const Options& o, archive::Session& session, const live::Bases& base
             std::ostream& err) {
   // An archive that is not there yet has nothing synced: it is made (its
   // tables written and synced to disk) while the first pages are on their
-  // way. One that is there is opened first, for where the last sync stopped.
+  // way. One that is there is opened first, for where the last sync stopped,
+  // on a thread of its own while libcurl loads.
   std::error_code missing;
   const bool fresh = session.path() && !std::filesystem::exists(*session.path(), missing);
-  archive::Archive* a = fresh ? nullptr : session.Get();
-  if (!fresh && !a) return kExitFailed;
+  if (!fresh) session.OpenAhead();
+  archive::Archive* a = nullptr;
   app::SyncOptions so;
   so.fresh = fresh;
   so.bases = bases;

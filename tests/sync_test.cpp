@@ -246,6 +246,24 @@ TEST(Sync, ANewArchiveThatCannotBeMadeIsOneLineAndExitOne) {
   }
 }
 
+// An archive that is there is opened beside libcurl's loading; when it is
+// damaged, that is the one line of its fault and exit 1 before anything is
+// asked for, with --since too, and the file is left as it was.
+TEST(Sync, ADamagedArchiveIsOneLineAndExitOneBeforeAnyRequest) {
+  Fixture f;
+  { std::ofstream(f.path) << std::string(4096, 'x'); }
+  for (const std::vector<std::string>& extra : {std::vector<std::string>{}, {"--since", "2026-01-01"}}) {
+    const auto run = RunProgram(f.Args(extra));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.err, ::testing::StartsWith("lottery: archive " + f.path + ": is damaged"));
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_THAT(f.site.requests(), ::testing::IsEmpty());
+  std::ifstream in(f.path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string(4096, 'x'));
+}
+
 pid_t Start(const std::vector<std::string>& args) {
   const pid_t pid = ::fork();
   if (pid == 0) {

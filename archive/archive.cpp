@@ -444,7 +444,10 @@ constexpr int kVersionsAtOnce = 50;
 // Prepare() ahead of it).
 struct Archive::KeepStatements {
   explicit KeepStatements(sql::Db& db)
-      : find_draw(db.Prepare("SELECT id FROM draws WHERE game = ? AND date = ? AND time = ? AND variant = ?")),
+      : kept(db.Prepare(
+            "SELECT d.id, d.date, d.time, d.variant, v.id, v.numbers, v.bonus, v.multiplier FROM draws d "
+            "JOIN versions v ON v.draw = d.id WHERE d.game = ?1 AND d.date >= ?2 AND d.date <= ?3")),
+        find_draw(db.Prepare("SELECT id FROM draws WHERE game = ? AND date = ? AND time = ? AND variant = ?")),
         versions(db.Prepare("SELECT id, numbers, bonus, multiplier FROM versions WHERE draw = ?")),
         // The id the next version gets (the write lock is held): a new draw
         // is written pointing at its first version, with no update after.
@@ -468,7 +471,7 @@ struct Archive::KeepStatements {
   // bound text: at the end of every Keep, one that failed half-way too.
   void ResetAll() {
     for (sql::Statement* s :
-         {&find_draw, &versions, &next_version, &add_draw, &add_version, &seen_version, &seen_draw, &put_state})
+         {&kept, &find_draw, &versions, &next_version, &add_draw, &add_version, &seen_version, &seen_draw, &put_state})
       s->Reset();
     if (many_versions) many_versions->Reset();
   }
@@ -484,7 +487,7 @@ struct Archive::KeepStatements {
     return *many_versions;
   }
 
-  sql::Statement find_draw, versions, next_version, add_draw, add_version, seen_version, seen_draw, put_state;
+  sql::Statement kept, find_draw, versions, next_version, add_draw, add_version, seen_version, seen_draw, put_state;
   std::optional<sql::Statement> many_versions;
 };
 
@@ -567,6 +570,39 @@ Counts Archive::KeepDraws(const results::Game& game, std::span<const results::Dr
     pending.clear();
   };
 
+  // The draws of these days kept already, with their versions, read at once:
+  // a draw read again is then found without a lookup of its own.
+  struct KnownVersion {
+    std::int64_t id;
+    std::string numbers;
+    std::optional<std::string> bonus, multiplier;
+  };
+  struct Known {
+    std::int64_t draw;
+    std::vector<KnownVersion> versions;
+  };
+  std::map<std::string, Known, std::less<>> known;  // by KnownKey
+  const auto known_key = [](std::string_view date, std::string_view time, std::string_view variant) {
+    return std::string(date).append(1, '\x1f').append(time).append(1, '\x1f').append(variant);
+  };
+  {
+    std::string_view from, to;
+    for (const auto& d : draws) {
+      if (!d.date_iso || d.numbers.empty()) continue;
+      if (from.empty() || *d.date_iso < from) from = *d.date_iso;
+      if (to.empty() || *d.date_iso > to) to = *d.date_iso;
+    }
+    if (!from.empty()) {
+      k.kept.BindView(1, screen).BindView(2, from).BindView(3, to);
+      while (k.kept.Step()) {
+        Known& draw = known.try_emplace(known_key(k.kept.View(1), k.kept.View(2), k.kept.View(3)), Known{k.kept.Int(0), {}})
+                          .first->second;
+        draw.versions.push_back({k.kept.Int(4), k.kept.Text(5), k.kept.OptText(6), k.kept.OptText(7)});
+      }
+      k.kept.Reset();
+    }
+  }
+
   for (std::size_t i = 0; i < draws.size(); ++i) {
     const results::Draw& d = draws[i];
     if (!d.date_iso || d.numbers.empty()) continue;
@@ -580,36 +616,50 @@ Counts Archive::KeepDraws(const results::Game& game, std::span<const results::Dr
       next_version = k.next_version.Step() ? k.next_version.Int(0) : 1;
       k.next_version.Reset();
     }
-    // A draw new to the archive is written at once, pointing at the version
-    // it gets next; one already kept is left as it is by this insert.
-    k.add_draw.Again();
-    k.add_draw.BindView(2, *d.date_iso).BindView(3, keys[i]).BindView(4, d.variant).BindView(5, jackpot);
-    k.add_draw.Bind(9, *next_version);
-    k.add_draw.Step();
-    if (db_->Changes() == 1) {
-      pending.push_back({(*next_version)++, db_->LastInsertId(), &d, std::move(numbers), std::move(prizes)});
-      ++counts.added;
-      continue;
-    }
-
-    write_pending();
-    k.find_draw.Again();
-    k.find_draw.BindView(2, *d.date_iso).BindView(3, keys[i]).BindView(4, d.variant);
-    if (!k.find_draw.Step()) throw sql::Error(SQLITE_INTERNAL, "a kept draw could not be found again");
-    const std::int64_t draw_id = k.find_draw.Int(0);
-    k.find_draw.Again();
-
+    std::int64_t draw_id = 0;
     std::optional<std::int64_t> same;
-    k.versions.Reset();
-    k.versions.Bind(1, draw_id);
-    while (k.versions.Step()) {
-      if (k.versions.View(1) != numbers || Differ(k.versions.OptView(2), bonus) ||
-          Differ(k.versions.OptView(3), multiplier))
+    // A draw kept before this Keep: its versions as read above (once: the
+    // same draw twice in one Keep is looked up again the second time).
+    if (const auto found = known.find(known_key(*d.date_iso, keys[i], d.variant)); found != known.end()) {
+      draw_id = found->second.draw;
+      for (const KnownVersion& v : found->second.versions)
+        if (v.numbers == numbers && !Differ(v.bonus, bonus) && !Differ(v.multiplier, multiplier)) {
+          same = v.id;
+          break;
+        }
+      known.erase(found);
+    } else {
+      // A draw new to the archive is written at once, pointing at the
+      // version it gets next; one already kept is left as it is by this
+      // insert.
+      k.add_draw.Again();
+      k.add_draw.BindView(2, *d.date_iso).BindView(3, keys[i]).BindView(4, d.variant).BindView(5, jackpot);
+      k.add_draw.Bind(9, *next_version);
+      k.add_draw.Step();
+      if (db_->Changes() == 1) {
+        pending.push_back({(*next_version)++, db_->LastInsertId(), &d, std::move(numbers), std::move(prizes)});
+        ++counts.added;
         continue;
-      same = k.versions.Int(0);
-      break;
+      }
+
+      write_pending();
+      k.find_draw.Again();
+      k.find_draw.BindView(2, *d.date_iso).BindView(3, keys[i]).BindView(4, d.variant);
+      if (!k.find_draw.Step()) throw sql::Error(SQLITE_INTERNAL, "a kept draw could not be found again");
+      draw_id = k.find_draw.Int(0);
+      k.find_draw.Again();
+
+      k.versions.Reset();
+      k.versions.Bind(1, draw_id);
+      while (k.versions.Step()) {
+        if (k.versions.View(1) != numbers || Differ(k.versions.OptView(2), bonus) ||
+            Differ(k.versions.OptView(3), multiplier))
+          continue;
+        same = k.versions.Int(0);
+        break;
+      }
+      k.versions.Reset();
     }
-    k.versions.Reset();
     std::int64_t version = 0;
     if (same) {
       version = *same;

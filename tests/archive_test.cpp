@@ -168,6 +168,37 @@ TEST(Archive, ADrawReadWithOtherNumbersKeepsBothVersionsAndIsDisputed) {
   }
 }
 
+// The same draw twice in one Keep, the second time with other numbers, is
+// as two Keeps: whether it was kept before or is new, both versions are kept
+// and it is disputed.
+TEST(Archive, TheSameDrawTwiceInOneKeepIsAsTwoKeeps) {
+  const results::Draw first = D("2026-12-21", {"24", "25", "58", "60", "66"}, {}, "26");
+  const results::Draw other = D("2026-12-21", {"24", "25", "58", "60", "67"}, {}, "26");
+  for (const bool kept_before : {false, true}) {
+    SCOPED_TRACE(kept_before ? "kept before" : "new");
+    TempDir dir;
+    archive::Archive a(dir / "a.sqlite3");
+    if (kept_before) a.Keep(M("PowerBall", {first}, {}));
+    const archive::Counts c = a.Keep(M("PowerBall", {first}, {other}));
+    EXPECT_EQ(c.added, kept_before ? 0 : 1);
+    EXPECT_EQ(c.seen, kept_before ? 1 : 0);
+    EXPECT_EQ(c.disputed, 1);
+    const auto kept = a.History(G("PowerBall"));
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(kept[0].disputed);
+    EXPECT_EQ(kept[0].versions.size(), 2u);
+    EXPECT_EQ(kept[0].draw.numbers, other.numbers);
+  }
+  // A kept draw twice with the same other numbers: one version added, then seen.
+  TempDir dir;
+  archive::Archive a(dir / "a.sqlite3");
+  a.Keep(M("PowerBall", {first}, {}));
+  const archive::Counts c = a.Keep(M("PowerBall", {other}, {other}));
+  EXPECT_EQ(c.disputed, 1);
+  EXPECT_EQ(c.seen, 1);
+  EXPECT_EQ(a.History(G("PowerBall"))[0].versions.size(), 2u);
+}
+
 // A Keep that fails half-way (here the file may not grow: as a full disk)
 // keeps none of its draws, and the statements the archive keeps prepared are
 // ready for the next Keep: it adds, sees and disputes as if none had failed.

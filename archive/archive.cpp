@@ -1052,7 +1052,9 @@ bool Archive::Holds(const results::Game& game, const DateRange& range, bool doub
 }
 
 void Archive::WriteHistoryJson(const results::Game& game, const DateRange& range, std::ostream& out) {
-  std::string text = "{\"schema\":1,\"screen\":";
+  std::string text;
+  text.reserve(kHistoryTextRoom);
+  text = "{\"schema\":1,\"screen\":";
   results::AppendJsonString(text, game.screen);
   text += ",\"game\":";
   results::AppendJsonString(text, game.caption);

@@ -23,6 +23,7 @@
 // the one stderr line of a run. Files are WAL, with a 2 s busy time-out; the
 // schema is PRAGMA user_version (kSchemaVersion), migrated on open. See the
 // README ("The archive") for the tables.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -48,6 +49,12 @@ class Db;
 
 inline constexpr int kSchemaVersion = 5;
 inline constexpr int kBusyTimeoutMs = 2000;
+// The room a history's printed text is given before its first row: ten years
+// of a twice-daily game fit, and what a short history leaves unwritten costs
+// nothing (pages are the system's until written to). Grown as it was
+// written, the text's copies and the fresh pages under each larger copy took
+// a fifth of a long history's run.
+inline constexpr std::size_t kHistoryTextRoom = std::size_t{8} << 20;
 
 // $XDG_DATA_HOME/lottery/draws.sqlite3, else ~/.local/share/lottery/draws.sqlite3.
 std::string DefaultPath();

@@ -117,6 +117,7 @@ int RunHistory(const Options& o, archive::Session& session, std::ostream& out) {
     return kExitFailed;
   }
   std::string text;
+  text.reserve(archive::kHistoryTextRoom);
   text.append(game.caption).append(": ").append(Plural(main.draws(), "draw", "draws")).append(" kept");
   text.append(RangeWords(range)).append(main.draws() ? ", newest first" : "").append("\n");
   if (!main.draws() && !double_play.draws()) {

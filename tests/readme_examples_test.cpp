@@ -1,9 +1,10 @@
-// Every example of the README is run, so none can go stale: each `$ lottery
-// ...` line of its code blocks, with the lines under it that it must print
-// (stdout, then stderr). The examples are read from README.md itself; the
-// table below says what stands in for the world each one assumes (the sample
-// site, a port where nothing listens, a redesigned Florida site), and an
-// example the table does not know fails, so a new one cannot be forgotten.
+// Every example of the README and of docs/*.md is run, so none can go stale:
+// each `$ lottery ...` line of their code blocks, with the lines under it that
+// it must print (stdout, then stderr). The examples are read from the files
+// themselves; the table below says what stands in for the world each one
+// assumes (the sample site, a port where nothing listens, a redesigned Florida
+// site), and an example the table does not know fails, so a new one cannot be
+// forgotten.
 //
 // In the lines an example prints, "..." alone skips any lines, "..." within a
 // line any text, a number with two decimals (seconds) stands for any such
@@ -17,7 +18,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -36,29 +39,47 @@ namespace {
 using testing_support::LoopbackSite;
 
 struct Example {
-  int line = 0;             // in README.md, for the failure message
+  std::string where;        // "README.md:12", for the failure message
+  int line = 0;
   std::string command;      // after "$ ", the comment included
   std::vector<std::string> prints;
 };
 
-std::vector<Example> ReadmeExamples() {
-  std::ifstream in(std::string(LOTTERY_SOURCE_DIR) + "/README.md");
+// The documents whose examples are run: README.md, then docs/*.md by name.
+std::vector<std::string> Documents() {
+  std::vector<std::string> documents;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(LOTTERY_SOURCE_DIR) + "/docs"))
+    if (entry.path().extension() == ".md") documents.push_back("docs/" + entry.path().filename().string());
+  std::sort(documents.begin(), documents.end());
+  documents.insert(documents.begin(), "README.md");
+  return documents;
+}
+
+std::vector<Example> Examples(const std::string& document) {
+  std::ifstream in(std::string(LOTTERY_SOURCE_DIR) + "/" + document);
   std::vector<Example> examples;
   bool in_block = false;
   int number = 0;
   for (std::string line; std::getline(in, line);) {
     ++number;
-    if (line.starts_with("```")) {
+    if (engine::text::TrimStart(line).starts_with("```")) {
       in_block = !in_block;
       continue;
     }
     if (!in_block) continue;
     if (line.starts_with("$ ")) {
-      examples.push_back({number, line.substr(2), {}});
+      examples.push_back({document + ":" + std::to_string(number), number, line.substr(2), {}});
     } else if (!examples.empty() && examples.back().line + static_cast<int>(examples.back().prints.size()) + 1 == number) {
       examples.back().prints.push_back(line);
     }
   }
+  return examples;
+}
+
+std::vector<Example> AllExamples() {
+  std::vector<Example> examples;
+  for (const std::string& document : Documents())
+    for (Example& e : Examples(document)) examples.push_back(std::move(e));
   return examples;
 }
 
@@ -217,7 +238,7 @@ World Refused() {
 const std::vector<std::string> kFloridaPages = {"lotto", "cash4Life", "fantasy5", "jackpotTriplePlay",
                                                 "pick2", "pick3", "pick4", "pick5"};
 
-// Each example of the README by its command line as written there.
+// Each example of the documents by its command line as written there.
 const std::map<std::string, std::function<World()>>& Worlds() {
   static const std::map<std::string, std::function<World()>> worlds = {
       {"lottery --sample --screen Lotto", Sample},
@@ -244,24 +265,24 @@ const std::map<std::string, std::function<World()>>& Worlds() {
 }
 
 TEST(Readme, EveryExampleIsKnownToThisTest) {
-  const auto examples = ReadmeExamples();
-  ASSERT_GE(examples.size(), 5u) << "README.md not found or without examples";
+  ASSERT_GE(Examples("README.md").size(), 5u) << "README.md not found or without examples";
+  ASSERT_GT(Documents().size(), 1u) << "no docs/*.md";
   std::set<std::string> seen;
-  for (const Example& e : examples) {
+  for (const Example& e : AllExamples()) {
     seen.insert(e.command);
     EXPECT_TRUE(Worlds().contains(e.command))
-        << "README.md:" << e.line << ": an example this test does not run: \"" << e.command
+        << e.where << ": an example this test does not run: \"" << e.command
         << "\" (add what stands in for its world to Worlds())";
   }
   for (const auto& [command, world] : Worlds())
-    EXPECT_TRUE(seen.contains(command)) << "no longer in README.md: \"" << command << "\"";
+    EXPECT_TRUE(seen.contains(command)) << "no longer in README.md or docs/: \"" << command << "\"";
 }
 
 TEST(Readme, EveryExamplePrintsWhatTheReadmeShows) {
-  for (const Example& e : ReadmeExamples()) {
+  for (const Example& e : AllExamples()) {
     const auto found = Worlds().find(e.command);
     if (found == Worlds().end()) continue;  // the test above names it
-    SCOPED_TRACE("README.md:" + std::to_string(e.line) + ": " + e.command);
+    SCOPED_TRACE(e.where + ": " + e.command);
     const World world = found->second();
     // `lottery ... | filter`: the program's output goes through the filter.
     std::string command = Replaced(e.command, world.substitutions), filter;
@@ -281,7 +302,7 @@ TEST(Readme, EveryExamplePrintsWhatTheReadmeShows) {
     std::vector<std::string> expected;
     for (const std::string& line : e.prints) expected.push_back(Replaced(line, world.substitutions));
     EXPECT_TRUE(Matches(expected, 0, printed, 0))
-        << "the README shows:\n" << ::testing::PrintToString(expected) << "\nthe program printed:\n"
+        << "the document shows:\n" << ::testing::PrintToString(expected) << "\nthe program printed:\n"
         << run.out << run.err << "(exit status " << run.status << ")";
   }
 }

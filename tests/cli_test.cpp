@@ -70,10 +70,7 @@ TEST(CommandLine, FlagWinsOverVariableAndVerboseExplainsFailures) {
 
 TEST(CommandLine, TimeoutPrintsTheScreenAsItStandsAndExits3) {
   testing_support::LoopbackSite site;
-  site.Handle("/lotto", [](const httplib::Request&, httplib::Response& res) {
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    res.set_content("late", "text/html");
-  });
+  site.Stall("/lotto");
   const auto run = RunProgram({"--headless", "--json", "--screen", "Lotto", "--timeout", "0.3",
                                "--florida-base", site.base()});
   EXPECT_EQ(run.status, 3);

@@ -173,12 +173,7 @@ TEST(LottoScreen, DownloadErrorsEndTheTaskWithOneLine) {
       {"HTTP 500", [](LoopbackSite& s) { s.Page("/lotto", "oops", 500); }, "HTTP 500"},
       {"HTTP 404", [](LoopbackSite&) {}, "HTTP 404"},
       {"time-out",
-       [](LoopbackSite& s) {
-         s.Handle("/lotto", [](const httplib::Request&, httplib::Response& res) {
-           std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-           res.set_content("late", "text/html");
-         });
-       },
+       [](LoopbackSite& s) { s.Stall("/lotto"); },
        "timed out"},
   };
   for (const auto& c : cases) {

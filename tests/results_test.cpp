@@ -9,7 +9,6 @@
 // positive about std::function members of its matcher states).
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
-#include <thread>
 
 #include "engine/text.h"
 #include "results/display.h"
@@ -276,10 +275,7 @@ TEST(ResultsFailures, DownloadFailuresNameTheirKind) {
   {
     Sites s;
     s.ServeSample("dbg/results/powerball");
-    s.site.Handle("/dbg/results/powerball", [](const httplib::Request&, httplib::Response& res) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-      res.set_content("late", "text/html");
-    });
+    s.site.Stall("/dbg/results/powerball");
     s.config.http_timeout_ms = 300;
     const Json f = Failure(RunScreen("PowerBall", s.config));
     EXPECT_EQ(f["kind"], "timed out");
@@ -302,10 +298,7 @@ TEST(ResultsFailures, DownloadFailuresNameTheirKind) {
 TEST(ResultsModel, AScreenStillWaitingIsLoadingWithWhatItHasRead) {
   Sites s;
   s.site.Page("/lotto", ReadSourceFile("data/sample-site/lotto.html"));
-  s.site.Handle("/site/winningNumberSearch", [](const httplib::Request&, httplib::Response& res) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    res.set_content("late", "text/html");
-  });
+  s.site.Stall("/site/winningNumberSearch");
   s.config.timeout_s = 0.3;
   const auto run = RunScreen("Lotto", s.config);
   EXPECT_EQ(run.status, 3);

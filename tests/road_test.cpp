@@ -300,10 +300,7 @@ TEST(LiveRoad, TheWebPagesAskNoPage) {
 // from then on, and the hook sees it once.
 TEST(RoadDriver, GivingUpIsFinalAndTheHookSeesTheModelOnce) {
   LoopbackSite pages;
-  pages.Handle("/pick3", [](const httplib::Request&, httplib::Response& res) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));  // still waiting when the test gives up
-    res.set_content("late", "text/html");
-  });
+  pages.Stall("/pick3");  // still waiting when the test gives up
   engine::Engine e;
   app::RegisterScreens(e.screens(), {.florida = pages.base()});
   app::RoadOptions road;

@@ -87,7 +87,13 @@ TEST(SavedTickets, TheTerminalShowsTheLineAndMarksTheMatchedNumbers) {
   const auto shows = [&](const std::string& text) {
     return testing_support::Eventually([&] { return tmux.Screen().find(text) != std::string::npos; });
   };
-  if (shows("Before you start")) tmux.Keys("Enter");
+  // The first-run notice may stand over the screen (an empty prefs file):
+  // wait for it or for the results, whichever comes, and confirm it.
+  ASSERT_TRUE(testing_support::Eventually([&] {
+    const std::string screen = tmux.Screen();
+    return screen.find("Before you start") != std::string::npos || screen.find("Past draws") != std::string::npos;
+  })) << tmux.Screen();
+  if (tmux.Screen().find("Before you start") != std::string::npos) tmux.Keys("Enter");
   ASSERT_TRUE(shows("Past draws")) << tmux.Screen();
   tmux.Keys("End");
   ASSERT_TRUE(shows("My numbers 3 15 20 22 1 2: 4 of 6 on")) << tmux.Screen();

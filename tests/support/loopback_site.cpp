@@ -25,6 +25,11 @@ LoopbackSite::LoopbackSite(int port) {
 }
 
 LoopbackSite::~LoopbackSite() {
+  {
+    std::lock_guard lock(mutex_);
+    closing_ = true;
+  }
+  closing_changed_.notify_all();
   server_.stop();
   thread_.join();
 }
@@ -40,6 +45,14 @@ void LoopbackSite::Page(const std::string& path, std::string body, int status,
 
 void LoopbackSite::Handle(const std::string& path, httplib::Server::Handler handler) {
   server_.Get(path, std::move(handler));
+}
+
+void LoopbackSite::Stall(const std::string& path) {
+  server_.Get(path, [this](const httplib::Request&, httplib::Response& res) {
+    std::unique_lock lock(mutex_);
+    closing_changed_.wait_for(lock, std::chrono::seconds(60), [this] { return closing_; });
+    res.set_content("late", "text/html");
+  });
 }
 
 std::vector<std::string> LoopbackSite::requests() const {

@@ -4,6 +4,7 @@
 // requests it got.
 #include <httplib.h>
 
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -21,6 +22,10 @@ class LoopbackSite {
   void Page(const std::string& path, std::string body, int status = 200,
             std::string content_type = "text/html; charset=utf-8");
   void Handle(const std::string& path, httplib::Server::Handler handler);
+  // Holds every request for `path` until the site closes (at most 60 s), then
+  // answers "late": a download still waiting when the program gives up, and
+  // no fixed wait in the test.
+  void Stall(const std::string& path);
 
   std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
   int port() const { return port_; }
@@ -33,6 +38,8 @@ class LoopbackSite {
   int port_ = 0;
   mutable std::mutex mutex_;
   std::vector<std::string> requests_;
+  std::condition_variable closing_changed_;
+  bool closing_ = false;
 };
 
 // A file of the source tree (fixtures, sample pages), read whole.

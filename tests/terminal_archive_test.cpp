@@ -10,15 +10,15 @@
 #include <sstream>
 
 #include "archive/archive.h"
-#include "frontends/terminal/archive_view.h"
+#include "terminal/archive_view.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using frontends::terminal::Line;
-using frontends::terminal::Plain;
+using terminal::Line;
+using terminal::Plain;
 
 using testing_support::TempDir;
 
@@ -59,26 +59,26 @@ TEST(TerminalArchive, OlderDrawsBelowThePastDrawsAndTheChartOfTheKeptDraws) {
   archive::Session session(dir / "draws.sqlite3", err);
   // The screen shows the two newest: the two before them are the older draws, newest first.
   const auto shown = Lotto({D("2026-12-19", {"1", "2", "3", "4", "5", "6"})}, {D("2026-12-16", {"1", "2", "3", "4", "5", "7"})});
-  const auto older = frontends::terminal::OlderDraws(session, shown);
+  const auto older = terminal::OlderDraws(session, shown);
   ASSERT_EQ(older.size(), 2u);
   EXPECT_EQ(older[0].date_iso, "2026-12-12");
   EXPECT_EQ(older[1].date_iso, "2026-12-09");
-  EXPECT_EQ(frontends::terminal::OlderDraws(session, shown, 1).size(), 1u);
+  EXPECT_EQ(terminal::OlderDraws(session, shown, 1).size(), 1u);
 
   std::vector<Line> lines;
-  frontends::terminal::AddOlderDraws(lines, shown, older, 40);
+  terminal::AddOlderDraws(lines, shown, older, 40);
   const std::string text = Text(lines);
   EXPECT_NE(text.find("Older draws (from the archive)"), std::string::npos) << text;
   EXPECT_NE(text.find(" 1  2  8  9 10 11"), std::string::npos) << text;
   EXPECT_LT(text.find("10 11"), text.find("12 13")) << text;
   lines.clear();
-  frontends::terminal::AddOlderDraws(lines, shown, {}, 40);
+  terminal::AddOlderDraws(lines, shown, {}, 40);
   EXPECT_TRUE(lines.empty());
 
-  const auto stats = frontends::terminal::GameStats(session, shown);
+  const auto stats = terminal::GameStats(session, shown);
   ASSERT_TRUE(stats);
   EXPECT_EQ(stats->draws, 4);
-  const auto chart = frontends::terminal::StatsView(*results::FindGame("Lotto"), stats, 40, {false});
+  const auto chart = terminal::StatsView(*results::FindGame("Lotto"), stats, 40, {false});
   const std::string c = Text(chart);
   EXPECT_NE(c.find("In 4 kept draws"), std::string::npos) << c;
   EXPECT_NE(c.find("do not predict"), std::string::npos) << c;
@@ -86,7 +86,7 @@ TEST(TerminalArchive, OlderDrawsBelowThePastDrawsAndTheChartOfTheKeptDraws) {
   bool one = false, two = false, never = false;
   for (const Line& l : chart) {
     const std::string s = Plain(l);
-    EXPECT_LE(frontends::terminal::Width(s), 40) << s;
+    EXPECT_LE(terminal::Width(s), 40) << s;
     if (s.rfind(" 1 ", 0) == 0) one = s.find("####") != std::string::npos && s.back() == '4';
     if (s.rfind(" 2 ", 0) == 0) two = s.back() == '3';
     if (s.rfind("53 ", 0) == 0) never = s.find('#') == std::string::npos && s.back() == '0';
@@ -96,9 +96,9 @@ TEST(TerminalArchive, OlderDrawsBelowThePastDrawsAndTheChartOfTheKeptDraws) {
 
   // Without an archive: nothing older, and the chart says there is nothing to count.
   archive::Session none(std::nullopt, err);
-  EXPECT_TRUE(frontends::terminal::OlderDraws(none, shown).empty());
-  EXPECT_FALSE(frontends::terminal::GameStats(none, shown));
-  EXPECT_NE(Text(frontends::terminal::StatsView(*results::FindGame("Lotto"), std::nullopt, 40)).find("No archive"),
+  EXPECT_TRUE(terminal::OlderDraws(none, shown).empty());
+  EXPECT_FALSE(terminal::GameStats(none, shown));
+  EXPECT_NE(Text(terminal::StatsView(*results::FindGame("Lotto"), std::nullopt, 40)).find("No archive"),
             std::string::npos);
 }
 

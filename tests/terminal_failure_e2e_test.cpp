@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "engine/text.h"
-#include "frontends/terminal/text.h"
+#include "terminal/text.h"
 #include "tests/support/loopback_site.h"
 #include "tests/support/port_forwarder.h"
 #include "tests/support/refused_port.h"
@@ -100,7 +100,7 @@ TEST(TerminalFailures, RefusedConnectionStatesTheReasonAndReloadFetchesAgain) {
   // Wrapped within the 36 columns, not cut.
   std::istringstream rows(app.Raw());
   for (std::string row; std::getline(rows, row);)
-    EXPECT_LE(frontends::terminal::Width(engine::text::TrimEnd(row)), 36) << row;
+    EXPECT_LE(terminal::Width(engine::text::TrimEnd(row)), 36) << row;
 
   // The site comes up where the program could not connect; `r` reaches it.
   // The port is never let go: it starts listening and passes on to the site.

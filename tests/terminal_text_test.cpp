@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "frontends/terminal/text.h"
+#include "terminal/text.h"
 
 namespace {
 
-using namespace frontends::terminal;
+using namespace terminal;
 
 std::vector<std::string> Texts(const std::vector<Line>& lines) {
   std::vector<std::string> out;

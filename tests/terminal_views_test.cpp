@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "app/navigation.h"
-#include "frontends/terminal/views.h"
+#include "terminal/views.h"
 #include "results/display.h"
 
 namespace {
 
-using namespace frontends::terminal;
+using namespace terminal;
 using results::Draw;
 using results::Model;
 using results::PrizeRow;

@@ -1,10 +1,10 @@
-#include "frontends/terminal/tickets_view.h"
+#include "terminal/tickets_view.h"
 
 #include <algorithm>
 
 #include "results/display.h"
 
-namespace frontends::terminal {
+namespace terminal {
 
 void AddTickets(std::vector<Line>& out, const std::vector<results::TicketReport>& tickets, int cols) {
   if (tickets.empty()) return;
@@ -38,4 +38,4 @@ void AddTickets(std::vector<Line>& out, const std::vector<results::TicketReport>
   }
 }
 
-}  // namespace frontends::terminal
+}  // namespace terminal

@@ -1,9 +1,9 @@
-#include "frontends/terminal/text.h"
+#include "terminal/text.h"
 
 #include <algorithm>
 #include <utility>
 
-namespace frontends::terminal {
+namespace terminal {
 namespace {
 
 constexpr char32_t kInvalid = 0xFFFFFFFF;
@@ -400,4 +400,4 @@ std::vector<Line> Table(const std::vector<Column>& columns,
   return out;
 }
 
-}  // namespace frontends::terminal
+}  // namespace terminal

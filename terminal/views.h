@@ -6,10 +6,10 @@
 // here reads a label.
 #include <vector>
 
-#include "frontends/terminal/text.h"
+#include "terminal/text.h"
 #include "results/model.h"
 
-namespace frontends::terminal {
+namespace terminal {
 
 // The widest the phone-shaped column grows, and the room its content gets
 // (a column of frame on each side) in a window `window_cols` wide.
@@ -47,4 +47,4 @@ std::vector<Line> MenuView(int selected, bool focused, int cols, Look look = {})
 // The launch screen, its two lines in the middle of `rows` rows.
 std::vector<Line> LaunchView(int rows, int cols);
 
-}  // namespace frontends::terminal
+}  // namespace terminal

@@ -1,4 +1,4 @@
-#include "frontends/terminal/views.h"
+#include "terminal/views.h"
 
 #include <algorithm>
 #include <string>
@@ -8,7 +8,7 @@
 #include "results/games.h"
 #include "results/sources.h"
 
-namespace frontends::terminal {
+namespace terminal {
 namespace {
 
 using results::Draw;
@@ -384,4 +384,4 @@ std::vector<Line> LaunchView(int rows, int cols) {
   return out;
 }
 
-}  // namespace frontends::terminal
+}  // namespace terminal

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace frontends::terminal {
+namespace terminal {
 
 enum class Style { Plain, Title, Ball, Selected, Banner, Heading, Panel, Dim, Sun, Moon, Bonus, Alert };
 
@@ -89,4 +89,4 @@ std::vector<Line> Table(const std::vector<Column>& columns,
 int TableWidth(const std::vector<Column>& columns, const std::vector<std::vector<Segment>>& rows,
                int gap = 2);
 
-}  // namespace frontends::terminal
+}  // namespace terminal

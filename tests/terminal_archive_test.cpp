@@ -103,7 +103,6 @@ TEST(TerminalArchive, OlderDrawsBelowThePastDrawsAndTheChartOfTheKeptDraws) {
 }
 
 TEST(TerminalArchive, TheStatsKeyShowsTheChartAndTheOlderDrawsScrollOn) {
-  using testing_support::Eventually;
   using testing_support::ShellQuote;
   using testing_support::Tmux;
   if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
@@ -117,27 +116,24 @@ TEST(TerminalArchive, TheStatsKeyShowsTheChartAndTheOlderDrawsScrollOn) {
   ASSERT_TRUE(tmux.Start("LC_CTYPE=C.UTF-8 exec " + ShellQuote(LOTTERY_BINARY) + " --sample --prefs " +
                          ShellQuote(dir / "prefs.json") + " --archive " + ShellQuote(dir / "draws.sqlite3") +
                          " --screen Lotto 2>" + ShellQuote(dir / "stderr")));
-  const auto shows = [&](const std::string& text) {
-    return Eventually([&] { return tmux.Screen().find(text) != std::string::npos; });
-  };
-  ASSERT_TRUE(shows("Past draws")) << tmux.Screen();
-  ASSERT_TRUE(shows("s stats")) << tmux.Screen();
+  ASSERT_TRUE(tmux.Shows("Past draws")) << tmux.Screen();
+  ASSERT_TRUE(tmux.Shows("s stats")) << tmux.Screen();
   tmux.Keys("End");
-  ASSERT_TRUE(shows("Older draws (from the archive)")) << tmux.Screen();
+  ASSERT_TRUE(tmux.Shows("Older draws (from the archive)")) << tmux.Screen();
   EXPECT_NE(tmux.Screen().find("7 17 27 37 47 51"), std::string::npos) << tmux.Screen();
 
   tmux.Keys("s");
-  ASSERT_TRUE(shows("how often each number came up")) << tmux.Screen();
+  ASSERT_TRUE(tmux.Shows("how often each number came up")) << tmux.Screen();
   EXPECT_NE(tmux.Screen().find("kept draws"), std::string::npos) << tmux.Screen();
   EXPECT_NE(tmux.Screen().find("do not predict"), std::string::npos) << tmux.Screen();
   EXPECT_NE(tmux.Screen().find("█"), std::string::npos) << tmux.Screen();
 
   tmux.Keys("Escape");
-  ASSERT_TRUE(shows("Past draws")) << tmux.Screen();
+  ASSERT_TRUE(tmux.Shows("Past draws")) << tmux.Screen();
   EXPECT_EQ(tmux.Screen().find("how often each number"), std::string::npos) << tmux.Screen();
   tmux.Keys("q");
   tmux.Keys("q");
-  EXPECT_TRUE(Eventually([&] { return !tmux.Running(); })) << tmux.Screen();
+  EXPECT_TRUE(tmux.Ends()) << tmux.Screen();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // and `r` opens the screen again with a fresh request.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -135,11 +136,17 @@ TEST(TerminalFailures, Http500StatesTheReasonAndEachReloadIsANewRequest) {
 
 TEST(TerminalFailures, ATimeOutStatesTheReasonAndReloadAsksAgain) {
   if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
+  // The page is answered only once the test is over, long after the time-out.
+  std::atomic<bool> over{false};
   LoopbackSite site;
-  site.Handle("/pick3", [](const httplib::Request&, httplib::Response& res) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  site.Handle("/pick3", [&over](const httplib::Request&, httplib::Response& res) {
+    for (int i = 0; i < 1000 && !over; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     res.set_content("late", "text/html");
   });
+  const struct Over {
+    std::atomic<bool>& over;
+    ~Over() { over = true; }
+  } at_the_end{over};
   Session app("Pick3", site.base(), 40, "--http-timeout 0.3");
   ASSERT_TRUE(app.started());
   ASSERT_TRUE(app.Shows("timed out waiting for 127.0.0.1:" + std::to_string(site.port())))

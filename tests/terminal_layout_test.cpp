@@ -24,7 +24,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::Eventually;
 using testing_support::ShellQuote;
 using testing_support::Tmux;
 using ::testing::HasSubstr;
@@ -64,9 +63,6 @@ class Layout : public ::testing::Test {
                       " exec " + ShellQuote(LOTTERY_BINARY) + " --sample --prefs " +
                       ShellQuote((dir_ / "prefs.json").string()) + " " + args + " 2>/dev/null");
   }
-  static bool Shows(Tmux& tmux, const std::string& text) {
-    return Eventually([&] { return tmux.Screen().find(text) != std::string::npos; });
-  }
 
   fs::path dir_;
 };
@@ -76,7 +72,7 @@ TEST_F(Layout, TablesKeepOneLinePerRowAndTheSunAndMoonAt30To60Columns) {
     SCOPED_TRACE(std::to_string(cols) + " columns");
     Tmux pick;
     ASSERT_TRUE(Start(pick, cols, 40, "--screen Pick5"));
-    ASSERT_TRUE(Shows(pick, "Past draws")) << pick.Screen();
+    ASSERT_TRUE(pick.Shows("Past draws")) << pick.Screen();
     const std::string screen = pick.Screen();
     EXPECT_THAT(screen, HasSubstr("☾"));
     EXPECT_THAT(screen, HasSubstr("☀"));
@@ -92,7 +88,7 @@ TEST_F(Layout, TablesKeepOneLinePerRowAndTheSunAndMoonAt30To60Columns) {
 
     Tmux jtp;
     ASSERT_TRUE(Start(jtp, cols, 40, "--screen JackpotTriplePlay"));
-    ASSERT_TRUE(Shows(jtp, "Prizes")) << jtp.Screen();
+    ASSERT_TRUE(jtp.Shows("Prizes")) << jtp.Screen();
     const std::string prizes = jtp.Screen();
     EXPECT_THAT(prizes, Not(HasSubstr("of-6 3-")));
     if (cols >= 40) {
@@ -105,9 +101,9 @@ TEST_F(Layout, TablesKeepOneLinePerRowAndTheSunAndMoonAt30To60Columns) {
 TEST_F(Layout, TheScrollMarkHasAColumnOfItsOwn) {
   Tmux tmux;
   ASSERT_TRUE(Start(tmux, 40, 16, "--screen PowerBall"));
-  ASSERT_TRUE(Shows(tmux, "Power Play")) << tmux.Screen();
+  ASSERT_TRUE(tmux.Shows("Power Play")) << tmux.Screen();
   tmux.Keys("Down");
-  ASSERT_TRUE(Shows(tmux, "↑")) << tmux.Screen();
+  ASSERT_TRUE(tmux.Shows("↑")) << tmux.Screen();
   for (const auto& l : Lines(tmux.Screen())) {
     if (l.find("scroll") != std::string::npos) continue;  // the hint line names the keys
     for (const char* mark : {"↑", "↓"}) {
@@ -124,8 +120,8 @@ TEST_F(Layout, AScreenThatCannotScrollOffersNoScrollKeys) {
   testing_support::RefusedPort dead;
   Tmux tmux;
   ASSERT_TRUE(Start(tmux, 60, 30, "--screen Lotto --source pages --florida-base " + dead.base()));
-  ASSERT_TRUE(Shows(tmux, "r reload")) << tmux.Screen();
-  ASSERT_TRUE(Shows(tmux, "Esc back · r reload")) << tmux.Screen();
+  ASSERT_TRUE(tmux.Shows("r reload")) << tmux.Screen();
+  ASSERT_TRUE(tmux.Shows("Esc back · r reload")) << tmux.Screen();
   EXPECT_THAT(tmux.Screen(), Not(HasSubstr("scroll")));
   EXPECT_THAT(tmux.Screen(), Not(HasSubstr("↓")));
 }
@@ -133,21 +129,21 @@ TEST_F(Layout, AScreenThatCannotScrollOffersNoScrollKeys) {
 TEST_F(Layout, TheBannerWrapsInANarrowWindowAndFallsBackToAscii) {
   Tmux narrow;
   ASSERT_TRUE(Start(narrow, 30, 20, "--screen MainMenu"));
-  ASSERT_TRUE(Shows(narrow, "Choose a game")) << narrow.Screen();
-  ASSERT_TRUE(Shows(narrow, "responsibly")) << narrow.Screen();
+  ASSERT_TRUE(narrow.Shows("Choose a game")) << narrow.Screen();
+  ASSERT_TRUE(narrow.Shows("responsibly")) << narrow.Screen();
   EXPECT_THAT(narrow.Screen(), HasSubstr("Play for fun"));
 
   Tmux ascii;
   ASSERT_TRUE(Start(ascii, 40, 20, "--screen MainMenu", "LC_ALL=C"));
-  ASSERT_TRUE(Shows(ascii, "Choose a game")) << ascii.Screen();
-  ASSERT_TRUE(Shows(ascii, "Play for fun - play responsibly")) << ascii.Screen();
+  ASSERT_TRUE(ascii.Shows("Choose a game")) << ascii.Screen();
+  ASSERT_TRUE(ascii.Shows("Play for fun - play responsibly")) << ascii.Screen();
   EXPECT_THAT(ascii.Screen(), Not(HasSubstr("?")));
 }
 
 TEST_F(Layout, TheTerminalsOwnColoursWithBoldDimAndReverse) {
   Tmux tmux;
   ASSERT_TRUE(Start(tmux, 40, 40, "--screen Pick3"));
-  ASSERT_TRUE(Shows(tmux, "Past draws")) << tmux.Screen();
+  ASSERT_TRUE(tmux.Shows("Past draws")) << tmux.Screen();
   const std::string styled = tmux.StyledScreen();
   // No foreground or background colour but red (the extra ball, alerts):
   // white, yellow, blue, cyan, green and magenta read badly on one theme or
@@ -162,19 +158,19 @@ TEST_F(Layout, TheTerminalsOwnColoursWithBoldDimAndReverse) {
 TEST_F(Layout, TheMenuKeepsItsCursorOnTheGameJustLeft) {
   Tmux tmux;
   ASSERT_TRUE(Start(tmux, 40, 30, "--screen MainMenu"));
-  ASSERT_TRUE(Shows(tmux, "> Powerball")) << tmux.Screen();
+  ASSERT_TRUE(tmux.Shows("> Powerball")) << tmux.Screen();
   tmux.Keys("Down");
-  ASSERT_TRUE(Shows(tmux, "> Mega Millions")) << tmux.Screen();
+  ASSERT_TRUE(tmux.Shows("> Mega Millions")) << tmux.Screen();
   tmux.Keys("Enter");
-  ASSERT_TRUE(Shows(tmux, "‹ Mega Millions")) << tmux.Screen();
-  ASSERT_TRUE(Shows(tmux, "Past draws")) << tmux.Screen();
+  ASSERT_TRUE(tmux.Shows("‹ Mega Millions")) << tmux.Screen();
+  ASSERT_TRUE(tmux.Shows("Past draws")) << tmux.Screen();
   tmux.Keys("End");  // scrolling a game screen leaves the menu's cursor alone
   tmux.Keys("Home");
   tmux.Keys("Escape");
-  ASSERT_TRUE(Shows(tmux, "Choose a game")) << tmux.Screen();
-  EXPECT_TRUE(Shows(tmux, "> Mega Millions")) << tmux.Screen();
+  ASSERT_TRUE(tmux.Shows("Choose a game")) << tmux.Screen();
+  EXPECT_TRUE(tmux.Shows("> Mega Millions")) << tmux.Screen();
   tmux.Keys("Down");
-  EXPECT_TRUE(Shows(tmux, "> Florida Lotto")) << tmux.Screen();
+  EXPECT_TRUE(tmux.Shows("> Florida Lotto")) << tmux.Screen();
 }
 
 }  // namespace

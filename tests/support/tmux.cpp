@@ -38,6 +38,18 @@ void Tmux::Keys(const std::string& keys) { Run("send-keys -t app " + keys); }
 
 bool Tmux::Running() { return Run("has-session -t app").second == 0; }
 
+bool Tmux::Shows(const std::string& text) {
+  return Eventually([&] { return Screen().find(text) != std::string::npos; });
+}
+
+bool Tmux::Hides(const std::string& text) {
+  return Eventually([&] { return Screen().find(text) == std::string::npos; });
+}
+
+bool Tmux::Ends() {
+  return Eventually([&] { return !Running(); });
+}
+
 std::pair<std::string, int> Tmux::Run(const std::string& args) {
   const std::string cmd = "tmux -L " + socket_ + " " + args + " 2>/dev/null";
   std::FILE* p = ::popen(cmd.c_str(), "r");

@@ -25,6 +25,13 @@ class Tmux {
   void Keys(const std::string& keys);
   bool Running();
 
+  // Waits (as Eventually does) until the screen shows `text`.
+  bool Shows(const std::string& text);
+  // Waits until the screen no longer shows `text`.
+  bool Hides(const std::string& text);
+  // Waits until the program has ended and the session with it.
+  bool Ends();
+
  private:
   std::pair<std::string, int> Run(const std::string& args);
 

@@ -26,8 +26,10 @@ Tmux::~Tmux() { Run("kill-server"); }
 
 bool Tmux::Available() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
-bool Tmux::Start(const std::string& command) {
-  return Run("-f /dev/null new-session -d -s app -x 60 -y 40 " + ShellQuote(command)).second == 0;
+bool Tmux::Start(const std::string& command, int cols, int rows) {
+  return Run("-f /dev/null new-session -d -s app -x " + std::to_string(cols) + " -y " + std::to_string(rows) + " " +
+             ShellQuote(command))
+             .second == 0;
 }
 
 std::string Tmux::Screen() { return Run("capture-pane -p -t app").first; }

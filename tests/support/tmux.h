@@ -16,8 +16,8 @@ class Tmux {
 
   static bool Available();
 
-  // Runs `command` (through sh) in a 60x40 window.
-  bool Start(const std::string& command);
+  // Runs `command` (through sh) in a window `cols` x `rows`.
+  bool Start(const std::string& command, int cols = 60, int rows = 40);
   std::string Screen();
   // The same with the escape sequences of each cell's colours and attributes.
   std::string StyledScreen();

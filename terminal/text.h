@@ -79,7 +79,9 @@ struct Column {
 // columns padded to their widest cell and `gap` apart.
 // Where the columns do not fit, one column's cells wrap within the room the
 // others leave (the last column first, then the widest that `wraps`), where that room holds
-// its title and its longest word; otherwise the columns are folded greedily,
+// its title and its longest word; a row whose cell is longer than that room
+// stays on one line where the cells after it leave it the room (a short
+// right-aligned cell moving right where it must); otherwise the columns are folded greedily,
 // in order, onto further lines indented by two columns. Rows shorter than the
 // columns get empty cells. `after[i]`, where given, are lines shown under row i.
 std::vector<Line> Table(const std::vector<Column>& columns,

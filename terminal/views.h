@@ -35,7 +35,8 @@ std::vector<Line> MultiStateView(const results::Model& m, int cols, Look look = 
 std::vector<Line> GameView(const results::Model& m, int cols, Look look = {});
 
 // `draws` (of the model's game) in the rows of its "Past draws" section,
-// without the heading: a line a draw, or for a Pick game a row a day.
+// without the heading: a line a draw, or for a Pick game a row a day (a row a
+// draw where a day with its Fireballs does not fit).
 std::vector<Line> DrawRows(const results::Model& m, const std::vector<results::Draw>& draws, int cols,
                            Look look = {});
 

@@ -367,15 +367,21 @@ std::vector<Line> Table(const std::vector<Column>& columns,
       if (wrap < r.size()) need = std::max(need, WidestWord(r[wrap].text));
     if (rest < need) continue;
     w[wrap] = rest;
+    // Every row on one line where each long cell can take the room beside
+    // it; otherwise every long cell wraps, so the columns stay in line.
+    std::vector<std::optional<Line>> overflowing(rows.size());
+    bool one_line_each = true;
+    for (std::size_t i = 0; i < rows.size() && one_line_each; ++i)
+      if (wrap < rows[i].size() && Width(rows[i][wrap].text) > rest)
+        one_line_each = (overflowing[i] = Overflowing(columns, rows[i], w, gap, cols)).has_value();
     out.push_back(Cells(columns, Titles(columns), all, w, gap, 0, cols));
     for (std::size_t i = 0; i < rows.size(); ++i) {
       const auto& r = rows[i];
-      if (wrap < r.size() && Width(r[wrap].text) > rest)
-        if (auto line = Overflowing(columns, r, w, gap, cols)) {
-          out.push_back(std::move(*line));
-          below(i);
-          continue;
-        }
+      if (one_line_each && overflowing[i]) {
+        out.push_back(std::move(*overflowing[i]));
+        below(i);
+        continue;
+      }
       const std::vector<std::string> parts =
           wrap < r.size() ? Wrap(r[wrap].text, rest) : std::vector<std::string>{};
       std::vector<Segment> cells = r;

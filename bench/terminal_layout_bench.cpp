@@ -11,12 +11,12 @@
 #include "engine/engine.h"
 #include "frontends/headless.h"
 #include "frontends/sample_server/sample_pages.h"
-#include "frontends/terminal/views.h"
+#include "terminal/views.h"
 #include "retrieval/sites.h"
 
 namespace {
 
-namespace term = frontends::terminal;
+namespace term = ::terminal;
 
 // `e` left idle on the screen `name`.
 void Open(engine::Engine& e, const std::string& name, benchmark::State& state) {

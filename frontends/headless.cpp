@@ -23,7 +23,7 @@ std::string SecondsText(double seconds) {
 }
 
 int RunUntilIdle(engine::Engine& engine, const std::string& screen, double timeout_s,
-                 const StopSignals* stop) {
+                 const engine::StopSignals* stop) {
   const double deadline = timeout_s > 0 ? engine.clock().Now() + timeout_s
                                         : std::numeric_limits<double>::infinity();
   const std::array<int, 1> stop_fd{stop ? stop->fd() : -1};
@@ -250,7 +250,7 @@ void PrintScreen(const engine::Screen& screen, const std::optional<results::Mode
 namespace frontends {
 
 int RunHeadless(engine::Engine& engine, const std::string& screen, const Road& road, std::ostream& out,
-                std::ostream& err, const StopSignals* stop) {
+                std::ostream& err, const engine::StopSignals* stop) {
   app::RoadDriver driver(engine, road.road);
   const double deadline = road.timeout_s > 0 ? engine.clock().Now() + road.timeout_s
                                              : std::numeric_limits<double>::infinity();

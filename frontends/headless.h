@@ -17,7 +17,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
-#include "frontends/signals.h"
+#include "engine/signals.h"
+#include "app/front_end.h"
 #include "app/road.h"
 #include "archive/stats.h"
 #include "results/model.h"
@@ -33,23 +34,13 @@ inline constexpr int kExitTimedOut = 3;
 // Loads `screen` and runs until idle; `timeout_s` 0 means no limit. With
 // `stop`, a stop signal ends the wait at once.
 int RunUntilIdle(engine::Engine& engine, const std::string& screen, double timeout_s,
-                 const StopSignals* stop = nullptr);
+                 const engine::StopSignals* stop = nullptr);
 
 // Seconds as a person writes them: "3", "0.5", "1.25".
 std::string SecondsText(double seconds);
 
-// How a front end gets its results (see app::RoadDriver) and, headless,
-// what it prints.
-struct Road {
-  app::RoadOptions road;  // pages, live or auto, the data services, the hook
-  // The saved tickets of a final model's game against its shown draws
-  // (headless text prints their lines under the screen; the terminal shows
-  // them too); may be empty.
-  std::function<std::vector<results::TicketReport>(const results::Model&)> saved_tickets;
-  // The terminal: the archive's draws of a final model's game older than it
-  // shows, and its number counts (null: no archive); may be empty.
-  std::function<std::vector<results::Draw>(const results::Model&)> older_draws;
-  std::function<std::optional<archive::Stats>(const results::Model&)> stats;
+// How a front end gets its results and, headless, what it prints.
+struct Road : app::FrontEnd {
   // Headless: called once a game screen's first downloads are asked for,
   // for work the run does while it waits for them (the archive opened);
   // may be empty.
@@ -69,7 +60,7 @@ struct Road {
 // failure line unless `quiet`. With `stop`, a stop signal ends the run at
 // once (128 + the signal, nothing printed).
 int RunHeadless(engine::Engine& engine, const std::string& screen, const Road& road, std::ostream& out,
-                std::ostream& err, const StopSignals* stop = nullptr);
+                std::ostream& err, const engine::StopSignals* stop = nullptr);
 
 // The screen as the JSON contract gives it: screen, labels, visible, log,
 // and `results` on a game screen (its own model, or `model` when given).

@@ -19,10 +19,10 @@
 #include "frontends/headless.h"
 #include "frontends/options.h"
 #include "frontends/sample_site.h"
-#include "frontends/signals.h"
-#include "frontends/terminal.h"
+#include "engine/signals.h"
+#include "terminal/terminal.h"
 #include "frontends/saved_tickets.h"
-#include "frontends/terminal/archive_view.h"
+#include "terminal/archive_view.h"
 #include "frontends/tickets.h"
 #include "frontends/web/server.h"
 #include "live/service.h"
@@ -43,7 +43,7 @@ std::string ScreenList(const engine::ScreenSystem& screens) {
 // case says so, since the person expected the interactive screens.
 bool Headless(const Options& o, std::ostream& err) {
   if (o.headless || !::isatty(STDOUT_FILENO) || !::isatty(STDIN_FILENO)) return true;
-  if (std::string why; !TerminalUsable(why)) {
+  if (std::string why; !terminal::Usable(why)) {
     err << "lottery: " << why << "; printing the screen instead\n";
     return true;
   }
@@ -149,7 +149,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     road.saved_tickets = [&terminal_archive](const results::Model& m) { return CheckSavedTickets(m, terminal_archive); };
     road.older_draws = [&terminal_archive](const results::Model& m) { return terminal::OlderDraws(terminal_archive, m); };
     road.stats = [&terminal_archive](const results::Model& m) { return terminal::GameStats(terminal_archive, m); };
-    const int status = RunTerminal(engine, start, road);
+    const int status = terminal::Run(engine, start, road);
     err << archive_fault.str();
     const auto lines = engine::Diagnostics().Lines();
     if (o.verbose)
@@ -159,7 +159,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     return status;
   }
   engine::DebugLog().KeepInMemory(true);
-  const StopSignals stop;
+  const engine::StopSignals stop;
   road.timeout_s = o.timeout;
   road.json = o.json;
   road.quiet = o.quiet;

@@ -13,7 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "archive/archive.h"
-#include "frontends/terminal/archive_view.h"
+#include "terminal/archive_view.h"
 #include "live/florida_api.h"
 #include "live/history_pages.h"
 #include "live/ny_open_data.h"
@@ -178,7 +178,7 @@ TEST(DoublePlay, TheTerminalsOlderDrawsFromTheArchiveLeaveItOut) {
   results::Model shown = kept;
   shown.latest[0].date = shown.latest[0].date_iso.emplace("2026-12-21");
   shown.double_play.clear();
-  const auto older = frontends::terminal::OlderDraws(session, shown);
+  const auto older = terminal::OlderDraws(session, shown);
   ASSERT_EQ(older.size(), 1u);
   EXPECT_EQ(older[0].numbers, old.numbers);
   EXPECT_EQ(err.str(), "");

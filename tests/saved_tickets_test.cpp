@@ -79,24 +79,14 @@ TEST(SavedTickets, TheTerminalShowsTheLineAndMarksTheMatchedNumbers) {
                 .status,
             0);
   const std::string prefs = ArchivePath("prefs.json");
-  std::ofstream(prefs).close();
+  std::ofstream(prefs) << "{\"FirstOpen\": 1}\n";  // the notice was confirmed
   testing_support::Tmux tmux;
   ASSERT_TRUE(tmux.Start("LC_CTYPE=C.UTF-8 exec " + testing_support::ShellQuote(LOTTERY_BINARY) +
                          " --sample --source pages --prefs " + testing_support::ShellQuote(prefs) + " --archive " +
                          testing_support::ShellQuote(file) + " Lotto 2>/dev/null"));
-  const auto shows = [&](const std::string& text) {
-    return testing_support::Eventually([&] { return tmux.Screen().find(text) != std::string::npos; });
-  };
-  // The first-run notice may stand over the screen (an empty prefs file):
-  // wait for it or for the results, whichever comes, and confirm it.
-  ASSERT_TRUE(testing_support::Eventually([&] {
-    const std::string screen = tmux.Screen();
-    return screen.find("Before you start") != std::string::npos || screen.find("Past draws") != std::string::npos;
-  })) << tmux.Screen();
-  if (tmux.Screen().find("Before you start") != std::string::npos) tmux.Keys("Enter");
-  ASSERT_TRUE(shows("Past draws")) << tmux.Screen();
+  ASSERT_TRUE(tmux.Shows("Past draws")) << tmux.Screen();
   tmux.Keys("End");
-  ASSERT_TRUE(shows("My numbers 3 15 20 22 1 2: 4 of 6 on")) << tmux.Screen();
+  ASSERT_TRUE(tmux.Shows("My numbers 3 15 20 22 1 2: 4 of 6 on")) << tmux.Screen();
   EXPECT_THAT(tmux.Screen(), HasSubstr("$50 × the ticket's")) << tmux.Screen();
   tmux.Keys("q");
 }

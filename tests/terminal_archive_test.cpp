@@ -10,15 +10,15 @@
 #include <sstream>
 
 #include "archive/archive.h"
-#include "frontends/terminal/archive_view.h"
+#include "terminal/archive_view.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using frontends::terminal::Line;
-using frontends::terminal::Plain;
+using terminal::Line;
+using terminal::Plain;
 
 using testing_support::TempDir;
 
@@ -59,26 +59,26 @@ TEST(TerminalArchive, OlderDrawsBelowThePastDrawsAndTheChartOfTheKeptDraws) {
   archive::Session session(dir / "draws.sqlite3", err);
   // The screen shows the two newest: the two before them are the older draws, newest first.
   const auto shown = Lotto({D("2026-12-19", {"1", "2", "3", "4", "5", "6"})}, {D("2026-12-16", {"1", "2", "3", "4", "5", "7"})});
-  const auto older = frontends::terminal::OlderDraws(session, shown);
+  const auto older = terminal::OlderDraws(session, shown);
   ASSERT_EQ(older.size(), 2u);
   EXPECT_EQ(older[0].date_iso, "2026-12-12");
   EXPECT_EQ(older[1].date_iso, "2026-12-09");
-  EXPECT_EQ(frontends::terminal::OlderDraws(session, shown, 1).size(), 1u);
+  EXPECT_EQ(terminal::OlderDraws(session, shown, 1).size(), 1u);
 
   std::vector<Line> lines;
-  frontends::terminal::AddOlderDraws(lines, shown, older, 40);
+  terminal::AddOlderDraws(lines, shown, older, 40);
   const std::string text = Text(lines);
   EXPECT_NE(text.find("Older draws (from the archive)"), std::string::npos) << text;
   EXPECT_NE(text.find(" 1  2  8  9 10 11"), std::string::npos) << text;
   EXPECT_LT(text.find("10 11"), text.find("12 13")) << text;
   lines.clear();
-  frontends::terminal::AddOlderDraws(lines, shown, {}, 40);
+  terminal::AddOlderDraws(lines, shown, {}, 40);
   EXPECT_TRUE(lines.empty());
 
-  const auto stats = frontends::terminal::GameStats(session, shown);
+  const auto stats = terminal::GameStats(session, shown);
   ASSERT_TRUE(stats);
   EXPECT_EQ(stats->draws, 4);
-  const auto chart = frontends::terminal::StatsView(*results::FindGame("Lotto"), stats, 40, {false});
+  const auto chart = terminal::StatsView(*results::FindGame("Lotto"), stats, 40, {false});
   const std::string c = Text(chart);
   EXPECT_NE(c.find("In 4 kept draws"), std::string::npos) << c;
   EXPECT_NE(c.find("do not predict"), std::string::npos) << c;
@@ -86,7 +86,7 @@ TEST(TerminalArchive, OlderDrawsBelowThePastDrawsAndTheChartOfTheKeptDraws) {
   bool one = false, two = false, never = false;
   for (const Line& l : chart) {
     const std::string s = Plain(l);
-    EXPECT_LE(frontends::terminal::Width(s), 40) << s;
+    EXPECT_LE(terminal::Width(s), 40) << s;
     if (s.rfind(" 1 ", 0) == 0) one = s.find("####") != std::string::npos && s.back() == '4';
     if (s.rfind(" 2 ", 0) == 0) two = s.back() == '3';
     if (s.rfind("53 ", 0) == 0) never = s.find('#') == std::string::npos && s.back() == '0';
@@ -96,14 +96,13 @@ TEST(TerminalArchive, OlderDrawsBelowThePastDrawsAndTheChartOfTheKeptDraws) {
 
   // Without an archive: nothing older, and the chart says there is nothing to count.
   archive::Session none(std::nullopt, err);
-  EXPECT_TRUE(frontends::terminal::OlderDraws(none, shown).empty());
-  EXPECT_FALSE(frontends::terminal::GameStats(none, shown));
-  EXPECT_NE(Text(frontends::terminal::StatsView(*results::FindGame("Lotto"), std::nullopt, 40)).find("No archive"),
+  EXPECT_TRUE(terminal::OlderDraws(none, shown).empty());
+  EXPECT_FALSE(terminal::GameStats(none, shown));
+  EXPECT_NE(Text(terminal::StatsView(*results::FindGame("Lotto"), std::nullopt, 40)).find("No archive"),
             std::string::npos);
 }
 
 TEST(TerminalArchive, TheStatsKeyShowsTheChartAndTheOlderDrawsScrollOn) {
-  using testing_support::Eventually;
   using testing_support::ShellQuote;
   using testing_support::Tmux;
   if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
@@ -117,27 +116,24 @@ TEST(TerminalArchive, TheStatsKeyShowsTheChartAndTheOlderDrawsScrollOn) {
   ASSERT_TRUE(tmux.Start("LC_CTYPE=C.UTF-8 exec " + ShellQuote(LOTTERY_BINARY) + " --sample --prefs " +
                          ShellQuote(dir / "prefs.json") + " --archive " + ShellQuote(dir / "draws.sqlite3") +
                          " --screen Lotto 2>" + ShellQuote(dir / "stderr")));
-  const auto shows = [&](const std::string& text) {
-    return Eventually([&] { return tmux.Screen().find(text) != std::string::npos; });
-  };
-  ASSERT_TRUE(shows("Past draws")) << tmux.Screen();
-  ASSERT_TRUE(shows("s stats")) << tmux.Screen();
+  ASSERT_TRUE(tmux.Shows("Past draws")) << tmux.Screen();
+  ASSERT_TRUE(tmux.Shows("s stats")) << tmux.Screen();
   tmux.Keys("End");
-  ASSERT_TRUE(shows("Older draws (from the archive)")) << tmux.Screen();
+  ASSERT_TRUE(tmux.Shows("Older draws (from the archive)")) << tmux.Screen();
   EXPECT_NE(tmux.Screen().find("7 17 27 37 47 51"), std::string::npos) << tmux.Screen();
 
   tmux.Keys("s");
-  ASSERT_TRUE(shows("how often each number came up")) << tmux.Screen();
+  ASSERT_TRUE(tmux.Shows("how often each number came up")) << tmux.Screen();
   EXPECT_NE(tmux.Screen().find("kept draws"), std::string::npos) << tmux.Screen();
   EXPECT_NE(tmux.Screen().find("do not predict"), std::string::npos) << tmux.Screen();
   EXPECT_NE(tmux.Screen().find("█"), std::string::npos) << tmux.Screen();
 
   tmux.Keys("Escape");
-  ASSERT_TRUE(shows("Past draws")) << tmux.Screen();
+  ASSERT_TRUE(tmux.Shows("Past draws")) << tmux.Screen();
   EXPECT_EQ(tmux.Screen().find("how often each number"), std::string::npos) << tmux.Screen();
   tmux.Keys("q");
   tmux.Keys("q");
-  EXPECT_TRUE(Eventually([&] { return !tmux.Running(); })) << tmux.Screen();
+  EXPECT_TRUE(tmux.Ends()) << tmux.Screen();
 }
 
 }  // namespace

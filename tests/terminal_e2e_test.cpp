@@ -18,7 +18,6 @@
 
 namespace {
 
-using testing_support::Eventually;
 using testing_support::Tmux;
 
 std::string Quote(const std::string& s) { return testing_support::ShellQuote(s); }
@@ -34,16 +33,11 @@ TEST(TerminalEndToEnd, NoticeThenLottoAndBackThenQuit) {
   Tmux tmux;
   ASSERT_TRUE(tmux.Start("LC_CTYPE=C.UTF-8 exec " + Quote(LOTTERY_BINARY) + " --sample --prefs " +
                          Quote(prefs) + " 2>" + Quote((dir / "stderr").string())));
-  auto shows = [&](const std::string& text) {
-    return Eventually([&] { return tmux.Screen().find(text) != std::string::npos; });
-  };
 
-  ASSERT_TRUE(shows("Before you start")) << tmux.Screen();
+  ASSERT_TRUE(tmux.Shows("Before you start")) << tmux.Screen();
   EXPECT_NE(tmux.Screen().find("Choose a game"), std::string::npos);
   tmux.Keys("Enter");
-  ASSERT_TRUE(Eventually([&] {
-    return tmux.Screen().find("Before you start") == std::string::npos;
-  })) << tmux.Screen();
+  ASSERT_TRUE(tmux.Hides("Before you start")) << tmux.Screen();
 
   int lotto = 0;
   for (const auto& e : app::Menu()) {
@@ -52,17 +46,17 @@ TEST(TerminalEndToEnd, NoticeThenLottoAndBackThenQuit) {
   }
   for (int i = 0; i < lotto; ++i) tmux.Keys("Down");
   tmux.Keys("Enter");
-  ASSERT_TRUE(shows("$2 Million")) << tmux.Screen();
-  ASSERT_TRUE(shows("Past draws")) << tmux.Screen();
-  ASSERT_TRUE(shows("(46)")) << tmux.Screen();
+  ASSERT_TRUE(tmux.Shows("$2 Million")) << tmux.Screen();
+  ASSERT_TRUE(tmux.Shows("Past draws")) << tmux.Screen();
+  ASSERT_TRUE(tmux.Shows("(46)")) << tmux.Screen();
   EXPECT_NE(tmux.Screen().find("Florida Lotto"), std::string::npos);
 
   tmux.Keys("Escape");
-  ASSERT_TRUE(shows("Choose a game")) << tmux.Screen();
+  ASSERT_TRUE(tmux.Shows("Choose a game")) << tmux.Screen();
   EXPECT_EQ(tmux.Screen().find("Before you start"), std::string::npos);
 
   tmux.Keys("Escape");
-  ASSERT_TRUE(Eventually([&] { return !tmux.Running(); })) << tmux.Screen();
+  ASSERT_TRUE(tmux.Ends()) << tmux.Screen();
 
   std::ifstream in(prefs);
   const auto stored = nlohmann::json::parse(in);

@@ -3,16 +3,19 @@
 // and `r` opens the screen again with a fresh request.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/text.h"
-#include "frontends/terminal/text.h"
+#include "terminal/text.h"
 #include "tests/support/loopback_site.h"
 #include "tests/support/port_forwarder.h"
 #include "tests/support/refused_port.h"
@@ -100,7 +103,7 @@ TEST(TerminalFailures, RefusedConnectionStatesTheReasonAndReloadFetchesAgain) {
   // Wrapped within the 36 columns, not cut.
   std::istringstream rows(app.Raw());
   for (std::string row; std::getline(rows, row);)
-    EXPECT_LE(frontends::terminal::Width(engine::text::TrimEnd(row)), 36) << row;
+    EXPECT_LE(terminal::Width(engine::text::TrimEnd(row)), 36) << row;
 
   // The site comes up where the program could not connect; `r` reaches it.
   // The port is never let go: it starts listening and passes on to the site.
@@ -112,56 +115,58 @@ TEST(TerminalFailures, RefusedConnectionStatesTheReasonAndReloadFetchesAgain) {
   EXPECT_EQ(app.Text().find("cannot connect"), std::string::npos) << app.Raw();
 }
 
-TEST(TerminalFailures, Http500StatesTheReasonAndEachReloadIsANewRequest) {
+TEST(TerminalFailures, EachKindStatesItsReasonStopsTheSpinnerAndEachReloadAsksAgain) {
   if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
-  LoopbackSite site;
-  site.Page("/pick3", "oops", 500);
-  Session app("Pick3", site.base(), 60);
-  ASSERT_TRUE(app.started());
-  const std::string reason =
-      "127.0.0.1:" + std::to_string(site.port()) + " answered HTTP 500 for the Pick 3 page";
-  ASSERT_TRUE(app.Shows(reason)) << app.Raw();
-  EXPECT_TRUE(app.Shows("r reload")) << app.Raw();
-  EXPECT_FALSE(Spinning(app.Raw())) << app.Raw();
-  EXPECT_EQ(Count(site, "/pick3"), 1);
-
-  app.Keys("r");
-  ASSERT_TRUE(Eventually([&] { return Count(site, "/pick3") == 2; })) << app.Raw();
-  EXPECT_TRUE(app.Shows(reason)) << app.Raw();
-  app.Keys("r");
-  ASSERT_TRUE(Eventually([&] { return Count(site, "/pick3") == 3; })) << app.Raw();
-  EXPECT_TRUE(app.Shows(reason)) << app.Raw();
-}
-
-TEST(TerminalFailures, ATimeOutStatesTheReasonAndReloadAsksAgain) {
-  if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
-  LoopbackSite site;
-  site.Handle("/pick3", [](const httplib::Request&, httplib::Response& res) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    res.set_content("late", "text/html");
-  });
-  Session app("Pick3", site.base(), 40, "--http-timeout 0.3");
-  ASSERT_TRUE(app.started());
-  ASSERT_TRUE(app.Shows("timed out waiting for 127.0.0.1:" + std::to_string(site.port())))
-      << app.Raw();
-  EXPECT_TRUE(app.Shows("r reload")) << app.Raw();
-  EXPECT_FALSE(Spinning(app.Raw())) << app.Raw();
-  EXPECT_EQ(Count(site, "/pick3"), 1);
-  app.Keys("r");
-  ASSERT_TRUE(Eventually([&] { return Count(site, "/pick3") == 2; })) << app.Raw();
-}
-
-TEST(TerminalFailures, APageWithoutAMarkerSaysWhatItNoLongerHas) {
-  if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
-  LoopbackSite site;
-  site.Page("/lotto", engine::text::ReplaceAll(ReadSourceFile("data/sample-site/lotto.html"),
-                                               "gamePageBalls", "(gone)"));
-  testing_support::ServeSamplePages(site, {"lotto"});
-  Session app("Lotto", site.base(), 40);
-  ASSERT_TRUE(app.started());
-  ASSERT_TRUE(app.Shows("the Florida Lotto page no longer has \"gamePageBalls\"")) << app.Raw();
-  EXPECT_TRUE(app.Shows("r reload")) << app.Raw();
-  EXPECT_FALSE(Spinning(app.Raw())) << app.Raw();
+  struct Case {
+    std::string screen, path;
+    int cols;
+    std::string args;
+    std::function<void(LoopbackSite&, const std::atomic<bool>& over)> serve;
+    std::function<std::string(int port)> reason;
+  };
+  const std::vector<Case> cases{
+      {"Pick3", "/pick3", 60, "",
+       [](LoopbackSite& site, const std::atomic<bool>&) { site.Page("/pick3", "oops", 500); },
+       [](int port) { return "127.0.0.1:" + std::to_string(port) + " answered HTTP 500 for the Pick 3 page"; }},
+      // The page is answered only once the case is over, long after the time-out.
+      {"Pick3", "/pick3", 40, "--http-timeout 0.3",
+       [](LoopbackSite& site, const std::atomic<bool>& over) {
+         site.Handle("/pick3", [&over](const httplib::Request&, httplib::Response& res) {
+           for (int i = 0; i < 1000 && !over; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+           res.set_content("late", "text/html");
+         });
+       },
+       [](int port) { return "timed out waiting for 127.0.0.1:" + std::to_string(port); }},
+      {"Lotto", "/lotto", 40, "",
+       [](LoopbackSite& site, const std::atomic<bool>&) {
+         site.Page("/lotto", engine::text::ReplaceAll(ReadSourceFile("data/sample-site/lotto.html"),
+                                                      "gamePageBalls", "(gone)"));
+         testing_support::ServeSamplePages(site, {"lotto"});
+       },
+       [](int) { return std::string("the Florida Lotto page no longer has \"gamePageBalls\""); }},
+  };
+  for (const Case& c : cases) {
+    std::atomic<bool> over{false};
+    LoopbackSite site;
+    c.serve(site, over);
+    const struct Over {
+      std::atomic<bool>& over;
+      ~Over() { over = true; }
+    } at_the_end{over};
+    Session app(c.screen, site.base(), c.cols, c.args);
+    ASSERT_TRUE(app.started());
+    const std::string reason = c.reason(site.port());
+    SCOPED_TRACE(reason);
+    ASSERT_TRUE(app.Shows(reason)) << app.Raw();
+    EXPECT_TRUE(app.Shows("r reload")) << app.Raw();
+    EXPECT_FALSE(Spinning(app.Raw())) << app.Raw();
+    EXPECT_EQ(Count(site, c.path), 1);
+    for (int requests : {2, 3}) {
+      app.Keys("r");
+      ASSERT_TRUE(Eventually([&] { return Count(site, c.path) == requests; })) << app.Raw();
+      EXPECT_TRUE(app.Shows(reason)) << app.Raw();
+    }
+  }
 }
 
 }  // namespace

@@ -60,12 +60,6 @@ class TerminalKeys : public ::testing::Test {
   bool StartShell(const std::string& line) {
     return tmux_.Start(line + "; echo \"exit status $?\"; sleep 60");
   }
-  bool Shows(const std::string& text) {
-    return Eventually([&] { return tmux_.Screen().find(text) != std::string::npos; });
-  }
-  bool Ends() {
-    return Eventually([&] { return !tmux_.Running(); });
-  }
 
   fs::path dir_;
   Tmux tmux_;
@@ -73,55 +67,55 @@ class TerminalKeys : public ::testing::Test {
 
 TEST_F(TerminalKeys, AltChordsAndUnknownSequencesAreNotTheBackKey) {
   ASSERT_TRUE(Start("--screen MainMenu"));
-  ASSERT_TRUE(Shows("> Powerball")) << tmux_.Screen();
+  ASSERT_TRUE(tmux_.Shows("> Powerball")) << tmux_.Screen();
   tmux_.Keys("M-x");
   tmux_.Keys("-H 1b 5b 39 39 7e");  // ESC [ 9 9 ~: no key ncurses knows
   tmux_.Keys("Down");
-  ASSERT_TRUE(Shows("> Mega Millions")) << tmux_.Screen();
+  ASSERT_TRUE(tmux_.Shows("> Mega Millions")) << tmux_.Screen();
   EXPECT_TRUE(tmux_.Running());
   tmux_.Keys("Escape");
-  EXPECT_TRUE(Ends()) << tmux_.Screen();
+  EXPECT_TRUE(tmux_.Ends()) << tmux_.Screen();
 }
 
 TEST_F(TerminalKeys, EveryKeyOfABurstCounts) {
   ASSERT_TRUE(Start("--screen MainMenu"));
-  ASSERT_TRUE(Shows("> Powerball")) << tmux_.Screen();
+  ASSERT_TRUE(tmux_.Shows("> Powerball")) << tmux_.Screen();
   tmux_.Keys("End Up Enter");  // one write: the keys reach the program together
-  ASSERT_TRUE(Shows("‹ Pick 4")) << tmux_.Screen();  // the game's title bar
+  ASSERT_TRUE(tmux_.Shows("‹ Pick 4")) << tmux_.Screen();  // the game's title bar
   tmux_.Keys("Escape End Enter");
-  ASSERT_TRUE(Shows("‹ Pick 5")) << tmux_.Screen();
+  ASSERT_TRUE(tmux_.Shows("‹ Pick 5")) << tmux_.Screen();
 }
 
 TEST_F(TerminalKeys, BackspaceLeftAndQGoBackAndRReloads) {
   const std::string log = (dir_ / "log").string();
   ASSERT_TRUE(Start("--screen Lotto --log " + ShellQuote(log)));
-  ASSERT_TRUE(Shows("$2 Million")) << tmux_.Screen();
+  ASSERT_TRUE(tmux_.Shows("$2 Million")) << tmux_.Screen();
   EXPECT_THAT(tmux_.Screen(), HasSubstr("r reload"));
   tmux_.Keys("r");  // the screen opens anew: its log lines come again
   ASSERT_TRUE(Eventually([&] { return Occurrences(Slurp(log), "gameJackpot = $2 Million") == 2; }))
       << Slurp(log);
   tmux_.Keys("BSpace");
-  ASSERT_TRUE(Shows("Choose a game")) << tmux_.Screen();
+  ASSERT_TRUE(tmux_.Shows("Choose a game")) << tmux_.Screen();
   EXPECT_THAT(tmux_.Screen(), HasSubstr("Enter open"));
   tmux_.Keys("Enter");
-  ASSERT_TRUE(Shows("Past draws")) << tmux_.Screen();
+  ASSERT_TRUE(tmux_.Shows("Past draws")) << tmux_.Screen();
   tmux_.Keys("Left");
-  ASSERT_TRUE(Shows("Choose a game")) << tmux_.Screen();
+  ASSERT_TRUE(tmux_.Shows("Choose a game")) << tmux_.Screen();
   tmux_.Keys("q");
-  EXPECT_TRUE(Ends()) << tmux_.Screen();
+  EXPECT_TRUE(tmux_.Ends()) << tmux_.Screen();
 }
 
 TEST_F(TerminalKeys, EnterSkipsTheLaunchScreen) {
   ASSERT_TRUE(Start(""));
-  ASSERT_TRUE(Shows("skip to the menu")) << tmux_.Screen();
+  ASSERT_TRUE(tmux_.Shows("skip to the menu")) << tmux_.Screen();
   tmux_.Keys("Enter");
-  ASSERT_TRUE(Shows("Choose a game")) << tmux_.Screen();
+  ASSERT_TRUE(tmux_.Shows("Choose a game")) << tmux_.Screen();
   EXPECT_TRUE(tmux_.Running());  // the Enter did not reach the menu as well
 }
 
 TEST_F(TerminalKeys, WithoutATerminalOnStdinItRunsHeadless) {
   ASSERT_TRUE(StartShell(Program("--prefs " + ShellQuote(Prefs()) + " --screen MainMenu </dev/null")));
-  ASSERT_TRUE(Shows("exit status 0")) << tmux_.Screen();
+  ASSERT_TRUE(tmux_.Shows("exit status 0")) << tmux_.Screen();
   EXPECT_THAT(tmux_.Screen(), HasSubstr("Mega Millions"));
 }
 
@@ -130,8 +124,7 @@ TEST_F(TerminalKeys, AnUnusableTermFallsBackToHeadlessWithOneLine) {
     Tmux tmux;
     ASSERT_TRUE(tmux.Start("TERM=" + term + " " + Program("--screen Pick3") + " 2>&1" +
                            "; echo \"exit status $?\"; sleep 60"));
-    ASSERT_TRUE(Eventually([&] { return tmux.Screen().find("exit status 0") != std::string::npos; }))
-        << tmux.Screen();
+    ASSERT_TRUE(tmux.Shows("exit status 0")) << tmux.Screen();
     const std::string screen = tmux.Screen();
     EXPECT_EQ(Occurrences(screen, "lottery: TERM=" + term), 1u) << screen;
     EXPECT_THAT(screen, HasSubstr("printing the screen instead"));
@@ -143,9 +136,9 @@ TEST_F(TerminalKeys, AnUnusableTermFallsBackToHeadlessWithOneLine) {
 TEST_F(TerminalKeys, ADamagedPrefsFileIsReportedOnce) {
   std::ofstream(Prefs()) << "{damaged";
   ASSERT_TRUE(Start("--screen MainMenu --verbose"));
-  ASSERT_TRUE(Shows("Before you start")) << tmux_.Screen();
+  ASSERT_TRUE(tmux_.Shows("Before you start")) << tmux_.Screen();
   tmux_.Keys("Escape");
-  ASSERT_TRUE(Ends()) << tmux_.Screen();
+  ASSERT_TRUE(tmux_.Ends()) << tmux_.Screen();
   EXPECT_EQ(Occurrences(Slurp(Err()), "not a JSON object"), 1u) << Slurp(Err());
 }
 
@@ -155,17 +148,17 @@ TEST_F(TerminalKeys, APrefsFileThatCannotBeWrittenIsReportedOnceWithItsPath) {
   const std::string prefs = (folder / "prefs.json").string();
   ASSERT_TRUE(tmux_.Start("exec " + Program("--screen MainMenu --prefs " + ShellQuote(prefs)) +
                           " 2>" + ShellQuote(Err())));
-  ASSERT_TRUE(Shows("Before you start")) << tmux_.Screen();
+  ASSERT_TRUE(tmux_.Shows("Before you start")) << tmux_.Screen();
   fs::remove_all(folder);
   std::ofstream(folder.string()) << "a file where the folder was";
   tmux_.Keys("Enter");  // OK: the confirmation cannot be stored
-  ASSERT_TRUE(Eventually([&] { return tmux_.Screen().find("Before you start") == std::string::npos; }));
+  ASSERT_TRUE(tmux_.Hides("Before you start")) << tmux_.Screen();
   tmux_.Keys("Enter");  // opens a game; nothing more to store
-  ASSERT_TRUE(Shows("Past draws")) << tmux_.Screen();
+  ASSERT_TRUE(tmux_.Shows("Past draws")) << tmux_.Screen();
   tmux_.Keys("Escape");
-  ASSERT_TRUE(Shows("Choose a game")) << tmux_.Screen();
+  ASSERT_TRUE(tmux_.Shows("Choose a game")) << tmux_.Screen();
   tmux_.Keys("Escape");
-  ASSERT_TRUE(Ends()) << tmux_.Screen();
+  ASSERT_TRUE(tmux_.Ends()) << tmux_.Screen();
   const std::string err = Slurp(Err());
   EXPECT_EQ(Occurrences(err, "cannot write it"), 1u) << err;
   EXPECT_THAT(err, HasSubstr(prefs));

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "frontends/terminal/text.h"
+#include "terminal/text.h"
 
 namespace {
 
-using namespace frontends::terminal;
+using namespace terminal;
 
 std::vector<std::string> Texts(const std::vector<Line>& lines) {
   std::vector<std::string> out;
@@ -110,6 +110,32 @@ TEST(TerminalText, TableWrapsItsLastColumnWhereThatLeavesRoom) {
                                                  "                          for Life",
                                                  "4-of-5            21          $500",
                                              }));
+}
+
+TEST(TerminalText, ALongCellTakesTheRoomTheCellsAfterItLeaveWhereEveryLongCellCan) {
+  const std::vector<Column> columns{{"Level", false, true}, {"Winners", true}, {"Prize", true}};
+  std::vector<std::vector<Segment>> rows{{{"5-of-6 + 4-of-6"}, {"1"}, {"$2,150.00"}},
+                                         {{"3-of-6 + 3-of-6 + 3-of-6"}, {"18"}, {"$15.00"}}};
+  const auto trimmed = [&] {
+    std::vector<std::string> lines = Texts(Table(columns, rows, 38));
+    for (auto& l : lines) l.erase(l.find_last_not_of(' ') + 1);
+    return lines;
+  };
+  EXPECT_EQ(trimmed(), (std::vector<std::string>{
+                           "Level               Winners      Prize",
+                           "5-of-6 + 4-of-6           1  $2,150.00",
+                           "3-of-6 + 3-of-6 + 3-of-6  18    $15.00",
+                       }));
+  // A cell that cannot: every long cell wraps, the columns in line.
+  rows.push_back({{"3-of-6 + 3-of-6 + 3-of-6 + 3-of-6"}, {"11,348"}, {"$5.00"}});
+  EXPECT_EQ(trimmed(), (std::vector<std::string>{
+                           "Level               Winners      Prize",
+                           "5-of-6 + 4-of-6           1  $2,150.00",
+                           "3-of-6 + 3-of-6 +        18     $15.00",
+                           "3-of-6",
+                           "3-of-6 + 3-of-6 +    11,348      $5.00",
+                           "3-of-6 + 3-of-6",
+                       }));
 }
 
 TEST(TerminalText, TableFoldsColumnsWhenWrappingCannotHelp) {

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "app/navigation.h"
-#include "frontends/terminal/views.h"
+#include "terminal/views.h"
 #include "results/display.h"
 
 namespace {
 
-using namespace frontends::terminal;
+using namespace terminal;
 using results::Draw;
 using results::Model;
 using results::PrizeRow;
@@ -418,13 +418,15 @@ TEST(TerminalViews, TablesFitAPhoneColumnOneLinePerRowFromFortyColumns) {
   for (int cols : PhoneWidths()) {
     SCOPED_TRACE("width " + std::to_string(cols));
     const bool phone = cols >= ContentWidth(40) - 1;
-    // Jackpot Triple Play: every prize beside its winners; only a level too
-    // long for its column wraps, between its words.
+    // Jackpot Triple Play: every prize beside its winners; a level too long
+    // for its column takes the room the cells after it leave, and only
+    // where that is too little wraps, between its words.
     const auto jtp = Texts(GameView(TriplePlay(), cols));
     ExpectFits(GameView(TriplePlay(), cols), cols);
     const auto prizes = Section(jtp, "Prizes");
     ASSERT_FALSE(prizes.empty());
-    for (const char* row : {"6-of-6 0 $0.00", "5-of-6 + 4-of-6 1 $2,150.00", "3-of-6 11,348 $5.00"}) {
+    for (const char* row : {"6-of-6 0 $0.00", "5-of-6 + 4-of-6 1 $2,150.00", "3-of-6 + 3-of-6 + 3-of-6 18 $15.00",
+                            "3-of-6 11,348 $5.00"}) {
       const bool one_line = std::any_of(prizes.begin(), prizes.end(),
                                         [&](const std::string& l) { return Squeezed(l) == row; });
       if (phone) {
@@ -454,6 +456,60 @@ TEST(TerminalViews, TablesFitAPhoneColumnOneLinePerRowFromFortyColumns) {
     EXPECT_EQ(Squeezed(past[0]), "Date Midday Evening");
     EXPECT_NE(past[1].find("0 1 2 3 4"), std::string::npos) << past[1];
     EXPECT_NE(past[1].find("5 6 7 8 9"), std::string::npos) << past[1];
+  }
+}
+
+// Pick draws as the service gives them: each with its Fireball.
+Model PickWithFireballs(int digits) {
+  Model m = Pick(digits);
+  int fireball = 0;
+  for (auto* draws : {&m.latest, &m.past})
+    for (Draw& d : *draws) d.bonus = results::Named{"Fireball", std::to_string(fireball++ % 10)};
+  return m;
+}
+
+TEST(TerminalViews, PickPastDaysKeepOneLineWithTheirFireballs) {
+  // Where a day's two draws fit a line with their Fireballs (by the word, or
+  // by a mark explained under the rows), one row a day; where not, a row a
+  // draw, never a row folded onto further lines.
+  const struct {
+    int digits, window;
+    bool by_day;
+  } cases[] = {{3, 30, true}, {4, 30, false}, {5, 30, false}, {3, 40, true},
+               {4, 40, true}, {5, 40, true},  {3, 100, true}, {5, 100, true}};
+  for (const auto& c : cases) {
+    for (const int cols : {ContentWidth(c.window), ContentWidth(c.window) - 1}) {
+      SCOPED_TRACE("Pick " + std::to_string(c.digits) + " at " + std::to_string(cols));
+      const auto lines = GameView(PickWithFireballs(c.digits), cols);
+      ExpectFits(lines, cols);
+      const auto past = Section(Texts(lines), "Past draws");
+      auto digits = [&](char first) {
+        std::string s;
+        for (int i = 0; i < c.digits; ++i) s += (i ? " " : "") + std::string(1, static_cast<char>(first + i));
+        return s;
+      };
+      // Dec 21's evening draw has Fireball 2, its midday draw 3; Dec 20's evening draw 4.
+      const std::string fireball = "(Fireball |F)";
+      if (c.by_day) {
+        ASSERT_GE(past.size(), 3u) << Joined(past);
+        EXPECT_EQ(Squeezed(past[0]), "Date Midday Evening");
+        EXPECT_TRUE(std::regex_match(past[1], std::regex("(Mon, )?Dec 21(, 2026)? +" + digits('0') + " +" + fireball +
+                                                         "3 +" + digits('5') + " +" + fireball + "2")))
+            << past[1];
+        EXPECT_TRUE(std::regex_match(past[2], std::regex("(Sun, )?Dec 20(, 2026)? +- +" + digits('3') + " +" +
+                                                         fireball + "4")))
+            << past[2];
+        const bool marked = past[1].find("Fireball") == std::string::npos;
+        EXPECT_EQ(past.size(), marked ? 4u : 3u) << Joined(past);
+        if (marked) {
+          EXPECT_EQ(past[3], "F = Fireball");
+        }
+      } else {
+        EXPECT_EQ(past, (std::vector<std::string>{"Date    Draw  Numbers", "Dec 21  ☾     " + digits('5') + " F2",
+                                            "        ☀     " + digits('0') + " F3",
+                                            "Dec 20  ☾     " + digits('3') + " F4", "F = Fireball"}));
+      }
+    }
   }
 }
 

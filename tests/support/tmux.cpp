@@ -26,8 +26,10 @@ Tmux::~Tmux() { Run("kill-server"); }
 
 bool Tmux::Available() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
-bool Tmux::Start(const std::string& command) {
-  return Run("-f /dev/null new-session -d -s app -x 60 -y 40 " + ShellQuote(command)).second == 0;
+bool Tmux::Start(const std::string& command, int cols, int rows) {
+  return Run("-f /dev/null new-session -d -s app -x " + std::to_string(cols) + " -y " + std::to_string(rows) + " " +
+             ShellQuote(command))
+             .second == 0;
 }
 
 std::string Tmux::Screen() { return Run("capture-pane -p -t app").first; }
@@ -37,6 +39,18 @@ std::string Tmux::StyledScreen() { return Run("capture-pane -e -p -t app").first
 void Tmux::Keys(const std::string& keys) { Run("send-keys -t app " + keys); }
 
 bool Tmux::Running() { return Run("has-session -t app").second == 0; }
+
+bool Tmux::Shows(const std::string& text) {
+  return Eventually([&] { return Screen().find(text) != std::string::npos; });
+}
+
+bool Tmux::Hides(const std::string& text) {
+  return Eventually([&] { return Screen().find(text) == std::string::npos; });
+}
+
+bool Tmux::Ends() {
+  return Eventually([&] { return !Running(); });
+}
 
 std::pair<std::string, int> Tmux::Run(const std::string& args) {
   const std::string cmd = "tmux -L " + socket_ + " " + args + " 2>/dev/null";

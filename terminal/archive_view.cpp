@@ -1,11 +1,11 @@
-#include "frontends/terminal/archive_view.h"
+#include "terminal/archive_view.h"
 
 #include <algorithm>
 #include <string>
 
 #include "results/display.h"
 
-namespace frontends::terminal {
+namespace terminal {
 namespace {
 
 void Add(std::vector<Line>& out, std::vector<Line> more) {
@@ -117,4 +117,4 @@ std::vector<Line> StatsView(const results::Game& game, const std::optional<archi
   return out;
 }
 
-}  // namespace frontends::terminal
+}  // namespace terminal

@@ -1,10 +1,10 @@
-#include "frontends/terminal/tickets_view.h"
+#include "terminal/tickets_view.h"
 
 #include <algorithm>
 
 #include "results/display.h"
 
-namespace frontends::terminal {
+namespace terminal {
 
 void AddTickets(std::vector<Line>& out, const std::vector<results::TicketReport>& tickets, int cols) {
   if (tickets.empty()) return;
@@ -12,6 +12,14 @@ void AddTickets(std::vector<Line>& out, const std::vector<results::TicketReport>
   out.push_back({{"My numbers", Style::Heading}});
   for (const results::TicketReport& t : tickets) {
     for (Line& l : Paragraph(t.line, cols)) out.push_back(std::move(l));
+    // The draws' dates and times padded to the widest, so their numbers line up.
+    const auto when_of = [](const results::Draw& d) {
+      std::string when = results::ShowDate(d);
+      if (const std::string time = results::TimeName(d); !time.empty()) when += " " + time;
+      return when;
+    };
+    int when_w = 0;
+    for (const results::Checked& c : t.checked) when_w = std::max(when_w, Width(when_of(c.draw)));
     for (const results::Checked& c : t.checked) {
       // The draw's numbers, those the ticket matched marked.
       std::vector<std::string> matched;
@@ -20,9 +28,7 @@ void AddTickets(std::vector<Line>& out, const std::vector<results::TicketReport>
           for (const auto& n : p.matched)
             if (std::find(matched.begin(), matched.end(), n) == matched.end()) matched.push_back(n);
       std::vector<Line> chunks;
-      std::string when = results::ShowDate(c.draw);
-      if (const std::string time = results::TimeName(c.draw); !time.empty()) when += " " + time;
-      chunks.push_back({{when, Style::Dim}});
+      chunks.push_back({{PadRight(when_of(c.draw), when_w), Style::Dim}});
       for (const std::string& n : c.draw.numbers) {
         const auto it = std::find(matched.begin(), matched.end(), n);
         const bool hit = it != matched.end();
@@ -38,4 +44,4 @@ void AddTickets(std::vector<Line>& out, const std::vector<results::TicketReport>
   }
 }
 
-}  // namespace frontends::terminal
+}  // namespace terminal

@@ -8,12 +8,12 @@
 
 #include "archive/archive.h"
 #include "archive/stats.h"
-#include "frontends/terminal/text.h"
-#include "frontends/terminal/views.h"
+#include "terminal/text.h"
+#include "terminal/views.h"
 #include "results/games.h"
 #include "results/model.h"
 
-namespace frontends::terminal {
+namespace terminal {
 
 inline constexpr std::size_t kOlderDraws = 50;
 
@@ -36,4 +36,4 @@ void AddOlderDraws(std::vector<Line>& out, const results::Model& m, const std::v
 std::vector<Line> StatsView(const results::Game& game, const std::optional<archive::Stats>& stats, int cols,
                             Look look = {});
 
-}  // namespace frontends::terminal
+}  // namespace terminal

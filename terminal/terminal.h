@@ -7,8 +7,8 @@
 // longer sequence), Backspace, Left and q are the back key; r opens a game
 // screen anew; Enter, Escape or a click skip the launch screen. Keys of one
 // burst all count, those after a key that leaves the screen on the next
-// screen. The text layout and the views are in frontends/terminal/, the loop
-// in frontends/terminal/loop.cpp.
+// screen. The text layout is in text.h, the views in views.h, archive_view.h
+// and tickets_view.h, the loop in loop.cpp.
 //
 // The loop sleeps until a key, a download, a timer or a signal needs it; only
 // while a download is in flight does it tick, for the title bar's spinner.
@@ -16,18 +16,18 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "frontends/headless.h"
+#include "app/front_end.h"
 
-namespace frontends {
+namespace terminal {
 
 // Whether the terminal TERM names can draw the screens; `why` says what is
 // missing when it cannot (TERM unset, "dumb", unknown to terminfo).
-bool TerminalUsable(std::string& why);
+bool Usable(std::string& why);
 
 // Starts on `screen` and runs until the app quits or a signal stops it; each
 // frame shows the model app::RoadDriver gives for the screen on show by
-// `road` (pages, live or auto), loading and then final. Returns the exit
-// status.
-int RunTerminal(engine::Engine& engine, const std::string& screen, const Road& road);
+// `front_end.road` (pages, live or auto), loading and then final. Returns the
+// exit status: 0, 1 when the terminal failed, 128 + the signal that stopped it.
+int Run(engine::Engine& engine, const std::string& screen, const app::FrontEnd& front_end);
 
-}  // namespace frontends
+}  // namespace terminal

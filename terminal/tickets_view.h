@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "frontends/terminal/text.h"
+#include "terminal/text.h"
 #include "results/ticket.h"
 
-namespace frontends::terminal {
+namespace terminal {
 
 // The section, appended to `out`; nothing when there is no ticket.
 void AddTickets(std::vector<Line>& out, const std::vector<results::TicketReport>& tickets, int cols);
 
-}  // namespace frontends::terminal
+}  // namespace terminal

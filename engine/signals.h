@@ -4,7 +4,7 @@
 // on, instead of killing the program half-way through a screen.
 #include <csignal>
 
-namespace frontends {
+namespace engine {
 
 class StopSignals {
  public:
@@ -25,4 +25,4 @@ class StopSignals {
   static void Poke();
 };
 
-}  // namespace frontends
+}  // namespace engine

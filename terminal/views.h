@@ -6,10 +6,10 @@
 // here reads a label.
 #include <vector>
 
-#include "frontends/terminal/text.h"
+#include "terminal/text.h"
 #include "results/model.h"
 
-namespace frontends::terminal {
+namespace terminal {
 
 // The widest the phone-shaped column grows, and the room its content gets
 // (a column of frame on each side) in a window `window_cols` wide.
@@ -35,7 +35,8 @@ std::vector<Line> MultiStateView(const results::Model& m, int cols, Look look = 
 std::vector<Line> GameView(const results::Model& m, int cols, Look look = {});
 
 // `draws` (of the model's game) in the rows of its "Past draws" section,
-// without the heading: a line a draw, or for a Pick game a row a day.
+// without the heading: a line a draw, or for a Pick game a row a day (a row a
+// draw where a day with its Fireballs does not fit).
 std::vector<Line> DrawRows(const results::Model& m, const std::vector<results::Draw>& draws, int cols,
                            Look look = {});
 
@@ -47,4 +48,4 @@ std::vector<Line> MenuView(int selected, bool focused, int cols, Look look = {})
 // The launch screen, its two lines in the middle of `rows` rows.
 std::vector<Line> LaunchView(int rows, int cols);
 
-}  // namespace frontends::terminal
+}  // namespace terminal

@@ -1,4 +1,4 @@
-#include "frontends/terminal.h"
+#include "terminal/terminal.h"
 
 #include <curses.h>
 #include <langinfo.h>
@@ -18,17 +18,18 @@
 #include "app/first_run.h"
 #include "app/navigation.h"
 #include "app/road.h"
-#include "frontends/terminal/archive_view.h"
-#include "frontends/terminal/tickets_view.h"
 #include "app/screens.h"
-#include "frontends/headless.h"
-#include "frontends/signals.h"
-#include "frontends/terminal/text.h"
-#include "frontends/terminal/views.h"
+#include "engine/signals.h"
 #include "results/games.h"
+#include "terminal/archive_view.h"
+#include "terminal/text.h"
+#include "terminal/tickets_view.h"
+#include "terminal/views.h"
 
-namespace frontends {
+namespace terminal {
 namespace {
+
+using engine::StopSignals;
 
 // ---------------------------------------------------------------- signals
 
@@ -54,10 +55,6 @@ void Handle(int sig, void (*handler)(int), struct sigaction* old = nullptr) {
 
 // ---------------------------------------------------------------- drawing
 
-using terminal::Clip;
-using terminal::Line;
-using terminal::Style;
-using terminal::Wrap;
 constexpr Style kPlain = Style::Plain, kTitle = Style::Title, kBall = Style::Ball,
                 kSelected = Style::Selected, kBanner = Style::Banner, kHeading = Style::Heading,
                 kPanel = Style::Panel, kDim = Style::Dim, kSun = Style::Sun, kMoon = Style::Moon,
@@ -68,13 +65,12 @@ short Pair(Style style) { return static_cast<short>(static_cast<int>(style)); }
 
 bool g_utf8 = false;
 
-int Columns(std::string_view text) { return terminal::Width(text); }
+int Columns(std::string_view text) { return Width(text); }
 
 const char* Glyph(const char* utf8, const char* ascii) { return g_utf8 ? utf8 : ascii; }
 
 // ---------------------------------------------------------------- the terminal
 
-using terminal::kMaxWidth;
 constexpr int kBusyTickMs = 100;
 constexpr int kIdleWaitMs = 60 * 60 * 1000;
 constexpr std::string_view kConfirm = "OKbutton";
@@ -82,9 +78,9 @@ constexpr std::size_t kBannerRows = 2;
 
 class Terminal {
  public:
-  Terminal(engine::Engine& engine, const Road& road)
-      : engine_(engine), road_(engine, road.road), saved_tickets_(road.saved_tickets),
-        older_draws_(road.older_draws), stats_(road.stats) {
+  Terminal(engine::Engine& engine, const app::FrontEnd& front_end)
+      : engine_(engine), road_(engine, front_end.road), saved_tickets_(front_end.saved_tickets),
+        older_draws_(front_end.older_draws), stats_(front_end.stats) {
     std::setlocale(LC_CTYPE, "");
     g_utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     initscr();
@@ -128,7 +124,7 @@ class Terminal {
     }
     endwin();
     open_ = false;
-    return stop_.caught() ? stop_.exit_status() : kExitOk;
+    return stop_.caught() ? stop_.exit_status() : EXIT_SUCCESS;
   }
 
  private:
@@ -191,7 +187,7 @@ class Terminal {
   void Put(int y, int x, const std::string& text, int cols, Style style) {
     if (cols <= 0 || y < 0 || y >= LINES) return;
     attrset(Attr(style));
-    mvaddstr(y, x, terminal::Printable(Clip(text, cols), g_utf8).c_str());
+    mvaddstr(y, x, Printable(Clip(text, cols), g_utf8).c_str());
     attrset(A_NORMAL);
   }
 
@@ -240,25 +236,25 @@ class Terminal {
     DrawTitle(*s);
     const int top = 1, rows = ContentRows(), inner = width_ - 2;
     const bool menu = s->name() == app::kMainMenu;
-    const terminal::Look look{g_utf8};
+    const Look look{g_utf8};
     std::vector<Line> lines;
     if (s->name() == app::kLaunchScreen) {
-      lines = terminal::LaunchView(rows, inner);
+      lines = LaunchView(rows, inner);
     } else if (menu) {
       const auto buttons = MenuButtons();
       selected_ = std::clamp(selected_, 0, std::max(0, static_cast<int>(buttons.size()) - 1));
-      lines = terminal::MenuView(selected_, !Notice(), inner, look);
-      const int sel_line = terminal::kMenuFirstEntry + selected_;
+      lines = MenuView(selected_, !Notice(), inner, look);
+      const int sel_line = kMenuFirstEntry + selected_;
       scroll_ = std::clamp(scroll_, sel_line - rows + 1, sel_line);
     } else if (model_) {
       const auto layout = [&](int cols) {
         if (stats_shown_) {
           const results::Game* game = results::FindGame(model_->screen);
-          return game ? terminal::StatsView(*game, stats_counts_, cols, look) : std::vector<Line>{};
+          return game ? StatsView(*game, stats_counts_, cols, look) : std::vector<Line>{};
         }
-        std::vector<Line> out = terminal::GameView(*model_, cols, look);
-        terminal::AddTickets(out, tickets_, cols);
-        terminal::AddOlderDraws(out, *model_, older_, cols, look);
+        std::vector<Line> out = GameView(*model_, cols, look);
+        AddTickets(out, tickets_, cols);
+        AddOlderDraws(out, *model_, older_, cols, look);
         return out;
       };
       lines = layout(inner);
@@ -269,8 +265,8 @@ class Terminal {
     scroll_ = std::clamp(scroll_, 0, max_scroll_);
     for (int r = 0; r < rows && scroll_ + r < static_cast<int>(lines.size()); ++r) {
       PutLine(top + r, x0_ + 1, lines[scroll_ + r], inner);
-      if (menu && scroll_ + r >= terminal::kMenuFirstEntry)
-        button_rows_.push_back({top + r, scroll_ + r - terminal::kMenuFirstEntry});
+      if (menu && scroll_ + r >= kMenuFirstEntry)
+        button_rows_.push_back({top + r, scroll_ + r - kMenuFirstEntry});
     }
     if (scroll_ > 0) Put(top, x0_ + width_ - 1, Glyph("↑", "^"), 1, kDim);
     if (scroll_ + rows < static_cast<int>(lines.size()))
@@ -579,16 +575,16 @@ class Terminal {
 
 }  // namespace
 
-int RunTerminal(engine::Engine& engine, const std::string& screen, const Road& road) {
+int Run(engine::Engine& engine, const std::string& screen, const app::FrontEnd& front_end) {
   std::string failure;
   try {
-    Terminal terminal(engine, road);
-    return terminal.Run(screen);
+    Terminal ui(engine, front_end);
+    return ui.Run(screen);
   } catch (const std::exception& e) {
     failure = e.what();  // reported once the terminal is restored
   }
   std::fprintf(stderr, "lottery: %s\n", failure.c_str());
-  return kExitFailed;
+  return EXIT_FAILURE;
 }
 
-}  // namespace frontends
+}  // namespace terminal

@@ -1,6 +1,6 @@
-// Kept apart from terminal.cpp: <term.h> defines macros named like ordinary
+// Kept apart from loop.cpp: <term.h> defines macros named like ordinary
 // words (lines, columns), so it comes after every other header.
-#include "frontends/terminal.h"
+#include "terminal/terminal.h"
 
 #include <curses.h>
 #include <term.h>
@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <string>
 
-namespace frontends {
+namespace terminal {
 
-bool TerminalUsable(std::string& why) {
+bool Usable(std::string& why) {
   const char* term = std::getenv("TERM");
   if (!term || !*term) {
     why = "TERM is not set, so the terminal cannot draw the screens";
@@ -32,4 +32,4 @@ bool TerminalUsable(std::string& why) {
   return true;
 }
 
-}  // namespace frontends
+}  // namespace terminal

@@ -1,9 +1,10 @@
-#include "frontends/terminal/text.h"
+#include "terminal/text.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
-namespace frontends::terminal {
+namespace terminal {
 namespace {
 
 constexpr char32_t kInvalid = 0xFFFFFFFF;
@@ -295,6 +296,28 @@ std::vector<Segment> Titles(const std::vector<Column>& columns) {
   return t;
 }
 
+// A row whose cell in the wrapped column is wider than the column, on one
+// line where the cells after it have room to give: each keeps its place where
+// the long cell leaves it room, and moves right to `gap` after the cell before
+// it where not. Nothing where the row does not fit `cols`.
+std::optional<Line> Overflowing(const std::vector<Column>& columns, const std::vector<Segment>& cells,
+                                const std::vector<int>& w, int gap, int cols) {
+  Line line;
+  int x = 0, start = 0;  // the line's width so far; where the column starts
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    const Segment cell = c < cells.size() ? cells[c] : Segment{};
+    const int cw = Width(cell.text);
+    const int belongs = columns[c].right ? start + w[c] - cw : start;
+    const int at = std::max(belongs, c > 0 ? x + gap : 0);
+    if (at > x) line.push_back({std::string(static_cast<std::size_t>(at - x), ' ')});
+    line.push_back(cell);
+    x = at + cw;
+    start += w[c] + gap;
+  }
+  if (x > cols) return std::nullopt;
+  return line;
+}
+
 // The widest word of a text.
 int WidestWord(std::string_view text) {
   int widest = 0;
@@ -344,9 +367,21 @@ std::vector<Line> Table(const std::vector<Column>& columns,
       if (wrap < r.size()) need = std::max(need, WidestWord(r[wrap].text));
     if (rest < need) continue;
     w[wrap] = rest;
+    // Every row on one line where each long cell can take the room beside
+    // it; otherwise every long cell wraps, so the columns stay in line.
+    std::vector<std::optional<Line>> overflowing(rows.size());
+    bool one_line_each = true;
+    for (std::size_t i = 0; i < rows.size() && one_line_each; ++i)
+      if (wrap < rows[i].size() && Width(rows[i][wrap].text) > rest)
+        one_line_each = (overflowing[i] = Overflowing(columns, rows[i], w, gap, cols)).has_value();
     out.push_back(Cells(columns, Titles(columns), all, w, gap, 0, cols));
     for (std::size_t i = 0; i < rows.size(); ++i) {
       const auto& r = rows[i];
+      if (one_line_each && overflowing[i]) {
+        out.push_back(std::move(*overflowing[i]));
+        below(i);
+        continue;
+      }
       const std::vector<std::string> parts =
           wrap < r.size() ? Wrap(r[wrap].text, rest) : std::vector<std::string>{};
       std::vector<Segment> cells = r;
@@ -400,4 +435,4 @@ std::vector<Line> Table(const std::vector<Column>& columns,
   return out;
 }
 
-}  // namespace frontends::terminal
+}  // namespace terminal

@@ -1,9 +1,9 @@
-#include "frontends/signals.h"
+#include "engine/signals.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace frontends {
+namespace engine {
 namespace {
 
 volatile std::sig_atomic_t g_caught = 0;
@@ -52,4 +52,4 @@ void StopSignals::Poke() {
   }
 }
 
-}  // namespace frontends
+}  // namespace engine

@@ -1,4 +1,4 @@
-#include "frontends/terminal/views.h"
+#include "terminal/views.h"
 
 #include <algorithm>
 #include <string>
@@ -8,7 +8,7 @@
 #include "results/games.h"
 #include "results/sources.h"
 
-namespace frontends::terminal {
+namespace terminal {
 namespace {
 
 using results::Draw;
@@ -189,15 +189,48 @@ void Prizes(std::vector<Line>& out, const Draw& d, int cols, Look look) {
   Add(out, Table(base, xtra_rows, cols));
 }
 
-std::string PickCell(const Draw& d) {
-  const std::string extras = results::Extras(d);
-  return Digits(d) + (extras.empty() ? "" : "  " + extras);
+// The mark of an extra value where room is short: the initials of its name
+// ("Fireball" F, "Cash Ball" CB).
+std::string Mark(const std::string& name) {
+  std::string mark;
+  for (std::size_t i = 0; i < name.size(); ++i)
+    if (name[i] != ' ' && (i == 0 || name[i - 1] == ' ')) mark += name[i];
+  return mark;
 }
 
-// One row a day, whichever of its draws came first in the list.
-void PickPastRows(std::vector<Line>& out, const std::vector<Draw>& draws, int cols) {
-  const std::vector<Column> columns{{"Date"}, {"Midday"}, {"Evening"}};
-  auto table = [&](int tight) {
+// A Pick draw's digits and extras: "0 1 2  Fireball 8", or marked: "0 1 2 F8".
+std::string PickCell(const Draw& d, bool marked) {
+  if (!marked) {
+    const std::string extras = results::Extras(d);
+    return Digits(d) + (extras.empty() ? "" : "  " + extras);
+  }
+  std::string cell = Digits(d);
+  for (const auto* n : {&d.bonus, &d.multiplier})
+    if (*n) cell += " " + Mark((*n)->name) + (*n)->value;
+  return cell;
+}
+
+// What the marks of `draws` stand for: "F = Fireball"; nothing without extras.
+std::string MarksMeaning(const std::vector<Draw>& draws) {
+  std::vector<std::string> names;
+  for (const Draw& d : draws)
+    for (const auto* n : {&d.bonus, &d.multiplier})
+      if (*n && std::find(names.begin(), names.end(), (*n)->name) == names.end()) names.push_back((*n)->name);
+  std::string meaning;
+  for (const auto& name : names) meaning += (meaning.empty() ? "" : ", ") + Mark(name) + " = " + name;
+  return meaning;
+}
+
+// One row a day, whichever of its draws came first in the list, its time of
+// day the column. Tighter where a row does not fit a line: the dates
+// shorter, then the extras as marks explained under the table; the digits
+// stay spaced. Where a day still does not fit, the columns closer, or where
+// the draws have extras (a mark beside the next draw's digits would read as
+// one of them), a row a draw, its time of day by the sun or moon.
+void PickPastRows(std::vector<Line>& out, const std::vector<Draw>& draws, int cols, Look look) {
+  const bool extras = std::any_of(draws.begin(), draws.end(), [](const Draw& d) { return d.bonus || d.multiplier; });
+  const std::vector<Column> by_day{{"Date"}, {"Midday"}, {"Evening"}};
+  auto days = [&](int tight, bool marked) {
     std::vector<std::vector<Segment>> rows;
     std::string day;
     for (const Draw& d : draws) {
@@ -211,15 +244,35 @@ void PickPastRows(std::vector<Line>& out, const std::vector<Draw>& draws, int co
                               : d.time == results::kEvening ? 2
                               : rows.back()[2].text == "-" ? 2
                                                            : 1;
-      rows.back()[col].text = PickCell(d);
+      rows.back()[col].text = PickCell(d, marked);
     }
     return rows;
   };
-  int tight = 0, gap = 2;
-  auto rows = table(tight);
-  while (TableWidth(columns, rows, gap) > cols && tight < 2) rows = table(++tight);
-  if (TableWidth(columns, rows, gap) > cols) gap = 1;
-  Add(out, Table(columns, rows, cols, gap));
+  const auto marks_meaning = [&] { Add(out, Paragraph(MarksMeaning(draws), cols, Style::Dim)); };
+  for (const bool marked : {false, true}) {
+    if (marked && !extras) break;
+    for (int tight = 0; tight <= 2; ++tight) {
+      auto rows = days(tight, marked);
+      if (TableWidth(by_day, rows) <= cols) {
+        Add(out, Table(by_day, rows, cols));
+        if (marked) marks_meaning();
+        return;
+      }
+    }
+  }
+  if (!extras) return Add(out, Table(by_day, days(2, false), cols, 1));
+  const std::vector<Column> by_draw{{"Date"}, {"Draw"}, {"Numbers"}};
+  std::vector<std::vector<Segment>> rows;
+  std::string day;
+  for (const Draw& d : draws) {
+    const std::string date = results::ShowDate(d);
+    rows.push_back({{date == day ? "" : ShortDate(d, 2), Style::Dim},
+                    {DrawTime(d, look, true), TimeStyle(d)},
+                    {PickCell(d, true)}});
+    day = date;
+  }
+  Add(out, Table(by_draw, rows, cols));
+  marks_meaning();
 }
 
 }  // namespace
@@ -310,7 +363,7 @@ std::vector<Line> PickView(const Model& m, int cols, Look look) {
   }
   if (!m.past.empty()) {
     Heading(out, "Past draws", "", cols);
-    PickPastRows(out, m.past, cols);
+    PickPastRows(out, m.past, cols, look);
   }
   return out;
 }
@@ -359,7 +412,7 @@ std::vector<Line> GameView(const Model& m, int cols, Look look) {
 std::vector<Line> DrawRows(const Model& m, const std::vector<Draw>& draws, int cols, Look look) {
   std::vector<Line> out;
   if (results::ViewOf(m) == results::Kind::Daily)
-    PickPastRows(out, draws, cols);
+    PickPastRows(out, draws, cols, look);
   else
     PastRows(out, m, draws, cols, look);
   return out;
@@ -384,4 +437,4 @@ std::vector<Line> LaunchView(int rows, int cols) {
   return out;
 }
 
-}  // namespace frontends::terminal
+}  // namespace terminal

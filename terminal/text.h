@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace frontends::terminal {
+namespace terminal {
 
 enum class Style { Plain, Title, Ball, Selected, Banner, Heading, Panel, Dim, Sun, Moon, Bonus, Alert };
 
@@ -78,10 +78,14 @@ struct Column {
 // A table: a header line of the column titles, then one line per row, the
 // columns padded to their widest cell and `gap` apart.
 // Where the columns do not fit, one column's cells wrap within the room the
-// others leave (the last column first, then the widest that `wraps`), where that room holds
-// its title and its longest word; otherwise the columns are folded greedily,
-// in order, onto further lines indented by two columns. Rows shorter than the
-// columns get empty cells. `after[i]`, where given, are lines shown under row i.
+// others leave (the last column first, then the widest that `wraps`), where
+// that room holds its title and its longest word; otherwise the columns are
+// folded greedily, in order, onto further lines indented by two columns.
+// A wrapping column's cells stay whole, each on its row's one line, where
+// every cell too long for the room can take the room the cells after it leave
+// (a short right-aligned cell moving right where it must). Rows shorter than
+// the columns get empty cells. `after[i]`, where given, are lines shown under
+// row i.
 std::vector<Line> Table(const std::vector<Column>& columns,
                         const std::vector<std::vector<Segment>>& rows, int cols, int gap = 2,
                         const std::vector<std::vector<Line>>& after = {});
@@ -89,4 +93,4 @@ std::vector<Line> Table(const std::vector<Column>& columns,
 int TableWidth(const std::vector<Column>& columns, const std::vector<std::vector<Segment>>& rows,
                int gap = 2);
 
-}  // namespace frontends::terminal
+}  // namespace terminal

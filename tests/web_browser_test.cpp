@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "app/navigation.h"
-#include "frontends/web/serve/pages.h"
+#include "web/pages.h"
 #include "results/games.h"
 #include "tests/support/web_serve.h"
 

@@ -19,7 +19,7 @@
 #include <thread>
 
 #include "frontends/child_run.h"
-#include "frontends/web/serve/runs.h"
+#include "web/runs.h"
 #include "tests/support/raw_server.h"
 #include "tests/support/screen_run.h"
 #include "tests/support/web_serve.h"

@@ -15,7 +15,7 @@
 
 extern char** environ;
 
-namespace frontends::web {
+namespace frontends::serve {
 namespace {
 
 std::string ThisProgram() {
@@ -130,4 +130,4 @@ int RunServe(const Options& o, const ChildSettings& settings, std::ostream& out,
   return kExitFailed;
 }
 
-}  // namespace frontends::web
+}  // namespace frontends::serve

@@ -1,4 +1,4 @@
-#include "frontends/web/serve/archive_pages.h"
+#include "web/archive_pages.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,7 +7,7 @@
 
 #include "archive/stats.h"
 #include "frontends/child_run.h"
-#include "frontends/web/serve/pages.h"
+#include "web/pages.h"
 #include "results/display.h"
 #include "results/games.h"
 

@@ -1,4 +1,4 @@
-#include "frontends/web/serve/assets.h"
+#include "web/assets.h"
 
 namespace web {
 namespace {

@@ -1,4 +1,4 @@
-#include "frontends/web/serve/pages.h"
+#include "web/pages.h"
 
 #include <vector>
 

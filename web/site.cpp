@@ -1,4 +1,4 @@
-#include "frontends/web/serve/site.h"
+#include "web/site.h"
 
 #include <netdb.h>
 #include <netinet/in.h>
@@ -26,10 +26,10 @@
 
 #include "app/navigation.h"
 #include "frontends/child_run.h"
-#include "frontends/web/serve/archive_pages.h"
-#include "frontends/web/serve/assets.h"
-#include "frontends/web/serve/pages.h"
-#include "frontends/web/serve/runs.h"
+#include "web/archive_pages.h"
+#include "web/assets.h"
+#include "web/pages.h"
+#include "web/runs.h"
 #include "results/model.h"
 
 namespace web {

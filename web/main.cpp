@@ -18,7 +18,7 @@
 #include <thread>
 
 #include "frontends/child_run.h"
-#include "frontends/web/serve/site.h"
+#include "web/site.h"
 
 namespace {
 

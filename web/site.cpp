@@ -42,7 +42,6 @@ using tcp = asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kMaxHead = 16 * 1024;           // request line and headers
-constexpr auto kHeadTime = std::chrono::seconds(10);  // to send them whole, from the first byte
 constexpr auto kIdleTime = std::chrono::seconds(5);   // between requests of a connection
 constexpr auto kWriteTime = std::chrono::seconds(10); // to take one answer
 constexpr auto kLingerTime = std::chrono::seconds(1); // reading away after a refusal
@@ -132,6 +131,7 @@ struct Request {
   std::string path;   // decoded
   std::string query;  // as sent, without the '?'
   std::string if_none_match;
+  std::string address;  // the client's
   bool head = false;
 
   // The value of `name` in the query ("run=3"), nullopt when absent.
@@ -229,11 +229,9 @@ struct Site::Impl {
   // --- the screen runs -------------------------------------------------------
 
   Outcome Run(const std::string& screen, std::uint64_t run) {
-    std::vector<std::string> args = {"--headless", "--json", "--quiet", "--screen", screen};
-    args.insert(args.end(), options.screen_flags.begin(), options.screen_flags.end());
     const frontends::ChildResult child =
-        frontends::RunChild(options.lottery, args, options.run_limit_s);
-    results::Model m = results::FromJson(frontends::ChildResults(child, screen));
+        frontends::RunChild(options.lottery, frontends::ScreenArgs(options.screen_flags, screen), options.run_limit_s);
+    results::Model m = frontends::ScreenRunModel(child, screen);
     m.screen = screen;
     if (m.game.empty()) m.game = std::string(app::Caption(screen));
     if (m.status == results::Status::Loading) {
@@ -412,24 +410,37 @@ struct Site::Impl {
 
   // --- the archive's pages ------------------------------------------------------
 
-  // A page of the archive reads it through a run of its own: on the archive's
-  // threads, never on a connection's loop; at most kArchiveWaiting asked for
-  // at once (past that a 503 to try again), and a page made is kept
-  // cache_seconds for whoever asks for it again.
+  // A page of the archive is read from the file on the archive's threads,
+  // never on a connection's loop. A query that is no range is refused at
+  // once. At most kArchiveWaiting pages are asked for at once, and
+  // kArchiveWaitingPerAddress by one client address (past that a 503 to try
+  // again); a page made is kept cache_seconds for whoever asks for it again,
+  // under its query as the page reads it (the dates, the page shown).
   static constexpr int kArchiveWaiting = 32;
+  static constexpr int kArchiveWaitingPerAddress = 4;
   static constexpr std::size_t kArchiveKept = 256;
   void Archive(const Request& req, ArchiveView view, const std::string& screen, Respond respond) {
-    std::string key = std::string(view == ArchiveView::History ? "history" : "stats") + '\n' + screen;
-    for (const char* name : {"from", "to", "page"}) key += '\n' + req.Param(name).value_or("");
     const auto html = [](const ArchivePageAnswer& a) {
       return Answer::Text(a.status, a.html, "text/html; charset=utf-8");
     };
+    ArchiveQuery q{view, screen, req.Param("from").value_or(""), req.Param("to").value_or(""), 0};
+    if (const auto fault = RangeFault(q.from, q.to)) return respond(html(RefusedArchivePage(view, screen, *fault)));
+    const std::string range = screen + '\n' + q.from + '\n' + q.to;
+    if (view == ArchiveView::History) q.page = PageIndex(req.Param("page"));
+    const auto key_of = [](const ArchiveQuery& k) {
+      return std::string(k.view == ArchiveView::History ? "history" : "stats") + '\n' + k.screen + '\n' + k.from +
+             '\n' + k.to + '\n' + std::to_string(k.page);
+    };
     {
       std::lock_guard lock(archive_mutex);
-      if (const auto it = archive_pages.find(key);
+      if (const auto known = history_pages.find(range); view == ArchiveView::History && known != history_pages.end())
+        q.page = std::min(q.page, known->second - 1);
+      if (const auto it = archive_pages.find(key_of(q));
           it != archive_pages.end() && Clock::now() - it->second.made < std::chrono::seconds(options.cache_seconds))
         return respond(html(it->second.answer));
-      if (archive_waiting >= kArchiveWaiting) {
+      int& mine = archive_waiting_by[req.address];
+      if (archive_waiting >= kArchiveWaiting || mine >= kArchiveWaitingPerAddress) {
+        if (mine == 0) archive_waiting_by.erase(req.address);
         Answer busy = Answer::Text(503, PageTop("Busy \u00b7 Lottery results", "Busy") +
                                             "<section class=\"notice\"><p>Too many archive pages are being made; "
                                             "try again in a moment.</p></section>\n" + PageFoot(),
@@ -437,25 +448,25 @@ struct Site::Impl {
         busy.headers.emplace_back("Retry-After", "2");
         return respond(std::move(busy));
       }
+      ++mine;
       ++archive_waiting;
     }
-    std::map<std::string, std::string> params;
-    for (const char* name : {"from", "to", "page"})
-      if (const auto v = req.Param(name)) params.emplace(name, *v);
-    asio::post(archive_threads, [this, view, screen, key = std::move(key), params = std::move(params),
-                                 respond = std::move(respond), html] {
-      ArchivePageAnswer a = ArchivePage(view, options.lottery, options.screen_flags, screen,
-                                        [&params](std::string_view n) -> std::optional<std::string> {
-                                          const auto it = params.find(std::string(n));
-                                          if (it == params.end()) return std::nullopt;
-                                          return it->second;
-                                        });
+    asio::post(archive_threads, [this, q, range, key_of, address = req.address, respond = std::move(respond), html] {
+      std::size_t pages = 0;
+      const ArchivePageAnswer a = ArchivePage(options.archive, q, &pages);
       {
         std::lock_guard lock(archive_mutex);
         --archive_waiting;
+        if (--archive_waiting_by[address] == 0) archive_waiting_by.erase(address);
         if (a.status != 502) {
           if (archive_pages.size() >= kArchiveKept) archive_pages.clear();
-          archive_pages[key] = {Clock::now(), a};
+          if (history_pages.size() >= kArchiveKept) history_pages.clear();
+          ArchiveQuery shown = q;
+          if (pages > 0) {
+            shown.page = std::min(q.page, pages - 1);
+            history_pages[range] = pages;
+          }
+          archive_pages[key_of(shown)] = {Clock::now(), a};
         }
       }
       respond(html(a));
@@ -531,8 +542,10 @@ struct Site::Impl {
     ArchivePageAnswer answer;
   };
   std::mutex archive_mutex;
-  std::map<std::string, KeptPage> archive_pages;  // by view, screen and query
+  std::map<std::string, KeptPage> archive_pages;  // by view, screen and query as read
+  std::map<std::string, std::size_t> history_pages;  // by screen and range: how many pages a history has
   int archive_waiting = 0;                         // asked for, not yet answered
+  std::map<std::string, int> archive_waiting_by;   // the same by client address
   // Last: its threads are joined before anything they use goes.
   asio::thread_pool archive_threads{2};
 };
@@ -558,7 +571,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     if (--site_.per_address[address_] == 0) site_.per_address.erase(address_);
   }
 
-  void Start() { WaitForRequest(kHeadTime); }
+  void Start() { WaitForRequest(site_.options.head_time); }
 
  private:
   // Before a request's first byte: at most `idle`, then closed without a word.
@@ -580,7 +593,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     // close the socket before the 408 is written.
     stream_.expires_never();
     head_late_ = false;
-    deadline_.expires_after(kHeadTime);
+    deadline_.expires_after(site_.options.head_time);
     deadline_.async_wait([self = shared_from_this()](beast::error_code ec) {
       if (ec) return;
       self->head_late_ = true;
@@ -640,6 +653,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     const auto inm = req.find(http::field::if_none_match);
     if (inm != req.end()) r.if_none_match = std::string(inm->value());
     r.head = req.method() == http::verb::head;
+    r.address = address_;
     head_ = r.head;
     // An answer may come from a run's thread: it is written on this strand.
     auto self = shared_from_this();

@@ -14,6 +14,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/web_serve.h"
 #include "web/archive_pages.h"
+#include "web/shares.h"
 
 namespace {
 
@@ -155,6 +156,26 @@ TEST(WebArchivePages, TheServerRefusesABadRangeAndServesEveryPageNumber) {
     });
   for (auto& t : clients) t.join();
   EXPECT_THAT(statuses, testing::Each(400));
+}
+
+}  // namespace
+
+namespace {
+
+// What the archive pages' waiting slots and the connections are counted
+// with: one client address holds at most its share, the others keep theirs.
+TEST(WebShares, OneAddressHoldsAtMostItsShareAndLeavesTheRestToOthers) {
+  web::Shares s(5, 2);
+  EXPECT_TRUE(s.Take("10.0.0.1"));
+  EXPECT_TRUE(s.Take("10.0.0.1"));
+  EXPECT_FALSE(s.Take("10.0.0.1"));  // its share is taken
+  EXPECT_TRUE(s.Take("10.0.0.2"));
+  EXPECT_TRUE(s.Take("10.0.0.2"));
+  EXPECT_TRUE(s.Take("10.0.0.3"));
+  EXPECT_FALSE(s.Take("10.0.0.3"));  // all five are taken
+  s.Give("10.0.0.1");
+  EXPECT_TRUE(s.Take("10.0.0.3"));
+  EXPECT_FALSE(s.Take("10.0.0.1"));
 }
 
 }  // namespace

@@ -173,7 +173,7 @@ struct Routes::Impl {
     routes.push_back({"/healthz", true, [](const Request&, std::string_view, Respond respond) {
                         respond(Answer::Text(200, "ok\n"));
                       }});
-    routes.push_back({"/favicon.ico", true, [this](const Request& req, std::string_view, Respond respond) {
+    routes.push_back({"/favicon.ico", true, [](const Request& req, std::string_view, Respond respond) {
                         const Asset* icon = FindAsset(req.path);
                         respond(Body(req, nullptr, icon->body, Etag(icon->body), std::string(icon->content_type),
                                      "public, max-age=86400"));
@@ -213,8 +213,9 @@ struct Routes::Impl {
     screen_pages[""] = [this](const Request& req, const std::string& screen, Respond respond) {
       Screen(req, screen, false, std::move(respond));
     };
-    for (const auto& [what, view] : {std::pair{"history", ArchiveView::History}, {"stats", ArchiveView::Stats}})
-      screen_pages[what] = [this, view](const Request& req, const std::string& screen, Respond respond) {
+    for (const auto& page : {std::pair{"history", ArchiveView::History}, {"stats", ArchiveView::Stats}})
+      screen_pages[page.first] = [this, view = page.second](const Request& req, const std::string& screen,
+                                                            Respond respond) {
         Archive(req, view, screen, std::move(respond));
       };
   }

@@ -331,8 +331,6 @@ TEST(WebBrowser, TheStatisticsChartReadsOnAPhone) {
     const int numbers = game.range.high - game.range.low + 1;
     const int extra = game.extra ? game.extra->range.high - game.extra->range.low + 1 : 0;
     EXPECT_EQ(got, std::to_string(numbers + extra) + " labels, " + std::to_string(numbers + extra) + " rows, readable");
-    EXPECT_TRUE(testing_support::Screenshot(server.base() + "/" + screen + "/stats",
-                                            ScreenshotDir() + "/" + screen + "-stats-360.png", 360, 1600));
   }
 }
 

@@ -73,13 +73,13 @@ std::string Rows(const std::vector<archive::Kept>& draws) {
   return h + "</tbody></table></div>\n";
 }
 
-std::string Kept(std::size_t n) { return std::to_string(n) + (n == 1 ? " draw" : " draws") + " kept"; }
+std::string KeptCount(std::size_t n) { return std::to_string(n) + (n == 1 ? " draw" : " draws") + " kept"; }
 
 std::string HistoryBody(const results::Game& game, const Listed& main, const Listed& double_play,
                         const ArchiveQuery& q, std::size_t pages) {
   const std::string self = "/" + std::string(game.screen) + "/history";
   std::string h = RangeForm(self, q.from, q.to);
-  h += "<section class=\"card past\">\n<h2>" + Kept(main.count) + "</h2>\n";
+  h += "<section class=\"card past\">\n<h2>" + KeptCount(main.count) + "</h2>\n";
   if (main.count == 0 && double_play.count == 0) {
     h += "<p>None yet in this range: opening the game's page keeps its draws, and <code>lottery --sync</code> "
          "reads the services' whole history.</p>\n</section>\n";
@@ -96,7 +96,7 @@ std::string HistoryBody(const results::Game& game, const Listed& main, const Lis
   h += "</section>\n";
   if (double_play.count > 0) {
     h += "<section class=\"card past double-play\">\n<h2>" + EscapeHtml(std::string(game.caption)) + " Double Play: " +
-         Kept(double_play.count) + "</h2>\n";
+         KeptCount(double_play.count) + "</h2>\n";
     if (!double_play.shown.empty()) h += Rows(double_play.shown);
     h += "</section>\n";
   }
@@ -158,7 +158,7 @@ std::string List(const std::vector<int>& numbers) {
 std::string StatsBody(const results::Game& game, const archive::Stats& s, const ArchiveQuery& q) {
   std::string h = RangeForm("/" + std::string(game.screen) + "/stats", q.from, q.to);
   h += "<p class=\"note\">" + EscapeHtml(archive::kNoPrediction) + "</p>\n";
-  h += "<p>" + Kept(static_cast<std::size_t>(s.draws));
+  h += "<p>" + KeptCount(static_cast<std::size_t>(s.draws));
   if (s.from && s.to) h += " from " + EscapeHtml(*s.from) + " to " + EscapeHtml(*s.to);
   h += ".";
   if (s.draws > 0) h += " Most often: " + List(s.most) + "; least often: " + List(s.least) + ".";

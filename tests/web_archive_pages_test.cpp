@@ -158,6 +158,21 @@ TEST(WebArchivePages, TheServerRefusesABadRangeAndServesEveryPageNumber) {
   EXPECT_THAT(statuses, testing::Each(400));
 }
 
+// A server told to keep no archive says so on the archive's pages.
+TEST(WebArchivePages, AServerWithoutAnArchiveSaysSo) {
+  testing_support::ServeProcess serve({"--no-archive", "--florida-base", "http://127.0.0.1:9",
+                                       "--illinois-base", "http://127.0.0.1:9"});
+  ASSERT_FALSE(serve.base().empty());
+  httplib::Client c("127.0.0.1", serve.port());
+  c.set_read_timeout(30, 0);
+  for (const char* page : {"/Lotto/history", "/Lotto/stats"}) {
+    const auto r = c.Get(page);
+    ASSERT_TRUE(r) << page;
+    EXPECT_EQ(r->status, 404) << page;
+    EXPECT_THAT(r->body, HasSubstr("This server keeps no archive of draws.")) << page;
+  }
+}
+
 }  // namespace
 
 namespace {

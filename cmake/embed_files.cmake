@@ -1,8 +1,17 @@
 # Writes every file under ROOT into OUT as a byte array, with a table of
-# (relative path, bytes) that frontends/sample_site.cpp serves.
+# (relative path, bytes): by default the sample site's (kSampleFiles of
+# frontends/sample_server/sample_files.h); HEADER, NAMESPACE, TYPE and NAME
+# name another table (NAME and NAME's Count).
+if(NOT DEFINED HEADER)
+  set(HEADER frontends/sample_server/sample_files.h)
+  set(NAMESPACE sample_server)
+  set(TYPE SampleFile)
+  set(NAME kSampleFile)
+  set(FROM data/sample-site)
+endif()
 file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/*)
 list(SORT files)
-set(body "// Generated from data/sample-site; do not edit.\n#include <cstddef>\n#include <string_view>\n#include \"frontends/sample_server/sample_files.h\"\nnamespace sample_server {\n")
+set(body "// Generated from ${FROM}; do not edit.\n#include <cstddef>\n#include <string_view>\n#include \"${HEADER}\"\nnamespace ${NAMESPACE} {\n")
 set(table "")
 set(i 0)
 foreach(f ${files})
@@ -14,6 +23,6 @@ foreach(f ${files})
   string(APPEND table "  {\"${f}\", std::string_view(reinterpret_cast<const char*>(f${i}), ${size})},\n")
   math(EXPR i "${i} + 1")
 endforeach()
-string(APPEND body "const SampleFile kSampleFiles[] = {\n${table}};\nconst std::size_t kSampleFileCount = ${i};\n}\n")
+string(APPEND body "const ${TYPE} ${NAME}s[] = {\n${table}};\nconst std::size_t ${NAME}Count = ${i};\n}\n")
 file(WRITE ${OUT}.tmp "${body}")
 file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)

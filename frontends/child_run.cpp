@@ -258,9 +258,12 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
 }
 
 std::vector<std::string> ScreenArgs(const ChildSettings& s, const std::string& screen) {
+  return ScreenArgs(SettingsArgs(s), screen);
+}
+
+std::vector<std::string> ScreenArgs(const std::vector<std::string>& settings_args, const std::string& screen) {
   std::vector<std::string> a = {"--headless", "--json", "--quiet", "--screen", screen};
-  const auto settings = SettingsArgs(s);
-  a.insert(a.end(), settings.begin(), settings.end());
+  a.insert(a.end(), settings_args.begin(), settings_args.end());
   return a;
 }
 
@@ -299,6 +302,14 @@ nlohmann::ordered_json ChildResults(const ChildResult& run, const std::string& s
                               std::to_string(run.status) + ")";
   m.failure = std::move(f);
   return results::ToJson(m);
+}
+
+}  // namespace frontends
+
+namespace frontends {
+
+results::Model ScreenRunModel(const ChildResult& run, const std::string& screen) {
+  return results::FromJson(ChildResults(run, screen));
 }
 
 }  // namespace frontends

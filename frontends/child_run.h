@@ -16,6 +16,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "results/model.h"
+
 namespace frontends {
 
 struct ChildResult {
@@ -86,7 +88,13 @@ struct ChildSettings {
   std::string archive;   // the archive the child keeps its draws in
   bool no_archive = false;
 };
+// The command line of a child that opens `screen` headless, its results
+// model as JSON on stdout, with these settings; the one place a screen run's
+// command line is made.
 std::vector<std::string> ScreenArgs(const ChildSettings& settings, const std::string& screen);
+// The same with the settings already as flags (SettingsArgs), as lottery-web
+// is given them.
+std::vector<std::string> ScreenArgs(const std::vector<std::string>& settings_args, const std::string& screen);
 // The settings part of ScreenArgs alone (the flags after the screen).
 std::vector<std::string> SettingsArgs(const ChildSettings& settings);
 
@@ -95,5 +103,8 @@ std::vector<std::string> SettingsArgs(const ChildSettings& settings);
 // not that: "timed out" when the child was killed at its limit, "no results"
 // when it ended without them (a crash, a bad flag).
 nlohmann::ordered_json ChildResults(const ChildResult& run, const std::string& screen);
+// What a screen run gave, read back into the results model: the one reader
+// of a child's output (ChildResults read by results::FromJson).
+results::Model ScreenRunModel(const ChildResult& run, const std::string& screen);
 
 }  // namespace frontends

@@ -115,7 +115,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     if (!o.json && !o.quiet) PrintDisputes(o.screens, archive, started, out);
     return status;
   }
-  if (o.serve) return web::RunServe(o, children, out, err);
+  if (o.serve) return serve::RunServe(o, children, out, err);
 
   engine::EngineOptions eo;
   eo.http.total_timeout_ms = std::max(1L, std::lround(o.http_timeout * 1000));

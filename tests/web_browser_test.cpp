@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "app/navigation.h"
-#include "frontends/web/serve/pages.h"
+#include "web/pages.h"
 #include "results/games.h"
 #include "tests/support/web_serve.h"
 
@@ -78,6 +78,9 @@ TEST_P(WebBrowserScreen, ShowsTheLatestNumbersAndPastDraws) {
   const auto model = Api(server, screen);
   ASSERT_EQ(model["status"], "ok") << model.dump();
   const std::string dom = DumpDom(server.base() + "/" + screen);
+  // The game's archive pages are a tap away.
+  EXPECT_THAT(dom, HasSubstr("<a href=\"/" + screen + "/history\">History</a>"));
+  EXPECT_THAT(dom, HasSubstr("<a href=\"/" + screen + "/stats\">Statistics</a>"));
   EXPECT_THAT(dom, HasSubstr("data-status=\"ok\""));
   EXPECT_THAT(dom, HasSubstr("<h1>" + web::EscapeHtml(model["game"].get<std::string>()) + "</h1>"));
   EXPECT_THAT(dom, Not(HasSubstr("notice loading")));
@@ -247,18 +250,19 @@ TEST(WebBrowser, TheMenuShowsWhatCachedRunsHoldAndStartsNone) {
   EXPECT_TRUE(testing_support::Screenshot(server.base() + "/", ScreenshotDir() + "/menu-cached.png", 360, 800));
 }
 
-// The page as a file beside its style sheet, shown `width` px wide in a frame,
-// with a script that reports what wrapped: a draw whose balls are not all on
-// one line, a word of a prize level broken over two lines, a page wider than
-// the frame. Empty when nothing did.
-std::string Wrapped(const ServeProcess& server, const std::string& screen, int width) {
+// The page at `path` as a file beside its style sheet, shown `width` px wide
+// in a frame, with `measure` (a script's body run once the page loaded) in
+// place of the page's script: what `measure` leaves in `result` (a string).
+// "no page" and the like when it could not be measured.
+std::string Measured(const ServeProcess& server, const std::string& path, int width, const std::string& measure) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() /
-      ("lottery-layout-" + std::to_string(::getpid()) + "-" + screen + "-" + std::to_string(width));
+      ("lottery-layout-" + std::to_string(::getpid()) + "-" + std::to_string(std::hash<std::string>{}(path)) + "-" +
+       std::to_string(width));
   std::filesystem::create_directories(dir);
   httplib::Client c("127.0.0.1", server.port());
   c.set_read_timeout(30, 0);
-  const auto page = c.Get("/" + screen), css = c.Get("/assets/style.css");
+  const auto page = c.Get(path), css = c.Get("/assets/style.css");
   if (!page || !css) return "no page";
   std::string html = page->body;
   for (const auto& [from, to] : {std::pair<std::string, std::string>{"href=\"/assets/style.css\"", "href=\"style.css\""},
@@ -269,21 +273,9 @@ std::string Wrapped(const ServeProcess& server, const std::string& screen, int w
   }
   std::ofstream(dir / "style.css") << css->body;
   std::ofstream(dir / "page.html") << html;
-  std::ofstream(dir / "measure.js") << R"js(
-window.addEventListener("load", function () {
-  var bad = [];
-  document.querySelectorAll("ul.balls").forEach(function (ul) {
-    var tops = {};
-    ul.querySelectorAll("li.ball").forEach(function (li) { tops[Math.round(li.getBoundingClientRect().top)] = 1; });
-    if (Object.keys(tops).length > 1) bad.push("draw " + ul.textContent);
-  });
-  document.querySelectorAll(".w").forEach(function (w) {
-    if (w.getClientRects().length > 1) bad.push("word " + w.textContent);
-  });
-  if (document.documentElement.scrollWidth > window.innerWidth) bad.push("page wider than " + window.innerWidth);
-  window.parent.postMessage("measured:" + bad.join(" | "), "*");
-});
-)js";
+  std::ofstream(dir / "measure.js") << "window.addEventListener(\"load\", function () {\n  var result = \"\";\n"
+                                     << measure
+                                     << "\n  window.parent.postMessage(\"measured:\" + result, \"*\");\n});\n";
   std::ofstream(dir / "frame.html")
       << "<!doctype html><html><body><iframe src=\"page.html\" width=\"" << width
       << "\" height=\"3000\"></iframe><script>window.addEventListener(\"message\", function (e) {"
@@ -294,6 +286,52 @@ window.addEventListener("load", function () {
   const std::size_t at = dom.find(key);
   if (at == std::string::npos) return "not measured";
   return dom.substr(at + key.size(), dom.find('"', at + key.size()) - at - key.size());
+}
+
+// What wrapped on a screen's page `width` px wide: a draw whose balls are not
+// all on one line, a word of a prize level broken over two lines, a page
+// wider than the frame. Empty when nothing did.
+std::string Wrapped(const ServeProcess& server, const std::string& screen, int width) {
+  return Measured(server, "/" + screen, width, R"js(
+  var bad = [];
+  document.querySelectorAll("ul.balls").forEach(function (ul) {
+    var tops = {};
+    ul.querySelectorAll("li.ball").forEach(function (li) { tops[Math.round(li.getBoundingClientRect().top)] = 1; });
+    if (Object.keys(tops).length > 1) bad.push("draw " + ul.textContent);
+  });
+  document.querySelectorAll(".w").forEach(function (w) {
+    if (w.getClientRects().length > 1) bad.push("word " + w.textContent);
+  });
+  if (document.documentElement.scrollWidth > window.innerWidth) bad.push("page wider than " + window.innerWidth);
+  result = bad.join(" | ");)js");
+}
+
+// The statistics chart of a game with many numbers on a phone 360 px wide:
+// one row a number, every label as high as small text (9 px or more) and
+// the rows apart, the page no wider than the phone.
+TEST(WebBrowser, TheStatisticsChartReadsOnAPhone) {
+  NEED_BROWSER();
+  ServeProcess server({"--sample"});
+  ASSERT_FALSE(server.base().empty());
+  for (const char* screen : {"Lotto", "PowerBall", "MegaMillionsResults", "Cash4Life"}) {
+    SCOPED_TRACE(screen);
+    ASSERT_EQ(Api(server, screen)["status"], "ok");
+    const std::string got = Measured(server, "/" + std::string(screen) + "/stats", 360, R"js(
+  var labels = document.querySelectorAll("svg.chart text[text-anchor=end]");
+  var low = 1000, tops = {};
+  labels.forEach(function (t) {
+    var r = t.getBoundingClientRect();
+    low = Math.min(low, r.height);
+    tops[Math.round(r.top)] = 1;
+  });
+  var wide = document.documentElement.scrollWidth > window.innerWidth;
+  result = labels.length + " labels, " + Object.keys(tops).length + " rows, " + (low >= 9 ? "readable" : "small " + low) +
+           (wide ? ", wider than the phone" : "");)js");
+    const results::Game& game = *results::FindGame(screen);
+    const int numbers = game.range.high - game.range.low + 1;
+    const int extra = game.extra ? game.extra->range.high - game.extra->range.low + 1 : 0;
+    EXPECT_EQ(got, std::to_string(numbers + extra) + " labels, " + std::to_string(numbers + extra) + " rows, readable");
+  }
 }
 
 class WebBrowserPhone : public testing::TestWithParam<std::string> {};

@@ -5,7 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "frontends/web/serve/pages.h"
+#include "web/pages.h"
 
 namespace {
 

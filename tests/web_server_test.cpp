@@ -19,7 +19,7 @@
 #include <thread>
 
 #include "frontends/child_run.h"
-#include "frontends/web/serve/runs.h"
+#include "web/runs.h"
 #include "tests/support/raw_server.h"
 #include "tests/support/screen_run.h"
 #include "tests/support/web_serve.h"
@@ -235,20 +235,23 @@ TEST(WebServerFraming, RangeNeverYieldsAPartialAnswer) {
 }
 
 // A client that trickles its request gets a 408 once the head's deadline
-// (10 s from its first byte) passed, whatever it still sends; others are
-// answered meanwhile.
+// (here 400 ms from its first byte, LOTTERY_WEB_HEAD_MS) passed, whatever it
+// still sends; others are answered meanwhile.
 TEST(WebServerLimits, ATricklingClientGetsA408AtTheHeadDeadlineAndHoldsNoOneUp) {
+  ::setenv("LOTTERY_WEB_HEAD_MS", "400", 1);
   Served s;
+  ::unsetenv("LOTTERY_WEB_HEAD_MS");
   ASSERT_FALSE(s.server->base().empty());
   constexpr int kSlow = 20;
   std::vector<int> slow;
   for (int i = 0; i < kSlow; ++i) slow.push_back(Connect(s.port(), "127.0.0.2"));
   const std::string req = "GET /Lotto HTTP/1.1\r\nHost: x\r\n\r\n";
   std::vector<Reply> replies(kSlow);
-  // One byte a second from each, until it is answered (or 14 s passed).
+  // A byte every 50 ms from each, never the whole head, until it is answered
+  // (or 14 s passed).
   std::thread trickle([&] {
     std::vector<bool> answered(kSlow, false);
-    for (std::size_t k = 0; k < 14 && std::count(answered.begin(), answered.end(), false) > 0; ++k) {
+    for (std::size_t k = 0; k < 280 && std::count(answered.begin(), answered.end(), false) > 0; ++k) {
       for (int i = 0; i < kSlow; ++i) {
         if (answered[i] || slow[i] < 0) continue;
         ::send(slow[i], &req[k % 20], 1, MSG_NOSIGNAL);
@@ -259,7 +262,7 @@ TEST(WebServerLimits, ATricklingClientGetsA408AtTheHeadDeadlineAndHoldsNoOneUp) 
           answered[i] = true;
         }
       }
-      std::this_thread::sleep_for(1s);
+      std::this_thread::sleep_for(50ms);
     }
   });
   // Meanwhile others are answered, over many connections.

@@ -15,8 +15,8 @@
 #include <atomic>
 #include <thread>
 
-#include "frontends/web/serve/pages.h"
-#include "frontends/web/serve/runs.h"
+#include "web/pages.h"
+#include "web/runs.h"
 #include "frontends/web/server.h"
 #include "app/navigation.h"
 #include "tests/support/screen_run.h"
@@ -45,7 +45,7 @@ TEST(WebPages, FindsGamesByNameOrCaptionInAnyCase) {
 }
 
 TEST(WebPages, ReadsListenAddresses) {
-  using frontends::web::ParseAddress;
+  using frontends::serve::ParseAddress;
   struct Case {
     const char* text;
     const char* host;

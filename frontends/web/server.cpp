@@ -15,7 +15,7 @@
 
 extern char** environ;
 
-namespace frontends::web {
+namespace frontends::serve {
 namespace {
 
 std::string ThisProgram() {
@@ -82,8 +82,11 @@ int RunServe(const Options& o, const ChildSettings& settings, std::ostream& out,
                                    "--port", std::to_string(address->port),
                                    "--cache-seconds", std::to_string(o.cache_seconds),
                                    "--run-limit", std::to_string(limit),
-                                   "--lottery", self,
-                                   "--"};
+                                   "--lottery", self};
+  // The archive the history and statistics pages read, as the runs keep it.
+  if (settings.no_archive || settings.archive.empty()) args.push_back("--no-archive");
+  else args.insert(args.end(), {"--archive", settings.archive});
+  args.push_back("--");
   for (auto& flag : SettingsArgs(settings)) args.push_back(std::move(flag));
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
@@ -130,4 +133,4 @@ int RunServe(const Options& o, const ChildSettings& settings, std::ostream& out,
   return kExitFailed;
 }
 
-}  // namespace frontends::web
+}  // namespace frontends::serve

@@ -1,6 +1,6 @@
 #pragma once
 // lottery --serve: the game screens as web pages. The server itself is the
-// helper program lottery-web (frontends/web/serve/); this starts it beside
+// helper program lottery-web (web/); this starts it beside
 // this program, with the effective sites and settings, and waits for it.
 #include <optional>
 #include <ostream>
@@ -9,7 +9,7 @@
 #include "frontends/child_run.h"
 #include "frontends/options.h"
 
-namespace frontends::web {
+namespace frontends::serve {
 
 struct Address {
   std::string host;
@@ -23,4 +23,4 @@ std::optional<Address> ParseAddress(const std::string& text);
 int RunServe(const Options& options, const ChildSettings& settings, std::ostream& out,
              std::ostream& err);
 
-}  // namespace frontends::web
+}  // namespace frontends::serve

@@ -9,11 +9,12 @@
 // kMaxPerAddress connections and everyone together kMaxConnections; one over
 // either limit is closed at once, never queued in front of the others. A
 // request's head (request line and headers) must arrive whole within 16 KB
-// and 10 seconds of its first byte (431 or 408 and the connection closed);
+// and `head_time` of its first byte (431 or 408 and the connection closed);
 // a connection idle for 5 seconds between requests is closed.
 #include <chrono>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,9 +26,11 @@ struct SiteOptions {
   int cache_seconds = 60;
   std::string lottery;                   // the program that runs a screen
   std::vector<std::string> screen_flags; // the sites and settings for its runs
+  std::optional<std::string> archive;    // the archive file its pages read; none: no archive
   double run_limit_s = 75;               // a run is stopped after this long
   std::chrono::milliseconds page_wait{1000};  // before a page shows the loading state
   std::chrono::milliseconds api_wait{10000};  // before the API answers "loading"
+  std::chrono::milliseconds head_time{10000};  // for a request's head, from its first byte
   std::size_t threads = 0;               // 0: one per core
 };
 

@@ -1,4 +1,4 @@
-#include "frontends/web/serve/ticket_page.h"
+#include "web/ticket_page.h"
 
 #include <cctype>
 
@@ -8,7 +8,7 @@
 
 #include "frontends/saved_tickets.h"
 #include "frontends/tickets.h"
-#include "frontends/web/serve/pages.h"
+#include "web/pages.h"
 #include "results/display.h"
 #include "results/games.h"
 #include "results/ticket.h"

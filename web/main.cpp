@@ -1,8 +1,12 @@
 // lottery-web: the web server behind `lottery --serve`, a program of its own
 // so that `lottery` does not load the HTTP server's libraries on every start.
 // `lottery --serve` starts it with:
-//   --host H --port P --cache-seconds N --lottery PATH --run-limit S -- FLAGS...
-// where PATH runs a screen and FLAGS are the sites and settings for it.
+//   --host H --port P --cache-seconds N --lottery PATH --run-limit S
+//   (--archive FILE | --no-archive) -- FLAGS...
+// where PATH runs a screen, FILE is the archive the history and statistics
+// pages read (without either, the default archive) and FLAGS are the sites
+// and settings for a screen's run. LOTTERY_WEB_HEAD_MS, when set, is the
+// time a request's head may take in milliseconds (10000 by default).
 // Prints "lottery: serving http://H:P/" on stdout once it listens; stops on
 // SIGINT, SIGTERM or SIGHUP (ending the runs in flight, exit status 128 +
 // the signal), and when the program that started it ends.
@@ -17,8 +21,9 @@
 #include <string_view>
 #include <thread>
 
+#include "archive/archive.h"
 #include "frontends/child_run.h"
-#include "frontends/web/serve/site.h"
+#include "web/site.h"
 
 namespace {
 
@@ -36,11 +41,16 @@ int main(int argc, char** argv) {
   if (::getppid() != parent) return 0;  // it ended before the line above
 
   web::SiteOptions o;
+  o.archive = archive::DefaultPath();
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--") {
       o.screen_flags.assign(argv + i + 1, argv + argc);
       break;
+    }
+    if (arg == "--no-archive") {
+      o.archive.reset();
+      continue;
     }
     double number = 0;
     if (i + 1 >= argc) {
@@ -52,6 +62,8 @@ int main(int argc, char** argv) {
       o.host = value;
     } else if (arg == "--lottery") {
       o.lottery = value;
+    } else if (arg == "--archive" && *value) {
+      o.archive = value;
     } else if ((arg == "--port" || arg == "--cache-seconds" || arg == "--run-limit") &&
                Number(value, number) && number >= 0) {
       if (arg == "--port") o.port = static_cast<int>(number);
@@ -61,6 +73,15 @@ int main(int argc, char** argv) {
       std::cerr << "lottery-web: bad argument " << arg << " " << value << "\n";
       return 2;
     }
+  }
+  if (const char* ms = std::getenv("LOTTERY_WEB_HEAD_MS"); ms && *ms) {
+    double number = 0;
+    if (!Number(ms, number) || number < 1 || number > 3'600'000) {
+      std::cerr << "lottery-web: LOTTERY_WEB_HEAD_MS must be a number of milliseconds from 1 to 3600000, not \""
+                << ms << "\"\n";
+      return 2;
+    }
+    o.head_time = std::chrono::milliseconds(static_cast<long>(number));
   }
   if (o.lottery.empty()) {
     std::cerr << "lottery-web: --lottery PATH is needed\n";

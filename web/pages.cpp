@@ -1,4 +1,4 @@
-#include "frontends/web/serve/pages.h"
+#include "web/pages.h"
 
 #include <vector>
 
@@ -307,6 +307,8 @@ std::string ScreenPage(const Model& m, std::uint64_t run, const Query* ticket, c
   if (m.status == results::Status::Ok) h += TicketForm(m, ticket ? *ticket : Query{});
   std::string more;
   if (!m.latest.empty() || !m.past.empty()) more = EscapeHtml(results::FromLine(m)) + " &middot; ";
+  // The game's archive: every draw kept, and how often each number came up.
+  more += "<a href=\"" + self + "/history\">History</a> &middot; <a href=\"" + self + "/stats\">Statistics</a> &middot; ";
   more += "<a href=\"/api/results" + self + "\">These results as JSON</a>";
   return h + Foot(more);
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "frontends/web/serve/ticket_page.h"
+#include "web/ticket_page.h"
 #include "results/model.h"
 
 namespace web {

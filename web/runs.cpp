@@ -1,4 +1,4 @@
-#include "frontends/web/serve/runs.h"
+#include "web/runs.h"
 
 #include <algorithm>
 

@@ -156,9 +156,9 @@ World Build() {
     World::Game w{&g, *it, {}, {}, {}, {}};
     Dice dice(g.screen);
     const Day from = ParseIso(w.description["history_from"].get<std::string>());
-    if (!g.ended.empty()) {
+    if (!g.last_draw.empty()) {
       // The services know it only up to its end.
-      MakeUp(w, from, ParseIso(std::string(g.ended)), dice);
+      MakeUp(w, from, ParseIso(std::string(g.last_draw)), dice);
     } else {
       for (const Json& d : w.description["draws"]) {
         Draw draw{ParseIso(d["date"].get<std::string>()), d.value("time", std::string()),
@@ -309,13 +309,13 @@ std::string MakeRecord(const World::Game& w, std::size_t index) {
                R"(,"NumberType":")" + type + "\"}";
   }
   std::string next = R"("NextJackpotAmount":"Not Available")";
-  if (index == 0 && g.ended.empty()) {
+  if (index == 0 && g.last_draw.empty()) {
     if (w.description.contains("next_jackpot"))
       next = R"("NextJackpotAmount":)" + Quoted(w.description["next_jackpot"].get<std::string>());
     next += R"(,"NextJackpotDate":)" + Quoted(FloridaDate(NextDrawDay(w, d.day)));
   }
   std::string type = d.time == "midday" ? "MIDDAY" : "EVENING";
-  return R"({"GameName":)" + Quoted(GameName(g)) + R"(,"Id":)" + std::to_string(g.florida_id) +
+  return R"({"GameName":)" + Quoted(GameName(g)) + R"(,"Id":)" + std::to_string(g.florida_api.id) +
          R"(,"DrawDate":")" + FloridaDate(d.day) + R"(","DrawType":")" + type + R"(","DrawNumbers":[)" + numbers +
          "]," + next + R"(,"Tiers":)" + Tiers(w, index) + "}";
 }
@@ -332,7 +332,7 @@ std::string MakeDoublePlayRecord(const World::Game& w, std::size_t index) {
   for (std::size_t i = 0; i < drawn.size(); ++i)
     numbers += (i ? "," : "") + std::string(R"({"NumberPick":)") + std::to_string(drawn[i]) +
                R"(,"NumberType":"wn)" + std::to_string(i + 1) + "\"}";
-  return R"({"GameName":)" + Quoted(GameName(g) + " DP") + R"(,"Id":)" + std::to_string(g.florida_double_play_id) +
+  return R"({"GameName":)" + Quoted(GameName(g) + " DP") + R"(,"Id":)" + std::to_string(g.florida_api.double_play_id) +
          R"(,"DrawDate":")" + FloridaDate(d.day) + R"(","DrawType":"EVENING","DrawNumbers":[)" + numbers +
          R"(],"NextJackpotAmount":"Not Available","NextJackpotDate":"","Tiers":[]})";
 }
@@ -348,14 +348,14 @@ const std::string& Record(const World::Game& w, std::size_t index, bool double_p
 std::string Latest() {
   std::vector<std::string> records;
   for (const World::Game& w : TheWorld().games) {
-    if (!w.game->florida() || !w.game->ended.empty() || w.draws.empty()) continue;
+    if (!w.game->florida() || !w.game->last_draw.empty() || w.draws.empty()) continue;
     // The latest day's draws (both of a two-draw game).
     std::vector<std::size_t> shown;
     for (std::size_t i = 0; i < w.draws.size() && w.draws[i].day == w.draws.front().day; ++i) shown.push_back(i);
     // One answer held three Pick 3 records, not newest first.
     if (w.game->screen == "Pick3" && w.draws.size() > shown.size()) shown.insert(shown.begin(), shown.size());
     for (const std::size_t i : shown) records.push_back(Record(w, i));
-    if (w.game->florida_double_play_id != 0) records.push_back(Record(w, 0, true));
+    if (w.game->florida_api.double_play_id != 0) records.push_back(Record(w, 0, true));
   }
   // A game the app does not know: one bare "wn" number and its own draw types.
   for (const char* type : {"MOR", "MAT", "AFT", "EVE", "LAT"})
@@ -378,8 +378,8 @@ ServiceAnswer Search(const std::string& id, const std::string& start, const std:
     return Error(400, "endDate cannot be before 2 years");
   for (const World::Game& w : TheWorld().games) {
     if (!w.game->florida()) continue;
-    const bool double_play = w.game->florida_double_play_id != 0 && std::to_string(w.game->florida_double_play_id) == id;
-    if (!double_play && std::to_string(w.game->florida_id) != id) continue;
+    const bool double_play = w.game->florida_api.double_play_id != 0 && std::to_string(w.game->florida_api.double_play_id) == id;
+    if (!double_play && std::to_string(w.game->florida_api.id) != id) continue;
     std::string out = "[";
     for (std::size_t i = w.draws.size(); i-- > 0;)
       if (w.draws[i].day >= *from && w.draws[i].day <= *to)
@@ -399,10 +399,10 @@ std::string Row(const World::Game& w, std::size_t index) {
   row["draw_date"] = Iso(d.day) + "T00:00:00.000";
   std::string numbers;
   for (const int n : d.numbers) numbers += (numbers.empty() ? "" : " ") + Padded(n);
-  if (g.ny_extra_field.empty() && d.extra) numbers += " " + Padded(*d.extra);
+  if (g.ny_open_data.extra_field.empty() && d.extra) numbers += " " + Padded(*d.extra);
   row["winning_numbers"] = numbers;
-  if (!g.ny_extra_field.empty() && d.extra) row[std::string(g.ny_extra_field)] = Padded(*d.extra);
-  if (g.ny_extra_field.empty()) {
+  if (!g.ny_open_data.extra_field.empty() && d.extra) row[std::string(g.ny_open_data.extra_field)] = Padded(*d.extra);
+  if (g.ny_open_data.extra_field.empty()) {
     // Powerball: Power Play (missing in some rows), and the Double Play draw
     // since August 2021.
     if (d.multiplier && index % 17 != 5) row["multiplier"] = std::to_string(*d.multiplier);
@@ -427,7 +427,7 @@ std::optional<std::size_t> Whole(const std::string& s) {
 ServiceAnswer Rows(const std::string& dataset, const std::function<std::string(const std::string&)>& param) {
   const World::Game* game = nullptr;
   for (const World::Game& w : TheWorld().games)
-    if (w.game->ny_dataset == dataset) game = &w;
+    if (w.game->ny_open_data.dataset == dataset) game = &w;
   if (!game) return {404, R"({"code":"not_found","error":true,"message":"no such dataset"})"};
   const auto bad = [](const std::string& what) {
     return ServiceAnswer{400, R"({"code":"query.compiler.malformed","error":true,"message":)" + Quoted(what) + "}"};

@@ -38,8 +38,12 @@ TEST(GamesTable, EveryGameHasOneRowWithFactsThatFitItsKind) {
     EXPECT_EQ(g.pages.history_days > 0, !g.pages.search_name.empty());
     EXPECT_NE(g.draw_days.mask, 0);
     for (const std::string_view date : {g.first_draw, g.last_draw})
-      if (!date.empty()) EXPECT_EQ(results::IsoDate(engine::ParseDate(std::string(date))), date);
-    if (!g.first_draw.empty() && g.ended()) EXPECT_LT(g.first_draw, g.last_draw);
+      if (!date.empty()) {
+        EXPECT_EQ(results::IsoDate(engine::ParseDate(std::string(date))), date);
+      }
+    if (!g.first_draw.empty() && g.ended()) {
+      EXPECT_LT(g.first_draw, g.last_draw);
+    }
   }
   ASSERT_NE(results::FindGame("Cash4Life"), nullptr);
   EXPECT_EQ(results::FindGame("Cash4Life")->last_draw, "2026-02-21");

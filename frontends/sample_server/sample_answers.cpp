@@ -156,21 +156,18 @@ World Build() {
     World::Game w{&g, *it, {}, {}, {}, {}};
     Dice dice(g.screen);
     const Day from = ParseIso(w.description["history_from"].get<std::string>());
-    if (!g.last_draw.empty()) {
-      // The services know it only up to its end.
-      MakeUp(w, from, ParseIso(std::string(g.last_draw)), dice);
-    } else {
-      for (const Json& d : w.description["draws"]) {
-        Draw draw{ParseIso(d["date"].get<std::string>()), d.value("time", std::string()),
-                  d["numbers"].get<std::vector<int>>(), std::nullopt, std::nullopt, d.value("prizes", Json())};
-        if (d.contains("extra")) draw.extra = d["extra"].get<int>();
-        // The pages show no Fireball; the service's records carry one.
-        else if (g.extra) draw.extra = dice.In(g.extra->range.low, g.extra->range.high);
-        if (d.contains("multiplier")) draw.multiplier = d["multiplier"].get<int>();
-        w.draws.push_back(std::move(draw));
-      }
-      MakeUp(w, from, w.draws.back().day - std::chrono::days{1}, dice);
+    for (const Json& d : w.description["draws"]) {
+      Draw draw{ParseIso(d["date"].get<std::string>()), d.value("time", std::string()),
+                d["numbers"].get<std::vector<int>>(), std::nullopt, std::nullopt, d.value("prizes", Json())};
+      if (d.contains("extra")) draw.extra = d["extra"].get<int>();
+      // The pages show no Fireball; the service's records carry one.
+      else if (g.extra) draw.extra = dice.In(g.extra->range.low, g.extra->range.high);
+      if (d.contains("multiplier")) draw.multiplier = d["multiplier"].get<int>();
+      // A game that has ended has no draw after its last, whatever the pages say.
+      if (g.ended() && draw.day > ParseIso(std::string(g.last_draw))) continue;
+      w.draws.push_back(std::move(draw));
     }
+    MakeUp(w, from, w.draws.back().day - std::chrono::days{1}, dice);
     for (std::size_t i = 0; i < w.draws.size(); ++i) w.box_winners.push_back(dice.In(20, 900));
     if (g.florida() && !w.draws.empty()) world.newest = std::max(world.newest, w.draws.front().day);
     world.games.push_back(std::move(w));

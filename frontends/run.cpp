@@ -77,7 +77,8 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     }
     sites.florida = sites.illinois = sample->base();
     bases.florida_api = bases.ny_data = sample->base();
-    ::setenv("LOTTERY_TODAY", std::string(sample_server::kSampleDay).c_str(), 0);  // children too
+    if (const char* day = std::getenv("LOTTERY_TODAY"); !day || !*day)  // children take it too
+      ::setenv("LOTTERY_TODAY", std::string(sample_server::kSampleDay).c_str(), 1);
   }
   if (!o.florida_base.empty()) sites.florida = o.florida_base;
   if (!o.illinois_base.empty()) sites.illinois = o.illinois_base;

@@ -124,13 +124,12 @@ class Dice {
 // included), newest first.
 void MakeUp(World::Game& w, Day first, Day last, Dice& dice) {
   const results::Game& g = *w.game;
-  const Json& weekdays = w.description["weekdays"];
   std::vector<std::string> times;
-  for (const auto& t : w.description.value("times", Json::array())) times.push_back(t.get<std::string>());
+  for (const std::string_view t : g.times) times.emplace_back(t);
   if (times.empty()) times.push_back("");
   for (Day day = last; day >= first; day -= std::chrono::days{1}) {
     const unsigned wd = std::chrono::weekday(day).c_encoding();
-    if (std::find(weekdays.begin(), weekdays.end(), wd) == weekdays.end()) continue;
+    if (!g.draw_days.Has(wd)) continue;
     for (auto t = times.rbegin(); t != times.rend(); ++t) {
       Draw d{day, *t, {}, {}, {}, nullptr};
       if (g.distinct) d.numbers = dice.Distinct(g.numbers, g.range.low, g.range.high);
@@ -283,10 +282,9 @@ std::string GameName(const results::Game& g) {
 
 // The next day of the game's draws after `day`.
 Day NextDrawDay(const World::Game& w, Day day) {
-  const Json& weekdays = w.description["weekdays"];
   for (int i = 1; i <= 7; ++i) {
     const Day next = day + std::chrono::days{i};
-    if (std::find(weekdays.begin(), weekdays.end(), std::chrono::weekday(next).c_encoding()) != weekdays.end())
+    if (w.game->draw_days.Has(std::chrono::weekday(next).c_encoding()))
       return next;
   }
   return day + std::chrono::days{1};

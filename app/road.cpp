@@ -1,11 +1,15 @@
 #include "app/road.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
 
 #include "app/games.h"
 #include "app/results.h"
 #include "app/shell.h"
 #include "live/lookup.h"
+#include "results/display.h"
 #include "results/games.h"
 #include "results/sources.h"
 
@@ -17,6 +21,22 @@ namespace {
 bool SameDraw(const results::Draw& a, const results::Draw& b) {
   const bool same_day = a.date_iso && b.date_iso ? *a.date_iso == *b.date_iso : a.date == b.date;
   return same_day && a.time == b.time;
+}
+
+// A game that has ended shows no draw after its last (a page that went on
+// showing draws would be wrong) and no next draw, and says that it ended.
+void Ended(const results::Game& g, results::Model& m) {
+  const auto after = [&](const results::Draw& d) { return d.date_iso && *d.date_iso > g.last_draw; };
+  const bool had_draws = !m.latest.empty() || !m.past.empty();
+  std::erase_if(m.latest, after);
+  std::erase_if(m.past, after);
+  std::erase_if(m.double_play, after);
+  if (m.latest.empty() && !m.past.empty()) {
+    m.latest.push_back(std::move(m.past.front()));
+    m.past.erase(m.past.begin());
+  }
+  m.next_draw.reset();
+  if (!m.note && (had_draws || m.status == results::Status::Ok)) m.note = results::EndedNote(g);
 }
 
 // The game of a screen that a data service carries.
@@ -40,7 +60,18 @@ const char* Name(Road road) {
   return "auto";
 }
 
+std::string Today() {
+  if (const char* fixed = std::getenv("LOTTERY_TODAY"); fixed && results::IsoDate(fixed) == fixed) return fixed;
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm tm{};
+  ::localtime_r(&now, &tm);
+  char text[16];
+  std::strftime(text, sizeof text, "%Y-%m-%d", &tm);
+  return text;
+}
+
 results::Model Finish(results::Model m) {
+  if (const results::Game* g = results::FindGame(m.screen); g && g->ended()) Ended(*g, m);
   if (m.note) m.note = results::Sentence(std::move(*m.note));
   for (results::Draw& d : m.latest) results::OneForm(d);
   for (results::Draw& d : m.past) results::OneForm(d);
@@ -106,6 +137,7 @@ std::optional<results::Model> RoadDriver::Update() {
     }
   }
   *m = Finish(std::move(*m));
+  if (final_) m->old = results::OldNote(*m, options_.today.empty() ? Today() : options_.today);
   final_ = final_ || given_up_;
   if (final_ && !reported_) {
     reported_ = true;

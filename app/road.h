@@ -52,7 +52,15 @@ struct RoadOptions {
   // time ran out (GiveUp: status loading, or the pages' failure). May be
   // empty.
   std::function<void(const results::Model&)> finished;
+  // The day (ISO) whose results are expected, for saying that those shown
+  // are old (results::OldNote); empty: Today().
+  std::string today;
 };
+
+// The day of the run: LOTTERY_TODAY where it holds an ISO date (a fixed
+// clock for tests, and for the sample's world of its own days), else the
+// machine's local date.
+std::string Today();
 
 class RoadDriver {
  public:
@@ -92,8 +100,10 @@ class RoadDriver {
 
 // The model as the road hands it on: numbers and extra values in one form
 // (results::OneForm: "06" -> "6", "0" stays for Pick digits; a multiplier
-// "04X" -> "4X"), no past draw that repeats a latest one, the note a sentence.
-// Labels are never touched; they keep the page's text.
+// "04X" -> "4X"), no past draw that repeats a latest one, the note a sentence;
+// for a game the games table says has ended, no draw after its last and no
+// next draw, and a note that says it ended. Labels are never touched; they
+// keep the page's text.
 results::Model Finish(results::Model model);
 
 // The `auto` road's model from the models of its two roads (see

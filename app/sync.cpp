@@ -178,7 +178,7 @@ class Run {
   }
 
   void NewYork(const results::Game& g) {
-    const std::string key = "ny-open-data/" + std::string(g.ny_dataset) + "/offset";
+    const std::string key = "ny-open-data/" + std::string(g.ny_open_data.dataset) + "/offset";
     // With --since the pages are another list: read from its start, and the
     // offset of the whole list stays as it was. A new archive has none.
     std::size_t offset = 0;
@@ -239,7 +239,7 @@ class Run {
   void Florida(const results::Game& g) {
     const std::string prefix = "florida-api/" + std::string(g.screen) + "/";
     const engine::DateTime today = engine::ParseDate(
-        !g.ended.empty() ? std::string(g.ended)
+        !g.last_draw.empty() ? std::string(g.last_draw)
         : !o_.today.empty() ? o_.today
                             : results::IsoDate(engine::DateTime{
                                   std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()), {}}));
@@ -255,7 +255,7 @@ class Run {
       // The game's Double Play records (searched by their own id) asked for
       // at the same time, kept with the window's draws.
       std::unique_ptr<engine::Download> dp;
-      if (g.florida_double_play_id != 0)
+      if (g.florida_api.double_play_id != 0)
         dp = http_.Get(live::history::FloridaWindowUrl(o_.bases.florida_api, g, w, true),
                        {live::florida::kPartnerHeader});
       auto d = Fetch(live::history::FloridaWindowUrl(o_.bases.florida_api, g, w), {live::florida::kPartnerHeader});

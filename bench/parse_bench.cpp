@@ -12,6 +12,7 @@
 #include "games/florida/jackpot_triple_play.h"
 #include "games/florida/lotto.h"
 #include "games/multistate/results_screen.h"
+#include "results/games.h"
 
 namespace {
 
@@ -19,11 +20,11 @@ namespace {
 // search/LOTTO.html.
 template <class G>
 std::string GamePageOf() {
-  return bench::SamplePage(std::string(G::kPath.substr(1)) + ".html");
+  return bench::SamplePage(std::string(results::GameOf(G::kScreen).pages.path.substr(1)) + ".html");
 }
 template <class G>
 std::string AnswerOf() {
-  return bench::SamplePage("search/" + std::string(G::kGameName) + ".html");
+  return bench::SamplePage("search/" + std::string(results::GameOf(G::kScreen).pages.search_name) + ".html");
 }
 
 template <class G>
@@ -65,7 +66,7 @@ void History(benchmark::State& state) {
 template <class G, auto Layout>
 void ResultsPage(benchmark::State& state) {
   bench::ParseHarness<G> h(Layout);
-  const std::string page = bench::SamplePage(std::string(G::kPath.substr(1)) + ".html");
+  const std::string page = bench::SamplePage(std::string(results::GameOf(G::kScreen).pages.path.substr(1)) + ".html");
   h.SetGamePage(state.range(0) ? bench::Padded(page, state.range(0)) : page);
   for (auto _ : state) h.ParseResultsPage();
   if (h.controller().Balls.size() < 60) state.SkipWithError("the results parse stopped early");

@@ -37,7 +37,9 @@ struct HttpHeader {
 struct HttpOptions {
   long connect_timeout_ms = 10'000;
   long total_timeout_ms = 30'000;
-  std::size_t max_body_bytes = 16u << 20;
+  // An answer larger than any real page or service answer (the largest are a
+  // few hundred kB) is refused before it is read into memory.
+  std::size_t max_body_bytes = 4u << 20;
   long max_redirects = 5;
   std::string ca_file;  // an extra CA bundle, beside the system's
   std::string user_agent = "lottery/0.1 (+results reader)";

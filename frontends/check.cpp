@@ -81,6 +81,7 @@ RoadLine MakeRoad(const Json& results, const ChildResult& run, double timeout) {
   }
   if (const std::string note = Text(results, "note"); !note.empty())
     road.reason += (road.reason.empty() ? "" : "; ") + note;
+  if (const std::string old = Text(results, "old"); !old.empty()) road.reason += (road.reason.empty() ? "" : "; ") + old;
   return road;
 }
 

@@ -168,6 +168,7 @@ void PrintResults(const results::Model& m, std::ostream& out) {
   else if (m.status == results::Status::Loading)
     out << "Still loading\n";
   if (m.note) out << "Note: " << *m.note << "\n";
+  if (m.old) out << *m.old << "\n";
   const bool pick = results::ViewOf(m) == results::Kind::Daily;
   if (pick) {
     out << "\n";

@@ -19,6 +19,7 @@
 #include "frontends/headless.h"
 #include "frontends/options.h"
 #include "frontends/sample_site.h"
+#include "frontends/sample_server/sample_day.h"
 #include "engine/signals.h"
 #include "terminal/terminal.h"
 #include "frontends/saved_tickets.h"
@@ -76,6 +77,8 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     }
     sites.florida = sites.illinois = sample->base();
     bases.florida_api = bases.ny_data = sample->base();
+    if (const char* day = std::getenv("LOTTERY_TODAY"); !day || !*day)  // children take it too
+      ::setenv("LOTTERY_TODAY", std::string(sample_server::kSampleDay).c_str(), 1);
   }
   if (!o.florida_base.empty()) sites.florida = o.florida_base;
   if (!o.illinois_base.empty()) sites.illinois = o.illinois_base;

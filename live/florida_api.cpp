@@ -30,12 +30,12 @@ std::string Normalised(std::string_view name) {
 }
 
 bool IsName(const Game& g, std::string_view normalised) {
-  return std::find(g.florida_names.begin(), g.florida_names.end(), normalised) != g.florida_names.end();
+  return std::find(g.florida_api.names.begin(), g.florida_api.names.end(), normalised) != g.florida_api.names.end();
 }
 
 bool IsDoublePlayName(const Game& g, std::string_view normalised) {
-  return std::find(g.florida_double_play_names.begin(), g.florida_double_play_names.end(), normalised) !=
-         g.florida_double_play_names.end();
+  return std::find(g.florida_api.double_play_names.begin(), g.florida_api.double_play_names.end(), normalised) !=
+         g.florida_api.double_play_names.end();
 }
 
 // A name of a game of the table, or of a game's Double Play.
@@ -506,10 +506,10 @@ std::string SearchDate(const engine::DateTime& d) {
 
 std::pair<engine::DateTime, engine::DateTime> SearchWindow(const Game& game, const engine::DateTime& today) {
   engine::DateTime to = today;
-  if (!game.ended.empty()) to = std::min(to, engine::ParseDate(std::string(game.ended)), [](const auto& a, const auto& b) {
+  if (!game.last_draw.empty()) to = std::min(to, engine::ParseDate(std::string(game.last_draw)), [](const auto& a, const auto& b) {
     return a.day < b.day;
   });
-  return {engine::AddDays(to, -game.history_days), to};
+  return {engine::AddDays(to, -game.pages.history_days), to};
 }
 
 std::string SearchUrl(const std::string& base, int id, const engine::DateTime& from,
@@ -599,7 +599,7 @@ std::vector<Record> ParseRecords(std::string_view answer, const Game* game) {
 int SearchId(const std::vector<Record>& latest, const Game& game) {
   for (const Record& r : latest)
     if (IsName(game, r.game_name) && r.id && *r.id > 0 && *r.id < 1'000'000) return static_cast<int>(*r.id);
-  return game.florida_id;
+  return game.florida_api.id;
 }
 
 bool Belongs(const Record& r, const Game& game, int id) {
@@ -608,9 +608,9 @@ bool Belongs(const Record& r, const Game& game, int id) {
 }
 
 bool IsDoublePlay(const Record& r, const Game& game) {
-  if (game.florida_double_play_id == 0) return false;
+  if (game.florida_api.double_play_id == 0) return false;
   if (IsDoublePlayName(game, r.game_name)) return true;
-  return !IsAnyGame(r.game_name) && r.id && *r.id == game.florida_double_play_id;
+  return !IsAnyGame(r.game_name) && r.id && *r.id == game.florida_api.double_play_id;
 }
 
 bool OfGame(const Record& r, const Game& game, int id) { return Belongs(r, game, id) || IsDoublePlay(r, game); }
@@ -672,7 +672,7 @@ void Describe(const Game& game, std::vector<Record> records, results::Model& m) 
   m.source = std::string(kFloridaApi);
   m.note.reset();
 
-  if (!game.ended.empty()) {
+  if (!game.last_draw.empty()) {
     // The game ended: no next draw, and its end said.
     const engine::DateTime last = engine::ParseDate(*records.front().draw.date_iso);
     m.note = std::string(game.caption) + " has ended: its last draw was on " + ShortDate(last);

@@ -42,7 +42,7 @@ std::pair<engine::DateTime, engine::DateTime> SearchWindow(const Game& game, con
 std::string Mend(std::string_view answer);
 
 struct Record {
-  std::string game_name;       // normalised (see Game::florida_names); may be empty
+  std::string game_name;       // normalised (see Game::florida_api.names); may be empty
   std::optional<long long> id;
   results::Draw draw;          // numbers, bonus, time (as DrawType gives it) and the prize rows
   std::optional<std::string> next_jackpot, next_jackpot_date;

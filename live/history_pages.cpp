@@ -20,7 +20,7 @@ bool EmptyList(std::string_view answer) {
 
 std::string NyPageUrl(const std::string& base, const results::Game& game, std::size_t offset,
                       std::string_view since, std::size_t rows) {
-  std::string url = base + "/resource/" + std::string(game.ny_dataset) + ".json?$order=draw_date%20ASC";
+  std::string url = base + "/resource/" + std::string(game.ny_open_data.dataset) + ".json?$order=draw_date%20ASC";
   if (!since.empty()) url += "&$where=draw_date%3E%3D%27" + std::string(since) + "T00:00:00.000%27";
   return url + "&$limit=" + std::to_string(rows) + "&$offset=" + std::to_string(offset);
 }
@@ -36,7 +36,7 @@ NyPageRead NyPage(std::string_view answer, const results::Game& game) {
 Window FloridaWindow(const engine::DateTime& end, int days) { return {engine::AddDays(end, -(days - 1)), end}; }
 
 std::string FloridaWindowUrl(const std::string& base, const results::Game& game, const Window& w, bool double_play) {
-  return florida::SearchUrl(base, double_play ? game.florida_double_play_id : game.florida_id, w.from, w.to);
+  return florida::SearchUrl(base, double_play ? game.florida_api.double_play_id : game.florida_api.id, w.from, w.to);
 }
 
 std::vector<results::Draw> FloridaDraws(std::string_view answer, const results::Game& game) {
@@ -45,7 +45,7 @@ std::vector<results::Draw> FloridaDraws(std::string_view answer, const results::
   for (auto& r : florida::ParseRecords(answer, &game)) {
     if (r.draw.numbers.size() != static_cast<std::size_t>(game.numbers) || !r.draw.date_iso) continue;
     const bool double_play = florida::IsDoublePlay(r, game);
-    if (!double_play && !florida::Belongs(r, game, game.florida_id)) continue;
+    if (!double_play && !florida::Belongs(r, game, game.florida_api.id)) continue;
     florida::Shape(game, r);
     if (double_play) r.draw.variant = std::string(results::kDoublePlay);
     draws.push_back(std::move(r.draw));

@@ -42,7 +42,7 @@ struct Window {
 };
 Window FloridaWindow(const engine::DateTime& end, int days = kFloridaWindowDays);
 // The search of a window; with `double_play`, of the game's Double Play
-// records (the games table's florida_double_play_id).
+// records (the games table's florida_api.double_play_id).
 std::string FloridaWindowUrl(const std::string& base, const results::Game& game, const Window& window,
                              bool double_play = false);
 // The draws of `game` in a window's answer, newest first, one a draw (the

@@ -43,7 +43,7 @@ Lookup::Lookup(engine::HttpClient& http, const Bases& bases, std::string screen,
     model_.source = std::string(kFloridaApi);
     const auto [from, to] = florida::SearchWindow(*game_, Today());
     download_ = http_.Get(florida::LatestUrl(bases_.florida_api), {florida::kPartnerHeader});
-    search_ = http_.Get(florida::SearchUrl(bases_.florida_api, game_->florida_id, from, to),
+    search_ = http_.Get(florida::SearchUrl(bases_.florida_api, game_->florida_api.id, from, to),
                         {florida::kPartnerHeader});
   } else if (game_ && game_->new_york()) {
     model_.source = std::string(kNyOpenData);
@@ -65,7 +65,7 @@ bool Lookup::Poll() {
     // An ended game's window lies back at its end; HTTP 400 for it (a window
     // older than the service keeps, about two years before its newest draw)
     // is the end of the service's history, no failure.
-    const bool past_history = !game_->ended.empty() && s->error() &&
+    const bool past_history = !game_->last_draw.empty() && s->error() &&
                               s->failure() == engine::HttpFailure::HttpStatus && s->status() == 400;
     if (s->error() && !past_history) return FailDownload(*s, results::Step::History, "the game's past draws"), true;
     results::Step step = results::Step::Page;

@@ -101,15 +101,15 @@ void ReadRow(const Row& row, const Game& g, std::size_t index, std::vector<resul
   double_play.date_iso = d.date_iso;
   double_play.variant = std::string(results::kDoublePlay);
   std::string why;
-  if (!ReadNumbers(row, g, "winning_numbers", g.ny_extra_field, d, why)) return skip(why);
+  if (!ReadNumbers(row, g, "winning_numbers", g.ny_open_data.extra_field, d, why)) return skip(why);
   // "4" or "04" reads "4X", as the results pages write it.
   if (const auto m = row.Text("multiplier"); m && Digits(*m) && !g.multiplier.empty()) {
     const auto n = std::stoi(*m);
     if (n > 0) d.multiplier = results::Named{std::string(g.multiplier), std::to_string(n) + "X"};
   }
   out.push_back(std::move(d));
-  if (!g.ny_double_play_field.empty() && row.Has(g.ny_double_play_field)) {
-    if (ReadNumbers(row, g, g.ny_double_play_field, {}, double_play, why)) out.push_back(std::move(double_play));
+  if (!g.ny_open_data.double_play_field.empty() && row.Has(g.ny_open_data.double_play_field)) {
+    if (ReadNumbers(row, g, g.ny_open_data.double_play_field, {}, double_play, why)) out.push_back(std::move(double_play));
     else notes.push_back("open-data row " + std::to_string(index) + ": its Double Play draw left out: " + why);
   }
 }
@@ -183,7 +183,7 @@ class RowsReader final : public JsonEvents {
 }  // namespace
 
 std::string Url(const std::string& base, const Game& g) {
-  return base + "/resource/" + std::string(g.ny_dataset) + ".json?$order=draw_date%20DESC&$limit=" +
+  return base + "/resource/" + std::string(g.ny_open_data.dataset) + ".json?$order=draw_date%20DESC&$limit=" +
          std::to_string(kRows);
 }
 

@@ -7,7 +7,7 @@
 // 2025-04-08, when its tickets began to carry their own multiplier), and for
 // Mega Millions mega_ball. No jackpot. Powerball's rows since its Double Play
 // began (2021-08-23) also carry double_play_winning_numbers (the games
-// table's ny_double_play_field), in winning_numbers' form: the Double Play
+// table's ny_open_data.double_play_field), in winning_numbers' form: the Double Play
 // draw, a draw of its own (variant results::kDoublePlay) with its own prize
 // chart and no multiplier.
 #include <string>

@@ -94,4 +94,33 @@ std::string ByMultiplier(const PrizeRow& p, std::string_view sep) {
   return out;
 }
 
+std::string EndedNote(const Game& game) {
+  const std::string last(game.last_draw);
+  return std::string(game.caption) + " has ended: its last draw was on " + ShowDate(last, last);
+}
+
+std::optional<std::string> OldNote(const Model& m, std::string_view today) {
+  const Game* game = FindGame(m.screen);
+  const auto day = CanonicalDay(today);
+  if (!game || game->ended() || !day || m.status != Status::Ok) return std::nullopt;
+  std::optional<std::string> latest;
+  for (const Draw& d : m.latest)
+    if (d.date_iso && (!latest || *d.date_iso > *latest)) latest = d.date_iso;
+  std::optional<std::chrono::sys_days> next;
+  if (m.next_draw && m.next_draw->date_iso) next = CanonicalDay(*m.next_draw->date_iso);
+  if (!next && latest)
+    if (const auto after = CanonicalDay(*latest)) {
+      next = *after + std::chrono::days{1};
+      for (int i = 0; i < 7 && !game->draw_days.Has(std::chrono::weekday(*next).c_encoding()); ++i)
+        *next += std::chrono::days{1};
+    }
+  if (!next) return std::nullopt;
+  const auto late = (*day - *next).count();
+  if (late <= game->results_lag_days) return std::nullopt;
+  const std::string next_iso = IsoDate(engine::DateTime{*next, {}});
+  std::string text = "These results are old: ";
+  if (latest) text += "the latest draw shown is of " + ShowDate(*latest, latest) + ", and ";
+  return text + "the next draw, " + ShowDate(next_iso, next_iso) + ", was " + std::to_string(late) + " days ago.";
+}
+
 }  // namespace results

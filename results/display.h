@@ -56,4 +56,17 @@ std::string WinnersText(std::string_view count);
 // "2X 9 · 3X 3 · 5X 1"; "" when the row does not break them down.
 std::string ByMultiplier(const PrizeRow& p, std::string_view sep = " \u00b7 ");
 
+// What every road says of a game that has ended: "Cash4Life has ended: its
+// last draw was on Sat, Feb 21, 2026".
+std::string EndedNote(const Game& game);
+
+// Whether the results of `m` are old on the day `today` (ISO): the next draw
+// (the one shown, or else the game's next draw day after the latest draw
+// shown) passed more than the game's results lag ago, and still it is the
+// next. The sentence that says so; nothing when they are not old, for a
+// game that has ended, and for a model without draws.
+//   "These results are old: the latest draw shown is of Sat, Dec 19, 2026,
+//    and the next draw, Wed, Dec 23, 2026, was 12 days ago."
+std::optional<std::string> OldNote(const Model& m, std::string_view today);
+
 }  // namespace results

@@ -1,12 +1,12 @@
 #include "results/games.h"
 
+#include <stdexcept>
 #include <string>
 
 namespace results {
 namespace {
 
 constexpr std::string_view kTwoDraws[] = {kMidday, kEvening};
-constexpr std::span<const std::string_view> kOneDraw{};
 
 constexpr std::string_view kLotto[] = {"LOTTO"};
 constexpr std::string_view kLottoDoublePlay[] = {"LOTTODP", "LOTTODOUBLEPLAY"};
@@ -20,33 +20,115 @@ constexpr std::string_view kPick5[] = {"PICK5"};
 
 constexpr Range kDigit{0, 9};
 constexpr ExtraBall kFireball{"Fireball", kDigit};
+// How far back the Florida website's search is asked for past draws.
+constexpr int kJackpotSearchDays = 60;
+constexpr int kPickSearchDays = 20;
 
+// Pick 2 to 5 differ in their digits, names and ids alone. Their first
+// draws (as Pick games, under these names) are not known here.
 constexpr Game Pick(std::string_view screen, std::string_view caption, std::string_view handler, int digits,
-                    std::span<const std::string_view> names, int id) {
-  return {screen, caption, handler, Kind::Daily, digits, kDigit, false, kFireball, "", kTwoDraws, 20,
-          names, id, "", "", ""};
+                    std::string_view path, std::string_view search_name,
+                    std::span<const std::string_view> florida_names, int florida_id) {
+  return {.screen = screen,
+          .caption = caption,
+          .handler = handler,
+          .state = "FL",
+          .kind = Kind::Daily,
+          .numbers = digits,
+          .range = kDigit,
+          .distinct = false,
+          .extra = kFireball,
+          .times = kTwoDraws,
+          .pages = {.path = path, .search_name = search_name, .history_days = kPickSearchDays},
+          .florida_api = {.names = florida_names, .id = florida_id}};
 }
 
 // Ranges are today's: Mega Millions' Mega Ball was 1-25 up to the draw of
 // 2025-04-04 (the ticket rules hold the eras).
 constexpr Game kGames[] = {
-    {"PowerBall", "Powerball", "GotoPowerBall", Kind::Multistate, 5, {1, 69}, true,
-     ExtraBall{"Power Ball", {1, 26}}, "Power Play", kOneDraw, 0, {}, 0, "d6yy-54nr", "", "", {}, 0,
-     "double_play_winning_numbers"},
-    {"MegaMillionsResults", "Mega Millions", "GotoMegaMillions", Kind::Multistate, 5, {1, 70}, true,
-     ExtraBall{"Mega Ball", {1, 24}}, "Megaplier", kOneDraw, 0, {}, 0, "5xaw-6ayf", "mega_ball", ""},
-    {"Lotto", "Florida Lotto", "GotoLotto", Kind::Jackpot, 6, {1, 53}, true, std::nullopt, "XTRA", kOneDraw, 60,
-     kLotto, 3, "", "", "", kLottoDoublePlay, 5},
-    {"JackpotTriplePlay", "Jackpot Triple Play", "GotoJackpotTriplePlay", Kind::Jackpot, 6, {1, 46}, true,
-     std::nullopt, "", kOneDraw, 60, kTriplePlay, 23, "", "", ""},
-    {"Cash4Life", "Cash4Life", "GotoCash4Life", Kind::Jackpot, 5, {1, 60}, true, ExtraBall{"Cash Ball", {1, 4}},
-     "", kOneDraw, 60, kCash4Life, 138, "", "", "2026-02-21"},
-    {"Fantasy5", "Fantasy 5", "GotoFantasy5", Kind::Jackpot, 5, {1, 36}, true, std::nullopt, "", kTwoDraws, 60,
-     kFantasy5, 113, "", "", ""},
-    Pick("Pick2", "Pick 2", "GotoPick2", 2, kPick2, 127),
-    Pick("Pick3", "Pick 3", "GotoPick3", 3, kPick3, 104),
-    Pick("Pick4", "Pick 4", "GotoPick4", 4, kPick4, 108),
-    Pick("Pick5", "Pick 5", "GotoPick5", 5, kPick5, 128),
+    {.screen = "PowerBall",
+     .caption = "Powerball",
+     .handler = "GotoPowerBall",
+     .state = "US",
+     .kind = Kind::Multistate,
+     .numbers = 5,
+     .range = {1, 69},
+     .distinct = true,
+     .extra = ExtraBall{"Power Ball", {1, 26}},
+     .multiplier = "Power Play",
+     .draw_days = DrawsOn({1, 3, 6}),  // Monday too since 2021-08-23
+     .first_draw = "1992-04-22",
+     .pages = {.path = "/dbg/results/powerball"},
+     .ny_open_data = {.dataset = "d6yy-54nr", .double_play_field = "double_play_winning_numbers"}},
+    {.screen = "MegaMillionsResults",
+     .caption = "Mega Millions",
+     .handler = "GotoMegaMillions",
+     .state = "US",
+     .kind = Kind::Multistate,
+     .numbers = 5,
+     .range = {1, 70},
+     .distinct = true,
+     .extra = ExtraBall{"Mega Ball", {1, 24}},
+     .multiplier = "Megaplier",
+     .draw_days = DrawsOn({2, 5}),
+     .first_draw = "2002-05-17",  // as Mega Millions (the Big Game before it from 1996-09-06)
+     .pages = {.path = "/dbg/results/megamillions"},
+     .ny_open_data = {.dataset = "5xaw-6ayf", .extra_field = "mega_ball"}},
+    {.screen = "Lotto",
+     .caption = "Florida Lotto",
+     .handler = "GotoLotto",
+     .state = "FL",
+     .kind = Kind::Jackpot,
+     .numbers = 6,
+     .range = {1, 53},
+     .distinct = true,
+     .multiplier = "XTRA",
+     .draw_days = DrawsOn({3, 6}),
+     .first_draw = "1988-05-07",
+     .pages = {.path = "/lotto", .search_name = "LOTTO", .history_days = kJackpotSearchDays},
+     .florida_api = {.names = kLotto, .id = 3, .double_play_names = kLottoDoublePlay, .double_play_id = 5}},
+    {.screen = "JackpotTriplePlay",
+     .caption = "Jackpot Triple Play",
+     .handler = "GotoJackpotTriplePlay",
+     .state = "FL",
+     .kind = Kind::Jackpot,
+     .numbers = 6,
+     .range = {1, 46},
+     .distinct = true,
+     .draw_days = DrawsOn({2, 5}),
+     // first_draw: not known here (it replaced Lucky Money).
+     .pages = {.path = "/jackpotTriplePlay", .search_name = "JACKPOTTRIPLEPLAY",
+               .history_days = kJackpotSearchDays},
+     .florida_api = {.names = kTriplePlay, .id = 23}},
+    {.screen = "Cash4Life",
+     .caption = "Cash4Life",
+     .handler = "GotoCash4Life",
+     .state = "US",  // a multistate game, read here from Florida's page and service
+     .kind = Kind::Jackpot,
+     .numbers = 5,
+     .range = {1, 60},
+     .distinct = true,
+     .extra = ExtraBall{"Cash Ball", {1, 4}},
+     .first_draw = "2014-06-16",  // the first row of New York's data of it
+     .last_draw = "2026-02-21",   // the final drawing in every state
+     .pages = {.path = "/cash4Life", .search_name = "Cash4Life", .history_days = kJackpotSearchDays},
+     .florida_api = {.names = kCash4Life, .id = 138}},
+    {.screen = "Fantasy5",
+     .caption = "Fantasy 5",
+     .handler = "GotoFantasy5",
+     .state = "FL",
+     .kind = Kind::Jackpot,
+     .numbers = 5,
+     .range = {1, 36},
+     .distinct = true,
+     .times = kTwoDraws,  // the midday draw since about 2023 (its date is not known)
+     // first_draw: not known here.
+     .pages = {.path = "/fantasy5", .search_name = "FANTASY5", .history_days = kJackpotSearchDays},
+     .florida_api = {.names = kFantasy5, .id = 113}},
+    Pick("Pick2", "Pick 2", "GotoPick2", 2, "/pick2", "PICK2", kPick2, 127),
+    Pick("Pick3", "Pick 3", "GotoPick3", 3, "/pick3", "PICK3", kPick3, 104),
+    Pick("Pick4", "Pick 4", "GotoPick4", 4, "/pick4", "PICK4", kPick4, 108),
+    Pick("Pick5", "Pick 5", "GotoPick5", 5, "/pick5", "PICK5", kPick5, 128),
 };
 
 // Lower case, spaces, hyphens and underscores left out: "Mega Millions" ->
@@ -77,6 +159,11 @@ const Game* FindGame(std::string_view screen) {
   for (const Game& g : kGames)
     if (g.screen == screen) return &g;
   return nullptr;
+}
+
+const Game& GameOf(std::string_view screen) {
+  if (const Game* g = FindGame(screen)) return *g;
+  throw std::logic_error("the games table has no screen " + std::string(screen));
 }
 
 const Game* MatchGame(std::string_view name) {

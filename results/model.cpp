@@ -205,6 +205,7 @@ nlohmann::ordered_json ToJson(const Model& m) {
   j["failure"] = m.failure ? ToJson(*m.failure) : Json(nullptr);
   j["source"] = m.source;
   j["note"] = Opt(m.note);
+  j["old"] = Opt(m.old);
   j["jackpot"] = Opt(m.jackpot);
   Json& next = j["next_draw"] = nullptr;
   if (m.next_draw) {
@@ -424,6 +425,7 @@ Model FromJson(const Json& j) {
   }
   if (auto source = OptText(j, "source")) m.source = *source;
   m.note = OptText(j, "note");
+  m.old = OptText(j, "old");
   m.jackpot = OptText(j, "jackpot");
   if (const Json& n = Member(j, "next_draw"); n.is_object())
     m.next_draw = NextDraw{OptText(n, "date"), OptText(n, "date_iso"), OptText(n, "jackpot")};

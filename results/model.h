@@ -102,6 +102,9 @@ struct Model {
   std::optional<Failure> failure;
   std::string source = "pages";     // "pages", "florida-api" or "ny-open-data"
   std::optional<std::string> note;  // why another source was read
+  // Said when the draws shown are not today's: the next draw has passed with
+  // no results of it (see OldNote in results/display.h).
+  std::optional<std::string> old;
   std::optional<std::string> jackpot;
   std::optional<NextDraw> next_draw;
   std::optional<std::string> rollover;

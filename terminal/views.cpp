@@ -392,6 +392,10 @@ std::vector<Line> GameView(const Model& m, int cols, Look look) {
     Add(out, Paragraph(*m.note, cols, Style::Dim));
     out.push_back({});
   }
+  if (m.old) {
+    Add(out, Paragraph(*m.old, cols, Style::Heading));
+    out.push_back({});
+  }
   std::vector<Line> body;
   switch (results::ViewOf(m)) {
     case results::Kind::Jackpot: body = JackpotView(m, cols, look); break;

@@ -85,7 +85,7 @@ std::vector<Game> Games() {
   Game c4l{
       .screen = "Cash4Life",
       .path = "/cash4Life",
-      .page_file = "data/sample-site/cash4Life.html",
+      .page_file = "tests/fixtures/cash4life.html",
       .search_file = "tests/fixtures/cash4life_search.html",
       .game_name = "Cash4Life",
       .count = "6",

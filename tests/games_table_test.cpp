@@ -24,13 +24,29 @@ TEST(GamesTable, EveryGameHasOneRowWithFactsThatFitItsKind) {
     }
     EXPECT_NE(g.florida(), g.new_york()) << "one data service carries each game";
     if (g.florida()) {
-      EXPECT_TRUE(florida_ids.insert(g.florida_id).second);
+      EXPECT_TRUE(florida_ids.insert(g.florida_api.id).second);
     }
     EXPECT_EQ(g.kind == results::Kind::Daily, !g.distinct);
     if (g.kind == results::Kind::Daily) {
       EXPECT_EQ(g.draws_a_day(), 2u);
     }
+    EXPECT_TRUE(g.state == "FL" || g.state == "US");
+    EXPECT_TRUE(g.pages.path.starts_with("/"));
+    // A Florida game's past draws come from the website's search; a
+    // multistate page carries its own.
+    EXPECT_EQ(g.pages.search_name.empty(), g.kind == results::Kind::Multistate);
+    EXPECT_EQ(g.pages.history_days > 0, !g.pages.search_name.empty());
+    EXPECT_NE(g.draw_days.mask, 0);
+    for (const std::string_view date : {g.first_draw, g.last_draw})
+      if (!date.empty()) {
+        EXPECT_EQ(results::IsoDate(engine::ParseDate(std::string(date))), date);
+      }
+    if (!g.first_draw.empty() && g.ended()) {
+      EXPECT_LT(g.first_draw, g.last_draw);
+    }
   }
+  ASSERT_NE(results::FindGame("Cash4Life"), nullptr);
+  EXPECT_EQ(results::FindGame("Cash4Life")->last_draw, "2026-02-21");
 }
 
 TEST(GamesTable, TheMenuListsTheTablesGamesInItsOrder) {

@@ -18,7 +18,7 @@ using ::testing::Each;
 
 constexpr const char* kSearch = "/site/winningNumberSearch";
 
-std::string Page() { return ReadSourceFile("data/sample-site/lotto.html"); }
+std::string Page() { return ReadSourceFile("tests/fixtures/lotto.html"); }
 std::string Search() { return ReadSourceFile("tests/fixtures/lotto_search.html"); }
 
 

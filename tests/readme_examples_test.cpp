@@ -218,7 +218,7 @@ World Sample() { return {{}, {"--sample"}, {}}; }
 World Misread() {
   World w;
   auto site = std::make_shared<LoopbackSite>();
-  site->Page("/lotto", engine::text::ReplaceAll(testing_support::ReadSourceFile("data/sample-site/lotto.html"),
+  site->Page("/lotto", engine::text::ReplaceAll(testing_support::ReadSourceFile("tests/fixtures/lotto.html"),
                                                 "title=\"Number 6\">46<", "title=\"Number 6\">47<"));
   testing_support::ServeSamplePages(*site, {"lotto"});
   w.args = {"--sample", "--florida-base", site->base()};
@@ -242,8 +242,7 @@ const std::vector<std::string> kFloridaPages = {"lotto", "cash4Life", "fantasy5"
 const std::map<std::string, std::function<World()>>& Worlds() {
   static const std::map<std::string, std::function<World()>> worlds = {
       {"lottery --sample --screen Lotto", Sample},
-      {"lottery --sample --screen Lotto --json | jq -r '.results.latest[0] | \"\\(.numbers | join(\" \")) "
-       "\\(.multiplier.value)\"'",
+      {"lottery --sample --screen Lotto --json | jq -r '.results.latest[0].numbers | join(\" \")'",
        [] { return World{}; }},
       {"lottery --screen Lotto --florida-base http://127.0.0.1:9 --florida-api-base http://127.0.0.1:9", Refused},
       {"lottery --headless --screen Lotto --florida-base http://127.0.0.1:9 --florida-api-base "

@@ -109,6 +109,105 @@ TEST(RoadFinish, PastNeverRepeatsTheLatestDrawsAndTheNoteIsASentence) {
   EXPECT_EQ(app::Finish(one).past.size(), 1u);
 }
 
+TEST(RoadFinish, AGameThatHasEndedShowsNoDrawAfterItsLastAndNoNextDraw) {
+  // A page that went on showing draws after the game's end (2026-02-21).
+  results::Model m;
+  m.screen = "Cash4Life";
+  m.status = results::Status::Ok;
+  m.next_draw = results::NextDraw{"12/23/2026", "2026-12-23", std::nullopt};
+  m.latest = {MakeDraw("2026-12-22", {"4", "19"})};
+  m.past = {MakeDraw("2026-12-21", {"1", "2"}), MakeDraw("2026-02-21", {"3", "4"}), MakeDraw("2026-02-20", {"5", "6"})};
+  const results::Model out = app::Finish(m);
+  ASSERT_EQ(out.latest.size(), 1u);
+  EXPECT_EQ(out.latest[0].date_iso, "2026-02-21");
+  ASSERT_EQ(out.past.size(), 1u);
+  EXPECT_EQ(out.past[0].date_iso, "2026-02-20");
+  EXPECT_FALSE(out.next_draw.has_value());
+  EXPECT_EQ(out.note, "Cash4Life has ended: its last draw was on Sat, Feb 21, 2026.");
+  EXPECT_FALSE(results::OldNote(out, "2027-01-04").has_value()) << "an ended game has no next draw to wait for";
+
+  // A game that runs keeps its draws and its next draw.
+  m.screen = "Lotto";
+  const results::Model lotto = app::Finish(m);
+  EXPECT_EQ(lotto.latest[0].date_iso, "2026-12-22");
+  EXPECT_TRUE(lotto.next_draw.has_value());
+  EXPECT_FALSE(lotto.note.has_value());
+}
+
+TEST(OldResults, TheNextDrawPastTheGamesLagMakesTheResultsOld) {
+  const auto model = [](std::string screen, std::string latest, std::optional<std::string> next) {
+    results::Model m;
+    m.screen = std::move(screen);
+    m.status = results::Status::Ok;
+    m.latest = {MakeDraw(std::move(latest), {"1"})};
+    if (next) m.next_draw = results::NextDraw{*next, *next, std::nullopt};
+    return m;
+  };
+  struct Case {
+    results::Model m;
+    std::string today;
+    std::optional<std::string> old;
+  };
+  const Case cases[] = {
+      // Lotto's next draw shown, Wed Dec 23: its results are out by the 24th.
+      {model("Lotto", "2026-12-19", "2026-12-23"), "2026-12-23", std::nullopt},
+      {model("Lotto", "2026-12-19", "2026-12-23"), "2026-12-24", std::nullopt},
+      {model("Lotto", "2026-12-19", "2026-12-23"), "2027-01-04",
+       "These results are old: the latest draw shown is of Sat, Dec 19, 2026, and the next draw, Wed, Dec 23, "
+       "2026, was 12 days ago."},
+      // No next draw shown: the game's next draw day after the latest
+      // (Powerball draws Mon, Wed and Sat).
+      {model("PowerBall", "2026-12-21", std::nullopt), "2026-12-24", std::nullopt},
+      {model("PowerBall", "2026-12-21", std::nullopt), "2026-12-25",
+       "These results are old: the latest draw shown is of Mon, Dec 21, 2026, and the next draw, Wed, Dec 23, "
+       "2026, was 2 days ago."},
+      {model("Pick3", "2026-12-22", std::nullopt), "2026-12-26",
+       "These results are old: the latest draw shown is of Tue, Dec 22, 2026, and the next draw, Wed, Dec 23, "
+       "2026, was 3 days ago."},
+      // A game that ended, a day that does not read.
+      {model("Cash4Life", "2026-02-21", std::nullopt), "2027-01-04", std::nullopt},
+      {model("Lotto", "2026-12-19", "2026-12-23"), "", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.m.screen + " on " + c.today);
+    EXPECT_EQ(results::OldNote(c.m, c.today), c.old);
+  }
+  // Nothing is old about results that failed or are still loading.
+  Case failed = cases[2];
+  failed.m.status = results::Status::Failed;
+  EXPECT_FALSE(results::OldNote(failed.m, failed.today).has_value());
+}
+
+TEST(OldResults, EveryFrontEndSaysTheyAreOldAndTheJsonCarriesIt) {
+  // The sample's world stands on Dec 23, 2026; on Jan 4, 2027 its next draws are long past.
+  const std::vector<std::string> later = {"LOTTERY_TODAY=2027-01-04"};
+  const std::string said = "These results are old: the latest draw shown is of Tue, Dec 22, 2026, and the next "
+                           "draw, Wed, Dec 23, 2026, was 12 days ago.";
+  const auto json = RunProgram({"--sample", "--json", "--screen", "Pick3", "--no-archive"}, later);
+  EXPECT_EQ(Json::parse(json.out)["results"]["old"], said);
+  EXPECT_THAT(RunProgram({"--sample", "--screen", "Pick3", "--no-archive"}, later).out, HasSubstr(said));
+  const auto check = RunProgram({"--check", "--sample", "--source", "pages", "Pick3", "--no-archive"}, later);
+  EXPECT_EQ(check.status, 0) << "old results are still results";
+  EXPECT_THAT(check.out, HasSubstr(said));
+  // The sample run on its own day, and today's results, say nothing.
+  const auto own_day = RunProgram({"--sample", "--json", "--screen", "Pick3", "--no-archive"}, {"LOTTERY_TODAY="});
+  EXPECT_TRUE(Json::parse(own_day.out)["results"]["old"].is_null());
+}
+
+TEST(HostilePage, AnAnswerLargerThanAnyRealPageIsRefusedWithItsReason) {
+  // A Lotto page whose jackpot text is 5 MB: refused before it is read whole.
+  LoopbackSite site;
+  std::string page = ReadSourceFile("tests/fixtures/lotto.html");
+  page.replace(page.find("$2 Million"), 10, "$" + std::string(5'000'000, '9'));
+  site.Page("/lotto", page);
+  const auto run = RunProgram({"--screen", "Lotto", "--florida-base", site.base(), "--source", "pages", "--json",
+                               "--no-archive"});
+  EXPECT_EQ(run.status, 1);
+  const Json failure = Json::parse(run.out)["results"]["failure"];
+  EXPECT_EQ(failure["kind"], "body over the size limit");
+  EXPECT_THAT(failure["reason"].get<std::string>(), HasSubstr("larger than 4194304 bytes"));
+}
+
 // ---- where the roads disagree --------------------------------------------------
 
 TEST(RoadDisagreements, OnlyTheSameDrawWithOtherNumbersOrExtrasDisagrees) {

@@ -52,11 +52,8 @@ std::vector<Shown> Draws(const std::string& screen, const std::string& source) {
 }
 
 TEST(SampleWorld, EveryScreenShowsTheSameDrawsByThePagesAndByTheServices) {
-  // Cash4Life is left out: the games table knows it ended on 2026-02-21, as
-  // the services do, while the sample pages (whose labels tests hold) show it
-  // going on in December 2026.
-  for (const char* screen : {"Lotto", "Fantasy5", "JackpotTriplePlay", "Pick2", "Pick3", "Pick4", "Pick5",
-                             "PowerBall", "MegaMillionsResults"}) {
+  for (const char* screen : {"Lotto", "Cash4Life", "Fantasy5", "JackpotTriplePlay", "Pick2", "Pick3", "Pick4",
+                             "Pick5", "PowerBall", "MegaMillionsResults"}) {
     SCOPED_TRACE(screen);
     const auto pages = Draws(screen, "pages");
     auto live = Draws(screen, "live");
@@ -88,6 +85,49 @@ TEST(SampleWorld, EveryScreenShowsTheSameDrawsByThePagesAndByTheServices) {
       }
     }
   }
+}
+
+TEST(SampleWorld, AGameThatHasEndedIsShownAsEndedOnEveryRoad) {
+  for (const char* source : {"pages", "live", "auto"}) {
+    SCOPED_TRACE(source);
+    const auto run = RunProgram({"--sample", "--json", "--screen", "Cash4Life", "--source", source, "--no-archive"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Json r = Json::parse(run.out)["results"];
+    EXPECT_EQ(r["latest"][0]["date_iso"], "2026-02-21");
+    for (const Json& d : r["past"]) EXPECT_LT(d["date_iso"].get<std::string>(), "2026-02-21");
+    EXPECT_TRUE(r["next_draw"].is_null());
+    EXPECT_EQ(r["note"], "Cash4Life has ended: its last draw was on Sat, Feb 21, 2026.");
+  }
+}
+
+TEST(SampleWorld, TheLottoPageShowsTheRulesOfItsDrawsDate) {
+  // Since Oct 2020 every Lotto ticket carries its own multiplier: the draw
+  // has no XTRA, and its prizes are the set amounts a ticket is paid.
+  const auto run = RunProgram({"--sample", "--json", "--screen", "Lotto", "--source", "pages", "--no-archive"});
+  const Json latest = Json::parse(run.out)["results"]["latest"][0];
+  EXPECT_EQ(latest["date_iso"], "2026-12-19");
+  EXPECT_TRUE(latest["multiplier"].is_null());
+  std::map<std::string, std::string> prizes;
+  for (const Json& p : latest["prizes"]) {
+    EXPECT_FALSE(p.contains("xtra_winners") || p.contains("xtra_prize")) << p.dump();
+    prizes[p["level"]] = p["prize"];
+  }
+  EXPECT_EQ(prizes["5-of-6"], "$3,000.00");
+  EXPECT_EQ(prizes["4-of-6"], "$50.00");
+  EXPECT_EQ(prizes["3-of-6"], "$5.00");
+  const auto text = RunProgram({"--sample", "--screen", "Lotto", "--source", "pages", "--no-archive"});
+  // (The past draws come from the website's search, whose rows the history
+  // parse reads with a multiplier; the latest draw and its prizes are the page's.)
+  EXPECT_THAT(text.out.substr(0, text.out.find("Past draws")), testing::Not(testing::HasSubstr("XTRA")));
+
+  // A ticket of that draw is told the same prize, and no XTRA.
+  const auto ticket = RunProgram({"--sample", "--ticket", "3 15 20 22 1 2", "lotto", "--date", "2026-12-19", "--json"});
+  EXPECT_EQ(ticket.status, 0) << ticket.err;
+  const Json checked = Json::parse(ticket.out)["draws"][0];
+  EXPECT_EQ(checked["tier"], "4-of-6");
+  EXPECT_THAT(checked["prize"].get<std::string>(), testing::StartsWith("$50 "));
+  EXPECT_EQ(RunProgram({"--sample", "--ticket", "3 15 20 22 1 2", "lotto", "--date", "2026-12-19", "--xtra"}).status,
+            2);
 }
 
 std::string Ask(const std::string& path, const std::map<std::string, std::string>& params, int want = 200) {

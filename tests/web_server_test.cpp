@@ -443,7 +443,8 @@ TEST(WebServerMemory, AHugeFieldFailsTheScreenAndMemoryStaysBounded) {
       60);
   const auto results = frontends::ChildResults(child, "Lotto");
   EXPECT_EQ(results["status"], "failed");
-  EXPECT_THAT(results["failure"]["detail"].get<std::string>(), HasSubstr("bytes, more than the 512 a value may have"));
+  // Refused as larger than any real page before it is read into memory.
+  EXPECT_THAT(results["failure"]["detail"].get<std::string>(), HasSubstr("the body is larger than"));
   EXPECT_LT(child.max_rss_kb, kPeakLimitKb);
   EXPECT_LT(child.out.size(), 64u * 1024);
   // The server over it, asked for page and API.

@@ -301,6 +301,7 @@ std::string ScreenPage(const Model& m, std::uint64_t run, const Query* ticket, c
          "</p><p><a class=\"button\" href=\"" + self + "\">Try again</a></p></section>\n";
   }
   if (m.note) h += "<p class=\"note\">" + EscapeHtml(*m.note) + "</p>\n";
+  if (m.old) h += "<p class=\"note old\">" + EscapeHtml(*m.old) + "</p>\n";
   if (ticket && m.status != results::Status::Loading) h += TicketSection(m, *ticket);
   h += saved;
   h += Latest(m) + EzMatch(m) + Past(m);

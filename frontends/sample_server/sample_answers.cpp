@@ -124,13 +124,12 @@ class Dice {
 // included), newest first.
 void MakeUp(World::Game& w, Day first, Day last, Dice& dice) {
   const results::Game& g = *w.game;
-  const Json& weekdays = w.description["weekdays"];
   std::vector<std::string> times;
-  for (const auto& t : w.description.value("times", Json::array())) times.push_back(t.get<std::string>());
+  for (const std::string_view t : g.times) times.emplace_back(t);
   if (times.empty()) times.push_back("");
   for (Day day = last; day >= first; day -= std::chrono::days{1}) {
     const unsigned wd = std::chrono::weekday(day).c_encoding();
-    if (std::find(weekdays.begin(), weekdays.end(), wd) == weekdays.end()) continue;
+    if (!g.draw_days.Has(wd)) continue;
     for (auto t = times.rbegin(); t != times.rend(); ++t) {
       Draw d{day, *t, {}, {}, {}, nullptr};
       if (g.distinct) d.numbers = dice.Distinct(g.numbers, g.range.low, g.range.high);
@@ -156,21 +155,18 @@ World Build() {
     World::Game w{&g, *it, {}, {}, {}, {}};
     Dice dice(g.screen);
     const Day from = ParseIso(w.description["history_from"].get<std::string>());
-    if (!g.ended.empty()) {
-      // The services know it only up to its end.
-      MakeUp(w, from, ParseIso(std::string(g.ended)), dice);
-    } else {
-      for (const Json& d : w.description["draws"]) {
-        Draw draw{ParseIso(d["date"].get<std::string>()), d.value("time", std::string()),
-                  d["numbers"].get<std::vector<int>>(), std::nullopt, std::nullopt, d.value("prizes", Json())};
-        if (d.contains("extra")) draw.extra = d["extra"].get<int>();
-        // The pages show no Fireball; the service's records carry one.
-        else if (g.extra) draw.extra = dice.In(g.extra->range.low, g.extra->range.high);
-        if (d.contains("multiplier")) draw.multiplier = d["multiplier"].get<int>();
-        w.draws.push_back(std::move(draw));
-      }
-      MakeUp(w, from, w.draws.back().day - std::chrono::days{1}, dice);
+    for (const Json& d : w.description["draws"]) {
+      Draw draw{ParseIso(d["date"].get<std::string>()), d.value("time", std::string()),
+                d["numbers"].get<std::vector<int>>(), std::nullopt, std::nullopt, d.value("prizes", Json())};
+      if (d.contains("extra")) draw.extra = d["extra"].get<int>();
+      // The pages show no Fireball; the service's records carry one.
+      else if (g.extra) draw.extra = dice.In(g.extra->range.low, g.extra->range.high);
+      if (d.contains("multiplier")) draw.multiplier = d["multiplier"].get<int>();
+      // A game that has ended has no draw after its last, whatever the pages say.
+      if (g.ended() && draw.day > ParseIso(std::string(g.last_draw))) continue;
+      w.draws.push_back(std::move(draw));
     }
+    MakeUp(w, from, w.draws.back().day - std::chrono::days{1}, dice);
     for (std::size_t i = 0; i < w.draws.size(); ++i) w.box_winners.push_back(dice.In(20, 900));
     if (g.florida() && !w.draws.empty()) world.newest = std::max(world.newest, w.draws.front().day);
     world.games.push_back(std::move(w));
@@ -286,10 +282,9 @@ std::string GameName(const results::Game& g) {
 
 // The next day of the game's draws after `day`.
 Day NextDrawDay(const World::Game& w, Day day) {
-  const Json& weekdays = w.description["weekdays"];
   for (int i = 1; i <= 7; ++i) {
     const Day next = day + std::chrono::days{i};
-    if (std::find(weekdays.begin(), weekdays.end(), std::chrono::weekday(next).c_encoding()) != weekdays.end())
+    if (w.game->draw_days.Has(std::chrono::weekday(next).c_encoding()))
       return next;
   }
   return day + std::chrono::days{1};
@@ -309,13 +304,13 @@ std::string MakeRecord(const World::Game& w, std::size_t index) {
                R"(,"NumberType":")" + type + "\"}";
   }
   std::string next = R"("NextJackpotAmount":"Not Available")";
-  if (index == 0 && g.ended.empty()) {
+  if (index == 0 && g.last_draw.empty()) {
     if (w.description.contains("next_jackpot"))
       next = R"("NextJackpotAmount":)" + Quoted(w.description["next_jackpot"].get<std::string>());
     next += R"(,"NextJackpotDate":)" + Quoted(FloridaDate(NextDrawDay(w, d.day)));
   }
   std::string type = d.time == "midday" ? "MIDDAY" : "EVENING";
-  return R"({"GameName":)" + Quoted(GameName(g)) + R"(,"Id":)" + std::to_string(g.florida_id) +
+  return R"({"GameName":)" + Quoted(GameName(g)) + R"(,"Id":)" + std::to_string(g.florida_api.id) +
          R"(,"DrawDate":")" + FloridaDate(d.day) + R"(","DrawType":")" + type + R"(","DrawNumbers":[)" + numbers +
          "]," + next + R"(,"Tiers":)" + Tiers(w, index) + "}";
 }
@@ -332,7 +327,7 @@ std::string MakeDoublePlayRecord(const World::Game& w, std::size_t index) {
   for (std::size_t i = 0; i < drawn.size(); ++i)
     numbers += (i ? "," : "") + std::string(R"({"NumberPick":)") + std::to_string(drawn[i]) +
                R"(,"NumberType":"wn)" + std::to_string(i + 1) + "\"}";
-  return R"({"GameName":)" + Quoted(GameName(g) + " DP") + R"(,"Id":)" + std::to_string(g.florida_double_play_id) +
+  return R"({"GameName":)" + Quoted(GameName(g) + " DP") + R"(,"Id":)" + std::to_string(g.florida_api.double_play_id) +
          R"(,"DrawDate":")" + FloridaDate(d.day) + R"(","DrawType":"EVENING","DrawNumbers":[)" + numbers +
          R"(],"NextJackpotAmount":"Not Available","NextJackpotDate":"","Tiers":[]})";
 }
@@ -348,14 +343,14 @@ const std::string& Record(const World::Game& w, std::size_t index, bool double_p
 std::string Latest() {
   std::vector<std::string> records;
   for (const World::Game& w : TheWorld().games) {
-    if (!w.game->florida() || !w.game->ended.empty() || w.draws.empty()) continue;
+    if (!w.game->florida() || !w.game->last_draw.empty() || w.draws.empty()) continue;
     // The latest day's draws (both of a two-draw game).
     std::vector<std::size_t> shown;
     for (std::size_t i = 0; i < w.draws.size() && w.draws[i].day == w.draws.front().day; ++i) shown.push_back(i);
     // One answer held three Pick 3 records, not newest first.
     if (w.game->screen == "Pick3" && w.draws.size() > shown.size()) shown.insert(shown.begin(), shown.size());
     for (const std::size_t i : shown) records.push_back(Record(w, i));
-    if (w.game->florida_double_play_id != 0) records.push_back(Record(w, 0, true));
+    if (w.game->florida_api.double_play_id != 0) records.push_back(Record(w, 0, true));
   }
   // A game the app does not know: one bare "wn" number and its own draw types.
   for (const char* type : {"MOR", "MAT", "AFT", "EVE", "LAT"})
@@ -378,8 +373,8 @@ ServiceAnswer Search(const std::string& id, const std::string& start, const std:
     return Error(400, "endDate cannot be before 2 years");
   for (const World::Game& w : TheWorld().games) {
     if (!w.game->florida()) continue;
-    const bool double_play = w.game->florida_double_play_id != 0 && std::to_string(w.game->florida_double_play_id) == id;
-    if (!double_play && std::to_string(w.game->florida_id) != id) continue;
+    const bool double_play = w.game->florida_api.double_play_id != 0 && std::to_string(w.game->florida_api.double_play_id) == id;
+    if (!double_play && std::to_string(w.game->florida_api.id) != id) continue;
     std::string out = "[";
     for (std::size_t i = w.draws.size(); i-- > 0;)
       if (w.draws[i].day >= *from && w.draws[i].day <= *to)
@@ -399,10 +394,10 @@ std::string Row(const World::Game& w, std::size_t index) {
   row["draw_date"] = Iso(d.day) + "T00:00:00.000";
   std::string numbers;
   for (const int n : d.numbers) numbers += (numbers.empty() ? "" : " ") + Padded(n);
-  if (g.ny_extra_field.empty() && d.extra) numbers += " " + Padded(*d.extra);
+  if (g.ny_open_data.extra_field.empty() && d.extra) numbers += " " + Padded(*d.extra);
   row["winning_numbers"] = numbers;
-  if (!g.ny_extra_field.empty() && d.extra) row[std::string(g.ny_extra_field)] = Padded(*d.extra);
-  if (g.ny_extra_field.empty()) {
+  if (!g.ny_open_data.extra_field.empty() && d.extra) row[std::string(g.ny_open_data.extra_field)] = Padded(*d.extra);
+  if (g.ny_open_data.extra_field.empty()) {
     // Powerball: Power Play (missing in some rows), and the Double Play draw
     // since August 2021.
     if (d.multiplier && index % 17 != 5) row["multiplier"] = std::to_string(*d.multiplier);
@@ -427,7 +422,7 @@ std::optional<std::size_t> Whole(const std::string& s) {
 ServiceAnswer Rows(const std::string& dataset, const std::function<std::string(const std::string&)>& param) {
   const World::Game* game = nullptr;
   for (const World::Game& w : TheWorld().games)
-    if (w.game->ny_dataset == dataset) game = &w;
+    if (w.game->ny_open_data.dataset == dataset) game = &w;
   if (!game) return {404, R"({"code":"not_found","error":true,"message":"no such dataset"})"};
   const auto bad = [](const std::string& what) {
     return ServiceAnswer{400, R"({"code":"query.compiler.malformed","error":true,"message":)" + Quoted(what) + "}"};

@@ -11,8 +11,7 @@ class Cash4life : public PrizeTableScreen<Cash4life> {
  public:
   using PrizeTableScreen::PrizeTableScreen;
 
-  static constexpr std::string_view kPath = "/cash4Life";
-  static constexpr std::string_view kGameName = "Cash4Life";
+  static constexpr std::string_view kScreen = "Cash4Life";
   static constexpr history::JackpotRowShape kHistoryRows = history::kCash4LifeRows;
   static constexpr int kRecentBalls = 6;
   static constexpr int kPrizeRows = 9;

@@ -11,8 +11,7 @@ class Fantasy5Results : public PrizeTableScreen<Fantasy5Results> {
  public:
   using PrizeTableScreen::PrizeTableScreen;
 
-  static constexpr std::string_view kPath = "/fantasy5";
-  static constexpr std::string_view kGameName = "FANTASY5";
+  static constexpr std::string_view kScreen = "Fantasy5";
   static constexpr history::JackpotRowShape kHistoryRows = history::kFantasy5Rows;
   static constexpr int kRecentBalls = 5;
   static constexpr int kPrizeRows = 4;

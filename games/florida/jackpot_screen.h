@@ -5,7 +5,7 @@
 //
 // A game class G derives from JackpotScreen<G> (through PrizeTableScreen<G>)
 // and provides
-//   static constexpr std::string_view kPath, kGameName;
+//   static constexpr std::string_view kScreen;  // its row of the games table
 //   static constexpr history::JackpotRowShape kHistoryRows;
 //   static constexpr int kRecentBalls, kPrizeRows;  // latest draw's numbers, prize rows
 //   static constexpr bool kEzMatch;                 // the page has an EZmatch table
@@ -28,6 +28,7 @@
 #include "engine/text.h"
 #include "games/history/jackpot_history.h"
 #include "games/history/past_draws.h"
+#include "results/games.h"
 #include "results/model.h"
 #include "retrieval/download_task.h"
 #include "retrieval/game_state.h"
@@ -35,8 +36,6 @@
 #include "retrieval/sites.h"
 
 namespace florida {
-
-inline constexpr int kJackpotWindowDays = 60;
 
 // How one prize-table column is cut: optionally find `after` and step over
 // `leads` marks of `lead` (advance 7 each), then for every prize row
@@ -87,8 +86,9 @@ class JackpotScreen : public engine::Controller, public results::Source {
   results::Progress progress;
 
   explicit JackpotScreen(const retrieval::Sites& sites) {
-    state.ResultLink = sites.florida + std::string(G::kPath);
-    state.Başlangıç = retrieval::SearchHead(sites.florida, G::kGameName);
+    const results::Pages& pages = results::GameOf(G::kScreen).pages;
+    state.ResultLink = sites.florida + std::string(pages.path);
+    state.Başlangıç = retrieval::SearchHead(sites.florida, pages.search_name);
   }
 
   // When the screen is created: blank the labels, then fetch the game page.
@@ -271,7 +271,7 @@ class JackpotScreen : public engine::Controller, public results::Source {
     w.TrimStart();
     w.SkipPast("<p>", 3);
     retrieval::AppendLogged(RecentDates, "RecentDates", w.TakeUntil("</p>"));
-    state.BuildHistoryLink(engine::At(RecentDates, 0), kJackpotWindowDays);
+    state.BuildHistoryLink(engine::At(RecentDates, 0), results::GameOf(G::kScreen).pages.history_days);
   }
 
   // `count` balls after "gamePageBalls", on the second working text; logged

@@ -11,8 +11,7 @@ class JackpotTriplePlay : public PrizeTableScreen<JackpotTriplePlay> {
  public:
   using PrizeTableScreen::PrizeTableScreen;
 
-  static constexpr std::string_view kPath = "/jackpotTriplePlay";
-  static constexpr std::string_view kGameName = "JACKPOTTRIPLEPLAY";
+  static constexpr std::string_view kScreen = "JackpotTriplePlay";
   static constexpr history::JackpotRowShape kHistoryRows = history::kJackpotTriplePlayRows;
   static constexpr int kRecentBalls = 6;
   static constexpr int kPrizeRows = 11;

@@ -11,8 +11,7 @@ class FloridaLotto : public PrizeTableScreen<FloridaLotto> {
  public:
   using PrizeTableScreen::PrizeTableScreen;
 
-  static constexpr std::string_view kPath = "/lotto";
-  static constexpr std::string_view kGameName = "LOTTO";
+  static constexpr std::string_view kScreen = "Lotto";
   static constexpr history::JackpotRowShape kHistoryRows = history::kLottoRows;
   static constexpr int kRecentBalls = 6;
   static constexpr int kPrizeRows = 5;

@@ -21,9 +21,9 @@ void Show(const engine::ObjectList& icons, std::size_t i, bool shown, const char
 
 template <int N>
 PickResults<N>::PickResults(const retrieval::Sites& sites) {
-  const std::string digits = std::to_string(N);
-  state.ResultLink = sites.florida + "/pick" + digits;
-  state.Başlangıç = retrieval::SearchHead(sites.florida, "PICK" + digits);
+  const results::Pages& pages = Row().pages;
+  state.ResultLink = sites.florida + std::string(pages.path);
+  state.Başlangıç = retrieval::SearchHead(sites.florida, pages.search_name);
 }
 
 template <int N>
@@ -155,7 +155,7 @@ void PickResults<N>::CutDates() {
     w.TrimStart();
     w.SkipPast("<p>", 3);
     retrieval::AppendLogged(RecentDates, "RecentDates", w.TakeUntil("</p>"));
-    if (i == 0) state.BuildHistoryLink(engine::At(RecentDates, 0, "RecentDates"), kPickWindowDays);
+    if (i == 0) state.BuildHistoryLink(engine::At(RecentDates, 0, "RecentDates"), Row().pages.history_days);
   }
 }
 

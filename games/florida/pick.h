@@ -13,13 +13,12 @@
 #include "engine/label.h"
 #include "engine/screen.h"
 #include "engine/task.h"
+#include "results/games.h"
 #include "results/model.h"
 #include "retrieval/game_state.h"
 #include "retrieval/sites.h"
 
 namespace florida {
-
-inline constexpr int kPickWindowDays = 20;
 
 template <int N>
 class PickResults : public engine::Controller, public results::Source {
@@ -31,6 +30,8 @@ class PickResults : public engine::Controller, public results::Source {
   static constexpr std::size_t kHistoryDigits = kHistoryDays * kDraws * N;
 
   static inline retrieval::GameState state;
+  // Its row of the games table.
+  static const results::Game& Row() { return results::GameOf("Pick" + std::to_string(N)); }
 
   std::vector<std::string> RecentPayouts, RecentWinningResults, RecentDates, RecentBalls,
       RecentVakits, Date, Balls;

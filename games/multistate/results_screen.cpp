@@ -18,7 +18,7 @@ std::string Trimmed(std::string_view s) { return std::string(engine::text::Trim(
 
 template <class G>
 ResultsScreen<G>::ResultsScreen(const retrieval::Sites& sites) {
-  state.ResultLink = sites.illinois + std::string(G::kPath);
+  state.ResultLink = sites.illinois + std::string(results::GameOf(G::kScreen).pages.path);
 }
 
 template <class G>
@@ -64,10 +64,10 @@ void ResultsScreen<G>::Describe(results::Model& m) const {
     d.date_iso = results::IsoDate(d.date);
     for (std::size_t k = i * kBallsPerDraw; k < (i + 1) * kBallsPerDraw && k < Balls.size(); ++k) {
       if (k + 1 < (i + 1) * kBallsPerDraw) d.numbers.push_back(Balls[k]);
-      else d.bonus = results::Named{std::string(G::kBonusName), Balls[k]};
+      else d.bonus = results::Named{std::string(results::GameOf(G::kScreen).extra->name), Balls[k]};
     }
     if (i < Multiplier.size() && !Multiplier[i].empty())
-      d.multiplier = results::Named{std::string(G::kMultiplierName), Multiplier[i]};
+      d.multiplier = results::Named{std::string(results::GameOf(G::kScreen).multiplier), Multiplier[i]};
     m.past.push_back(std::move(d));
   }
   results::NewestFirst(m.past);

@@ -15,6 +15,7 @@
 #include "engine/screen.h"
 #include "engine/date.h"
 #include "engine/task.h"
+#include "results/games.h"
 #include "results/model.h"
 #include "retrieval/game_state.h"
 #include "retrieval/sites.h"
@@ -24,8 +25,8 @@ namespace multistate {
 inline constexpr int kDraws = 10;
 inline constexpr int kBallsPerDraw = 6;
 
-// G provides `static constexpr std::string_view kPath`, and the names of its
-// extra ball and multiplier, kBonusName and kMultiplierName.
+// G provides `static constexpr std::string_view kScreen`, its row of the games
+// table (its page, the names of its extra ball and multiplier).
 template <class G>
 class ResultsScreen : public engine::Controller, public results::Source {
  public:
@@ -63,18 +64,14 @@ class PowerBallResults : public ResultsScreen<PowerBallResults> {
  public:
   using ResultsScreen::ResultsScreen;
 
-  static constexpr std::string_view kPath = "/dbg/results/powerball";
-  static constexpr std::string_view kBonusName = "Power Ball";
-  static constexpr std::string_view kMultiplierName = "Power Play";
+  static constexpr std::string_view kScreen = "PowerBall";
 };
 
 class MegaMillionsResults : public ResultsScreen<MegaMillionsResults> {
  public:
   using ResultsScreen::ResultsScreen;
 
-  static constexpr std::string_view kPath = "/dbg/results/megamillions";
-  static constexpr std::string_view kBonusName = "Mega Ball";
-  static constexpr std::string_view kMultiplierName = "Megaplier";
+  static constexpr std::string_view kScreen = "MegaMillionsResults";
 };
 
 // The "PowerBall" and "MegaMillionsResults" screens' labels and controller.

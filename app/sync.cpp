@@ -2,16 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <deque>
-#include <functional>
-#include <future>
-#include <mutex>
 #include <optional>
-#include <system_error>
 
 #include "engine/date.h"
-#include "engine/thread.h"
 #include "live/florida_api.h"
 #include "live/history_pages.h"
 #include "live/lookup.h"
@@ -43,73 +37,11 @@ enum class Outcome { Read, End, Failed };
 // New York pages in flight at once.
 constexpr std::size_t kNyAhead = 3;
 
-// A thread that runs the jobs handed to it, one at a time, in their order,
-// and sleeps in between: made once for the sync's pages, not once a page.
-class Helper {
- public:
-  Helper() {
-    try {
-      thread_ = engine::Thread([this] { Loop(); });
-    } catch (const std::system_error&) {
-      // No thread to be had: each job runs on the thread that asks for it.
-    }
-  }
-  ~Helper() {
-    {
-      const std::lock_guard lock(mutex_);
-      stop_ = true;
-    }
-    wake_.notify_one();
-    if (thread_.joinable()) thread_.join();
-  }
-  Helper(const Helper&) = delete;
-  Helper& operator=(const Helper&) = delete;
-
-  template <class R>
-  std::future<R> Run(std::function<R()> job) {
-    if (!thread_.joinable()) return std::async(std::launch::deferred, std::move(job));
-    std::packaged_task<R()> task(std::move(job));
-    std::future<R> result = task.get_future();
-    {
-      const std::lock_guard lock(mutex_);
-      jobs_.emplace_back([task = std::move(task)]() mutable { task(); });
-    }
-    wake_.notify_one();
-    return result;
-  }
-
- private:
-  void Loop() {
-    std::unique_lock lock(mutex_);
-    while (true) {
-      wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
-      if (jobs_.empty()) return;
-      std::packaged_task<void()> job = std::move(jobs_.front());
-      jobs_.pop_front();
-      lock.unlock();
-      job();
-      lock.lock();
-    }
-  }
-
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<std::packaged_task<void()>> jobs_;
-  bool stop_ = false;
-  engine::Thread thread_;
-};
-
 class Run {
  public:
-  Run(const std::function<archive::Archive&()>& a, const SyncOptions& o) : archive_(a), o_(o), http_(o.http) {}
+  Run(archive::Archive& a, const SyncOptions& o) : archive_(a), o_(o), http_(o.http) {}
 
   SyncResult Go() {
-    // An archive that is there is opened (ahead, by the caller) while
-    // libcurl loads, and taken before anything is asked for.
-    if (!o_.fresh) {
-      http_.Load();
-      archive_();
-    }
     std::vector<const results::Game*> games = o_.games;
     if (games.empty())
       for (const auto& g : results::Games())
@@ -182,8 +114,8 @@ class Run {
     // With --since the pages are another list: read from its start, and the
     // offset of the whole list stays as it was. A new archive has none.
     std::size_t offset = 0;
-    if (o_.since.empty() && !o_.fresh)
-      if (const auto saved = archive_().SyncState(key)) offset = std::stoul(*saved);
+    if (o_.since.empty())
+      if (const auto saved = archive_.SyncState(key)) offset = std::stoul(*saved);
     // Pages in flight, in their order. A sync from the start asks for
     // kNyAhead at once; one that goes on from an offset is most often at the
     // last page, and asks for more only once that page came back full.
@@ -198,42 +130,21 @@ class Run {
       http_.Poll();
     };
     ask(offset == 0 ? kNyAhead : 1);
-    if (!helper_) helper_.emplace();
-    archive_();  // a fresh archive is made while the pages are on their way
-    Await(*ahead.front());
-    NyRead read = ReadNyPage(g, *ahead.front());
-    // The next page, when it is in, is read on the helper thread while this
-    // one is kept. Declared after `ahead`, and waited for however this
-    // returns: the read is done before its download goes.
-    std::future<NyRead> next;
-    const struct Waits {
-      std::future<NyRead>& next;
-      ~Waits() {
-        if (next.valid()) next.wait();
-      }
-    } waits{next};
     while (true) {
+      Await(*ahead.front());
+      const NyRead read = ReadNyPage(g, *ahead.front());
       ahead.pop_front();
       if (read.failure) return result_.failures.push_back(*read.failure);
       const bool last = read.page.rows < live::history::kNyPageRows;
-      if (!last) {
-        ask(kNyAhead);
-        if (ahead.front()->done()) next = ReadAhead(g, *ahead.front());
-      }
+      // The next pages come in while this one is kept.
+      if (!last) ask(kNyAhead);
       offset += read.page.rows;
       archive::Archive::State state;
       if (o_.since.empty() && read.page.rows > 0) state.emplace_back(key, std::to_string(offset));
-      const auto c = archive_().Keep(g, read.page.draws, live::kNyOpenData, std::nullopt, state);
+      const auto c = archive_.Keep(g, read.page.draws, live::kNyOpenData, std::nullopt, state);
       Count(g, read.page.draws.size(), c, last ? 0 : -1);
       if (last) return;
-      Await(*ahead.front());
-      read = next.valid() ? next.get() : ReadNyPage(g, *ahead.front());
     }
-  }
-
-  // ReadNyPage on the helper thread.
-  std::future<NyRead> ReadAhead(const results::Game& g, const engine::Download& d) {
-    return helper_->Run<NyRead>([&g, &d] { return ReadNyPage(g, d); });
   }
 
   void Florida(const results::Game& g) {
@@ -243,9 +154,9 @@ class Run {
         : !o_.today.empty() ? o_.today
                             : results::IsoDate(engine::DateTime{
                                   std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()), {}}));
-    const auto saved_newest = archive_().SyncState(prefix + "newest");
-    const auto saved_oldest = archive_().SyncState(prefix + "oldest");
-    const bool ended = archive_().SyncState(prefix + "end").has_value();
+    const auto saved_newest = archive_.SyncState(prefix + "newest");
+    const auto saved_oldest = archive_.SyncState(prefix + "oldest");
+    const bool ended = archive_.SyncState(prefix + "end").has_value();
     const std::string since = o_.since;
     const int estimate = (730 + live::history::kFloridaWindowDays - 1) / live::history::kFloridaWindowDays;
     int read = 0;
@@ -268,7 +179,7 @@ class Run {
       }
       if (d->error()) {
         if (d->failure() == engine::HttpFailure::HttpStatus && d->status() == 400) {
-          if (since.empty()) archive_().Keep(g, {}, live::kFloridaApi, std::nullopt, {{prefix + "end", "1"}});
+          if (since.empty()) archive_.Keep(g, {}, live::kFloridaApi, std::nullopt, {{prefix + "end", "1"}});
           return Outcome::End;
         }
         result_.failures.push_back(Failed(g, *d, live::kFloridaApi));
@@ -297,7 +208,7 @@ class Run {
       // bounds a walk back on a service that never answers 400).
       const bool none = std::none_of(draws.begin(), draws.end(), [](const results::Draw& x) { return x.variant.empty(); });
       if (none && since.empty()) state.emplace_back(prefix + "end", "1");
-      const auto c = archive_().Keep(g, draws, live::kFloridaApi, std::nullopt, since.empty() ? state : archive::Archive::State{});
+      const auto c = archive_.Keep(g, draws, live::kFloridaApi, std::nullopt, since.empty() ? state : archive::Archive::State{});
       ++read;
       if (dp) ++result_.requests;
       Count(g, draws.size(), c, ended ? -1 : std::max(0, estimate - read));
@@ -350,16 +261,15 @@ class Run {
     }
   }
 
-  const std::function<archive::Archive&()>& archive_;
+  archive::Archive& archive_;
   const SyncOptions& o_;
   engine::HttpClient http_;
   SyncResult result_;
-  std::optional<Helper> helper_;  // made when first needed
 };
 
 }  // namespace
 
-SyncResult Sync(const std::function<archive::Archive&()>& archive, const SyncOptions& options) {
+SyncResult Sync(archive::Archive& archive, const SyncOptions& options) {
   return Run(archive, options).Go();
 }
 

@@ -35,9 +35,6 @@ struct SyncOptions {
   std::string since;                        // ISO; empty: the whole history
   std::function<void(const SyncProgress&)> progress;
   std::string today;                        // ISO; empty: the system's date
-  // The archive is new (nothing synced yet): New York's first pages are
-  // asked for before it is opened.
-  bool fresh = false;
 };
 
 struct SyncResult {
@@ -47,9 +44,7 @@ struct SyncResult {
   std::vector<std::string> failures;  // one sentence a game that did not finish
 };
 
-// `archive` gives the archive, opening it when first called (a fresh one
-// only once the first pages are asked for). Throws archive::Fault when the
-// archive fails (what was committed stays).
-SyncResult Sync(const std::function<archive::Archive&()>& archive, const SyncOptions& options);
+// Throws archive::Fault when the archive fails (what was committed stays).
+SyncResult Sync(archive::Archive& archive, const SyncOptions& options);
 
 }  // namespace app

@@ -253,10 +253,12 @@ int RunSync(const Options& o, archive::Session& session, const live::Bases& base
     return kExitFailed;
   }
   if (drawn) err << "\n";
+  for (const auto& note : result.notes) err << "lottery: sync: " << note << "\n";
   for (const auto& why : result.failures) err << "lottery: sync: " << why << "\n";
   out << "Read " << Plural(result.draws, "draw", "draws") << " in " << Plural(result.requests, "request", "requests")
       << ": " << result.counts.added << " new, " << result.counts.seen << " already kept";
   if (result.counts.disputed) out << ", " << result.counts.disputed << " with other numbers (disputed)";
+  if (result.skipped) out << ", " << result.skipped << " left out (no draw of the game)";
   out << " (" << a->path() << ")\n";
   return result.failures.empty() ? kExitOk : kExitFailed;
 }

@@ -187,7 +187,7 @@ std::string Url(const std::string& base, const Game& g) {
          std::to_string(kRows);
 }
 
-std::vector<results::Draw> ParseRows(std::string_view answer, const Game& g, std::size_t* rows) {
+std::vector<results::Draw> ReadRows(std::string_view answer, const Game& g, std::size_t* rows) {
   std::vector<results::Draw> draws;
   std::vector<std::string> notes;
   RowsReader reader(g, draws, notes);
@@ -196,6 +196,11 @@ std::vector<results::Draw> ParseRows(std::string_view answer, const Game& g, std
   if (rows) *rows = reader.rows();
   for (const auto& note : notes) engine::Diagnose(note);
   if (draws.empty()) throw AnswerError(reader.rows() == 0 ? "no draws in the answer" : "no row of the answer reads");
+  return draws;
+}
+
+std::vector<results::Draw> ParseRows(std::string_view answer, const Game& g, std::size_t* rows) {
+  std::vector<results::Draw> draws = ReadRows(answer, g, rows);
   // Newest first, each main draw before its Double Play draw, one of each a
   // date (sorted by position, each draw then moved once).
   std::vector<std::size_t> order(draws.size());

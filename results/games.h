@@ -58,6 +58,7 @@ struct Game {
 
   std::string_view ended;  // ISO date of the last draw of a game that ended; empty
                            // while it runs
+  std::string_view first_draw;  // ISO date of its first draw: no draw of the game is older
 
   // Its Double Play draw, where the services carry one: the Florida
   // service's GameName(s) and search id of its records, and New York's field

@@ -192,11 +192,13 @@ class Run {
       }
       const bool newest_reads = !saved_newest || (IsDay(*saved_newest) && *saved_newest >= g.first_draw &&
                                                   *saved_newest <= results::IsoDate(engine::AddDays(engine::ParseDate(today_), 1)));
-      if (saved && (n < 0 || !newest_reads)) {
-        result_.notes.push_back("the saved position of " + std::string(g.caption) + " (offset \"" + *saved + "\"" +
-                                (saved_newest ? ", newest \"" + *saved_newest + "\"" : "") +
-                                ") does not read: its history is read from the start");
-      } else if (saved) {
+      const auto note = [&](const char* name, const std::string& value) {
+        result_.notes.push_back("the saved position of " + std::string(g.caption) + " (" + name + " \"" + value +
+                                "\") does not read: its history is read from the start");
+      };
+      if (saved && n < 0) note("offset", *saved);
+      else if (saved && !newest_reads) note("newest", *saved_newest);
+      else if (saved) {
         offset = static_cast<std::size_t>(n);
         if (saved_newest) newest = *saved_newest;
       }
@@ -243,7 +245,9 @@ class Run {
       if (offset + page.rows > static_cast<std::size_t>(ceiling))
         return fail(*d, "more than the " + Thousands(ceiling) + " draws " + std::string(g.caption) +
                             " can have had since its first draw (" + std::string(g.first_draw) + ")");
-      int skipped = 0;
+      // Rows that do not read are left out too.
+      int skipped = static_cast<int>(page.rows) - static_cast<int>(std::count_if(
+                        page.draws.begin(), page.draws.end(), [](const results::Draw& x) { return x.variant.empty(); }));
       if (Screen(g, page.draws, skipped))
         return fail(*d, "no row of the page is a draw of the game (" + Thousands(skipped) + " left out)");
       // In the form the screens keep them, so a draw read both ways is one version.

@@ -7,6 +7,7 @@
 #include "engine/text.h"
 #include "live/json_events.h"
 #include "live/service.h"
+#include "results/sources.h"
 
 namespace live::ny {
 namespace {
@@ -227,6 +228,7 @@ void Describe(const Game& g, std::string_view answer, results::Model& m) {
   m.status = results::Status::Ok;
   m.failure.reset();
   m.source = std::string(kNyOpenData);
+  m.note = results::ServiceNote(kNyOpenData, g.screen);
 }
 
 }  // namespace live::ny

@@ -694,6 +694,17 @@ TEST(AutoSource, SampleServesBothServicesOffline) {
   EXPECT_THAT(text.out, HasSubstr("From the Florida Lottery's draw-games service\n"));
 }
 
+// New York's data has no jackpot: its draws say so on the live road as on
+// the auto road standing in for a page.
+TEST(AutoSource, NewYorksDrawsSayTheyHaveNoJackpotUnderLive) {
+  for (const char* screen : {"PowerBall", "MegaMillionsResults"}) {
+    SCOPED_TRACE(screen);
+    const LiveRun run = Program({"--sample", "--headless", "--json", "--screen", screen, "--source", "live"}, kNoServiceBases);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.results()["note"], "These draws come from New York's open data, which has no jackpot.");
+  }
+}
+
 TEST(CheckRoads, EachScreenShowsThePagesAndItsServiceAndIsOkWhenOneWorks) {
   LoopbackSite pages;
   pages.Page("/lotto", "<html><body><div id=\"root\"></div></body></html>");

@@ -406,7 +406,7 @@ TEST(FloridaRecordShapes, EveryDrawAndEveryTierOfTheAnswerIsShownWithPrizesInDol
            "," + Rec("PICK 3", "01/16/2021", "EVENING", Wn({1, 2, 3}) + R"(,{"NumberPick": ,"NumberType":"fb"})") + "]",
        {{"2026-12-22", "evening", "4 0 7"}, {"2026-12-22", "midday", "9 1 5"}, {"2026-12-21", "evening", "7 0 7"},
         {"2021-01-16", "evening", "1 2 3"}},
-       {{"Box", "514", "$80.00", ""}, {"Straight", "4,318", "$500.00", ""}},
+       {{"Box", "514", "$80", ""}, {"Straight", "4,318", "$500", ""}},
        ""},
   };
   for (const Case& c : cases) {
@@ -702,6 +702,25 @@ TEST(AutoSource, NewYorksDrawsSayTheyHaveNoJackpotUnderLive) {
     const LiveRun run = Program({"--sample", "--headless", "--json", "--screen", screen, "--source", "live"}, kNoServiceBases);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.results()["note"], "These draws come from New York's open data, which has no jackpot.");
+  }
+}
+
+// A set prize is written alike on both roads ("$500", as the pages write it);
+// a shared one keeps its cents on both.
+TEST(AutoSource, TheSamePrizeIsWrittenAlikeOnBothRoads) {
+  for (const char* screen : {"Pick3", "Cash4Life", "Fantasy5"}) {
+    SCOPED_TRACE(screen);
+    std::map<std::string, std::set<std::string>> prizes;  // road -> its prize texts
+    for (const char* road : {"pages", "live"}) {
+      const LiveRun run = Program({"--sample", "--headless", "--json", "--screen", screen, "--source", road}, kNoServiceBases);
+      ASSERT_EQ(run.status, 0) << run.err;
+      for (const Json& p : run.results()["latest"][0]["prizes"])
+        if (p["prize"].is_string()) prizes[road].insert(p["prize"].get<std::string>());
+    }
+    ASSERT_FALSE(prizes["pages"].empty());
+    EXPECT_TRUE(std::includes(prizes["live"].begin(), prizes["live"].end(), prizes["pages"].begin(),
+                              prizes["pages"].end()))
+        << ::testing::PrintToString(prizes);
   }
 }
 

@@ -639,6 +639,17 @@ void Shape(const Game& game, Record& r) {
   r.multiplier_tiers.clear();
 }
 
+bool HoldsWhatIsShown(const Game& game, const std::vector<Record>& records) {
+  std::set<std::pair<std::string, std::string>> draws;
+  std::set<std::string> days;
+  for (const Record& r : records)
+    if (r.draw.date_iso && !IsDoublePlay(r, game)) {
+      draws.emplace(*r.draw.date_iso, r.draw.time.value_or(""));
+      days.insert(*r.draw.date_iso);
+    }
+  return game.kind == results::Kind::Daily ? days.size() > kShownDays : draws.size() > kShownDraws;
+}
+
 void Describe(const Game& game, std::vector<Record> records, results::Model& m) {
   const auto wanted = static_cast<std::size_t>(game.numbers);
   std::erase_if(records, [&](const Record& r) {

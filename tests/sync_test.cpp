@@ -475,6 +475,7 @@ TEST(SyncHostile, TheFloridaWalkStopsAtTheGamesFirstDraw) {
   EXPECT_LE(Requests(f.site, "searchgames"), 100u);
   EXPECT_EQ(Unsound(f.path), "");
   EXPECT_EQ(SyncState(f.path, "florida-api/Pick3/oldest"), "1988-01-12");
+  EXPECT_EQ(Unsound(f.path), "");
   // A second sync reads only the windows since.
   const std::size_t before = Requests(f.site, "searchgames");
   ASSERT_EQ(RunProgram(args).status, 0);
@@ -493,6 +494,7 @@ TEST(SyncHostile, A400AwayFromTheFloridaLimitIsAFailure) {
                                             "draw-games service stopped at "));
   EXPECT_THAT(run.err, ::testing::HasSubstr("HTTP 400, for days the service holds"));
   EXPECT_EQ(SyncState(f.path, "florida-api/Pick3/end"), std::nullopt);
+  EXPECT_EQ(Unsound(f.path), "");
   f.service.set_refuse_before({});
   const auto mended = RunProgram(args);
   EXPECT_EQ(mended.status, 0) << mended.err;
@@ -550,6 +552,7 @@ TEST(SyncHostile, RowsOfOneDrawThatDifferInOneAnswerAreADispute) {
                        std::to_string(sqlite3_column_int(s, 1)));
   sqlite3_finalize(s);
   sqlite3_close(db);
+  EXPECT_EQ(Unsound(f.path), "");
   EXPECT_EQ(disputed, (std::vector<std::string>{"MegaMillionsResults|" + real[100].iso + "| 3",
                                                 "Pick3|" + Iso(yesterday) + "|midday 2"}));
 }
@@ -578,6 +581,7 @@ TEST(SyncHostile, ASavedPositionThatDoesNotReadIsNone) {
     EXPECT_EQ(Kept(f.path), Expected(f.service)) << name << "=" << value;
     EXPECT_NE(SyncState(f.path, name), value) << name;
   }
+  EXPECT_EQ(Unsound(f.path), "");
 }
 
 }  // namespace hostile

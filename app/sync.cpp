@@ -304,15 +304,19 @@ class Run {
                        {live::florida::kPartnerHeader});
       auto d = Fetch(live::history::FloridaWindowUrl(o_.bases.florida_api, g, w), {live::florida::kPartnerHeader});
       if (dp) Await(*dp);
-      // A Double Play window the service refuses (400: past its history) holds none.
-      if (dp && dp->error() && !d->error() && !IsHttp400(*dp)) {
+      // Refused near the service's limit: past its history, no failure.
+      const auto past_history = [&](const engine::Download& x) {
+        return IsHttp400(x) && results::IsoDate(w.to) <= near_limit;
+      };
+      // A Double Play window past the service's history holds none.
+      if (dp && dp->error() && !d->error() && !past_history(*dp)) {
         result_.failures.push_back(Failed(g, *dp, live::kFloridaApi));
         return Outcome::Failed;
       }
       if (d->error()) {
         // Refused near the service's limit: the end of its history; anywhere
         // else a window it should hold.
-        if (IsHttp400(*d) && results::IsoDate(w.to) <= near_limit) {
+        if (past_history(*d)) {
           if (since.empty()) archive_.Keep(g, {}, live::kFloridaApi, std::nullopt, {{prefix + "end", "1"}});
           return Outcome::End;
         }

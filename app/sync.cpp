@@ -1,120 +1,70 @@
 #include "app/sync.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
-#include <condition_variable>
 #include <deque>
-#include <functional>
-#include <future>
-#include <mutex>
 #include <optional>
-#include <system_error>
 
 #include "engine/date.h"
-#include "engine/thread.h"
 #include "live/florida_api.h"
 #include "live/history_pages.h"
-#include "live/lookup.h"
+#include "live/json_answer.h"
+#include "results/draw_rules.h"
 #include "results/model.h"
 #include "results/sources.h"
 
 namespace app {
 namespace {
 
-std::string Failed(const results::Game& game, const engine::Download& d, std::string_view source) {
-  std::string why = d.failure() == engine::HttpFailure::HttpStatus ? "HTTP " + std::to_string(d.status())
-                                                                     : d.error().value_or("no answer");
-  return "the history of " + std::string(game.caption) + " from " + results::RoadName(source, game.screen) +
-         " stopped at " + d.url() + ": " + why;
+std::string Why(const engine::Download& d) {
+  return d.failure() == engine::HttpFailure::HttpStatus ? "HTTP " + std::to_string(d.status())
+                                                        : d.error().value_or("no answer");
 }
 
-std::string Thousands(int n) {
-  const std::string digits = std::to_string(n);
-  std::string s;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) s += ',';
-    s += digits[i];
-  }
-  return s;
+std::string History(const results::Game& game, std::string_view source) {
+  return "the history of " + std::string(game.caption) + " from " + results::RoadName(source, game.screen);
 }
+
+std::string Failed(const results::Game& game, const engine::Download& d, std::string_view source) {
+  return History(game, source) + " stopped at " + d.url() + ": " + Why(d);
+}
+
+
+bool IsHttp400(const engine::Download& d) {
+  return d.failure() == engine::HttpFailure::HttpStatus && d.status() == 400;
+}
+
+// A date as it is saved: yyyy-mm-dd of a real day.
+bool IsDay(std::string_view text) { return results::IsoDate(text) == text; }
 
 enum class Outcome { Read, End, Failed };
 
 // New York pages in flight at once.
 constexpr std::size_t kNyAhead = 3;
-
-// A thread that runs the jobs handed to it, one at a time, in their order,
-// and sleeps in between: made once for the sync's pages, not once a page.
-class Helper {
- public:
-  Helper() {
-    try {
-      thread_ = engine::Thread([this] { Loop(); });
-    } catch (const std::system_error&) {
-      // No thread to be had: each job runs on the thread that asks for it.
-    }
-  }
-  ~Helper() {
-    {
-      const std::lock_guard lock(mutex_);
-      stop_ = true;
-    }
-    wake_.notify_one();
-    if (thread_.joinable()) thread_.join();
-  }
-  Helper(const Helper&) = delete;
-  Helper& operator=(const Helper&) = delete;
-
-  template <class R>
-  std::future<R> Run(std::function<R()> job) {
-    if (!thread_.joinable()) return std::async(std::launch::deferred, std::move(job));
-    std::packaged_task<R()> task(std::move(job));
-    std::future<R> result = task.get_future();
-    {
-      const std::lock_guard lock(mutex_);
-      jobs_.emplace_back([task = std::move(task)]() mutable { task(); });
-    }
-    wake_.notify_one();
-    return result;
-  }
-
- private:
-  void Loop() {
-    std::unique_lock lock(mutex_);
-    while (true) {
-      wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
-      if (jobs_.empty()) return;
-      std::packaged_task<void()> job = std::move(jobs_.front());
-      jobs_.pop_front();
-      lock.unlock();
-      job();
-      lock.lock();
-    }
-  }
-
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<std::packaged_task<void()>> jobs_;
-  bool stop_ = false;
-  engine::Thread thread_;
-};
+// The Florida service holds about two years back from its newest draw; a
+// window it refuses (HTTP 400) within a window of that limit is its history's
+// end.
+constexpr int kFloridaHistoryDays = 730;
 
 class Run {
  public:
-  Run(const std::function<archive::Archive&()>& a, const SyncOptions& o) : archive_(a), o_(o), http_(o.http) {}
+  Run(archive::Archive& a, const SyncOptions& o) : archive_(a), o_(o), http_(o.http) {}
 
   SyncResult Go() {
-    // An archive that is there is opened (ahead, by the caller) while
-    // libcurl loads, and taken before anything is asked for.
-    if (!o_.fresh) {
-      http_.Load();
-      archive_();
+    today_ = !o_.today.empty() ? o_.today
+                               : results::IsoDate(engine::DateTime{
+                                     std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()), {}});
+    if (!o_.since.empty() && o_.since > today_) {
+      result_.notes.push_back("--since " + o_.since + " is after today: there is nothing to read yet");
+      return result_;
     }
     std::vector<const results::Game*> games = o_.games;
     if (games.empty())
       for (const auto& g : results::Games())
         if (g.new_york() || g.florida()) games.push_back(&g);
     for (const results::Game* g : games) {
+      game_ = {};
       if (g->new_york()) NewYork(*g);
       else if (g->florida()) Florida(*g);
       else result_.failures.push_back("no data service carries the history of " + std::string(g->caption));
@@ -123,6 +73,11 @@ class Run {
   }
 
  private:
+  // What a sync has read of the game it is at.
+  struct GameCount {
+    int draws = 0, added = 0, requests = 0, skipped = 0;
+  };
+
   // Waits for `d` (other transfers move along meanwhile).
   void Await(const engine::Download& d) {
     http_.Poll();
@@ -139,51 +94,107 @@ class Run {
     return d;
   }
 
-  void Count(const results::Game& g, std::size_t draws, const archive::Counts& c, int left) {
+  // Leaves out the draws the game cannot have drawn, counting them; whether
+  // any was there to leave out and none is left.
+  bool Screen(const results::Game& g, std::vector<results::Draw>& draws, int& skipped) {
+    const std::size_t before = draws.size();
+    std::erase_if(draws, [&](const results::Draw& d) { return results::RuleBroken(g, d, today_).has_value(); });
+    skipped += static_cast<int>(before - draws.size());
+    return before > 0 && draws.empty();
+  }
+
+  // Keeps `draws` with `state`: the first version of each draw, then (in a
+  // Keep of their own, which writes the state) the other versions an answer
+  // gave of it, so that they are kept as a dispute.
+  archive::Counts Keep(const results::Game& g, std::vector<results::Draw> draws, std::string_view source,
+                       const archive::Archive::State& state) {
+    std::vector<results::Draw> first, others;
+    for (results::Draw& d : draws) {
+      const auto key = [&](const results::Draw& k) {
+        return k.date_iso == d.date_iso && k.time == d.time && k.variant == d.variant;
+      };
+      const auto kept = std::find_if(first.begin(), first.end(), key);
+      if (kept == first.end()) first.push_back(std::move(d));
+      else if (!live::history::SameVersion(*kept, d) &&
+               std::none_of(others.begin(), others.end(),
+                            [&](const results::Draw& k) { return key(k) && live::history::SameVersion(k, d); }))
+        others.push_back(std::move(d));
+    }
+    archive::Counts c = archive_.Keep(g, first, source, std::nullopt, others.empty() ? state : archive::Archive::State{});
+    if (!others.empty()) {
+      const archive::Counts more = archive_.Keep(g, others, source, std::nullopt, state);
+      c.seen += more.seen;
+      c.disputed += more.disputed;
+    }
+    return c;
+  }
+
+  void Count(const results::Game& g, std::size_t draws, const archive::Counts& c, int skipped, int requests,
+             int left) {
     result_.draws += static_cast<int>(draws);
     result_.counts.added += c.added;
     result_.counts.seen += c.seen;
     result_.counts.disputed += c.disputed;
-    ++result_.requests;
+    result_.requests += requests;
+    result_.skipped += skipped;
+    game_.draws += static_cast<int>(draws);
+    game_.added += c.added;
+    game_.requests += requests;
+    game_.skipped += skipped;
     if (!o_.progress) return;
     SyncProgress p;
     p.game = &g;
-    p.draws = result_.draws;
-    p.added = result_.counts.added;
-    p.requests = result_.requests;
+    p.draws = game_.draws;
+    p.added = game_.added;
+    p.requests = game_.requests;
+    p.skipped = game_.skipped;
     p.left = left;
-    p.line = std::string(g.caption) + ": " + Thousands(result_.draws) + " draws read (" +
-             Thousands(result_.counts.added) + " new), " + std::to_string(result_.requests) +
-             (result_.requests == 1 ? " request" : " requests") +
+    p.line = std::string(g.caption) + ": " + live::Grouped(game_.draws) + " draws read (" + live::Grouped(game_.added) +
+             " new), " + std::to_string(game_.requests) + (game_.requests == 1 ? " request" : " requests") +
+             (game_.skipped > 0 ? ", " + live::Grouped(game_.skipped) + " left out (no draw of the game)" : "") +
              (left >= 0 ? ", about " + std::to_string(left) + " left" : "");
     o_.progress(p);
   }
 
-  // A page of New York's read: its rows and draws, or why it failed.
-  struct NyRead {
-    live::history::NyPageRead page;
-    std::optional<std::string> failure;
-  };
-  static NyRead ReadNyPage(const results::Game& g, const engine::Download& d) {
-    NyRead read;
-    if (d.error()) return read.failure = Failed(g, d, live::kNyOpenData), read;
-    try {
-      read.page = live::history::NyPage(d.text(), g);
-      // In the form the screens keep them, so a draw read both ways is one version.
-      for (results::Draw& x : read.page.draws) results::OneForm(x);
-    } catch (const live::AnswerError& e) {
-      read.failure = "the history of " + std::string(g.caption) + " at " + d.url() + " does not read: " + e.what();
-    }
-    return read;
+  // The days since the game's first draw, tomorrow included: no game draws
+  // more than its draws a day on each.
+  long long Ceiling(const results::Game& g) const {
+    const auto first = engine::ParseDate(std::string(g.first_draw)).day;
+    const auto last = engine::AddDays(engine::ParseDate(today_), 1).day;
+    return std::max<long long>(1, (last - first).count() + 1) * static_cast<long long>(g.draws_a_day());
   }
 
   void NewYork(const results::Game& g) {
-    const std::string key = "ny-open-data/" + std::string(g.ny_open_data.dataset) + "/offset";
-    // With --since the pages are another list: read from its start, and the
-    // offset of the whole list stays as it was. A new archive has none.
+    const std::string prefix = "ny-open-data/" + std::string(g.ny_open_data.dataset) + "/";
+    const std::string key = prefix + "offset", newest_key = prefix + "newest";
+    const long long ceiling = Ceiling(g);
+    // Where the last sync stopped: the rows it read and the date of the
+    // newest it kept. With --since the pages are another list: read from its
+    // start, and the position of the whole list stays as it was.
     std::size_t offset = 0;
-    if (o_.since.empty() && !o_.fresh)
-      if (const auto saved = archive_().SyncState(key)) offset = std::stoul(*saved);
+    std::string newest;  // every row of a page is at least this new
+    if (o_.since.empty()) {
+      const auto saved = archive_.SyncState(key);
+      const auto saved_newest = archive_.SyncState(newest_key);
+      long long n = -1;
+      if (saved) {
+        const auto [end, error] = std::from_chars(saved->data(), saved->data() + saved->size(), n);
+        if (error != std::errc() || end != saved->data() + saved->size() || saved->empty() || n < 0 || n > ceiling)
+          n = -1;
+      }
+      const bool newest_reads = !saved_newest || (IsDay(*saved_newest) && *saved_newest >= g.first_draw &&
+                                                  *saved_newest <= results::IsoDate(engine::AddDays(engine::ParseDate(today_), 1)));
+      const auto note = [&](const char* name, const std::string& value) {
+        result_.notes.push_back("the saved position of " + std::string(g.caption) + " (" + name + " \"" + value +
+                                "\") does not read: its history is read from the start");
+      };
+      if (saved && n < 0) note("offset", *saved);
+      else if (saved && !newest_reads) note("newest", *saved_newest);
+      else if (saved) {
+        offset = static_cast<std::size_t>(n);
+        if (saved_newest) newest = *saved_newest;
+      }
+    }
     // Pages in flight, in their order. A sync from the start asks for
     // kNyAhead at once; one that goes on from an offset is most often at the
     // last page, and asks for more only once that page came back full.
@@ -197,60 +208,93 @@ class Run {
       }
       http_.Poll();
     };
+    const auto fail = [&](const engine::Download& d, const std::string& why) {
+      result_.failures.push_back(History(g, live::kNyOpenData) + " stopped at " + d.url() + ": " + why);
+    };
     ask(offset == 0 ? kNyAhead : 1);
-    if (!helper_) helper_.emplace();
-    archive_();  // a fresh archive is made while the pages are on their way
-    Await(*ahead.front());
-    NyRead read = ReadNyPage(g, *ahead.front());
-    // The next page, when it is in, is read on the helper thread while this
-    // one is kept. Declared after `ahead`, and waited for however this
-    // returns: the read is done before its download goes.
-    std::future<NyRead> next;
-    const struct Waits {
-      std::future<NyRead>& next;
-      ~Waits() {
-        if (next.valid()) next.wait();
-      }
-    } waits{next};
     while (true) {
-      ahead.pop_front();
-      if (read.failure) return result_.failures.push_back(*read.failure);
-      const bool last = read.page.rows < live::history::kNyPageRows;
-      if (!last) {
-        ask(kNyAhead);
-        if (ahead.front()->done()) next = ReadAhead(g, *ahead.front());
-      }
-      offset += read.page.rows;
-      archive::Archive::State state;
-      if (o_.since.empty() && read.page.rows > 0) state.emplace_back(key, std::to_string(offset));
-      const auto c = archive_().Keep(g, read.page.draws, live::kNyOpenData, std::nullopt, state);
-      Count(g, read.page.draws.size(), c, last ? 0 : -1);
-      if (last) return;
       Await(*ahead.front());
-      read = next.valid() ? next.get() : ReadNyPage(g, *ahead.front());
+      const std::unique_ptr<engine::Download> d = std::move(ahead.front());
+      ahead.pop_front();
+      if (d->error()) return fail(*d, Why(*d));
+      live::history::NyPageRead page;
+      try {
+        page = live::history::NyPage(d->text(), g);
+      } catch (const live::AnswerError& e) {
+        return result_.failures.push_back("the history of " + std::string(g.caption) + " at " + d->url() +
+                                          " does not read: " + e.what());
+      }
+      // The rows come oldest first, each past the last one read (a service
+      // that ignores $offset gives the same rows again).
+      std::string page_newest = newest;
+      for (const results::Draw& x : page.draws) {
+        if (*x.date_iso < page_newest)
+          return fail(*d, "its rows are not past the last one read (" + page_newest + ")");
+        page_newest = *x.date_iso;
+      }
+      if (!page.draws.empty() && page_newest == newest)
+        return fail(*d, "the page brings nothing new (its rows are not past " + newest + ")");
+      if (offset + page.rows > static_cast<std::size_t>(ceiling))
+        return fail(*d, "more than the " + live::Grouped(ceiling) + " draws " + std::string(g.caption) +
+                            " can have had since its first draw (" + std::string(g.first_draw) + ")");
+      // Rows that do not read are left out too.
+      int skipped = static_cast<int>(page.rows) - static_cast<int>(std::count_if(
+                        page.draws.begin(), page.draws.end(), [](const results::Draw& x) { return x.variant.empty(); }));
+      if (Screen(g, page.draws, skipped))
+        return fail(*d, "no row of the page is a draw of the game (" + live::Grouped(skipped) + " left out)");
+      // In the form the screens keep them, so a draw read both ways is one version.
+      for (results::Draw& x : page.draws) results::OneForm(x);
+      const bool last = page.rows < live::history::kNyPageRows;
+      // The next pages come in while this one is kept.
+      if (!last) ask(kNyAhead);
+      offset += page.rows;
+      for (const results::Draw& x : page.draws) newest = std::max(newest, *x.date_iso);
+      archive::Archive::State state;
+      if (o_.since.empty() && page.rows > 0) {
+        state.emplace_back(key, std::to_string(offset));
+        if (!newest.empty()) state.emplace_back(newest_key, newest);
+      }
+      const std::size_t count = page.draws.size();
+      const auto c = Keep(g, std::move(page.draws), live::kNyOpenData, state);
+      Count(g, count, c, skipped, 1, last ? 0 : -1);
+      if (last) return;
     }
-  }
-
-  // ReadNyPage on the helper thread.
-  std::future<NyRead> ReadAhead(const results::Game& g, const engine::Download& d) {
-    return helper_->Run<NyRead>([&g, &d] { return ReadNyPage(g, d); });
   }
 
   void Florida(const results::Game& g) {
     const std::string prefix = "florida-api/" + std::string(g.screen) + "/";
-    const engine::DateTime today = engine::ParseDate(
-        !g.last_draw.empty() ? std::string(g.last_draw)
-        : !o_.today.empty() ? o_.today
-                            : results::IsoDate(engine::DateTime{
-                                  std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()), {}}));
-    const auto saved_newest = archive_().SyncState(prefix + "newest");
-    const auto saved_oldest = archive_().SyncState(prefix + "oldest");
-    const bool ended = archive_().SyncState(prefix + "end").has_value();
+    // An ended game's windows go back from its last draw; the service's
+    // limit counts from today.
+    const engine::DateTime now = engine::ParseDate(today_);
+    const engine::DateTime start = engine::ParseDate(!g.last_draw.empty() ? std::string(g.last_draw) : today_);
+    const std::string tomorrow = results::IsoDate(engine::AddDays(now, 1));
+    const std::string near_limit =
+        results::IsoDate(engine::AddDays(now, -(kFloridaHistoryDays - live::history::kFloridaWindowDays)));
     const std::string since = o_.since;
-    const int estimate = (730 + live::history::kFloridaWindowDays - 1) / live::history::kFloridaWindowDays;
+    // The oldest day a window reaches: the game's first draw, or --since.
+    const std::string bottom = std::max(std::string(g.first_draw), since);
+    const auto saved = [&](const std::string& name) -> std::optional<std::string> {
+      const auto value = archive_.SyncState(prefix + name);
+      if (value && !(IsDay(*value) && *value >= g.first_draw && *value <= tomorrow)) {
+        result_.notes.push_back("the saved position of " + std::string(g.caption) + " (" + name + " \"" + *value +
+                                "\") does not read: its history is read anew");
+        return std::nullopt;
+      }
+      return value;
+    };
+    std::optional<std::string> saved_newest, saved_oldest;
+    bool ended = false;
+    if (since.empty()) {
+      saved_newest = saved("newest");
+      if (saved_newest) saved_oldest = saved("oldest");
+      if (!saved_oldest) saved_newest.reset();
+      ended = saved_oldest && archive_.SyncState(prefix + "end").has_value();
+    }
+    const int estimate =
+        (kFloridaHistoryDays + live::history::kFloridaWindowDays - 1) / live::history::kFloridaWindowDays;
     int read = 0;
 
-    // A window read and kept, the end of the service's history (400), or a failure.
+    // A window read and kept, the end of the service's history, or a failure.
     const auto window = [&](const live::history::Window& w, archive::Archive::State state) {
       // The game's Double Play records (searched by their own id) asked for
       // at the same time, kept with the window's draws.
@@ -260,18 +304,24 @@ class Run {
                        {live::florida::kPartnerHeader});
       auto d = Fetch(live::history::FloridaWindowUrl(o_.bases.florida_api, g, w), {live::florida::kPartnerHeader});
       if (dp) Await(*dp);
-      // A Double Play window the service refuses (400: past its history) holds none.
-      if (dp && dp->error() && !d->error() &&
-          !(dp->failure() == engine::HttpFailure::HttpStatus && dp->status() == 400)) {
+      // Refused near the service's limit: past its history, no failure.
+      const auto past_history = [&](const engine::Download& x) {
+        return IsHttp400(x) && results::IsoDate(w.to) <= near_limit;
+      };
+      // A Double Play window past the service's history holds none.
+      if (dp && dp->error() && !d->error() && !past_history(*dp)) {
         result_.failures.push_back(Failed(g, *dp, live::kFloridaApi));
         return Outcome::Failed;
       }
       if (d->error()) {
-        if (d->failure() == engine::HttpFailure::HttpStatus && d->status() == 400) {
-          if (since.empty()) archive_().Keep(g, {}, live::kFloridaApi, std::nullopt, {{prefix + "end", "1"}});
+        // Refused near the service's limit: the end of its history; anywhere
+        // else a window it should hold.
+        if (past_history(*d)) {
+          if (since.empty()) archive_.Keep(g, {}, live::kFloridaApi, std::nullopt, {{prefix + "end", "1"}});
           return Outcome::End;
         }
-        result_.failures.push_back(Failed(g, *d, live::kFloridaApi));
+        result_.failures.push_back(Failed(g, *d, live::kFloridaApi) +
+                                   (IsHttp400(*d) ? ", for days the service holds (it keeps about two years)" : ""));
         return Outcome::Failed;
       }
       std::vector<results::Draw> draws;
@@ -279,88 +329,94 @@ class Run {
         draws = live::history::FloridaDraws(d->text(), g);
         if (dp && !dp->error())
           for (auto& x : live::history::FloridaDraws(dp->text(), g))
-            if (!x.variant.empty() && std::none_of(draws.begin(), draws.end(), [&](const results::Draw& k) {
-                  return k.variant == x.variant && k.date_iso == x.date_iso;
-                }))
-              draws.push_back(std::move(x));
-        // Only the window's own draws (a service that ignores the dates
-        // answers the same draws for every window).
-        const std::string from = results::IsoDate(w.from), to = results::IsoDate(w.to);
-        std::erase_if(draws, [&](const results::Draw& x) { return *x.date_iso < from || *x.date_iso > to; });
-        for (results::Draw& x : draws) results::OneForm(x);
+            if (!x.variant.empty()) draws.push_back(std::move(x));
       } catch (const live::AnswerError& e) {
         result_.failures.push_back("the history of " + std::string(g.caption) + " at " + d->url() +
                                    " does not read: " + e.what());
         return Outcome::Failed;
       }
+      // Only the window's own draws (a service that ignores the dates
+      // answers the same draws for every window).
+      const std::string from = results::IsoDate(w.from), to = results::IsoDate(w.to);
+      std::erase_if(draws, [&](const results::Draw& x) { return *x.date_iso < from || *x.date_iso > to; });
+      int skipped = 0;
+      if (Screen(g, draws, skipped)) {
+        result_.failures.push_back(History(g, live::kFloridaApi) + " stopped at " + d->url() +
+                                   ": no record of the window is a draw of the game (" + live::Grouped(skipped) +
+                                   " left out)");
+        return Outcome::Failed;
+      }
+      for (results::Draw& x : draws) results::OneForm(x);
       // A window without a draw of the game is before its history too (and
-      // bounds a walk back on a service that never answers 400).
+      // bounds a walk back on a service that never answers 400), and so is
+      // the window of its first draw.
       const bool none = std::none_of(draws.begin(), draws.end(), [](const results::Draw& x) { return x.variant.empty(); });
-      if (none && since.empty()) state.emplace_back(prefix + "end", "1");
-      const auto c = archive_().Keep(g, draws, live::kFloridaApi, std::nullopt, since.empty() ? state : archive::Archive::State{});
+      const bool first = from <= g.first_draw;
+      if ((none || first) && since.empty()) state.emplace_back(prefix + "end", "1");
+      const std::size_t count = draws.size();
+      const auto c = Keep(g, std::move(draws), live::kFloridaApi, since.empty() ? state : archive::Archive::State{});
       ++read;
-      if (dp) ++result_.requests;
-      Count(g, draws.size(), c, ended ? -1 : std::max(0, estimate - read));
-      return none ? Outcome::End : Outcome::Read;
+      Count(g, count, c, skipped, dp ? 2 : 1, ended ? -1 : std::max(0, estimate - read));
+      if (first && !none)
+        result_.notes.push_back(History(g, live::kFloridaApi) + " reached the game's first draw (" +
+                                std::string(g.first_draw) + ")");
+      return none || first ? Outcome::End : Outcome::Read;
     };
-    const auto before = [&](const live::history::Window& w) {
-      return !since.empty() && results::IsoDate(w.to) < since;
-    };
-    const auto clip = [&](live::history::Window w) {
-      if (!since.empty() && results::IsoDate(w.from) < since) w.from = engine::ParseDate(since);
+    // The window ending `end`, no older than `bottom`.
+    const auto clip = [&](const engine::DateTime& end) {
+      auto w = live::history::FloridaWindow(end);
+      if (results::IsoDate(w.from) < bottom) w.from = engine::ParseDate(bottom);
       return w;
     };
+    // Windows from `end` back until the service's history ends (or --since).
+    const auto back = [&](engine::DateTime end) {
+      while (results::IsoDate(end) >= bottom) {
+        const auto w = clip(end);
+        if (window(w, since.empty() ? archive::Archive::State{{prefix + "oldest", results::IsoDate(w.from)}}
+                                    : archive::Archive::State{}) != Outcome::Read ||
+            results::IsoDate(w.from) <= bottom)
+          return;
+        end = engine::AddDays(w.from, -1);
+      }
+    };
 
-    // Today back to what the last complete run covered (all of it the first time).
-    const std::string newest = results::IsoDate(today);
-    std::optional<std::string> bottom = saved_newest;
-    if (!saved_newest || !saved_oldest) {
-      // Nothing covered yet: the first window starts the covered stretch.
-      auto w = clip(live::history::FloridaWindow(today));
-      const auto outcome = window(w, {{prefix + "newest", newest}, {prefix + "oldest", results::IsoDate(w.from)}});
-      if (outcome != Outcome::Read || before(w) || (!since.empty() && results::IsoDate(w.from) <= since)) return;
-      Back(g, engine::AddDays(w.from, -1), prefix, window, before, clip);
+    const std::string newest = results::IsoDate(start);
+    if (!saved_newest) {
+      // Nothing covered yet (or --since, which reads every window back to
+      // its day): the first window starts the covered stretch.
+      const auto w = clip(start);
+      const auto outcome = window(w, since.empty() ? archive::Archive::State{{prefix + "newest", newest},
+                                                                             {prefix + "oldest", results::IsoDate(w.from)}}
+                                                   : archive::Archive::State{});
+      if (outcome != Outcome::Read || results::IsoDate(w.from) <= bottom) return;
+      back(engine::AddDays(w.from, -1));
       return;
     }
-    // At least the window ending today: a draw of today may have come since.
-    for (engine::DateTime end = today;;) {
-      auto w = clip(live::history::FloridaWindow(end));
-      const bool last = results::IsoDate(w.from) <= *bottom;
+    // At least the window ending today: a draw of today may have come since,
+    // then back to what the last complete run covered.
+    for (engine::DateTime end = start;;) {
+      const auto w = clip(end);
+      const bool last = results::IsoDate(w.from) <= *saved_newest;
       // The stretch covered reaches today once the last of these windows is in.
       archive::Archive::State state;
       if (last) state.emplace_back(prefix + "newest", newest);
-      if (window(w, state) != Outcome::Read || before(w) || last) break;
+      if (window(w, state) != Outcome::Read || last) break;
       end = engine::AddDays(w.from, -1);
     }
-    if (ended || (!since.empty() && *saved_oldest <= since)) return;
-    Back(g, engine::AddDays(engine::ParseDate(*saved_oldest), -1), prefix, window, before, clip);
+    if (ended) return;
+    back(engine::AddDays(engine::ParseDate(*saved_oldest), -1));
   }
 
-  // Windows from `end` back until the service's history ends (or --since).
-  template <class Window, class Before, class Clip>
-  void Back(const results::Game&, engine::DateTime end, const std::string& prefix, Window& window, Before& before,
-            Clip& clip) {
-    while (true) {
-      auto w = clip(live::history::FloridaWindow(end));
-      if (before(w)) return;
-      const auto outcome = window(w, {{prefix + "oldest", results::IsoDate(w.from)}});
-      if (outcome != Outcome::Read) return;
-      if (!o_.since.empty() && results::IsoDate(w.from) <= o_.since) return;
-      end = engine::AddDays(w.from, -1);
-    }
-  }
-
-  const std::function<archive::Archive&()>& archive_;
+  archive::Archive& archive_;
   const SyncOptions& o_;
   engine::HttpClient http_;
   SyncResult result_;
-  std::optional<Helper> helper_;  // made when first needed
+  std::string today_;
+  GameCount game_;
 };
 
 }  // namespace
 
-SyncResult Sync(const std::function<archive::Archive&()>& archive, const SyncOptions& options) {
-  return Run(archive, options).Go();
-}
+SyncResult Sync(archive::Archive& archive, const SyncOptions& options) { return Run(archive, options).Go(); }
 
 }  // namespace app

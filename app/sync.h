@@ -5,9 +5,16 @@
 // on from there; a second full sync adds nothing.
 //
 // New York's data sets (Powerball, Mega Millions) are read in pages from the
-// offset the last sync reached; the Florida games in windows from today back
-// to the newest day the last complete sync covered, then on back from the
-// oldest window read until the service answers 400 (the end of its history).
+// offset the last sync reached; each page's rows must come past the last one
+// read (else the service ignores $offset: a failure), and a game has no more
+// rows than days since its first draw. The Florida games are read in windows
+// from today back to the newest day the last complete sync covered, then on
+// back from the oldest window read until the service answers 400 near its
+// limit of about two years (the end of its history; a 400 elsewhere is a
+// failure), a window holds no draw of the game, or the game's first draw.
+// Only draws that pass the game's rules (results::RuleBroken) are kept; the
+// others are counted as left out. A saved position that does not read is
+// none (a note says so).
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,9 +28,10 @@ namespace app {
 
 struct SyncProgress {
   const results::Game* game = nullptr;
-  int draws = 0;          // draws read so far, every game
+  int draws = 0;          // draws of this game read so far
   int added = 0;          // of them new to the archive
-  int requests = 0;       // pages and windows read so far
+  int requests = 0;       // pages and windows of this game read so far
+  int skipped = 0;        // rows left out: no draw the game can have drawn
   int left = -1;          // of this game, an estimate; -1 when not known
   std::string line;       // the same for a person
 };
@@ -35,21 +43,18 @@ struct SyncOptions {
   std::string since;                        // ISO; empty: the whole history
   std::function<void(const SyncProgress&)> progress;
   std::string today;                        // ISO; empty: the system's date
-  // The archive is new (nothing synced yet): New York's first pages are
-  // asked for before it is opened.
-  bool fresh = false;
 };
 
 struct SyncResult {
   archive::Counts counts;
   int draws = 0;
   int requests = 0;
+  int skipped = 0;                    // rows left out: no draw the game can have drawn
   std::vector<std::string> failures;  // one sentence a game that did not finish
+  std::vector<std::string> notes;     // one sentence each: what the sync met and went on past
 };
 
-// `archive` gives the archive, opening it when first called (a fresh one
-// only once the first pages are asked for). Throws archive::Fault when the
-// archive fails (what was committed stays).
-SyncResult Sync(const std::function<archive::Archive&()>& archive, const SyncOptions& options);
+// Throws archive::Fault when the archive fails (what was committed stays).
+SyncResult Sync(archive::Archive& archive, const SyncOptions& options);
 
 }  // namespace app

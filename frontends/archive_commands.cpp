@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <filesystem>
 #include <system_error>
 
 #include "app/sync.h"
@@ -223,16 +222,11 @@ void PrintDisputes(const std::vector<std::string>& screens, archive::Session& se
 
 int RunSync(const Options& o, archive::Session& session, const live::Bases& bases, std::ostream& out,
             std::ostream& err) {
-  // An archive that is not there yet has nothing synced: it is made (its
-  // tables written and synced to disk) while the first pages are on their
-  // way. One that is there is opened first, for where the last sync stopped,
-  // on a thread of its own while libcurl loads.
-  std::error_code missing;
-  const bool fresh = session.path() && !std::filesystem::exists(*session.path(), missing);
-  if (!fresh) session.OpenAhead();
-  archive::Archive* a = nullptr;
+  // The archive first: where the last sync stopped, and a fault told before
+  // anything is asked for.
+  archive::Archive* a = session.Get();
+  if (!a) return kExitFailed;
   app::SyncOptions so;
-  so.fresh = fresh;
   so.bases = bases;
   so.http.ca_file = o.ca_file;
   so.http.total_timeout_ms = std::max(1L, std::lround(o.http_timeout * 1000));
@@ -252,24 +246,19 @@ int RunSync(const Options& o, archive::Session& session, const live::Bases& base
   };
   app::SyncResult result;
   try {
-    result = app::Sync(
-        [&]() -> archive::Archive& {
-          if (!a) a = session.Get();
-          if (!a) throw archive::Fault("cannot be used");  // told by the session already
-          return *a;
-        },
-        so);
+    result = app::Sync(*a, so);
   } catch (const archive::Fault& f) {
     if (drawn) err << "\n";
     session.Failed(f);
     return kExitFailed;
   }
   if (drawn) err << "\n";
-  if (!a && !(a = session.Get())) return kExitFailed;  // no game read it: made all the same
+  for (const auto& note : result.notes) err << "lottery: sync: " << note << "\n";
   for (const auto& why : result.failures) err << "lottery: sync: " << why << "\n";
   out << "Read " << Plural(result.draws, "draw", "draws") << " in " << Plural(result.requests, "request", "requests")
       << ": " << result.counts.added << " new, " << result.counts.seen << " already kept";
   if (result.counts.disputed) out << ", " << result.counts.disputed << " with other numbers (disputed)";
+  if (result.skipped) out << ", " << result.skipped << " left out (no draw of the game)";
   out << " (" << a->path() << ")\n";
   return result.failures.empty() ? kExitOk : kExitFailed;
 }

@@ -79,7 +79,9 @@ RoadLine MakeRoad(const Json& results, const ChildResult& run, double timeout) {
     road.reason = "the " + Text(results, "game") + " screen was still loading after " +
                   Fixed(timeout) + " s";
   }
-  if (const std::string note = Text(results, "note"); !note.empty())
+  // A service's note of where its draws come from is no reason.
+  if (const std::string note = Text(results, "note");
+      !note.empty() && note != results::ServiceNote(road.source, Text(results, "screen")))
     road.reason += (road.reason.empty() ? "" : "; ") + note;
   if (const std::string old = Text(results, "old"); !old.empty()) road.reason += (road.reason.empty() ? "" : "; ") + old;
   return road;

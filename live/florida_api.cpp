@@ -12,6 +12,7 @@
 #include "live/json_answer.h"
 #include "live/json_events.h"
 #include "live/service.h"
+#include "results/ticket_rules.h"
 
 namespace live::florida {
 namespace {
@@ -492,6 +493,15 @@ void AddMultiplierTiers(const Record& r, results::Draw& d) {
   OrderByLevel(d.prizes);
 }
 
+// Whether every prize of the game on `iso` is a set one (Pick, Cash4Life).
+bool SetPrizes(const Game& game, std::string_view iso) {
+  if (results::PickRulesOf(game)) return true;
+  const results::Era* era = results::EraOn(game, iso);
+  return era && !era->tiers.empty() && std::all_of(era->tiers.begin(), era->tiers.end(), [](const results::Tier& t) {
+    return t.prize.kind == results::Prize::Kind::Fixed || t.prize.kind == results::Prize::Kind::Text;
+  });
+}
+
 }  // namespace
 
 std::string LatestUrl(const std::string& base) { return base + "/drawgamesapp/getLatestDrawGames"; }
@@ -618,10 +628,26 @@ bool OfGame(const Record& r, const Game& game, int id) { return Belongs(r, game,
 void Shape(const Game& game, Record& r) {
   // A once-a-day game's DrawType says nothing; an extra ball is the game's.
   if (game.times.empty()) r.draw.time.reset();
+  // A game of set prizes writes them in whole dollars, as its page does
+  // ("$500", not "$500.00").
+  if (SetPrizes(game, r.draw.date_iso.value_or("")))
+    for (results::PrizeRow& row : r.draw.prizes)
+      if (row.prize && row.prize->starts_with('$') && row.prize->ends_with(".00")) row.prize->resize(row.prize->size() - 3);
   if (r.draw.bonus && game.extra) r.draw.bonus->name = std::string(game.extra->name);
   else r.draw.bonus.reset();
   AddMultiplierTiers(r, r.draw);
   r.multiplier_tiers.clear();
+}
+
+bool HoldsWhatIsShown(const Game& game, const std::vector<Record>& records) {
+  std::set<std::pair<std::string, std::string>> draws;
+  std::set<std::string> days;
+  for (const Record& r : records)
+    if (r.draw.date_iso && !IsDoublePlay(r, game)) {
+      draws.emplace(*r.draw.date_iso, r.draw.time.value_or(""));
+      days.insert(*r.draw.date_iso);
+    }
+  return game.kind == results::Kind::Daily ? days.size() > kShownDays : draws.size() > kShownDraws;
 }
 
 void Describe(const Game& game, std::vector<Record> records, results::Model& m) {

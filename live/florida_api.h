@@ -91,5 +91,8 @@ void Shape(const Game& game, Record& record);
 // times the multiplier), and apart from them the Double Play draws among the
 // records (Model::double_play). Throws AnswerError when there is no draw.
 void Describe(const Game& game, std::vector<Record> records, results::Model& m);
+// Whether `records` (of the game) hold every draw Describe shows: the
+// latest and ten past draws, or for Pick the latest day and ten days before.
+bool HoldsWhatIsShown(const Game& game, const std::vector<Record>& records);
 
 }  // namespace live::florida

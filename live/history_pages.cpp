@@ -29,7 +29,7 @@ NyPageRead NyPage(std::string_view answer, const results::Game& game) {
   NyPageRead page;
   if (EmptyList(answer)) return page;
   if (!game.new_york()) throw AnswerError("New York's open data has no " + std::string(game.caption));
-  page.draws = ny::ParseRows(answer, game, &page.rows);
+  page.draws = ny::ReadRows(answer, game, &page.rows);
   return page;
 }
 
@@ -43,24 +43,34 @@ std::vector<results::Draw> FloridaDraws(std::string_view answer, const results::
   if (!game.florida()) throw AnswerError("the Florida service has no " + std::string(game.caption));
   std::vector<results::Draw> draws;
   for (auto& r : florida::ParseRecords(answer, &game)) {
-    if (r.draw.numbers.size() != static_cast<std::size_t>(game.numbers) || !r.draw.date_iso) continue;
+    if (!r.draw.date_iso) continue;
     const bool double_play = florida::IsDoublePlay(r, game);
     if (!double_play && !florida::Belongs(r, game, game.florida_api.id)) continue;
     florida::Shape(game, r);
     if (double_play) r.draw.variant = std::string(results::kDoublePlay);
     draws.push_back(std::move(r.draw));
   }
-  // Newest first, a date's main draw before its Double Play draw, each draw once.
+  // Newest first (a day's evening draw first), a date's main draw before its
+  // Double Play draw, each version of a draw once.
   std::stable_sort(draws.begin(), draws.end(), [](const results::Draw& a, const results::Draw& b) {
     if (a.date_iso != b.date_iso) return *a.date_iso > *b.date_iso;
-    return a.variant < b.variant;
+    if (a.variant != b.variant) return a.variant < b.variant;
+    return a.time < b.time;
   });
   draws.erase(std::unique(draws.begin(), draws.end(),
                           [](const results::Draw& a, const results::Draw& b) {
-                            return a.date_iso == b.date_iso && a.time == b.time && a.variant == b.variant;
+                            return a.date_iso == b.date_iso && a.time == b.time && a.variant == b.variant &&
+                                   SameVersion(a, b);
                           }),
               draws.end());
   return draws;
+}
+
+bool SameVersion(const results::Draw& a, const results::Draw& b) {
+  const auto same = [](const std::optional<results::Named>& x, const std::optional<results::Named>& y) {
+    return x.has_value() == y.has_value() && (!x || (x->name == y->name && x->value == y->value));
+  };
+  return a.numbers == b.numbers && same(a.bonus, b.bonus) && same(a.multiplier, b.multiplier);
 }
 
 }  // namespace live::history

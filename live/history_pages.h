@@ -26,10 +26,10 @@ inline constexpr int kFloridaWindowDays = 180;
 // draws from that day on.
 std::string NyPageUrl(const std::string& base, const results::Game& game, std::size_t offset,
                       std::string_view since = {}, std::size_t rows = kNyPageRows);
-// A page read once: its draws, newest first (none for the empty page past
-// the end), and how many rows it holds (the offset moves on by this many;
-// fewer than were asked for: the last page). Throws AnswerError when it
-// does not read.
+// A page read once: its draws in the page's order, oldest first (none for
+// the empty page past the end; rows of one date that differ are each there),
+// and how many rows it holds (the offset moves on by this many; fewer than
+// were asked for: the last page). Throws AnswerError when it does not read.
 struct NyPageRead {
   std::vector<results::Draw> draws;
   std::size_t rows = 0;
@@ -45,9 +45,14 @@ Window FloridaWindow(const engine::DateTime& end, int days = kFloridaWindowDays)
 // records (the games table's florida_api.double_play_id).
 std::string FloridaWindowUrl(const std::string& base, const results::Game& game, const Window& window,
                              bool double_play = false);
-// The draws of `game` in a window's answer, newest first, one a draw (the
-// prize rows kept); its Double Play records as draws of that variant.
-// Throws AnswerError when it does not read.
+// The draws of `game` in a window's answer, newest first (the prize rows
+// kept), a record repeated as it was once, records of one draw that differ
+// each; its Double Play records as draws of that variant. Throws
+// AnswerError when it does not read.
 std::vector<results::Draw> FloridaDraws(std::string_view answer, const results::Game& game);
+
+// Whether two draws of one key are the same version: the same numbers, extra
+// ball and multiplier.
+bool SameVersion(const results::Draw& a, const results::Draw& b);
 
 }  // namespace live::history

@@ -58,7 +58,7 @@ Lookup::~Lookup() = default;
 bool Lookup::Poll() {
   if (done_) return true;
   if (!download_ || !download_->done() || (search_ && !search_->done())) return false;
-  const std::unique_ptr<engine::Download> d = std::move(download_);
+  std::unique_ptr<engine::Download> d = std::move(download_);
   if (game_->florida()) {
     const std::unique_ptr<engine::Download> s = std::move(search_);
     if (d->error()) return FailDownload(*d, results::Step::Page, "the latest draws"), true;
@@ -70,13 +70,39 @@ bool Lookup::Poll() {
     if (s->error() && !past_history) return FailDownload(*s, results::Step::History, "the game's past draws"), true;
     results::Step step = results::Step::Page;
     try {
-      auto records = florida::ParseRecords(d->text(), game_);
-      const int id = florida::SearchId(records, *game_);
-      std::erase_if(records, [&](const auto& r) { return !florida::OfGame(r, *game_, id); });
+      const bool again = latest_.has_value();
+      std::vector<florida::Record> records;
+      if (again) {
+        records = std::move(*latest_);
+        latest_.reset();
+      } else {
+        records = florida::ParseRecords(d->text(), game_);
+        id_ = florida::SearchId(records, *game_);
+        std::erase_if(records, [&](const auto& r) { return !florida::OfGame(r, *game_, id_); });
+      }
+      const std::size_t latest = records.size();
       if (!past_history) {
         step = results::Step::History;
         for (auto& r : florida::ParseRecords(s->text(), game_))
-          if (florida::OfGame(r, *game_, id)) records.push_back(std::move(r));
+          if (florida::OfGame(r, *game_, id_)) records.push_back(std::move(r));
+      }
+      // The window counts back from the newest draw, as the pages' does:
+      // when that draw is before the window's end and the window does not
+      // hold every draw shown, it is asked for again back from that draw.
+      std::optional<engine::DateTime> newest;
+      for (const auto& r : records)
+        if (r.draw.date_iso && (!newest || results::IsoDate(*newest) < *r.draw.date_iso))
+          newest = engine::ParseDate(*r.draw.date_iso);
+      const auto window = florida::SearchWindow(*game_, Today());
+      if (!again && !past_history && newest && newest->day < window.second.day &&
+          !florida::HoldsWhatIsShown(*game_, records)) {
+        records.resize(latest);
+        latest_ = std::move(records);
+        download_ = std::move(d);
+        search_ = http_.Get(florida::SearchUrl(bases_.florida_api, game_->florida_api.id,
+                                               engine::AddDays(*newest, -game_->pages.history_days), *newest),
+                            {florida::kPartnerHeader});
+        return false;
       }
       florida::Describe(*game_, std::move(records), model_);
     } catch (const AnswerError& e) {

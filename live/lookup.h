@@ -22,8 +22,9 @@ namespace live {
 // One screen's lookup, moved along by Poll() after the client's own Poll()
 // (so a front end can drive it from its frame loop). Florida: the latest
 // draws of every game and a search of the game's draws before them, both
-// sent at once (the search id and window come from the games table); New
-// York: one request.
+// sent at once (the search id and window come from the games table; the
+// window counts back from today, and is asked for again back from the
+// newest draw when that is old); New York: one request.
 class Lookup {
  public:
   // `screen` must be one a service carries (see results::Game); `game` is
@@ -53,6 +54,9 @@ class Lookup {
   const results::Game* game_ = nullptr;
   std::unique_ptr<engine::Download> download_;  // the latest draws (New York: the rows)
   std::unique_ptr<engine::Download> search_;    // Florida: the search of the past draws
+  // Florida: the latest draws read, while the search is asked for again.
+  std::optional<std::vector<florida::Record>> latest_;
+  int id_ = 0;
   bool done_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/text.h"
 #include "live/json_events.h"
 #include "live/service.h"
+#include "results/sources.h"
 
 namespace live::ny {
 namespace {
@@ -187,7 +188,7 @@ std::string Url(const std::string& base, const Game& g) {
          std::to_string(kRows);
 }
 
-std::vector<results::Draw> ParseRows(std::string_view answer, const Game& g, std::size_t* rows) {
+std::vector<results::Draw> ReadRows(std::string_view answer, const Game& g, std::size_t* rows) {
   std::vector<results::Draw> draws;
   std::vector<std::string> notes;
   RowsReader reader(g, draws, notes);
@@ -196,6 +197,11 @@ std::vector<results::Draw> ParseRows(std::string_view answer, const Game& g, std
   if (rows) *rows = reader.rows();
   for (const auto& note : notes) engine::Diagnose(note);
   if (draws.empty()) throw AnswerError(reader.rows() == 0 ? "no draws in the answer" : "no row of the answer reads");
+  return draws;
+}
+
+std::vector<results::Draw> ParseRows(std::string_view answer, const Game& g, std::size_t* rows) {
+  std::vector<results::Draw> draws = ReadRows(answer, g, rows);
   // Newest first, each main draw before its Double Play draw, one of each a
   // date (sorted by position, each draw then moved once).
   std::vector<std::size_t> order(draws.size());
@@ -222,6 +228,7 @@ void Describe(const Game& g, std::string_view answer, results::Model& m) {
   m.status = results::Status::Ok;
   m.failure.reset();
   m.source = std::string(kNyOpenData);
+  m.note = results::ServiceNote(kNyOpenData, g.screen);
 }
 
 }  // namespace live::ny

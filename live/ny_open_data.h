@@ -30,6 +30,9 @@ std::string Url(const std::string& base, const Game& game);
 // does not read is left out (with a diagnostic).
 // `rows`, when given, gets how many rows the answer holds (read or not).
 std::vector<results::Draw> ParseRows(std::string_view answer, const Game& game, std::size_t* rows = nullptr);
+// The same draws as the answer gives them: in its order (a row's main draw
+// before its Double Play draw), every row's, repeated dates too.
+std::vector<results::Draw> ReadRows(std::string_view answer, const Game& game, std::size_t* rows = nullptr);
 
 // Fills the draw data of `m` from an answer (see ParseRows): its ten newest
 // draws, and apart from them their Double Play draws.

@@ -20,11 +20,15 @@ constexpr std::string_view kPick5[] = {"PICK5"};
 
 constexpr Range kDigit{0, 9};
 constexpr ExtraBall kFireball{"Fireball", kDigit};
+// The Florida lottery's first day of sales: no Florida draw is older. It
+// stands as the first draw of the games whose own first draw is not known
+// here (Jackpot Triple Play, Fantasy 5, Pick 2 to 5).
+constexpr std::string_view kFloridaFirstDay = "1988-01-12";
 // How far back the Florida website's search is asked for past draws.
 constexpr int kJackpotSearchDays = 60;
 constexpr int kPickSearchDays = 20;
 
-// Pick 2 to 5 differ in their digits, names and ids alone. Their first
+// Pick 2 to 5 differ in their digits, names and ids alone. Their own first
 // draws (as Pick games, under these names) are not known here.
 constexpr Game Pick(std::string_view screen, std::string_view caption, std::string_view handler, int digits,
                     std::string_view path, std::string_view search_name,
@@ -39,6 +43,7 @@ constexpr Game Pick(std::string_view screen, std::string_view caption, std::stri
           .distinct = false,
           .extra = kFireball,
           .times = kTwoDraws,
+          .first_draw = kFloridaFirstDay,
           .pages = {.path = path, .search_name = search_name, .history_days = kPickSearchDays},
           .florida_api = {.names = florida_names, .id = florida_id}};
 }
@@ -96,7 +101,7 @@ constexpr Game kGames[] = {
      .range = {1, 46},
      .distinct = true,
      .draw_days = DrawsOn({2, 5}),
-     // first_draw: not known here (it replaced Lucky Money).
+     .first_draw = kFloridaFirstDay,  // its own is not known here (it replaced Lucky Money)
      .pages = {.path = "/jackpotTriplePlay", .search_name = "JACKPOTTRIPLEPLAY",
                .history_days = kJackpotSearchDays},
      .florida_api = {.names = kTriplePlay, .id = 23}},
@@ -122,7 +127,7 @@ constexpr Game kGames[] = {
      .range = {1, 36},
      .distinct = true,
      .times = kTwoDraws,  // the midday draw since about 2023 (its date is not known)
-     // first_draw: not known here.
+     .first_draw = kFloridaFirstDay,  // its own is not known here
      .pages = {.path = "/fantasy5", .search_name = "FANTASY5", .history_days = kJackpotSearchDays},
      .florida_api = {.names = kFantasy5, .id = 113}},
     Pick("Pick2", "Pick 2", "GotoPick2", 2, "/pick2", "PICK2", kPick2, 127),

@@ -109,8 +109,8 @@ std::string StandInNote(const Model& pages, const Model& service) {
   const std::string road = RoadName(service.source, service.screen.empty() ? pages.screen : service.screen);
   std::string then;
   if (service.status == Status::Ok) {
-    then = "These draws come from " + road + (service.source == kNyOpenData ? ", which has no jackpot." : ".");
-    if (service.note) then += " " + Sentence(*service.note);
+    then = ServiceNote(service.source, service.screen.empty() ? pages.screen : service.screen);
+    if (service.note && Sentence(*service.note) != then) then += " " + Sentence(*service.note);
   } else if (service.status == Status::Failed) {
     then = "Nothing stands in for it: " +
            (service.failure && !service.failure->reason.empty() ? service.failure->reason : road + " failed too") +
@@ -121,6 +121,10 @@ std::string StandInNote(const Model& pages, const Model& service) {
     then = Sentence("reading " + road + " instead...");
   }
   return note.empty() ? then : note + " " + then;
+}
+
+std::string ServiceNote(std::string_view source, std::string_view screen) {
+  return "These draws come from " + RoadName(source, screen) + (source == kNyOpenData ? ", which has no jackpot." : ".");
 }
 
 Model Combine(Model pages, Model service) {

@@ -38,6 +38,10 @@ std::string FromLine(const Model& model);
 //    404). Nothing stands in for it: the Florida Lottery's draw-games service
 //    answered HTTP 500 for the latest draws."
 std::string StandInNote(const Model& pages, const Model& service);
+// Where a service's draws come from, and what it lacks: "These draws come
+// from New York's open data, which has no jackpot." (a New York model's
+// own note on every road).
+std::string ServiceNote(std::string_view source, std::string_view screen);
 
 // What went wrong with a road, in a few words for a parenthesis:
 // "cannot connect to 127.0.0.1:9", "it no longer has \"gamePageBalls\"",

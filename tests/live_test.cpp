@@ -234,14 +234,23 @@ TEST_P(FloridaLive, EveryScreenShowsTheServiceDrawsNewestFirstWithoutRepeats) {
   EXPECT_FALSE(r["latest"][0]["prizes"].empty());
 
   // The latest draws of every game and one search of this game, sent
-  // together, so in either order.
+  // together, so in either order; when the newest draw is old and that
+  // search does not hold every draw shown (the sample's Pick draws end in
+  // December 2026), a second search back from the newest draw.
   Texts requests = services.requests();
-  std::sort(requests.begin(), requests.end());
-  ASSERT_EQ(requests.size(), 2u);
+  ASSERT_GE(requests.size(), 2u);
+  ASSERT_LE(requests.size(), 3u);
+  std::sort(requests.begin(), requests.begin() + 2);
   EXPECT_EQ(requests[0], "/drawgamesapp/getLatestDrawGames");
-  EXPECT_THAT(requests[1], ::testing::MatchesRegex("/drawgamesapp/searchgames\\?id=" + std::to_string(g.id) +
-                                                   "&startDate=[0-9]+-[A-Z]{3}-20[0-9]{2}&endDate=[0-9]+-[A-Z]{3}-20[0-9]{2}"));
+  for (std::size_t i = 1; i < requests.size(); ++i)
+    EXPECT_THAT(requests[i], ::testing::MatchesRegex("/drawgamesapp/searchgames\\?id=" + std::to_string(g.id) +
+                                                     "&startDate=[0-9]+-[A-Z]{3}-20[0-9]{2}&endDate=[0-9]+-[A-Z]{3}-20[0-9]{2}"));
+  if (requests.size() == 3) {
+    EXPECT_THAT(requests[2], HasSubstr("&endDate=" + live::florida::SearchDate(engine::ParseDate(
+                                                         shown[0]["date_iso"].get<std::string>()))));
+  }
 }
+
 
 INSTANTIATE_TEST_SUITE_P(Screens, FloridaLive, ::testing::ValuesIn(kFloridaGames),
                          [](const auto& param_info) { return std::string(param_info.param.screen); });
@@ -406,7 +415,7 @@ TEST(FloridaRecordShapes, EveryDrawAndEveryTierOfTheAnswerIsShownWithPrizesInDol
            "," + Rec("PICK 3", "01/16/2021", "EVENING", Wn({1, 2, 3}) + R"(,{"NumberPick": ,"NumberType":"fb"})") + "]",
        {{"2026-12-22", "evening", "4 0 7"}, {"2026-12-22", "midday", "9 1 5"}, {"2026-12-21", "evening", "7 0 7"},
         {"2021-01-16", "evening", "1 2 3"}},
-       {{"Box", "514", "$80.00", ""}, {"Straight", "4,318", "$500.00", ""}},
+       {{"Box", "514", "$80", ""}, {"Straight", "4,318", "$500", ""}},
        ""},
   };
   for (const Case& c : cases) {
@@ -692,6 +701,53 @@ TEST(AutoSource, SampleServesBothServicesOffline) {
   const auto text = RunProgram({"--sample", "--headless", "--screen", "Lotto", "--source", "live"}, kNoServiceBases);
   EXPECT_EQ(text.status, 0);
   EXPECT_THAT(text.out, HasSubstr("From the Florida Lottery's draw-games service\n"));
+}
+
+// The service road counts the Pick screens' days back from the newest draw,
+// as the pages road does: the same ten past days on both roads, however old
+// the newest draw.
+TEST(FloridaLive, PickScreensShowTheSameTenPastDaysAsThePages) {
+  for (const char* screen : {"Pick2", "Pick3", "Pick4", "Pick5"}) {
+    SCOPED_TRACE(screen);
+    std::map<std::string, std::set<std::string>> days;  // road -> its past days
+    for (const char* road : {"pages", "live"}) {
+      const LiveRun run = Program({"--sample", "--headless", "--json", "--screen", screen, "--source", road}, kNoServiceBases);
+      ASSERT_EQ(run.status, 0) << run.err;
+      for (const Json& d : run.results()["past"]) days[road].insert(d["date_iso"].get<std::string>());
+    }
+    EXPECT_EQ(days["live"].size(), 10u);
+    EXPECT_EQ(days["live"], days["pages"]);
+  }
+}
+
+// New York's data has no jackpot: its draws say so on the live road as on
+// the auto road standing in for a page.
+TEST(AutoSource, NewYorksDrawsSayTheyHaveNoJackpotUnderLive) {
+  for (const char* screen : {"PowerBall", "MegaMillionsResults"}) {
+    SCOPED_TRACE(screen);
+    const LiveRun run = Program({"--sample", "--headless", "--json", "--screen", screen, "--source", "live"}, kNoServiceBases);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.results()["note"], "These draws come from New York's open data, which has no jackpot.");
+  }
+}
+
+// A set prize is written alike on both roads ("$500", as the pages write it);
+// a shared one keeps its cents on both.
+TEST(AutoSource, TheSamePrizeIsWrittenAlikeOnBothRoads) {
+  for (const char* screen : {"Pick3", "Cash4Life", "Fantasy5"}) {
+    SCOPED_TRACE(screen);
+    std::map<std::string, std::set<std::string>> prizes;  // road -> its prize texts
+    for (const char* road : {"pages", "live"}) {
+      const LiveRun run = Program({"--sample", "--headless", "--json", "--screen", screen, "--source", road}, kNoServiceBases);
+      ASSERT_EQ(run.status, 0) << run.err;
+      for (const Json& p : run.results()["latest"][0]["prizes"])
+        if (p["prize"].is_string()) prizes[road].insert(p["prize"].get<std::string>());
+    }
+    ASSERT_FALSE(prizes["pages"].empty());
+    EXPECT_TRUE(std::includes(prizes["live"].begin(), prizes["live"].end(), prizes["pages"].begin(),
+                              prizes["pages"].end()))
+        << ::testing::PrintToString(prizes);
+  }
 }
 
 TEST(CheckRoads, EachScreenShowsThePagesAndItsServiceAndIsOkWhenOneWorks) {

@@ -303,4 +303,313 @@ TEST(Sync, KilledAtRandomMomentsItLosesNothingCommittedAndTheNextSyncCompletesIt
   EXPECT_THAT(RunProgram(f.Args()).out, ::testing::HasSubstr(": 0 new"));
 }
 
+
+namespace hostile {
+
+using std::chrono::days;
+
+std::string Iso(std::chrono::sys_days d) {
+  const std::chrono::year_month_day ymd{d};
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
+                static_cast<unsigned>(ymd.day()));
+  return buf;
+}
+
+std::string Row(const std::string& date, const std::string& numbers, const std::string& mega) {
+  return "{\"draw_date\":\"" + date + "T00:00:00.000\",\"winning_numbers\":\"" + numbers + "\",\"mega_ball\":\"" + mega +
+         "\"}";
+}
+
+// The file passes integrity_check and every version kept is a draw its game
+// can have drawn: Mega Millions five different numbers of 1-75 and a Mega
+// Ball of 1-52, Pick 3 three digits, no date before the game began or after
+// tomorrow. Empty when so; else what is wrong.
+std::string Unsound(const std::string& path) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return "does not open";
+  std::string wrong;
+  sqlite3_stmt* s = nullptr;
+  sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr);
+  if (sqlite3_step(s) != SQLITE_ROW || std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))) != "ok")
+    wrong += "integrity_check fails; ";
+  sqlite3_finalize(s);
+  const std::string tomorrow = Iso(Today() + days(1));
+  sqlite3_prepare_v2(db, "SELECT d.game, d.date, v.numbers, ifnull(v.bonus, '') FROM draws d JOIN versions v ON v.draw = d.id",
+                     -1, &s, nullptr);
+  while (sqlite3_step(s) == SQLITE_ROW) {
+    const std::string game = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    const std::string date = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+    const std::string numbers = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
+    const std::string bonus = reinterpret_cast<const char*>(sqlite3_column_text(s, 3));
+    const bool mm = game == "MegaMillionsResults";
+    std::set<int> seen;
+    std::size_t count = 0;
+    bool in_range = true;
+    for (std::size_t at = 0; at < numbers.size();) {
+      std::size_t used = 0;
+      const int n = std::stoi(numbers.substr(at), &used);
+      ++count;
+      seen.insert(n);
+      in_range = in_range && (mm ? n >= 1 && n <= 75 : n >= 0 && n <= 9);
+      at += used;
+      while (at < numbers.size() && numbers[at] == ' ') ++at;
+    }
+    const bool ok = date >= (mm ? "2002-05-17" : "1988-01-12") && date <= tomorrow && in_range &&
+                    count == (mm ? 5u : 3u) && (!mm || seen.size() == 5) &&
+                    (bonus.empty() || (mm ? std::stoi(bonus) >= 1 && std::stoi(bonus) <= 52 : std::stoi(bonus) <= 9));
+    if (!ok) wrong += game + " " + date + " " + numbers + " + " + bonus + "; ";
+  }
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+  return wrong;
+}
+
+void SetState(const std::string& path, const std::string& name, const std::string& value) {
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  sqlite3_stmt* s = nullptr;
+  sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO sync_state (name, value) VALUES (?1, ?2)", -1, &s, nullptr);
+  sqlite3_bind_text(s, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(s, 2, value.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_step(s);
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+}
+
+std::size_t Requests(const testing_support::LoopbackSite& site, const std::string& part) {
+  const auto all = site.requests();
+  return static_cast<std::size_t>(std::count_if(all.begin(), all.end(), [&](const std::string& r) {
+    return r.find(part) != std::string::npos;
+  }));
+}
+
+// A service that sends the same rows for every offset ends the sync at the
+// second page, and the offset saved is the rows of the one page read.
+TEST(SyncHostile, AServiceThatIgnoresTheOffsetEndsTheSyncAndSavesOnlyWhatWasRead) {
+  Fixture f;
+  f.service.set_ignore_offset(true);
+  const auto run = RunProgram({"--sync", "MegaMillionsResults", "--archive", f.path, "--ny-data-base", f.site.base()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_THAT(run.err, ::testing::HasSubstr("lottery: sync: the history of Mega Millions from New York's open data "
+                                            "stopped at "));
+  EXPECT_THAT(run.err, ::testing::HasSubstr("not past the last one read"));
+  EXPECT_LE(Requests(f.site, "5xaw-6ayf"), 6u);
+  EXPECT_EQ(SyncState(f.path, "ny-open-data/5xaw-6ayf/offset"), "1000");
+  EXPECT_EQ(Kept(f.path).size(), 1000u);
+  EXPECT_EQ(Unsound(f.path), "");
+  // Resumed against the same service: its first page is not past what was kept.
+  const auto again = RunProgram({"--sync", "MegaMillionsResults", "--archive", f.path, "--ny-data-base", f.site.base()});
+  EXPECT_EQ(again.status, 1);
+  EXPECT_EQ(SyncState(f.path, "ny-open-data/5xaw-6ayf/offset"), "1000");
+}
+
+// Pages that go on with new dates past tomorrow: what is past tomorrow is
+// left out, and the page of nothing else ends the sync.
+TEST(SyncHostile, RowsPastTomorrowAreLeftOutAndEndTheSync) {
+  Fixture f;
+  f.service.set_endless(true);
+  const auto run = RunProgram({"--sync", "MegaMillionsResults", "--archive", f.path, "--ny-data-base", f.site.base()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_THAT(run.err, ::testing::HasSubstr("no row of the page is a draw of the game"));
+  EXPECT_LE(Requests(f.site, "5xaw-6ayf"), 8u);
+  // The real draws, and the endless ones (a day apart) up to tomorrow.
+  int y = 0;
+  unsigned m = 0, d = 0;
+  std::sscanf(f.service.mega_millions().back().iso.c_str(), "%d-%u-%u", &y, &m, &d);
+  const auto newest = std::chrono::sys_days(std::chrono::year(y) / std::chrono::month(m) / std::chrono::day(d));
+  EXPECT_EQ(Kept(f.path).size(),
+            f.service.mega_millions().size() + static_cast<std::size_t>((Today() + days(1) - newest).count()));
+  EXPECT_EQ(Unsound(f.path), "");
+}
+
+// Rows no game can have drawn are left out, counted in the sync's lines;
+// the rest of their page is kept.
+TEST(SyncHostile, RowsThatBreakTheGamesRulesAreLeftOutAndCounted) {
+  Fixture f;
+  const auto& real = f.service.mega_millions();
+  const std::string day = real[500].iso;  // a real day, read again with numbers no draw has
+  // Where each goes among the rows, in this order (the two before the first
+  // row move real[500] to 502).
+  constexpr std::size_t kEnd = static_cast<std::size_t>(-1);
+  const std::vector<std::pair<std::size_t, std::string>> bad = {
+      {0, Row("0001-01-01", "01 02 03 04 05", "06")},
+      {1, Row("1970-01-02", "01 02 03 04 05", "06")},
+      {503, Row(day, "00 00 00 00 00", "01")},
+      {504, Row(day, "99 98 97 96 95", "94")},
+      {505, Row(day, "01 01 01 01 01", "01")},
+      {506, Row(day, "01 02 03 04", "05")},
+      {507, Row(day, "01 02 03 04 05", "0")},
+      {kEnd, Row("3000-01-01", "01 02 03 04 05", "06")},
+      {kEnd, Row("9999-12-31", "01 02 03 04 05", "06")},
+  };
+  for (const auto& [at, row] : bad) f.service.insert_mega_millions_row(at, row);
+  const auto run = RunProgram({"--sync", "MegaMillionsResults", "--archive", f.path, "--ny-data-base", f.site.base()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_THAT(run.out, ::testing::HasSubstr(", 9 left out (no draw of the game)"));
+  EXPECT_THAT(run.err, ::testing::HasSubstr("left out (no draw of the game)"));
+  std::set<std::string> expected;
+  for (const auto& d : real) expected.insert("MegaMillionsResults|" + d.iso + "|");
+  EXPECT_EQ(Kept(f.path), expected);
+  EXPECT_EQ(Unsound(f.path), "");
+  // A page of nothing but such rows is a failure.
+  Fixture g;
+  for (std::size_t i = 0; i < bad.size(); ++i) g.service.insert_mega_millions_row(i, bad[i].second);
+  g.service.set_mega_millions_rows(bad.size());
+  const auto only = RunProgram({"--sync", "MegaMillionsResults", "--archive", g.path, "--ny-data-base", g.site.base()});
+  EXPECT_EQ(only.status, 1);
+  EXPECT_THAT(only.err, ::testing::HasSubstr("no row of the page is a draw of the game (9 left out)"));
+  EXPECT_THAT(Kept(g.path), ::testing::IsEmpty());
+  EXPECT_EQ(SyncState(g.path, "ny-open-data/5xaw-6ayf/offset"), std::nullopt);
+}
+
+// A service with a draw in every window however old: the walk back stops at
+// the game's first draw, and says so.
+TEST(SyncHostile, TheFloridaWalkStopsAtTheGamesFirstDraw) {
+  Fixture f;
+  f.service.set_every_window(true);
+  const std::vector<std::string> args = {"--sync", "Pick3", "--archive", f.path, "--florida-api-base", f.site.base()};
+  const auto run = RunProgram(args);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_THAT(run.err, ::testing::HasSubstr("reached the game's first draw (1988-01-12)"));
+  EXPECT_LE(Requests(f.site, "searchgames"), 100u);
+  EXPECT_EQ(Unsound(f.path), "");
+  EXPECT_EQ(SyncState(f.path, "florida-api/Pick3/oldest"), "1988-01-12");
+  EXPECT_EQ(Unsound(f.path), "");
+  // A second sync reads only the windows since.
+  const std::size_t before = Requests(f.site, "searchgames");
+  ASSERT_EQ(RunProgram(args).status, 0);
+  EXPECT_LE(Requests(f.site, "searchgames") - before, 2u);
+}
+
+// A 400 for a window the service holds is no end of its history: exit 1,
+// named, and the next sync (the service mended) goes on back from there.
+TEST(SyncHostile, A400AwayFromTheFloridaLimitIsAFailure) {
+  Fixture f;
+  f.service.set_refuse_before(Today() - days(200));
+  const std::vector<std::string> args = {"--sync", "Pick3", "--archive", f.path, "--florida-api-base", f.site.base()};
+  const auto run = RunProgram(args);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_THAT(run.err, ::testing::HasSubstr("lottery: sync: the history of Pick 3 from the Florida Lottery's "
+                                            "draw-games service stopped at "));
+  EXPECT_THAT(run.err, ::testing::HasSubstr("HTTP 400, for days the service holds"));
+  EXPECT_EQ(SyncState(f.path, "florida-api/Pick3/end"), std::nullopt);
+  EXPECT_EQ(Unsound(f.path), "");
+  f.service.set_refuse_before({});
+  const auto mended = RunProgram(args);
+  EXPECT_EQ(mended.status, 0) << mended.err;
+  EXPECT_EQ(Kept(f.path).size(), f.service.pick3().size());
+}
+
+// --since reads every window back to its day, whatever a sync saved: a
+// stretch lost from the archive comes back.
+TEST(SyncHostile, SinceReadsEveryWindowBackToItsDay) {
+  Fixture f;
+  const std::vector<std::string> args = {"--sync", "Pick3", "--archive", f.path, "--florida-api-base", f.site.base()};
+  ASSERT_EQ(RunProgram(args).status, 0);
+  const std::string from = Iso(Today() - days(400)), to = Iso(Today() - days(300));
+  sqlite3* db = nullptr;
+  sqlite3_open(f.path.c_str(), &db);
+  const std::string sql = "DELETE FROM versions WHERE draw IN (SELECT id FROM draws WHERE date BETWEEN '" + from +
+                          "' AND '" + to + "'); DELETE FROM draws WHERE date BETWEEN '" + from + "' AND '" + to + "';";
+  ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  ASSERT_LT(Kept(f.path).size(), f.service.pick3().size());
+  ASSERT_EQ(RunProgram(args).status, 0);
+  EXPECT_LT(Kept(f.path).size(), f.service.pick3().size());  // a plain sync trusts what it saved
+  auto since = args;
+  since.insert(since.end(), {"--since", Iso(Today() - days(450))});
+  const auto run = RunProgram(since);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Kept(f.path).size(), f.service.pick3().size());
+}
+
+// Rows of one draw that differ inside one answer are versions of a dispute.
+TEST(SyncHostile, RowsOfOneDrawThatDifferInOneAnswerAreADispute) {
+  Fixture f;
+  const auto& real = f.service.mega_millions();
+  f.service.insert_mega_millions_row(101, Row(real[100].iso, "01 02 03 04 05", "06"));
+  f.service.insert_mega_millions_row(101, Row(real[100].iso, "07 08 09 10 11", "12"));
+  const auto yesterday = Today() - days(1);
+  f.service.add_pick3_record(yesterday, "{\"Id\":104,\"GameName\":\"PICK 3\",\"DrawDate\":\"" +
+                                            Iso(yesterday).substr(5, 2) + "/" + Iso(yesterday).substr(8, 2) + "/" +
+                                            Iso(yesterday).substr(0, 4) + " 12:00:00 AM\",\"DrawType\":\"MIDDAY\","
+                                            "\"DrawNumbers\":[{\"NumberPick\":9,\"NumberType\":\"wn1\"},{\"NumberPick\":9,"
+                                            "\"NumberType\":\"wn2\"},{\"NumberPick\":9,\"NumberType\":\"wn3\"}]}");
+  const auto run = RunProgram(f.Args());
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Kept(f.path), Expected(f.service));
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(f.path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* s = nullptr;
+  sqlite3_prepare_v2(db,
+                     "SELECT d.game || '|' || d.date || '|' || d.time, count(*) FROM draws d JOIN versions v ON "
+                     "v.draw = d.id WHERE d.disputed GROUP BY d.id ORDER BY d.game",
+                     -1, &s, nullptr);
+  std::vector<std::string> disputed;
+  while (sqlite3_step(s) == SQLITE_ROW)
+    disputed.push_back(std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))) + " " +
+                       std::to_string(sqlite3_column_int(s, 1)));
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+  EXPECT_EQ(Unsound(f.path), "");
+  EXPECT_EQ(disputed, (std::vector<std::string>{"MegaMillionsResults|" + real[100].iso + "| 3",
+                                                "Pick3|" + Iso(yesterday) + "|midday 2"}));
+}
+
+// A saved position that does not read is no position: a note, and the
+// history read from the start (the draws kept already seen again).
+TEST(SyncHostile, ASavedPositionThatDoesNotReadIsNone) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"ny-open-data/5xaw-6ayf/offset", "abc"},
+      {"ny-open-data/5xaw-6ayf/offset", ""},
+      {"ny-open-data/5xaw-6ayf/offset", "99999999999999999999"},
+      {"ny-open-data/5xaw-6ayf/offset", "8017000"},
+      {"ny-open-data/5xaw-6ayf/newest", "9999-12-31"},
+      {"florida-api/Pick3/newest", "0000-00-00"},
+      {"florida-api/Pick3/oldest", "2026-02-30"},
+      {"florida-api/Pick3/newest", "abc"},
+  };
+  Fixture f;
+  ASSERT_EQ(RunProgram(f.Args()).status, 0);
+  for (const auto& [name, value] : cases) {
+    hostile::SetState(f.path, name, value);
+    const auto run = RunProgram(f.Args());
+    EXPECT_EQ(run.status, 0) << name << "=" << value << ": " << run.err;
+    EXPECT_THAT(run.err, ::testing::HasSubstr("\"" + value + "\") does not read")) << name << "=" << value;
+    EXPECT_THAT(run.out, ::testing::HasSubstr(" 0 new")) << name << "=" << value;
+    EXPECT_EQ(Kept(f.path), Expected(f.service)) << name << "=" << value;
+    EXPECT_NE(SyncState(f.path, name), value) << name;
+  }
+  EXPECT_EQ(Unsound(f.path), "");
+}
+
+}  // namespace hostile
+
+// Each game's progress lines count its own draws.
+TEST(Sync, ProgressLinesCountEachGamesOwnDraws) {
+  Fixture f;
+  const auto run = RunProgram(f.Args());
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto last = [&](const std::string& game) {
+    const auto at = run.err.rfind("lottery: sync: " + game + ": ");
+    return at == std::string::npos ? "" : run.err.substr(at, run.err.find('\n', at) - at);
+  };
+  const auto grouped = [](std::size_t n) {
+    std::string s = std::to_string(n);
+    for (int i = static_cast<int>(s.size()) - 3; i > 0; i -= 3) s.insert(static_cast<std::size_t>(i), ",");
+    return s;
+  };
+  EXPECT_THAT(last("Mega Millions"), ::testing::HasSubstr(": " + grouped(f.service.mega_millions().size()) + " draws read"));
+  EXPECT_THAT(last("Pick 3"), ::testing::HasSubstr(": " + grouped(f.service.pick3().size()) + " draws read"));
+}
+
+TEST(Sync, ASinceAfterTodayHasNothingToReadYet) {
+  Fixture f;
+  const auto run = RunProgram(f.Args({"--since", hostile::Iso(Today() + std::chrono::days(30))}));
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_THAT(run.err, ::testing::HasSubstr("is after today: there is nothing to read yet"));
+  EXPECT_THAT(f.site.requests(), ::testing::IsEmpty());
+}
+
 }  // namespace

@@ -59,6 +59,14 @@ std::string Two(int n) {
 
 }  // namespace
 
+void HistoryService::insert_mega_millions_row(std::size_t index, std::string row) {
+  mm_rows_.insert(mm_rows_.begin() + static_cast<std::ptrdiff_t>(std::min(index, mm_rows_.size())), std::move(row));
+}
+
+void HistoryService::add_pick3_record(sys_days day, std::string record) {
+  pick_records_.emplace_back(day, std::move(record));
+}
+
 HistoryService::HistoryService(sys_days today, int pick_days) {
   std::mt19937 random(2002);
   // Mega Millions: Tuesdays and Fridays; the ranges of its eras.
@@ -84,6 +92,7 @@ HistoryService::HistoryService(sys_days today, int pick_days) {
     }
     mm_rows_.push_back(row + "}");
     mm_keys_.push_back({iso, ""});
+    mm_newest_ = d;
   }
   // Pick 3: `pick_days` back from yesterday, midday and evening.
   const sys_days newest = today - days(1);
@@ -118,11 +127,18 @@ void HistoryService::Mount(LoopbackSite& site) {
       while (first < mm_keys_.size() && mm_keys_[first].iso < since) ++first;
     }
     const std::size_t limit = req.has_param("$limit") ? std::stoul(req.get_param_value("$limit")) : 1000;
-    const std::size_t offset = req.has_param("$offset") ? std::stoul(req.get_param_value("$offset")) : 0;
+    const std::size_t offset =
+        ignore_offset_ ? 0 : req.has_param("$offset") ? std::stoul(req.get_param_value("$offset")) : 0;
     std::string body = "[";
     const std::size_t served = std::min(mm_rows_.size(), mm_served_.load());
     for (std::size_t i = first + offset; i < served && i < first + offset + limit; ++i)
       body += (body.size() > 1 ? "," : "") + mm_rows_[i];
+    // Endless: row `served + k` is a draw k + 1 days after the newest.
+    for (std::size_t i = std::max(first + offset, served); endless_ && i < first + offset + limit; ++i) {
+      const sys_days d = std::min(mm_newest_ + days(static_cast<int>(i - served) + 1), sys_days(9999y / December / 31));
+      body += (body.size() > 1 ? "," : "") + ("{\"draw_date\":\"" + Iso(d) +
+                                              "T00:00:00.000\",\"winning_numbers\":\"01 02 03 04 05\",\"mega_ball\":\"06\"}");
+    }
     res.set_content(body + "]", type());
   });
   site.Handle("/drawgamesapp/searchgames", [this](const httplib::Request& req, httplib::Response& res) {
@@ -130,7 +146,7 @@ void HistoryService::Mount(LoopbackSite& site) {
     const auto from = SearchDay(req.get_param_value("startDate"));
     const auto to = SearchDay(req.get_param_value("endDate"));
     if (req.get_header_value("x-partner") != "web" || req.get_param_value("id") != "104" || !from || !to ||
-        *to < oldest_pick_) {
+        (*to < oldest_pick_ && !every_window_) || *to < refuse_before_) {
       res.status = 400;
       res.set_content("{\"statusCode\":400,\"message\":\"endDate is out of range\"}", "application/json");
       return;
@@ -138,6 +154,11 @@ void HistoryService::Mount(LoopbackSite& site) {
     std::string body = "[";
     for (const auto& [d, record] : pick_records_)
       if (d >= *from && d <= *to) body += (body.size() > 1 ? "," : "") + record;
+    if (every_window_ && *to < oldest_pick_)
+      body += (body.size() > 1 ? "," : "") + ("{\"Id\":104,\"GameName\":\"PICK 3\",\"DrawDate\":\"" + Us(*to) +
+                                              "\",\"DrawType\":\"EVENING\",\"DrawNumbers\":[{\"NumberPick\":1,"
+                                              "\"NumberType\":\"wn1\"},{\"NumberPick\":2,\"NumberType\":\"wn2\"},"
+                                              "{\"NumberPick\":3,\"NumberType\":\"wn3\"}]}");
     res.set_content(body + "]", type());
   });
 }

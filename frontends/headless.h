@@ -21,7 +21,7 @@
 #include "app/road.h"
 #include "archive/stats.h"
 #include "results/model.h"
-#include "results/ticket.h"
+#include "tickets/check.h"
 
 namespace frontends {
 
@@ -45,7 +45,7 @@ struct Road {
   // The saved tickets of a final model's game against its shown draws
   // (headless text prints their lines under the screen; the terminal shows
   // them too); may be empty.
-  std::function<std::vector<results::TicketReport>(const results::Model&)> saved_tickets;
+  std::function<std::vector<tickets::TicketReport>(const results::Model&)> saved_tickets;
   // The terminal: the archive's draws of a final model's game older than it
   // shows, and its number counts (null: no archive); may be empty.
   std::function<std::vector<results::Draw>(const results::Model&)> older_draws;

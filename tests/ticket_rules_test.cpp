@@ -6,15 +6,18 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "results/games.h"
-#include "results/ticket.h"
+#include "results/json_writer.h"
+#include "tickets/check.h"
 
 namespace {
 
 using results::Draw;
 using results::Named;
 using results::PrizeRow;
-using results::TicketOptions;
+using tickets::TicketOptions;
 
 struct DrawSpec {
   std::string date;
@@ -43,7 +46,7 @@ struct Case {
   DrawSpec draw;
   std::optional<std::string> tier;
   std::optional<std::string> prize;
-  std::optional<results::Cents> cents;
+  std::optional<tickets::Cents> cents;
   std::optional<std::string> source;
 };
 
@@ -67,7 +70,7 @@ TicketOptions Xtra() {
   o.xtra = true;
   return o;
 }
-TicketOptions Pick(results::Play play, results::Cents amount = 100, bool fireball = false) {
+TicketOptions Pick(tickets::Play play, tickets::Cents amount = 100, bool fireball = false) {
   TicketOptions o;
   o.play = play;
   o.amount = amount;
@@ -80,7 +83,7 @@ const Named kPb24{"Power Ball", "24"};
 Named PP(const char* x) { return {"Power Play", x}; }
 
 const std::vector<Case>& Cases() {
-  using P = results::Play;
+  using P = tickets::Play;
   static const std::vector<Case> cases = {
       // Powerball: fixed prizes, Power Play multiplies them but Match 5 is $2,000,000.
       {"PB 4 + PB", "PowerBall", "11 21 45 47 1 + 24", {}, {"2026-12-21", kPbDraw, kPb24, PP("4X")},
@@ -207,12 +210,12 @@ TEST_P(TicketRules, TierAndPrizeAsTheChartSays) {
   const results::Game* game = results::FindGame(c.screen);
   ASSERT_NE(game, nullptr);
   std::string fault;
-  const auto ticket = results::ParseTicket(*game, c.ticket, c.options, fault);
+  const auto ticket = tickets::ParseTicket(*game, c.ticket, c.options, fault);
   ASSERT_TRUE(ticket) << fault;
-  ASSERT_EQ(results::FaultOn(*ticket, c.draw.date), "");
-  const results::Checked checked = results::Check(*ticket, MakeDraw(c.draw));
+  ASSERT_EQ(tickets::FaultOn(*ticket, c.draw.date), "");
+  const tickets::Checked checked = tickets::Check(*ticket, MakeDraw(c.draw));
   ASSERT_FALSE(checked.parts.empty());
-  const results::Part& p = checked.parts.front();
+  const tickets::Part& p = checked.parts.front();
   EXPECT_EQ(p.tier, c.tier);
   EXPECT_EQ(p.prize, c.prize);
   EXPECT_EQ(p.amount, c.cents);
@@ -245,33 +248,33 @@ TEST(TicketRules, RefusesWhatCannotExist) {
       {"Lotto", "1 2 3 4 5 6", Mult(6), "", "never print 6X"},
       {"Lotto", "1 2 3 4 5 6", PowerPlay(), "", "no --power-play"},
       {"Lotto", "1 2 3 4 5 6", Mult(3), "2020-10-07", "no printed multiplier on Wed, Oct 7, 2020"},
-      {"Lotto", "1 2 3 4 5 6", Xtra(), "2020-10-10", "no xtra option on Sat, Oct 10, 2020"},
-      {"Lotto", "1 2 3 4 5 6", Xtra(), "2009-10-10", "no xtra option"},
+      {"Lotto", "1 2 3 4 5 6", Xtra(), "2020-10-10", "no XTRA option on Sat, Oct 10, 2020"},
+      {"Lotto", "1 2 3 4 5 6", Xtra(), "2009-10-10", "no XTRA option"},
       {"MegaMillionsResults", "1 2 3 4 5 + 25", {}, "2025-04-08", "Mega Ball 25 is out of range"},
-      {"MegaMillionsResults", "1 2 3 4 5 + 5", Megaplier(), "2025-04-11", "no megaplier option"},
+      {"MegaMillionsResults", "1 2 3 4 5 + 5", Megaplier(), "2025-04-11", "no Megaplier option"},
       {"MegaMillionsResults", "1 2 3 4 5 + 5", Mult(2), "2025-04-04", "no printed multiplier"},
       {"PowerBall", "1 2 3 4 5 + 5", [] { TicketOptions o; o.double_play = true; return o; }(), "2021-08-21",
        "no Double Play"},
       {"JackpotTriplePlay", "1 2 3 4 5 6 / 1 2 3 4 5", {}, "", "line 2 of a Jackpot Triple Play ticket has 6"},
       {"Fantasy5", "1 2 3 4 5 / 6 7 8 9 10", {}, "", "one line"},
       {"Pick3", "1 2", {}, "", "has 3 digits, not 2"},
-      {"Pick3", "111", Pick(results::Play::Box), "", "two different digits"},
-      {"Pick3", "123", Pick(results::Play::StraightBox, 50), "", "$1 only"},
-      {"Pick3", "123", Pick(results::Play::MidPair), "", "no mid-pair play"},
-      {"Pick5", "12345", Pick(results::Play::Combo), "", "no combo play"},
+      {"Pick3", "111", Pick(tickets::Play::Box), "", "two different digits"},
+      {"Pick3", "123", Pick(tickets::Play::StraightBox, 50), "", "$1 only"},
+      {"Pick3", "123", Pick(tickets::Play::MidPair), "", "no mid-pair play"},
+      {"Pick5", "12345", Pick(tickets::Play::Combo), "", "no combo play"},
       {"Lotto", "1 2 3 4 5 x", {}, "", "\"x\" is not a number"},
   };
   for (const Bad& b : bad) {
     SCOPED_TRACE(std::string(b.screen) + " " + b.ticket);
     std::string fault;
-    const auto ticket = results::ParseTicket(*results::FindGame(b.screen), b.ticket, b.options, fault);
+    const auto ticket = tickets::ParseTicket(*results::FindGame(b.screen), b.ticket, b.options, fault);
     if (!*b.date) {
       EXPECT_FALSE(ticket);
       EXPECT_NE(fault.find(b.fault_has), std::string::npos) << fault;
       continue;
     }
     ASSERT_TRUE(ticket) << fault;
-    const std::string on = results::FaultOn(*ticket, b.date);
+    const std::string on = tickets::FaultOn(*ticket, b.date);
     EXPECT_NE(on.find(b.fault_has), std::string::npos) << on;
   }
 }
@@ -280,7 +283,7 @@ TEST(TicketRules, TriplePlayLinesEachCheckedAndTheComboFromTheDrawsRow) {
   std::string fault;
   TicketOptions combo;
   combo.combo = true;
-  const auto ticket = results::ParseTicket(*results::FindGame("JackpotTriplePlay"),
+  const auto ticket = tickets::ParseTicket(*results::FindGame("JackpotTriplePlay"),
                                            "6 13 21 30 38 1 / 6 13 21 30 2 3 / 7 8 9 10 11 12", combo, fault);
   ASSERT_TRUE(ticket) << fault;
   const Draw draw = MakeDraw({"2026-12-22",
@@ -290,7 +293,7 @@ TEST(TicketRules, TriplePlayLinesEachCheckedAndTheComboFromTheDrawsRow) {
                               {{"5-of-6", "14", "$1,525.00"},
                                {"5-of-6 + 4-of-6", "1", "$2,150.00"},
                                {"4-of-6", "612", "$50.00"}}});
-  const results::Checked c = results::Check(*ticket, draw);
+  const tickets::Checked c = tickets::Check(*ticket, draw);
   ASSERT_EQ(c.parts.size(), 4u);
   EXPECT_EQ(c.parts[0].tier, "5-of-6");
   EXPECT_EQ(c.parts[0].amount, 152'500);
@@ -301,14 +304,17 @@ TEST(TicketRules, TriplePlayLinesEachCheckedAndTheComboFromTheDrawsRow) {
   EXPECT_EQ(c.parts[3].tier, "5-of-6 + 4-of-6");
   EXPECT_EQ(c.parts[3].amount, 215'000);
   EXPECT_EQ(c.parts[3].source, "draw");
-  const auto json = results::ToJson(c);
+  std::string text;
+  results::JsonWriter w(text);
+  tickets::WriteJson(w, c);
+  const auto json = nlohmann::json::parse(text);
   EXPECT_EQ(json["amount"], 3'725.0);
   EXPECT_EQ(json["prize_source"], "draw");
   EXPECT_EQ(json["parts"].size(), 4u);
 
   // A Combo the draw gives no row for: a tier without a published prize.
   const Draw bare = MakeDraw({"2026-12-22", {"6", "13", "21", "30", "38", "44"}});
-  const results::Checked b = results::Check(*ticket, bare);
+  const tickets::Checked b = tickets::Check(*ticket, bare);
   EXPECT_EQ(b.parts[3].tier, "5-of-6 + 4-of-6");
   EXPECT_EQ(b.parts[3].prize, std::nullopt);
   EXPECT_EQ(b.parts[3].source, std::nullopt);
@@ -319,27 +325,27 @@ TEST(TicketRules, DoublePlayByItsOwnChart) {
   TicketOptions o;
   o.double_play = true;
   o.power_play = true;
-  const auto pb = results::ParseTicket(*results::FindGame("PowerBall"), "1 2 3 4 5 + 6", o, fault);
+  const auto pb = tickets::ParseTicket(*results::FindGame("PowerBall"), "1 2 3 4 5 + 6", o, fault);
   ASSERT_TRUE(pb) << fault;
   const Draw main = MakeDraw({"2026-12-21", kPbDraw, kPb24, PP("3X")});
   const Draw dp = MakeDraw({"2026-12-21", {"1", "2", "3", "40", "50"}, Named{"Power Ball", "6"}, PP("3X")});
-  const results::Checked c = results::Check(*pb, main, &dp);
+  const tickets::Checked c = tickets::Check(*pb, main, &dp);
   ASSERT_EQ(c.parts.size(), 2u);
   EXPECT_EQ(c.parts[1].label, "Double Play");
   EXPECT_EQ(c.parts[1].tier, "3 + Powerball");
   EXPECT_EQ(c.parts[1].amount, 50'000);  // Power Play never applies
-  const results::Checked unknown = results::Check(*pb, main);
+  const tickets::Checked unknown = tickets::Check(*pb, main);
   EXPECT_EQ(unknown.parts[1].tier, std::nullopt);
   EXPECT_TRUE(unknown.parts[1].note);
 
   TicketOptions lo;
   lo.double_play = true;
   lo.multiplier = 2;
-  const auto lotto = results::ParseTicket(*results::FindGame("Lotto"), "1 2 3 4 5 6", lo, fault);
+  const auto lotto = tickets::ParseTicket(*results::FindGame("Lotto"), "1 2 3 4 5 6", lo, fault);
   ASSERT_TRUE(lotto) << fault;
   const Draw lmain = MakeDraw({"2026-12-19", {"7", "8", "9", "10", "11", "12"}});
   const Draw ldp = MakeDraw({"2026-12-19", {"1", "2", "3", "4", "11", "12"}});
-  const results::Checked l = results::Check(*lotto, lmain, &ldp);
+  const tickets::Checked l = tickets::Check(*lotto, lmain, &ldp);
   EXPECT_EQ(l.parts[1].tier, "4-of-6");
   EXPECT_EQ(l.parts[1].prize, std::nullopt);  // not published
   EXPECT_TRUE(l.won());
@@ -347,34 +353,34 @@ TEST(TicketRules, DoublePlayByItsOwnChart) {
 
 TEST(TicketRules, FireballStandsInForEachDrawnDigit) {
   std::string fault;
-  const auto t = results::ParseTicket(*results::FindGame("Pick3"), "4 1 7", Pick(results::Play::Straight, 100, true),
+  const auto t = tickets::ParseTicket(*results::FindGame("Pick3"), "4 1 7", Pick(tickets::Play::Straight, 100, true),
                                       fault);
   ASSERT_TRUE(t) << fault;
   const Draw d = MakeDraw({"2026-12-22", {"4", "0", "7"}, Named{"Fireball", "1"}});
-  const results::Checked c = results::Check(*t, d);
+  const tickets::Checked c = tickets::Check(*t, d);
   ASSERT_EQ(c.parts.size(), 2u);
   EXPECT_EQ(c.parts[0].tier, std::nullopt);
   EXPECT_EQ(c.parts[1].tier, "Fireball Straight");
   EXPECT_EQ(c.parts[1].amount, 20'000);
   // Pick 4's Fireball chart is not published.
-  const auto t4 = results::ParseTicket(*results::FindGame("Pick4"), "4 1 7 2",
-                                       Pick(results::Play::Straight, 100, true), fault);
-  const results::Checked c4 = results::Check(*t4, MakeDraw({"2026-12-22", {"4", "0", "7", "2"}, Named{"Fireball", "1"}}));
+  const auto t4 = tickets::ParseTicket(*results::FindGame("Pick4"), "4 1 7 2",
+                                       Pick(tickets::Play::Straight, 100, true), fault);
+  const tickets::Checked c4 = tickets::Check(*t4, MakeDraw({"2026-12-22", {"4", "0", "7", "2"}, Named{"Fireball", "1"}}));
   EXPECT_EQ(c4.parts[1].tier, "Fireball Straight");
   EXPECT_EQ(c4.parts[1].prize, std::nullopt);
   EXPECT_EQ(c4.parts[1].amount, std::nullopt);
 }
 
 TEST(TicketRules, MoneyAndTheSummaryLine) {
-  EXPECT_EQ(results::Money(5'000), "$50");
-  EXPECT_EQ(results::Money(1'250), "$12.50");
-  EXPECT_EQ(results::Money(200'000'000), "$2,000,000");
+  EXPECT_EQ(tickets::Money(5'000), "$50");
+  EXPECT_EQ(tickets::Money(1'250), "$12.50");
+  EXPECT_EQ(tickets::Money(200'000'000), "$2,000,000");
   std::string fault;
-  const auto t = results::ParseTicket(*results::FindGame("Lotto"), "3, 15, 20, 22, 1, 2", {}, fault);
+  const auto t = tickets::ParseTicket(*results::FindGame("Lotto"), "3, 15, 20, 22, 1, 2", {}, fault);
   ASSERT_TRUE(t) << fault;
   Draw d = MakeDraw({"2026-12-19", {"3", "15", "20", "22", "43", "46"}});
   d.date = "Saturday, December 19, 2026";
-  EXPECT_EQ(results::Summary(*t, results::Check(*t, d)),
+  EXPECT_EQ(tickets::Summary(*t, tickets::Check(*t, d)),
             "4 of 6 on Sat, Dec 19, 2026: $50 × the ticket's multiplier");
 }
 

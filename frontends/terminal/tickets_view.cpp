@@ -6,19 +6,15 @@
 
 namespace frontends::terminal {
 
-void AddTickets(std::vector<Line>& out, const std::vector<results::TicketReport>& tickets, int cols) {
+void AddTickets(std::vector<Line>& out, const std::vector<tickets::TicketReport>& tickets, int cols) {
   if (tickets.empty()) return;
   out.push_back({});
   out.push_back({{"My numbers", Style::Heading}});
-  for (const results::TicketReport& t : tickets) {
+  for (const tickets::TicketReport& t : tickets) {
     for (Line& l : Paragraph(t.line, cols)) out.push_back(std::move(l));
-    for (const results::Checked& c : t.checked) {
+    for (const tickets::Checked& c : t.checked) {
       // The draw's numbers, those the ticket matched marked.
-      std::vector<std::string> matched;
-      for (const results::Part& p : c.parts)
-        if (p.label != "Combo" && p.label != "Fireball")
-          for (const auto& n : p.matched)
-            if (std::find(matched.begin(), matched.end(), n) == matched.end()) matched.push_back(n);
+      std::vector<std::string> matched = tickets::MatchedNumbers(c);
       std::vector<Line> chunks;
       std::string when = results::ShowDate(c.draw);
       if (const std::string time = results::TimeName(c.draw); !time.empty()) when += " " + time;

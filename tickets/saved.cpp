@@ -1,11 +1,12 @@
-#include "archive/tickets.h"
+#include "tickets/saved.h"
 
 #include <chrono>
 #include <ctime>
 
 #include "archive/sqlite.h"
+#include "results/json_writer.h"
 
-namespace archive {
+namespace tickets {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -23,21 +24,24 @@ template <typename F>
 auto Guarded(F&& f) {
   try {
     return f();
-  } catch (const sql::Error& e) {
-    throw Fault("cannot be read or written (" + std::string(e.what()) + ")");
+  } catch (const archive::sql::Error& e) {
+    throw archive::Fault("cannot be read or written (" + std::string(e.what()) + ")");
   }
 }
 
 }  // namespace
 
-std::int64_t Tickets::Save(const SavedTicket& t) {
+std::int64_t SavedTickets::Save(const SavedTicket& t) {
   return Guarded([&] {
-    sql::Db& db = archive_.db();
-    sql::Transaction tx(db);
+    archive::sql::Db& db = archive_.db();
+    archive::sql::Transaction tx(db);
     auto st = db.Prepare(
         "INSERT INTO tickets (game, numbers, options, label, saved, from_date, to_date, draws) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
-    st.Bind(1, t.game).Bind(2, t.numbers).Bind(3, t.options.dump()).Bind(4, t.label);
+    std::string options;
+    results::JsonWriter w(options, 0, -1);
+    WriteJson(w, t.options);
+    st.Bind(1, t.game).Bind(2, t.numbers).Bind(3, options).Bind(4, t.label);
     st.Bind(5, t.saved.empty() ? UtcNow() : t.saved).Bind(6, t.from).Bind(7, t.to);
     if (t.draws) st.Bind(8, static_cast<std::int64_t>(*t.draws));
     else st.BindNull(8);
@@ -48,7 +52,7 @@ std::int64_t Tickets::Save(const SavedTicket& t) {
   });
 }
 
-std::vector<SavedTicket> Tickets::All(const std::string& game) {
+std::vector<SavedTicket> SavedTickets::All(const std::string& game) {
   return Guarded([&] {
     auto st = archive_.db().Prepare(
         "SELECT id, game, numbers, options, label, saved, from_date, to_date, draws FROM tickets "
@@ -60,8 +64,7 @@ std::vector<SavedTicket> Tickets::All(const std::string& game) {
       t.id = st.Int(0);
       t.game = st.Text(1);
       t.numbers = st.Text(2);
-      t.options = Json::parse(st.Text(3), nullptr, false);
-      if (t.options.is_discarded()) t.options = Json::object();
+      t.options = OptionsFromJson(Json::parse(st.Text(3), nullptr, false));
       t.label = st.OptText(4);
       t.saved = st.Text(5);
       t.from = st.Text(6);
@@ -73,10 +76,10 @@ std::vector<SavedTicket> Tickets::All(const std::string& game) {
   });
 }
 
-bool Tickets::Forget(std::int64_t id) {
+bool SavedTickets::Forget(std::int64_t id) {
   return Guarded([&] {
-    sql::Db& db = archive_.db();
-    sql::Transaction tx(db);
+    archive::sql::Db& db = archive_.db();
+    archive::sql::Transaction tx(db);
     auto told = db.Prepare("DELETE FROM ticket_told WHERE ticket = ?");
     told.Bind(1, id);
     told.Step();
@@ -91,7 +94,7 @@ bool Tickets::Forget(std::int64_t id) {
   });
 }
 
-bool Tickets::Told(std::int64_t id, const std::string& date, const std::string& time) {
+bool SavedTickets::Told(std::int64_t id, const std::string& date, const std::string& time) {
   return Guarded([&] {
     auto st = archive_.db().Prepare("SELECT 1 FROM ticket_told WHERE ticket = ? AND date = ? AND time = ?");
     st.Bind(1, id).Bind(2, date).Bind(3, time);
@@ -99,7 +102,7 @@ bool Tickets::Told(std::int64_t id, const std::string& date, const std::string& 
   });
 }
 
-void Tickets::MarkTold(std::int64_t id, const std::string& date, const std::string& time) {
+void SavedTickets::MarkTold(std::int64_t id, const std::string& date, const std::string& time) {
   Guarded([&] {
     auto st = archive_.db().Prepare(
         "INSERT OR IGNORE INTO ticket_told (ticket, date, time, told) VALUES (?, ?, ?, ?)");
@@ -109,4 +112,4 @@ void Tickets::MarkTold(std::int64_t id, const std::string& date, const std::stri
   });
 }
 
-}  // namespace archive
+}  // namespace tickets

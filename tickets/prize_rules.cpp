@@ -1,8 +1,16 @@
-#include "results/ticket_rules.h"
+#include "tickets/prize_rules.h"
 
+#include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
-namespace results {
+namespace tickets {
+
+using results::Game;
+using results::Range;
+
 namespace {
 
 using K = Prize::Kind;
@@ -292,10 +300,61 @@ std::optional<Play> PlayNamed(std::string_view name) {
   return std::nullopt;
 }
 
+namespace {
+
+// The weekdays a game is drawn on (bit 0 Sunday, bit 6 Saturday), from the
+// draw of `from` on; a game not listed is drawn every day.
+constexpr unsigned kMon = 2, kTue = 4, kWed = 8, kFri = 32, kSat = 64;
+struct DrawDays {
+  std::string_view screen;
+  std::string_view from;
+  unsigned days;
+};
+// Newest first for each game.
+constexpr DrawDays kDrawDays[] = {
+    {"PowerBall", "2021-08-23", kMon | kWed | kSat},
+    {"PowerBall", "", kWed | kSat},
+    {"MegaMillionsResults", "", kTue | kFri},
+    {"Lotto", "", kWed | kSat},
+    {"JackpotTriplePlay", "", kTue | kFri},
+};
+
+}  // namespace
+
+// The weekdays of the game's draws on `iso`; every day when not listed.
+unsigned DaysOn(const Game& game, std::string_view iso) {
+  for (const DrawDays& r : kDrawDays)
+    if (r.screen == game.screen && iso >= r.from) return r.days;
+  return 127;
+}
+
+bool DrawnOn(const Game& game, std::string_view iso) {
+  int y = 0;
+  unsigned m = 0, d = 0;
+  if (std::sscanf(std::string(iso).c_str(), "%d-%u-%u", &y, &m, &d) != 3) return true;
+  const std::chrono::year_month_day day{std::chrono::year{y}, std::chrono::month{m}, std::chrono::day{d}};
+  if (!day.ok()) return true;
+  const unsigned weekday = std::chrono::weekday(std::chrono::sys_days(day)).c_encoding();
+  return (DaysOn(game, iso) >> weekday & 1u) != 0;
+}
+
+std::string DrawDaysText(const Game& game, std::string_view iso) {
+  static constexpr const char* kNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+  const unsigned days = DaysOn(game, iso);
+  if (days == 127) return "";
+  std::vector<std::string> names;
+  for (unsigned i = 1; i <= 7; ++i)  // Monday first, Sunday last
+    if (days >> (i % 7) & 1u) names.emplace_back(kNames[i % 7]);
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+  return text;
+}
+
 const PickRules* PickRulesOf(const Game& game) {
   for (const PickRules& r : kPicks)
     if (r.screen == game.screen) return &r;
   return nullptr;
 }
 
-}  // namespace results
+}  // namespace tickets

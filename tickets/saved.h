@@ -7,17 +7,16 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "archive/archive.h"
+#include "tickets/ticket.h"
 
-namespace archive {
+namespace tickets {
 
 struct SavedTicket {
   std::int64_t id = 0;
   std::string game;                  // screen name
   std::string numbers;               // as the ticket reads: "4 8 19 27 64 + 21"
-  nlohmann::ordered_json options;    // results::ToJson(TicketOptions)
+  TicketOptions options;             // kept as their JSON (WriteJson)
   std::optional<std::string> label;
   std::string saved;                 // UTC, when it was saved
   std::string from;                  // ISO: the first day it covers
@@ -25,13 +24,13 @@ struct SavedTicket {
   std::optional<int> draws;          // it covers this many draws from `from` on
 };
 
-class Tickets {
+class SavedTickets {
  public:
-  explicit Tickets(Archive& archive) : archive_(archive) {}
+  explicit SavedTickets(archive::Archive& archive) : archive_(archive) {}
 
-  // Keeps the ticket; its id. Throws Fault.
+  // Keeps the ticket; its id. Throws archive::Fault.
   std::int64_t Save(const SavedTicket& ticket);
-  // Every saved ticket (of `game` when given), oldest first. Throws Fault.
+  // Every saved ticket (of `game` when given), oldest first. Throws archive::Fault.
   std::vector<SavedTicket> All(const std::string& game = "");
   // Drops the ticket and what was told of it; false when there is none.
   bool Forget(std::int64_t id);
@@ -40,7 +39,7 @@ class Tickets {
   void MarkTold(std::int64_t id, const std::string& date, const std::string& time);
 
  private:
-  Archive& archive_;
+  archive::Archive& archive_;
 };
 
-}  // namespace archive
+}  // namespace tickets

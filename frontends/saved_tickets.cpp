@@ -54,7 +54,13 @@ int RunSaveTicket(const Options& o, archive::Session& session, std::ostream& out
   s.game = std::string(game->screen);
   s.numbers = tickets::TicketText(*ticket);
   s.options = ticket->options;
-  if (!o.label.empty()) s.label = o.label;
+  if (!o.label.empty()) {
+    if (const std::string why = tickets::LabelFault(o.label); !why.empty()) {
+      err << "lottery: " << why << "\n";
+      return kExitUsage;
+    }
+    s.label = o.label;
+  }
   s.from = !o.date.empty() ? o.date : !o.from.empty() ? o.from : Today();
   if (!o.date.empty()) s.to = o.date;
   else if (!o.to.empty()) s.to = o.to;
@@ -86,7 +92,7 @@ int RunSaveTicket(const Options& o, archive::Session& session, std::ostream& out
     Write(out, text + "\n");
   } else {
     out << "Saved ticket " << s.id << ": " << game->caption << " " << s.numbers
-        << (opts.empty() ? "" : " (" + opts + ")") << (s.label ? ", \"" + *s.label + "\"" : "") << ", "
+        << (opts.empty() ? "" : " (" + opts + ")") << (s.label ? ", \"" + tickets::SafeLabel(*s.label) + "\"" : "") << ", "
         << tickets::Coverage(s) << "\n";
   }
   return kExitOk;
@@ -144,17 +150,25 @@ int RunTickets(engine::Engine& engine, const Options& o, const Road& road, archi
     const std::vector<tickets::Checked> checked =
         tickets::CheckEach(*ticket, tickets::Covered(s, known), double_play);
     if (o.tickets_new) {
-      tickets::SavedTickets store(*a);
-      for (const tickets::Checked& c : checked) {
-        if (!c.won()) continue;
-        const std::string time = c.draw.time.value_or("");
-        try {
-          if (store.Told(s.id, *c.draw.date_iso, time)) continue;
-          store.MarkTold(s.id, *c.draw.date_iso, time);
-        } catch (const archive::Fault& f) {
-          session.Failed(f);
-          return kExitFailed;
+      // The prizes won, claimed as told at once: only those this run claimed
+      // are printed, however many runs tell at the same time.
+      std::vector<const tickets::Checked*> won;
+      std::vector<tickets::SavedTickets::DrawKey> keys;
+      for (const tickets::Checked& c : checked)
+        if (c.won()) {
+          won.push_back(&c);
+          keys.emplace_back(*c.draw.date_iso, c.draw.time.value_or(""));
         }
+      std::vector<bool> claimed;
+      try {
+        if (!keys.empty()) claimed = tickets::SavedTickets(*a).Claim(s.id, keys);
+      } catch (const archive::Fault& f) {
+        session.Failed(f);
+        return kExitFailed;
+      }
+      for (std::size_t i = 0; i < claimed.size(); ++i) {
+        if (!claimed[i]) continue;
+        const tickets::Checked& c = *won[i];
         if (o.json) {
           w.Object();
           tickets::WriteFields(w, c);
@@ -176,7 +190,7 @@ int RunTickets(engine::Engine& engine, const Options& o, const Road& road, archi
     } else {
       const std::string opts = tickets::OptionsText(*ticket);
       out << s.id << "  " << game->caption << " " << s.numbers << (opts.empty() ? "" : " (" + opts + ")")
-          << (s.label ? ", \"" + *s.label + "\"" : "") << ", " << tickets::Coverage(s) << "\n";
+          << (s.label ? ", \"" + tickets::SafeLabel(*s.label) + "\"" : "") << ", " << tickets::Coverage(s) << "\n";
       if (checked.empty()) out << "    no draw it covers is known yet\n";
       for (const tickets::Checked& c : checked) out << "    " << tickets::Summary(*ticket, c) << "\n";
     }

@@ -16,6 +16,7 @@ namespace {
 
 using testing_support::RunProgram;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 struct Held {
   std::vector<std::string> args;
@@ -63,6 +64,31 @@ TEST(TicketCommand, HeldBackTicketsAgainstTheSampleDraws) {
   }
 }
 
+TEST(TicketCommand, ASpanEndsWithOneLineThatSumsItUp) {
+  const auto run = RunProgram({"--sample", "--source", "pages", "--no-archive", "--ticket", "4 0 7", "pick3", "--draws", "4"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_THAT(run.out, ::testing::EndsWith("\n4 draws checked, 1 won: $500 in all\n"));
+  // A prize without an amount leaves the total out.
+  const auto lotto = RunProgram({"--sample", "--source", "pages", "--no-archive", "--ticket", "3 15 20 22 1 2", "lotto",
+                                 "--draws", "2"});
+  ASSERT_EQ(lotto.status, 0) << lotto.err;
+  EXPECT_THAT(lotto.out, ::testing::EndsWith("\n2 draws checked, 1 won (not every prize has an amount: no total)\n"));
+  // One draw is no span; the JSON is the contract's.
+  EXPECT_THAT(RunProgram({"--sample", "--source", "pages", "--no-archive", "--ticket", "4 0 7", "pick3"}).out,
+              Not(HasSubstr("checked")));
+  const auto json = RunProgram({"--sample", "--source", "pages", "--no-archive", "--json", "--ticket", "4 0 7", "pick3",
+                                "--draws", "4"});
+  EXPECT_EQ(nlohmann::json::parse(json.out)["draws"].size(), 4u);
+}
+
+TEST(TicketCommand, NoTicketWinsOnADrawAfterTheGamesEnd) {
+  // The sample's pages still show Cash4Life draws of December 2026.
+  const auto run = RunProgram({"--sample", "--source", "pages", "--no-archive", "--json", "--ticket",
+                               "4 19 27 38 52 + 3", "cash4life"});
+  EXPECT_NE(run.status, 0);
+  EXPECT_THAT(run.out, Not(HasSubstr("a day for life")));
+}
+
 TEST(TicketCommand, TriplePlayWinsOnTwoLinesAndItsCombo) {
   const auto run = RunProgram({"--sample", "--source", "pages", "--no-archive", "--json", "--ticket",
                                "6 13 21 30 38 1 / 6 13 21 30 2 3 / 7 8 9 10 11 12", "JackpotTriplePlay", "--combo"});
@@ -90,6 +116,13 @@ TEST(TicketCommand, TicketsThatCannotExistAndDrawsNotKnown) {
       {{"--ticket", "1 2 3 4 5 6", "lotto", "--date", "2001-01-01"}, 3, "no draw of Florida Lotto"},
       {{"--ticket", "1 2 3", "pick3", "--play", "sideways"}, 2, "--play must be"},
       {{"--ticket", "1 2 3 4 5 6", "lotto", "--date", "2026-13-01"}, 2, "YYYY-MM-DD"},
+      // Lotto is drawn on Wednesdays and Saturdays.
+      {{"--ticket", "1 2 3 4 5 6", "lotto", "--date", "2026-12-20"}, 3,
+       "no draw of Florida Lotto on Sun, Dec 20, 2026: it is drawn on Wednesday and Saturday"},
+      // The pages still show draws after the game's last one.
+      {{"--ticket", "18 19 36 37 43 + 2", "cash4life", "--date", "2026-12-20"}, 3,
+       "Cash4Life ended with its draw of Sat, Feb 21, 2026"},
+      {{"--ticket", "\uFF14\uFF10\uFF17", "pick3"}, 2, "\"\uFF14\" is not a number"},
   };
   for (const Bad& b : bad) {
     std::vector<std::string> args = {"--sample", "--source", "pages", "--no-archive"};

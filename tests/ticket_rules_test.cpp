@@ -1,5 +1,6 @@
 // The ticket check against the games' prize charts: a table of tickets and
 // draws per game with the tier and the prize each must give.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -11,6 +12,7 @@
 #include "results/games.h"
 #include "results/json_writer.h"
 #include "tickets/check.h"
+#include "tickets/saved.h"
 
 namespace {
 
@@ -131,6 +133,13 @@ const std::vector<Case>& Cases() {
       {"Lotto new jackpot row $0 with no winners", "Lotto", "3 15 20 22 43 46", Mult(3),
        {"2026-12-19", {"3", "15", "20", "22", "43", "46"}, {}, {}, {{"6-of-6", "0", "$0.00"}}}, "6-of-6",
        "Jackpot", std::nullopt, "rules"},
+      // A jackpot row that gives the amount is the prize.
+      {"Lotto jackpot row in millions", "Lotto", "3 15 20 22 43 46", Mult(3),
+       {"2026-12-19", {"3", "15", "20", "22", "43", "46"}, {}, {}, {{"6-of-6", "1", "$8.5 Million"}}}, "6-of-6",
+       "$8.5 Million", 850'000'000, "draw"},
+      {"Triple Play jackpot row", "JackpotTriplePlay", "6 13 21 30 38 44", {},
+       {"2026-12-22", {"6", "13", "21", "30", "38", "44"}, {}, {}, {{"6-of-6", "1", "$1,250,000.00"}}}, "6-of-6",
+       "$1,250,000.00", 125'000'000, "draw"},
       {"Lotto old 5-of-6 is the draw's row", "Lotto", "3 15 20 22 43 2", {},
        {"2020-10-07", {"3", "15", "20", "22", "43", "46"}, {}, Named{"XTRA", "x3"},
         {{"5-of-6", "12", "$4,812.50", "3", "$14,437.50"}}},
@@ -154,6 +163,9 @@ const std::vector<Case>& Cases() {
        "$1,000 a day for life", std::nullopt, "rules"},
       {"C4L 2-of-5", "Cash4Life", "4 19 1 2 5 + 1", {},
        {"2025-12-22", {"4", "19", "27", "38", "52"}, Named{"Cash Ball", "3"}}, "2-of-5", "$4", 400, "rules"},
+      {"C4L nothing after its last draw", "Cash4Life", "4 19 27 38 52 + 3", {},
+       {"2026-02-22", {"4", "19", "27", "38", "52"}, Named{"Cash Ball", "3"}}, std::nullopt, std::nullopt,
+       std::nullopt, std::nullopt},
       {"C4L Cash Ball alone wins nothing", "Cash4Life", "1 2 3 5 6 + 3", {},
        {"2025-12-22", {"4", "19", "27", "38", "52"}, Named{"Cash Ball", "03"}}, std::nullopt, std::nullopt,
        std::nullopt, std::nullopt},
@@ -371,6 +383,37 @@ TEST(TicketRules, FireballStandsInForEachDrawnDigit) {
   EXPECT_EQ(c4.parts[1].amount, std::nullopt);
 }
 
+TEST(TicketRules, EveryGamesExampleIsATicketOfIt) {
+  for (const results::Game& g : results::Games()) {
+    if (!tickets::PickRulesOf(g) && tickets::Eras(g).empty()) continue;  // no tickets (the menu's screens)
+    std::string fault;
+    const std::string example = tickets::ExampleText(g);
+    EXPECT_TRUE(tickets::ParseTicket(g, example, {}, fault)) << g.screen << ": " << example << ": " << fault;
+  }
+  EXPECT_EQ(tickets::ExampleText(*results::FindGame("Pick2")), "4 0");
+  EXPECT_EQ(tickets::ExampleText(*results::FindGame("Cash4Life")), "4 8 19 27 36 + 2");
+}
+
+TEST(TicketRules, AFaultNamesTheWholeCharacter) {
+  std::string fault;
+  EXPECT_FALSE(tickets::ParseTicket(*results::FindGame("Pick3"), "\uFF14\uFF10\uFF17", {}, fault));
+  EXPECT_EQ(fault, "\"\uFF14\" is not a number");
+  EXPECT_FALSE(tickets::ParseTicket(*results::FindGame("Pick3"), "4\xEF""7", {}, fault));
+  EXPECT_EQ(fault, "\"\uFFFD\" is not a number");
+}
+
+TEST(TicketRules, ALabelIsOneLineOfText) {
+  EXPECT_EQ(tickets::LabelFault("office pool \u00e9"), "");
+  EXPECT_EQ(tickets::LabelFault(std::string(80, 'x')), "");
+  EXPECT_EQ(tickets::LabelFault(std::string(81, 'x')), "--label is at most 80 characters, not 81");
+  for (const std::string bad : {"a\x1b]0;title\x07", "two\nlines", "c1 \u009b", "tab\t"})
+    EXPECT_THAT(tickets::LabelFault(bad), ::testing::HasSubstr("without control characters")) << bad;
+  EXPECT_EQ(tickets::LabelFault("\xff"), "--label must be UTF-8 text");
+  // What the archive holds is printed safe, whatever wrote it.
+  EXPECT_EQ(tickets::SafeLabel("bad\x1b[2J\nx\xff"), "bad\uFFFD[2J\uFFFDx\uFFFD");
+  EXPECT_EQ(tickets::SafeLabel(std::string(100, 'x')), std::string(80, 'x'));
+}
+
 TEST(TicketRules, MoneyAndTheSummaryLine) {
   EXPECT_EQ(tickets::Money(5'000), "$50");
   EXPECT_EQ(tickets::Money(1'250), "$12.50");
@@ -382,6 +425,11 @@ TEST(TicketRules, MoneyAndTheSummaryLine) {
   d.date = "Saturday, December 19, 2026";
   EXPECT_EQ(tickets::Summary(*t, tickets::Check(*t, d)),
             "4 of 6 on Sat, Dec 19, 2026: $50 × the ticket's multiplier");
+  // The time of day as --ticket writes it.
+  const auto f5 = tickets::ParseTicket(*results::FindGame("Fantasy5"), "1 2 3 4 5", {}, fault);
+  Draw evening = MakeDraw({"2026-12-22", {"6", "7", "8", "9", "10"}});
+  evening.time = "evening";
+  EXPECT_EQ(tickets::Summary(*f5, tickets::Check(*f5, evening)), "0 of 5 on Tue, Dec 22, 2026 Evening: no prize");
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ std::string Line(const SavedTicket& saved, const Ticket& ticket, const std::vect
 }  // namespace
 
 std::string Who(const SavedTicket& t) {
-  return "My numbers" + (t.label ? " (" + *t.label + ")" : std::string()) + " " + t.numbers;
+  return "My numbers" + (t.label ? " (" + SafeLabel(*t.label) + ")" : std::string()) + " " + t.numbers;
 }
 
 std::string Coverage(const SavedTicket& t) {
@@ -108,12 +108,15 @@ std::vector<TicketReport> CheckSavedTickets(const results::Model& model, archive
     TicketReport t;
     t.checked = CheckEach(*ticket, covered, double_play);
     t.line = Line(s, *ticket, t.checked);
-    try {
-      SavedTickets store(*a);
-      for (const Checked& c : t.checked)
-        if (c.won()) store.MarkTold(s.id, *c.draw.date_iso, c.draw.time.value_or(""));
-    } catch (const archive::Fault& f) {
-      session.Failed(f);
+    std::vector<SavedTickets::DrawKey> won;
+    for (const Checked& c : t.checked)
+      if (c.won()) won.emplace_back(*c.draw.date_iso, c.draw.time.value_or(""));
+    if (!won.empty()) {
+      try {
+        SavedTickets(*a).Claim(s.id, won);
+      } catch (const archive::Fault& f) {
+        session.Failed(f);
+      }
     }
     shown.push_back(std::move(t));
   }

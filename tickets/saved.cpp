@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "archive/sqlite.h"
+#include "engine/text.h"
 #include "results/json_writer.h"
 
 namespace tickets {
@@ -29,7 +30,43 @@ auto Guarded(F&& f) {
   }
 }
 
+// The code point at `at` of valid UTF-8 and its length in bytes.
+std::pair<char32_t, std::size_t> CodePointAt(std::string_view s, std::size_t at) {
+  const auto b = static_cast<unsigned char>(s[at]);
+  const std::size_t n = b < 0x80 ? 1 : b >> 5 == 6 ? 2 : b >> 4 == 14 ? 3 : 4;
+  char32_t c = n == 1 ? b : n == 2 ? b & 0x1F : n == 3 ? b & 0x0F : b & 0x07;
+  for (std::size_t i = 1; i < n && at + i < s.size(); ++i) c = c << 6 | (static_cast<unsigned char>(s[at + i]) & 0x3F);
+  return {c, n};
+}
+
+bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
 }  // namespace
+
+std::string LabelFault(std::string_view label) {
+  if (engine::text::ToValidUtf8(label) != label) return "--label must be UTF-8 text";
+  for (std::size_t at = 0; at < label.size();) {
+    const auto [c, n] = CodePointAt(label, at);
+    if (IsControl(c)) return "--label must be one line of text without control characters";
+    at += n;
+  }
+  if (const std::size_t count = engine::text::CodePointCount(label); count > kLabelMost)
+    return "--label is at most " + std::to_string(kLabelMost) + " characters, not " + std::to_string(count);
+  return "";
+}
+
+std::string SafeLabel(std::string_view label) {
+  const std::string valid = engine::text::ToValidUtf8(label);
+  std::string safe;
+  std::size_t count = 0;
+  for (std::size_t at = 0; at < valid.size() && count < kLabelMost; ++count) {
+    const auto [c, n] = CodePointAt(valid, at);
+    if (IsControl(c)) safe += "\xEF\xBF\xBD";
+    else safe.append(valid, at, n);
+    at += n;
+  }
+  return safe;
+}
 
 std::int64_t SavedTickets::Save(const SavedTicket& t) {
   return Guarded([&] {
@@ -94,21 +131,22 @@ bool SavedTickets::Forget(std::int64_t id) {
   });
 }
 
-bool SavedTickets::Told(std::int64_t id, const std::string& date, const std::string& time) {
+std::vector<bool> SavedTickets::Claim(std::int64_t id, const std::vector<DrawKey>& draws) {
   return Guarded([&] {
-    auto st = archive_.db().Prepare("SELECT 1 FROM ticket_told WHERE ticket = ? AND date = ? AND time = ?");
-    st.Bind(1, id).Bind(2, date).Bind(3, time);
-    return st.Step();
-  });
-}
-
-void SavedTickets::MarkTold(std::int64_t id, const std::string& date, const std::string& time) {
-  Guarded([&] {
-    auto st = archive_.db().Prepare(
-        "INSERT OR IGNORE INTO ticket_told (ticket, date, time, told) VALUES (?, ?, ?, ?)");
-    st.Bind(1, id).Bind(2, date).Bind(3, time).Bind(4, UtcNow());
-    st.Step();
-    return 0;
+    archive::sql::Db& db = archive_.db();
+    archive::sql::Transaction tx(db);
+    auto st = db.Prepare("INSERT OR IGNORE INTO ticket_told (ticket, date, time, told) VALUES (?, ?, ?, ?)");
+    const std::string now = UtcNow();
+    std::vector<bool> claimed;
+    claimed.reserve(draws.size());
+    for (const auto& [date, time] : draws) {
+      st.Reset();
+      st.Bind(1, id).Bind(2, date).Bind(3, time).Bind(4, now);
+      st.Step();
+      claimed.push_back(db.Changes() > 0);
+    }
+    tx.Commit();
+    return claimed;
   });
 }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "archive/archive.h"
@@ -24,6 +26,15 @@ struct SavedTicket {
   std::optional<int> draws;          // it covers this many draws from `from` on
 };
 
+// A label is one line of text of at most kLabelMost characters.
+inline constexpr std::size_t kLabelMost = 80;
+// Why `label` cannot label a saved ticket ("" when it can): not UTF-8, a
+// control character (an escape sequence, a line break), too long.
+std::string LabelFault(std::string_view label);
+// A label read back made safe to print: every control character and byte
+// that is not UTF-8 as U+FFFD, cut at kLabelMost characters.
+std::string SafeLabel(std::string_view label);
+
 class SavedTickets {
  public:
   explicit SavedTickets(archive::Archive& archive) : archive_(archive) {}
@@ -34,9 +45,12 @@ class SavedTickets {
   std::vector<SavedTicket> All(const std::string& game = "");
   // Drops the ticket and what was told of it; false when there is none.
   bool Forget(std::int64_t id);
-  // Whether the prize of a ticket's draw (date, time of day) was told.
-  bool Told(std::int64_t id, const std::string& date, const std::string& time);
-  void MarkTold(std::int64_t id, const std::string& date, const std::string& time);
+  // The prizes of a ticket's draws (date, time of day) marked told, in one
+  // transaction that holds the archive's write lock from the first read:
+  // for each, whether this call claimed it (it was not told before). Two
+  // programs telling at once claim each prize once. Throws archive::Fault.
+  using DrawKey = std::pair<std::string, std::string>;
+  std::vector<bool> Claim(std::int64_t id, const std::vector<DrawKey>& draws);
 
  private:
   archive::Archive& archive_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "engine/text.h"
 #include "results/display.h"
 #include "results/json_writer.h"
 
@@ -138,14 +139,20 @@ std::optional<Ticket> ParseTicket(const Game& game, std::string_view text, const
     }
     if (!word.empty()) words.push_back(word);
     if (pick && words.size() == 1 && words[0].size() > 1) {
+      // One digit a character: a character of several bytes ("４") stays whole.
       const std::string all = words[0];
       words.clear();
-      for (const char c : all) words.emplace_back(1, c);
+      for (std::size_t at = 0; at < all.size();) {
+        std::size_t n = engine::text::ByteOffsetOf(std::string_view(all).substr(at), 1);
+        if (n == std::string_view::npos || n == 0) n = 1;
+        words.push_back(all.substr(at, n));
+        at += n;
+      }
     }
     std::vector<int> numbers;
     for (const std::string& w : words) {
       const auto n = ReadInt(w);
-      if (!n) return refuse("\"" + w + "\" is not a number");
+      if (!n) return refuse("\"" + engine::text::ToValidUtf8(w) + "\" is not a number");
       numbers.push_back(*n);
     }
     const std::string where = lines.size() > 1 ? "line " + std::to_string(li + 1) + " of " : "";

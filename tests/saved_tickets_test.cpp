@@ -13,6 +13,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "frontends/terminal/tickets_view.h"
 #include "tests/support/screen_run.h"
 #include "tests/support/tmux.h"
 
@@ -116,6 +117,24 @@ TEST(SavedTickets, ALabelIsOneLineAndPrintedSafe) {
   const auto screen = RunProgram({"--sample", "--source", "pages", "--screen", "Pick3", "--archive", file});
   EXPECT_THAT(screen.out, HasSubstr("My numbers (a\uFFFD[2J\uFFFDb) 407"));
   EXPECT_EQ(screen.out.find('\x1b'), std::string::npos);
+}
+
+TEST(SavedTickets, TheTerminalRowsPadTheirDates) {
+  const auto draw = [](const char* iso) {
+    results::Draw d;
+    d.date = iso;
+    d.date_iso = iso;
+    d.numbers = {"3", "15", "20", "22", "43", "46"};
+    return d;
+  };
+  tickets::TicketReport report;
+  report.line = "My numbers 3 15 20 22 1 2";
+  report.checked = {{draw("2026-12-19"), {{}}}, {draw("2026-12-05"), {{}}}};
+  std::vector<frontends::terminal::Line> lines;
+  frontends::terminal::AddTickets(lines, {report}, 80);
+  ASSERT_EQ(lines.size(), 5u);
+  const std::string late = frontends::terminal::Plain(lines[3]), early = frontends::terminal::Plain(lines[4]);
+  EXPECT_EQ(late.find(" 3 15"), early.find(" 3 15")) << late << "\n" << early;
 }
 
 TEST(SavedTickets, TheTerminalShowsTheLineAndMarksTheMatchedNumbers) {

@@ -115,6 +115,7 @@ TEST(TicketCommand, TicketsThatCannotExistAndDrawsNotKnown) {
       {{"--ticket", "1 2 3 4 5 + 5", "megamillions", "--megaplier"}, 2, "no Megaplier option"},
       {{"--ticket", "1 2 3 4 5 6", "lotto", "--date", "2001-01-01"}, 3, "no draw of Florida Lotto"},
       {{"--ticket", "1 2 3", "pick3", "--play", "sideways"}, 2, "--play must be"},
+      {{"--ticket", "1 2 3 4 5 + 5", "megamillions", "--multiplier", "0x3"}, 2, "--multiplier must be"},
       {{"--ticket", "1 2 3 4 5 6", "lotto", "--date", "2026-13-01"}, 2, "YYYY-MM-DD"},
       // Lotto is drawn on Wednesdays and Saturdays.
       {{"--ticket", "1 2 3 4 5 6", "lotto", "--date", "2026-12-20"}, 3,

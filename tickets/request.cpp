@@ -12,19 +12,13 @@ std::optional<TicketOptions> OptionsOf(const TicketRequest& r, std::string& faul
     std::string m = r.multiplier;
     if (!m.empty() && (m.back() == 'X' || m.back() == 'x')) m.pop_back();
     if (!m.empty() && (m.front() == 'X' || m.front() == 'x')) m.erase(0, 1);
-    int n = 0;
-    std::size_t used = 0;
-    try {
-      n = std::stoi(m, &used);
-    } catch (const std::exception&) {
-      used = 0;
-    }
-    if (used == 0 || used != m.size() || n <= 0) {
+    const std::optional<int> n = ReadInt(m);
+    if (!n || *n <= 0) {
       fault = "--multiplier must be the multiplier printed on the ticket (2, 3, 4, 5 or 10), not \"" +
               r.multiplier + "\"";
       return std::nullopt;
     }
-    t.multiplier = n;
+    t.multiplier = *n;
   }
   t.power_play = r.power_play;
   t.megaplier = r.megaplier;

@@ -35,6 +35,7 @@ std::string NumbersText(const std::vector<int>& line, bool digits) {
 }  // namespace
 
 std::optional<int> ReadInt(std::string_view text) {
+  if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;
   int n = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
   if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;

@@ -152,28 +152,50 @@ constexpr Tier kFantasy5[] = {
 };
 
 constexpr Era kPowerballEras[] = {
-    {"2015-10-07", "", std::nullopt, MultiplierKind::Drawn, "--power-play", "Power Play", "", kMultiplied,
-     kPowerball, kPowerballDoublePlay, "2021-08-23", false, false},
+    {.from = "2015-10-07",
+     .multiplier = MultiplierKind::Drawn,
+     .option = "--power-play",
+     .option_name = "Power Play",
+     .factors = kMultiplied,
+     .tiers = kPowerball,
+     .double_play = kPowerballDoublePlay,
+     .double_play_from = "2021-08-23"},
 };
 constexpr Era kMegaMillionsEras[] = {
-    {"2017-10-31", "2025-04-07", Range{1, 25}, MultiplierKind::Drawn, "--megaplier", "Megaplier", "",
-     kTwoToFive, kMegaMillions2017},
-    {"2025-04-08", "", std::nullopt, MultiplierKind::Printed, "", "", "", kMultiplied, kMegaMillions2025},
+    {.from = "2017-10-31",
+     .until = "2025-04-07",
+     .extra_range = Range{1, 25},
+     .multiplier = MultiplierKind::Drawn,
+     .option = "--megaplier",
+     .option_name = "Megaplier",
+     .factors = kTwoToFive,
+     .tiers = kMegaMillions2017},
+    {.from = "2025-04-08", .multiplier = MultiplierKind::Printed, .factors = kMultiplied, .tiers = kMegaMillions2025},
 };
 constexpr Era kLottoEras[] = {
-    {"", "2020-10-07", std::nullopt, MultiplierKind::Drawn, "--xtra", "XTRA", "2009-10-14", kTwoToFive,
-     kLotto2009},
-    {"2020-10-08", "", std::nullopt, MultiplierKind::Printed, "", "", "", kMultiplied, kLotto2020,
-     kLottoDoublePlay, "2020-10-08", true, false},
+    {.until = "2020-10-07",
+     .multiplier = MultiplierKind::Drawn,
+     .option = "--xtra",
+     .option_name = "XTRA",
+     .option_from = "2009-10-14",
+     .factors = kTwoToFive,
+     .tiers = kLotto2009},
+    {.from = "2020-10-08",
+     .multiplier = MultiplierKind::Printed,
+     .factors = kMultiplied,
+     .tiers = kLotto2020,
+     .double_play = kLottoDoublePlay,
+     .double_play_from = "2020-10-08",
+     .double_play_multiplied = true},
 };
 constexpr Era kTriplePlayEras[] = {
-    {"", "", std::nullopt, MultiplierKind::None, "", "", "", {}, kTriplePlay, {}, "", false, true},
+    {.tiers = kTriplePlay, .combo = true},
 };
 constexpr Era kCash4LifeEras[] = {
-    {"", "", std::nullopt, MultiplierKind::None, "", "", "", {}, kCash4Life},
+    {.tiers = kCash4Life},
 };
 constexpr Era kFantasy5Eras[] = {
-    {"", "", std::nullopt, MultiplierKind::None, "", "", "", {}, kFantasy5},
+    {.tiers = kFantasy5},
 };
 
 struct GameEras {

@@ -49,8 +49,8 @@ enum class MultiplierKind {
 };
 
 struct Era {
-  std::string_view from;  // ISO date of the era's first draw; "" from the start
-  std::string_view until; // ISO date of its last draw; "" while it runs
+  std::string_view from{};   // ISO date of the era's first draw; "" from the start
+  std::string_view until{};  // ISO date of its last draw; "" while it runs
   std::optional<results::Range> extra_range{};  // the extra ball's range when not the games table's
   MultiplierKind multiplier = MultiplierKind::None;
   std::string_view option{};           // the flag of a drawn multiplier: "--power-play"

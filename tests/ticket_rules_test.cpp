@@ -430,6 +430,12 @@ TEST(TicketRules, MoneyAndTheSummaryLine) {
   Draw evening = MakeDraw({"2026-12-22", {"6", "7", "8", "9", "10"}});
   evening.time = "evening";
   EXPECT_EQ(tickets::Summary(*f5, tickets::Check(*f5, evening)), "0 of 5 on Tue, Dec 22, 2026 Evening: no prize");
+  // What the draw does not say is said, as --ticket says it.
+  const auto p3 = tickets::ParseTicket(*results::FindGame("Pick3"), "4 0 7", Pick(tickets::Play::Straight, 100, true),
+                                       fault);
+  EXPECT_EQ(tickets::Summary(*p3, tickets::Check(*p3, MakeDraw({"2026-12-22", {"1", "2", "3"}}))),
+            "0 of 3 digits on Tue, Dec 22, 2026: no prize; Fireball: nothing: no prize (the draw's Fireball is not "
+            "known)");
 }
 
 }  // namespace

@@ -437,6 +437,8 @@ std::string Summary(const Ticket& t, const Checked& c) {
       if (p.label == "Combo" || p.label == "Fireball") what = p.tier ? *p.tier : "nothing";
     }
     std::string prize = !p.tier ? "no prize" : p.prize ? *p.prize : "prize not published";
+    // What was not known, as --ticket says it.
+    if (!p.tier && p.note) prize += " (" + *p.note + ")";
     out += (out.empty() ? "" : "; ") + (p.label.empty() ? "" : p.label + ": ") + what +
            (out.empty() ? " on " + when : "") + ": " + prize;
   }

@@ -13,13 +13,16 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "archive/archive.h"
 #include "frontends/terminal/tickets_view.h"
 #include "tests/support/screen_run.h"
 #include "tests/support/tmux.h"
+#include "tickets/saved.h"
 
 namespace {
 
 using testing_support::RunProgram;
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 std::string ArchivePath(const std::string& name) {
@@ -96,6 +99,20 @@ TEST(SavedTickets, OverlappingNewRunsTellEachPrizeOnce) {
   EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 2) << told;
   EXPECT_THAT(told, HasSubstr("My numbers 407: Straight on Tue, Dec 22, 2026 Evening: $500\n"));
   EXPECT_THAT(told, HasSubstr("My numbers 707: Box 3-way on Mon, Dec 21, 2026 Evening: $160\n"));
+}
+
+TEST(SavedTickets, APrizeIsClaimedOnce) {
+  archive::Archive a(ArchivePath("claim.sqlite3"));
+  tickets::SavedTickets store(a);
+  tickets::SavedTicket t;
+  t.game = "Pick3";
+  t.numbers = "407";
+  t.from = "2026-12-21";
+  const std::int64_t id = store.Save(t);
+  EXPECT_THAT(store.Claim(id, {{"2026-12-22", "evening"}, {"2026-12-21", "evening"}}), ElementsAre(true, true));
+  EXPECT_THAT(store.Claim(id, {{"2026-12-22", "evening"}, {"2026-12-22", "midday"}}), ElementsAre(false, true));
+  // Another ticket's prizes are its own.
+  EXPECT_THAT(store.Claim(store.Save(t), {{"2026-12-22", "evening"}}), ElementsAre(true));
 }
 
 TEST(SavedTickets, ALabelIsOneLineAndPrintedSafe) {

@@ -9,14 +9,14 @@
 #include "app/road.h"
 #include "archive/stats.h"
 #include "results/model.h"
-#include "results/ticket.h"
+#include "tickets/check.h"
 
 namespace app {
 
 struct FrontEnd {
   RoadOptions road;  // pages, live or auto, the data services, the keep hook
   // The saved tickets of a final model's game against its shown draws.
-  std::function<std::vector<results::TicketReport>(const results::Model&)> saved_tickets;
+  std::function<std::vector<tickets::TicketReport>(const results::Model&)> saved_tickets;
   // The archive's draws of a final model's game older than it shows, and its
   // number counts (null: no archive).
   std::function<std::vector<results::Draw>(const results::Model&)> older_draws;

@@ -10,7 +10,7 @@
 #include "live/florida_api.h"
 #include "live/history_pages.h"
 #include "live/json_answer.h"
-#include "results/draw_rules.h"
+#include "tickets/draw_rules.h"
 #include "results/model.h"
 #include "results/sources.h"
 
@@ -98,7 +98,7 @@ class Run {
   // any was there to leave out and none is left.
   bool Screen(const results::Game& g, std::vector<results::Draw>& draws, int& skipped) {
     const std::size_t before = draws.size();
-    std::erase_if(draws, [&](const results::Draw& d) { return results::RuleBroken(g, d, today_).has_value(); });
+    std::erase_if(draws, [&](const results::Draw& d) { return tickets::RuleBroken(g, d, today_).has_value(); });
     skipped += static_cast<int>(before - draws.size());
     return before > 0 && draws.empty();
   }

@@ -60,7 +60,7 @@ CREATE TABLE sync_state (
   value TEXT NOT NULL
 );
 )sql",
-    // 2: saved tickets ("my numbers", archive/tickets.h) and the prizes of
+    // 2: saved tickets ("my numbers", tickets/saved.h) and the prizes of
     // theirs already told.
     R"sql(
 CREATE TABLE tickets (

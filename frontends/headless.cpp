@@ -293,7 +293,7 @@ int RunHeadless(engine::Engine& engine, const std::string& screen, const Road& r
                                                         : kExitTimedOut;
   PrintScreen(*s, model, road.json, out);
   if (model && !road.json && road.saved_tickets)
-    for (const results::TicketReport& t : road.saved_tickets(*model)) out << t.line << "\n";
+    for (const tickets::TicketReport& t : road.saved_tickets(*model)) out << t.line << "\n";
   if (model && model->failure && !road.quiet)
     err << "lottery: " << model->screen << ": " << model->failure->reason << "\n";
   if (road.quiet) return status;

@@ -22,7 +22,7 @@
 #include "app/road.h"
 #include "archive/stats.h"
 #include "results/model.h"
-#include "results/ticket.h"
+#include "tickets/check.h"
 
 namespace frontends {
 

@@ -29,6 +29,7 @@
 #include "live/service.h"
 #include "results/games.h"
 #include "retrieval/sites.h"
+#include "tickets/my_numbers.h"
 
 namespace frontends {
 namespace {
@@ -149,7 +150,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     std::ostringstream archive_fault;
     archive::Session terminal_archive(archive.path(), archive_fault);
     road.road.finished = [&terminal_archive](const results::Model& m) { terminal_archive.Keep(m); };
-    road.saved_tickets = [&terminal_archive](const results::Model& m) { return CheckSavedTickets(m, terminal_archive); };
+    road.saved_tickets = [&terminal_archive](const results::Model& m) { return tickets::CheckSavedTickets(m, terminal_archive); };
     road.older_draws = [&terminal_archive](const results::Model& m) { return terminal::OlderDraws(terminal_archive, m); };
     road.stats = [&terminal_archive](const results::Model& m) { return terminal::GameStats(terminal_archive, m); };
     const int status = terminal::Run(engine, start, road);
@@ -168,7 +169,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   road.quiet = o.quiet;
   // Every final model the road gives is kept, by this one hook.
   road.road.finished = [&archive](const results::Model& m) { archive.Keep(m); };
-  road.saved_tickets = [&archive](const results::Model& m) { return CheckSavedTickets(m, archive); };
+  road.saved_tickets = [&archive](const results::Model& m) { return tickets::CheckSavedTickets(m, archive); };
   // A game's archive opened, and its Keep made ready, while libcurl loads and
   // the screen's downloads go.
   if (results::FindGame(start)) archive.OpenAhead();

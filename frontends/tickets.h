@@ -1,46 +1,22 @@
 #pragma once
-// Tickets on the command line: --ticket checks one against the draws,
-// --save-ticket, --tickets and --forget-ticket keep "my numbers".
+// Tickets on the command line: --ticket checks one against the draws (the
+// check itself is the tickets layer's: tickets/).
 #include <optional>
 #include <ostream>
 #include <string>
-#include <vector>
 
 #include "archive/archive.h"
 #include "engine/engine.h"
 #include "frontends/headless.h"
 #include "frontends/options.h"
 #include "results/model.h"
-#include "results/ticket.h"
+#include "tickets/request.h"
 
 namespace frontends {
 
-// The ticket's options from the command line; a fault (a --play or --amount
-// that does not read) in `fault`.
-std::optional<results::TicketOptions> TicketOptionsOf(const Options& o, std::string& fault);
-
-// Which draws a check covers, from --date, --from/--to, --draws and --time.
-struct DrawChoice {
-  std::string date;          // one day
-  std::string from, to;      // a span of days (inclusive)
-  std::optional<int> count;  // the newest N
-  std::string time;          // "midday" or "evening": one draw of a two-draw day
-};
-DrawChoice DrawChoiceOf(const Options& o);
-
-// The draws of `pool` (newest first, one entry a draw) that `choice` picks:
-// the newest one by default.
-std::vector<results::Draw> Pick(std::vector<results::Draw> pool, const DrawChoice& choice);
-
-// The draws of a screen's model, newest first, each once.
-std::vector<results::Draw> DrawsOf(const results::Model& model);
-
-// The printed outcome of a ticket against `draws` (already picked): JSON or
-// text; the exit status of the ticket contract (0 won, 1 nothing, 2 a draw
-// the ticket cannot have been for, 3 no draw).
-int PrintTicketCheck(const results::Ticket& ticket, std::vector<results::Draw> draws,
-                     const std::vector<results::Draw>& double_play, bool json, std::ostream& out,
-                     std::ostream& err);
+// The ticket check the command line asks for: the ticket's words (of
+// --ticket or --save-ticket), its options and the draws to check.
+tickets::TicketRequest RequestOf(const Options& o, const std::string& numbers);
 
 // The screen's results model by the road of a headless run (the pages, the
 // service standing in when they failed, or the service alone); nothing for a

@@ -12,7 +12,6 @@
 #include "live/json_answer.h"
 #include "live/json_events.h"
 #include "live/service.h"
-#include "results/ticket_rules.h"
 
 namespace live::florida {
 namespace {
@@ -493,15 +492,6 @@ void AddMultiplierTiers(const Record& r, results::Draw& d) {
   OrderByLevel(d.prizes);
 }
 
-// Whether every prize of the game on `iso` is a set one (Pick, Cash4Life).
-bool SetPrizes(const Game& game, std::string_view iso) {
-  if (results::PickRulesOf(game)) return true;
-  const results::Era* era = results::EraOn(game, iso);
-  return era && !era->tiers.empty() && std::all_of(era->tiers.begin(), era->tiers.end(), [](const results::Tier& t) {
-    return t.prize.kind == results::Prize::Kind::Fixed || t.prize.kind == results::Prize::Kind::Text;
-  });
-}
-
 }  // namespace
 
 std::string LatestUrl(const std::string& base) { return base + "/drawgamesapp/getLatestDrawGames"; }
@@ -630,7 +620,7 @@ void Shape(const Game& game, Record& r) {
   if (game.times.empty()) r.draw.time.reset();
   // A game of set prizes writes them in whole dollars, as its page does
   // ("$500", not "$500.00").
-  if (SetPrizes(game, r.draw.date_iso.value_or("")))
+  if (game.set_prizes)
     for (results::PrizeRow& row : r.draw.prizes)
       if (row.prize && row.prize->starts_with('$') && row.prize->ends_with(".00")) row.prize->resize(row.prize->size() - 3);
   if (r.draw.bonus && game.extra) r.draw.bonus->name = std::string(game.extra->name);

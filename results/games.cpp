@@ -42,6 +42,7 @@ constexpr Game Pick(std::string_view screen, std::string_view caption, std::stri
           .range = kDigit,
           .distinct = false,
           .extra = kFireball,
+          .set_prizes = true,
           .times = kTwoDraws,
           .first_draw = kFloridaFirstDay,
           .pages = {.path = path, .search_name = search_name, .history_days = kPickSearchDays},
@@ -114,6 +115,7 @@ constexpr Game kGames[] = {
      .range = {1, 60},
      .distinct = true,
      .extra = ExtraBall{"Cash Ball", {1, 4}},
+     .set_prizes = true,
      .first_draw = "2014-06-16",  // the first row of New York's data of it
      .last_draw = "2026-02-21",   // the final drawing in every state
      .pages = {.path = "/cash4Life", .search_name = "Cash4Life", .history_days = kJackpotSearchDays},

@@ -87,6 +87,9 @@ struct Game {
   bool distinct;     // whether a draw's numbers are all different (not Pick)
   std::optional<ExtraBall> extra{};
   std::string_view multiplier{};  // the drawn multiplier's name; empty: none is drawn
+  // Whether every prize it pays is a set amount (Pick, Cash4Life): its prize
+  // rows are then written in whole dollars where they are, as its pages write them.
+  bool set_prizes = false;
 
   // The times of day of its draws, in their order; empty for one draw a day.
   std::span<const std::string_view> times{};

@@ -531,7 +531,7 @@ class Terminal {
     tickets_ = saved_tickets_(*model_);
     tickets_checked_ = true;
   }
-  std::function<std::vector<results::TicketReport>(const results::Model&)> saved_tickets_;
+  std::function<std::vector<tickets::TicketReport>(const results::Model&)> saved_tickets_;
   // The archive's older draws of the screen on show, read once its model is
   // final; its number chart, counted when first asked for on this load.
   void UpdateArchive() {
@@ -557,7 +557,7 @@ class Terminal {
   std::optional<archive::Stats> stats_counts_;
   unsigned long archive_load_ = 0;
   bool older_read_ = false, stats_shown_ = false, stats_counted_ = false;
-  std::vector<results::TicketReport> tickets_;
+  std::vector<tickets::TicketReport> tickets_;
   unsigned long tickets_load_ = 0;
   bool tickets_checked_ = false;
   std::optional<results::Model> model_;  // what the current screen shows, this frame

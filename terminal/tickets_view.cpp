@@ -6,29 +6,26 @@
 
 namespace terminal {
 
-void AddTickets(std::vector<Line>& out, const std::vector<results::TicketReport>& tickets, int cols) {
+void AddTickets(std::vector<Line>& out, const std::vector<tickets::TicketReport>& tickets, int cols) {
   if (tickets.empty()) return;
   out.push_back({});
   out.push_back({{"My numbers", Style::Heading}});
-  for (const results::TicketReport& t : tickets) {
+  // The dates of every ticket's rows padded alike, so that their numbers line up.
+  const auto when_of = [](const tickets::Checked& c) {
+    std::string when = results::ShowDate(c.draw);
+    if (const std::string time = results::TimeName(c.draw); !time.empty()) when += " " + time;
+    return when;
+  };
+  int when_width = 0;
+  for (const tickets::TicketReport& t : tickets)
+    for (const tickets::Checked& c : t.checked) when_width = std::max(when_width, Width(when_of(c)));
+  for (const tickets::TicketReport& t : tickets) {
     for (Line& l : Paragraph(t.line, cols)) out.push_back(std::move(l));
-    // The draws' dates and times padded to the widest, so their numbers line up.
-    const auto when_of = [](const results::Draw& d) {
-      std::string when = results::ShowDate(d);
-      if (const std::string time = results::TimeName(d); !time.empty()) when += " " + time;
-      return when;
-    };
-    int when_w = 0;
-    for (const results::Checked& c : t.checked) when_w = std::max(when_w, Width(when_of(c.draw)));
-    for (const results::Checked& c : t.checked) {
+    for (const tickets::Checked& c : t.checked) {
       // The draw's numbers, those the ticket matched marked.
-      std::vector<std::string> matched;
-      for (const results::Part& p : c.parts)
-        if (p.label != "Combo" && p.label != "Fireball")
-          for (const auto& n : p.matched)
-            if (std::find(matched.begin(), matched.end(), n) == matched.end()) matched.push_back(n);
+      std::vector<std::string> matched = tickets::MatchedNumbers(c);
       std::vector<Line> chunks;
-      chunks.push_back({{PadRight(when_of(c.draw), when_w), Style::Dim}});
+      chunks.push_back({{PadRight(when_of(c), when_width), Style::Dim}});
       for (const std::string& n : c.draw.numbers) {
         const auto it = std::find(matched.begin(), matched.end(), n);
         const bool hit = it != matched.end();

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "terminal/text.h"
-#include "results/ticket.h"
+#include "tickets/check.h"
 
 namespace terminal {
 
 // The section, appended to `out`; nothing when there is no ticket.
-void AddTickets(std::vector<Line>& out, const std::vector<results::TicketReport>& tickets, int cols);
+void AddTickets(std::vector<Line>& out, const std::vector<tickets::TicketReport>& tickets, int cols);
 
 }  // namespace terminal

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "results/draw_rules.h"
+#include "tickets/draw_rules.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ TEST(DrawRules, EachGameOnEachDateAsItsMatrixThen) {
     d.date_iso = c.date;
     d.numbers = c.numbers;
     if (*c.extra) d.bonus = results::Named{"Extra", c.extra};
-    const auto broken = results::RuleBroken(*game, d, "2027-01-04");
+    const auto broken = tickets::RuleBroken(*game, d, "2027-01-04");
     EXPECT_EQ(!broken.has_value(), c.passes) << broken.value_or("passes");
   }
 }

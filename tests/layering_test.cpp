@@ -1,6 +1,6 @@
 // The layers of the source tree, held by the suite: a file may include
 // headers of its own layer and of the layers below it, never of a layer above.
-//   frontends -> terminal, web -> app, services -> games, live, archive -> retrieval -> results -> engine
+//   frontends -> terminal, web -> app, services -> tickets -> games, live, archive -> retrieval -> results -> engine
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -22,8 +22,8 @@ namespace fs = std::filesystem;
 // The height of each layer's folder; a folder not listed is not a layer.
 const std::map<std::string, int>& Heights() {
   static const std::map<std::string, int> heights = {
-      {"engine", 0},   {"results", 1}, {"retrieval", 2}, {"games", 3}, {"live", 3}, {"archive", 3},
-      {"services", 4}, {"app", 4},     {"terminal", 5}, {"web", 5},      {"frontends", 6},
+      {"engine", 0},   {"results", 1},  {"retrieval", 2}, {"games", 3},    {"live", 3},      {"archive", 3},
+      {"tickets", 4},  {"services", 5}, {"app", 5},       {"terminal", 6}, {"web", 6},       {"frontends", 7},
   };
   return heights;
 }

@@ -6,16 +6,23 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "archive/archive.h"
+#include "terminal/tickets_view.h"
 #include "tests/support/screen_run.h"
 #include "tests/support/tmux.h"
+#include "tickets/saved.h"
 
 namespace {
 
 using testing_support::RunProgram;
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 std::string ArchivePath(const std::string& name) {
@@ -69,6 +76,82 @@ TEST(SavedTickets, CheckedByEachRunOfTheirGameAndEachPrizeToldOnce) {
   // A ticket that cannot exist is not kept.
   EXPECT_EQ(run({"--save-ticket", "1 2 3 4 5 99", "lotto"}).status, 2);
   EXPECT_EQ(RunProgram({"--save-ticket", "1 2 3 4 5 6", "lotto", "--no-archive"}).status, 1);
+}
+
+TEST(SavedTickets, OverlappingNewRunsTellEachPrizeOnce) {
+  const std::string file = ArchivePath("overlap.sqlite3");
+  // Two tickets that won on the sample's draws: four prizes in all.
+  ASSERT_EQ(RunProgram({"--save-ticket", "407", "pick3", "--from", "2026-12-21", "--archive", file}).status, 0);
+  ASSERT_EQ(RunProgram({"--save-ticket", "7 0 7", "pick3", "--play", "box", "--from", "2026-12-21", "--archive", file})
+                .status,
+            0);
+  std::vector<std::future<testing_support::ProgramRun>> runs;
+  for (int i = 0; i < 8; ++i)
+    runs.push_back(std::async(std::launch::async, [&] {
+      return RunProgram({"--sample", "--source", "pages", "--tickets", "--new", "--archive", file});
+    }));
+  std::string told;
+  for (auto& r : runs) {
+    const auto run = r.get();
+    EXPECT_EQ(run.status, 0) << run.err;
+    told += run.out;
+  }
+  EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 2) << told;
+  EXPECT_THAT(told, HasSubstr("My numbers 407: Straight on Tue, Dec 22, 2026 Evening: $500\n"));
+  EXPECT_THAT(told, HasSubstr("My numbers 707: Box 3-way on Mon, Dec 21, 2026 Evening: $160\n"));
+}
+
+TEST(SavedTickets, APrizeIsClaimedOnce) {
+  archive::Archive a(ArchivePath("claim.sqlite3"));
+  tickets::SavedTickets store(a);
+  tickets::SavedTicket t;
+  t.game = "Pick3";
+  t.numbers = "407";
+  t.from = "2026-12-21";
+  const std::int64_t id = store.Save(t);
+  EXPECT_THAT(store.Claim(id, {{"2026-12-22", "evening"}, {"2026-12-21", "evening"}}), ElementsAre(true, true));
+  EXPECT_THAT(store.Claim(id, {{"2026-12-22", "evening"}, {"2026-12-22", "midday"}}), ElementsAre(false, true));
+  // Another ticket's prizes are its own.
+  EXPECT_THAT(store.Claim(store.Save(t), {{"2026-12-22", "evening"}}), ElementsAre(true));
+}
+
+TEST(SavedTickets, ALabelIsOneLineAndPrintedSafe) {
+  const std::string file = ArchivePath("label.sqlite3");
+  for (const std::string& bad : std::vector<std::string>{"\x1b]0;owned\x07", "two\nlines", std::string(81, 'x')}) {
+    const auto run = RunProgram({"--save-ticket", "407", "pick3", "--label", bad, "--archive", file});
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_THAT(run.err, HasSubstr("--label"));
+  }
+  ASSERT_EQ(RunProgram({"--save-ticket", "407", "pick3", "--label", "ok", "--from", "2026-12-22", "--archive", file})
+                .status,
+            0);
+  // A label another program wrote into the file.
+  ASSERT_EQ(std::system(("sqlite3 " + file + " \"UPDATE tickets SET label = 'a' || char(27) || '[2J' || char(10) || 'b'\"")
+                            .c_str()),
+            0);
+  const auto list = RunProgram({"--sample", "--source", "pages", "--tickets", "--archive", file});
+  EXPECT_THAT(list.out, HasSubstr("\"a\uFFFD[2J\uFFFDb\""));
+  const auto screen = RunProgram({"--sample", "--source", "pages", "--screen", "Pick3", "--archive", file});
+  EXPECT_THAT(screen.out, HasSubstr("My numbers (a\uFFFD[2J\uFFFDb) 407"));
+  EXPECT_EQ(screen.out.find('\x1b'), std::string::npos);
+}
+
+TEST(SavedTickets, TheTerminalRowsPadTheirDates) {
+  const auto draw = [](const char* iso) {
+    results::Draw d;
+    d.date = iso;
+    d.date_iso = iso;
+    d.numbers = {"3", "15", "20", "22", "43", "46"};
+    return d;
+  };
+  tickets::TicketReport report;
+  report.line = "My numbers 3 15 20 22 1 2";
+  report.checked = {{draw("2026-12-19"), {{}}}, {draw("2026-12-05"), {{}}}};
+  std::vector<terminal::Line> lines;
+  terminal::AddTickets(lines, {report}, 80);
+  ASSERT_EQ(lines.size(), 5u);
+  const std::string late = terminal::Plain(lines[3]), early = terminal::Plain(lines[4]);
+  EXPECT_EQ(late.find(" 3 15"), early.find(" 3 15")) << late << "\n" << early;
 }
 
 TEST(SavedTickets, TheTerminalShowsTheLineAndMarksTheMatchedNumbers) {

@@ -1,6 +1,8 @@
 // --ticket through the real program, against the bundled sample draws: the
 // tier and the prize of the prize charts, where the prize came from, and the
 // exit status of the ticket contract.
+#include <algorithm>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@ namespace {
 
 using testing_support::RunProgram;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 struct Held {
   std::vector<std::string> args;
@@ -36,14 +39,17 @@ TEST(TicketCommand, HeldBackTicketsAgainstTheSampleDraws) {
       {{"--ticket", "3 15 20 22 43 46", "lotto", "--multiplier", "3"}, 0, "6-of-6", "Jackpot", J(), "rules"},
       {{"--ticket", "2 11 17 29 1", "fantasy5"}, 0, "4-of-5", "$742.50", 742.5, "draw"},
       {{"--ticket", "2 11 1 3 4", "fantasy5"}, 0, "2-of-5", "Free Quick Pick", J(), "rules"},
-      {{"--ticket", "4 19 27 38 52 + 3", "cash4life"}, 0, "5-of-5 + CB", "$1,000 a day for life", J(), "rules"},
+      // Cash4Life ended with its draw of Feb 21, 2026, as the service says.
+      {{"--ticket", "4 19 27 38 52 + 3", "cash4life", "--source", "live"}, 0, "5-of-5 + CB", "$1,000 a day for life",
+       J(), "rules"},
       {{"--ticket", "4 19 27 1 2 + 1", "cash4life"}, 0, "3-of-5", "$25", 25, "rules"},
       {{"--ticket", "407", "pick3"}, 0, "Straight", "$500", 500, "rules"},
       {{"--ticket", "7 4 0", "pick3", "--play", "box", "--amount", "0.50"}, 0, "Box 6-way", "$40", 40, "rules"},
   };
   for (const Held& h : held) {
-    std::vector<std::string> args = {"--sample", "--source", "pages", "--no-archive", "--json"};
+    std::vector<std::string> args = {"--sample", "--no-archive", "--json"};
     args.insert(args.end(), h.args.begin(), h.args.end());
+    if (std::find(args.begin(), args.end(), "--source") == args.end()) args.insert(args.end(), {"--source", "pages"});
     SCOPED_TRACE(::testing::PrintToString(h.args));
     const auto run = RunProgram(args);
     ASSERT_EQ(run.status, h.status) << run.err;
@@ -56,6 +62,32 @@ TEST(TicketCommand, HeldBackTicketsAgainstTheSampleDraws) {
     EXPECT_EQ(d["amount"], h.amount);
     EXPECT_EQ(d["prize_source"], h.source);
   }
+}
+
+TEST(TicketCommand, ASpanEndsWithOneLineThatSumsItUp) {
+  const auto run = RunProgram({"--sample", "--source", "pages", "--no-archive", "--ticket", "4 0 7", "pick3", "--draws", "4"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_THAT(run.out, ::testing::EndsWith("\n4 draws checked, 1 won: $500 in all\n"));
+  // A prize without an amount leaves the total out.
+  const auto lotto = RunProgram({"--sample", "--source", "pages", "--no-archive", "--ticket", "3 15 20 22 1 2", "lotto",
+                                 "--draws", "2"});
+  ASSERT_EQ(lotto.status, 0) << lotto.err;
+  EXPECT_THAT(lotto.out, ::testing::EndsWith("\n2 draws checked, 1 won (not every prize has an amount: no total)\n"));
+  // One draw is no span; the JSON is the contract's.
+  EXPECT_THAT(RunProgram({"--sample", "--source", "pages", "--no-archive", "--ticket", "4 0 7", "pick3"}).out,
+              Not(HasSubstr("checked")));
+  const auto json = RunProgram({"--sample", "--source", "pages", "--no-archive", "--json", "--ticket", "4 0 7", "pick3",
+                                "--draws", "4"});
+  EXPECT_EQ(nlohmann::json::parse(json.out)["draws"].size(), 4u);
+}
+
+TEST(TicketCommand, NoTicketWinsOnADrawAfterTheGamesEnd) {
+  // The ticket of Cash4Life's last draw, asked about a day after the game ended.
+  const auto run = RunProgram({"--sample", "--source", "pages", "--no-archive", "--json", "--ticket",
+                               "4 19 27 38 52 + 3", "cash4life", "--date", "2026-03-04"});
+  EXPECT_EQ(run.status, 3);
+  EXPECT_THAT(run.out, Not(HasSubstr("a day for life")));
+  EXPECT_THAT(run.err, HasSubstr("Cash4Life ended with its draw of Sat, Feb 21, 2026"));
 }
 
 TEST(TicketCommand, TriplePlayWinsOnTwoLinesAndItsCombo) {
@@ -81,10 +113,18 @@ TEST(TicketCommand, TicketsThatCannotExistAndDrawsNotKnown) {
       {{"--ticket", "1 2 3 + 4", "powerball"}, 2, "has 5 numbers, not 3"},
       {{"--ticket", "1 2 3 4 5 6", "lotto", "--multiplier", "6"}, 2, "never print 6X"},
       {{"--ticket", "1 2 3 4 5 + 25", "megamillions"}, 2, "out of range"},
-      {{"--ticket", "1 2 3 4 5 + 5", "megamillions", "--megaplier"}, 2, "no megaplier option"},
+      {{"--ticket", "1 2 3 4 5 + 5", "megamillions", "--megaplier"}, 2, "no Megaplier option"},
       {{"--ticket", "1 2 3 4 5 6", "lotto", "--date", "2001-01-01"}, 3, "no draw of Florida Lotto"},
       {{"--ticket", "1 2 3", "pick3", "--play", "sideways"}, 2, "--play must be"},
+      {{"--ticket", "1 2 3 4 5 + 5", "megamillions", "--multiplier", "0x3"}, 2, "--multiplier must be"},
       {{"--ticket", "1 2 3 4 5 6", "lotto", "--date", "2026-13-01"}, 2, "YYYY-MM-DD"},
+      // Lotto is drawn on Wednesdays and Saturdays.
+      {{"--ticket", "1 2 3 4 5 6", "lotto", "--date", "2026-12-20"}, 3,
+       "no draw of Florida Lotto on Sun, Dec 20, 2026: it is drawn on Wednesday and Saturday"},
+      // The pages still show draws after the game's last one.
+      {{"--ticket", "18 19 36 37 43 + 2", "cash4life", "--date", "2026-12-20"}, 3,
+       "Cash4Life ended with its draw of Sat, Feb 21, 2026"},
+      {{"--ticket", "\uFF14\uFF10\uFF17", "pick3"}, 2, "\"\uFF14\" is not a number"},
   };
   for (const Bad& b : bad) {
     std::vector<std::string> args = {"--sample", "--source", "pages", "--no-archive"};

@@ -1,20 +1,25 @@
 // The ticket check against the games' prize charts: a table of tickets and
 // draws per game with the tier and the prize each must give.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "results/games.h"
-#include "results/ticket.h"
+#include "results/json_writer.h"
+#include "tickets/check.h"
+#include "tickets/saved.h"
 
 namespace {
 
 using results::Draw;
 using results::Named;
 using results::PrizeRow;
-using results::TicketOptions;
+using tickets::TicketOptions;
 
 struct DrawSpec {
   std::string date;
@@ -43,7 +48,7 @@ struct Case {
   DrawSpec draw;
   std::optional<std::string> tier;
   std::optional<std::string> prize;
-  std::optional<results::Cents> cents;
+  std::optional<tickets::Cents> cents;
   std::optional<std::string> source;
 };
 
@@ -67,7 +72,7 @@ TicketOptions Xtra() {
   o.xtra = true;
   return o;
 }
-TicketOptions Pick(results::Play play, results::Cents amount = 100, bool fireball = false) {
+TicketOptions Pick(tickets::Play play, tickets::Cents amount = 100, bool fireball = false) {
   TicketOptions o;
   o.play = play;
   o.amount = amount;
@@ -80,7 +85,7 @@ const Named kPb24{"Power Ball", "24"};
 Named PP(const char* x) { return {"Power Play", x}; }
 
 const std::vector<Case>& Cases() {
-  using P = results::Play;
+  using P = tickets::Play;
   static const std::vector<Case> cases = {
       // Powerball: fixed prizes, Power Play multiplies them but Match 5 is $2,000,000.
       {"PB 4 + PB", "PowerBall", "11 21 45 47 1 + 24", {}, {"2026-12-21", kPbDraw, kPb24, PP("4X")},
@@ -128,6 +133,13 @@ const std::vector<Case>& Cases() {
       {"Lotto new jackpot row $0 with no winners", "Lotto", "3 15 20 22 43 46", Mult(3),
        {"2026-12-19", {"3", "15", "20", "22", "43", "46"}, {}, {}, {{"6-of-6", "0", "$0.00"}}}, "6-of-6",
        "Jackpot", std::nullopt, "rules"},
+      // A jackpot row that gives the amount is the prize.
+      {"Lotto jackpot row in millions", "Lotto", "3 15 20 22 43 46", Mult(3),
+       {"2026-12-19", {"3", "15", "20", "22", "43", "46"}, {}, {}, {{"6-of-6", "1", "$8.5 Million"}}}, "6-of-6",
+       "$8.5 Million", 850'000'000, "draw"},
+      {"Triple Play jackpot row", "JackpotTriplePlay", "6 13 21 30 38 44", {},
+       {"2026-12-22", {"6", "13", "21", "30", "38", "44"}, {}, {}, {{"6-of-6", "1", "$1,250,000.00"}}}, "6-of-6",
+       "$1,250,000.00", 125'000'000, "draw"},
       {"Lotto old 5-of-6 is the draw's row", "Lotto", "3 15 20 22 43 2", {},
        {"2020-10-07", {"3", "15", "20", "22", "43", "46"}, {}, Named{"XTRA", "x3"},
         {{"5-of-6", "12", "$4,812.50", "3", "$14,437.50"}}},
@@ -151,6 +163,9 @@ const std::vector<Case>& Cases() {
        "$1,000 a day for life", std::nullopt, "rules"},
       {"C4L 2-of-5", "Cash4Life", "4 19 1 2 5 + 1", {},
        {"2025-12-22", {"4", "19", "27", "38", "52"}, Named{"Cash Ball", "3"}}, "2-of-5", "$4", 400, "rules"},
+      {"C4L nothing after its last draw", "Cash4Life", "4 19 27 38 52 + 3", {},
+       {"2026-02-22", {"4", "19", "27", "38", "52"}, Named{"Cash Ball", "3"}}, std::nullopt, std::nullopt,
+       std::nullopt, std::nullopt},
       {"C4L Cash Ball alone wins nothing", "Cash4Life", "1 2 3 5 6 + 3", {},
        {"2025-12-22", {"4", "19", "27", "38", "52"}, Named{"Cash Ball", "03"}}, std::nullopt, std::nullopt,
        std::nullopt, std::nullopt},
@@ -207,12 +222,12 @@ TEST_P(TicketRules, TierAndPrizeAsTheChartSays) {
   const results::Game* game = results::FindGame(c.screen);
   ASSERT_NE(game, nullptr);
   std::string fault;
-  const auto ticket = results::ParseTicket(*game, c.ticket, c.options, fault);
+  const auto ticket = tickets::ParseTicket(*game, c.ticket, c.options, fault);
   ASSERT_TRUE(ticket) << fault;
-  ASSERT_EQ(results::FaultOn(*ticket, c.draw.date), "");
-  const results::Checked checked = results::Check(*ticket, MakeDraw(c.draw));
+  ASSERT_EQ(tickets::FaultOn(*ticket, c.draw.date), "");
+  const tickets::Checked checked = tickets::Check(*ticket, MakeDraw(c.draw));
   ASSERT_FALSE(checked.parts.empty());
-  const results::Part& p = checked.parts.front();
+  const tickets::Part& p = checked.parts.front();
   EXPECT_EQ(p.tier, c.tier);
   EXPECT_EQ(p.prize, c.prize);
   EXPECT_EQ(p.amount, c.cents);
@@ -245,33 +260,33 @@ TEST(TicketRules, RefusesWhatCannotExist) {
       {"Lotto", "1 2 3 4 5 6", Mult(6), "", "never print 6X"},
       {"Lotto", "1 2 3 4 5 6", PowerPlay(), "", "no --power-play"},
       {"Lotto", "1 2 3 4 5 6", Mult(3), "2020-10-07", "no printed multiplier on Wed, Oct 7, 2020"},
-      {"Lotto", "1 2 3 4 5 6", Xtra(), "2020-10-10", "no xtra option on Sat, Oct 10, 2020"},
-      {"Lotto", "1 2 3 4 5 6", Xtra(), "2009-10-10", "no xtra option"},
+      {"Lotto", "1 2 3 4 5 6", Xtra(), "2020-10-10", "no XTRA option on Sat, Oct 10, 2020"},
+      {"Lotto", "1 2 3 4 5 6", Xtra(), "2009-10-10", "no XTRA option"},
       {"MegaMillionsResults", "1 2 3 4 5 + 25", {}, "2025-04-08", "Mega Ball 25 is out of range"},
-      {"MegaMillionsResults", "1 2 3 4 5 + 5", Megaplier(), "2025-04-11", "no megaplier option"},
+      {"MegaMillionsResults", "1 2 3 4 5 + 5", Megaplier(), "2025-04-11", "no Megaplier option"},
       {"MegaMillionsResults", "1 2 3 4 5 + 5", Mult(2), "2025-04-04", "no printed multiplier"},
       {"PowerBall", "1 2 3 4 5 + 5", [] { TicketOptions o; o.double_play = true; return o; }(), "2021-08-21",
        "no Double Play"},
       {"JackpotTriplePlay", "1 2 3 4 5 6 / 1 2 3 4 5", {}, "", "line 2 of a Jackpot Triple Play ticket has 6"},
       {"Fantasy5", "1 2 3 4 5 / 6 7 8 9 10", {}, "", "one line"},
       {"Pick3", "1 2", {}, "", "has 3 digits, not 2"},
-      {"Pick3", "111", Pick(results::Play::Box), "", "two different digits"},
-      {"Pick3", "123", Pick(results::Play::StraightBox, 50), "", "$1 only"},
-      {"Pick3", "123", Pick(results::Play::MidPair), "", "no mid-pair play"},
-      {"Pick5", "12345", Pick(results::Play::Combo), "", "no combo play"},
+      {"Pick3", "111", Pick(tickets::Play::Box), "", "two different digits"},
+      {"Pick3", "123", Pick(tickets::Play::StraightBox, 50), "", "$1 only"},
+      {"Pick3", "123", Pick(tickets::Play::MidPair), "", "no mid-pair play"},
+      {"Pick5", "12345", Pick(tickets::Play::Combo), "", "no combo play"},
       {"Lotto", "1 2 3 4 5 x", {}, "", "\"x\" is not a number"},
   };
   for (const Bad& b : bad) {
     SCOPED_TRACE(std::string(b.screen) + " " + b.ticket);
     std::string fault;
-    const auto ticket = results::ParseTicket(*results::FindGame(b.screen), b.ticket, b.options, fault);
+    const auto ticket = tickets::ParseTicket(*results::FindGame(b.screen), b.ticket, b.options, fault);
     if (!*b.date) {
       EXPECT_FALSE(ticket);
       EXPECT_NE(fault.find(b.fault_has), std::string::npos) << fault;
       continue;
     }
     ASSERT_TRUE(ticket) << fault;
-    const std::string on = results::FaultOn(*ticket, b.date);
+    const std::string on = tickets::FaultOn(*ticket, b.date);
     EXPECT_NE(on.find(b.fault_has), std::string::npos) << on;
   }
 }
@@ -280,7 +295,7 @@ TEST(TicketRules, TriplePlayLinesEachCheckedAndTheComboFromTheDrawsRow) {
   std::string fault;
   TicketOptions combo;
   combo.combo = true;
-  const auto ticket = results::ParseTicket(*results::FindGame("JackpotTriplePlay"),
+  const auto ticket = tickets::ParseTicket(*results::FindGame("JackpotTriplePlay"),
                                            "6 13 21 30 38 1 / 6 13 21 30 2 3 / 7 8 9 10 11 12", combo, fault);
   ASSERT_TRUE(ticket) << fault;
   const Draw draw = MakeDraw({"2026-12-22",
@@ -290,7 +305,7 @@ TEST(TicketRules, TriplePlayLinesEachCheckedAndTheComboFromTheDrawsRow) {
                               {{"5-of-6", "14", "$1,525.00"},
                                {"5-of-6 + 4-of-6", "1", "$2,150.00"},
                                {"4-of-6", "612", "$50.00"}}});
-  const results::Checked c = results::Check(*ticket, draw);
+  const tickets::Checked c = tickets::Check(*ticket, draw);
   ASSERT_EQ(c.parts.size(), 4u);
   EXPECT_EQ(c.parts[0].tier, "5-of-6");
   EXPECT_EQ(c.parts[0].amount, 152'500);
@@ -301,14 +316,17 @@ TEST(TicketRules, TriplePlayLinesEachCheckedAndTheComboFromTheDrawsRow) {
   EXPECT_EQ(c.parts[3].tier, "5-of-6 + 4-of-6");
   EXPECT_EQ(c.parts[3].amount, 215'000);
   EXPECT_EQ(c.parts[3].source, "draw");
-  const auto json = results::ToJson(c);
+  std::string text;
+  results::JsonWriter w(text);
+  tickets::WriteJson(w, c);
+  const auto json = nlohmann::json::parse(text);
   EXPECT_EQ(json["amount"], 3'725.0);
   EXPECT_EQ(json["prize_source"], "draw");
   EXPECT_EQ(json["parts"].size(), 4u);
 
   // A Combo the draw gives no row for: a tier without a published prize.
   const Draw bare = MakeDraw({"2026-12-22", {"6", "13", "21", "30", "38", "44"}});
-  const results::Checked b = results::Check(*ticket, bare);
+  const tickets::Checked b = tickets::Check(*ticket, bare);
   EXPECT_EQ(b.parts[3].tier, "5-of-6 + 4-of-6");
   EXPECT_EQ(b.parts[3].prize, std::nullopt);
   EXPECT_EQ(b.parts[3].source, std::nullopt);
@@ -319,27 +337,27 @@ TEST(TicketRules, DoublePlayByItsOwnChart) {
   TicketOptions o;
   o.double_play = true;
   o.power_play = true;
-  const auto pb = results::ParseTicket(*results::FindGame("PowerBall"), "1 2 3 4 5 + 6", o, fault);
+  const auto pb = tickets::ParseTicket(*results::FindGame("PowerBall"), "1 2 3 4 5 + 6", o, fault);
   ASSERT_TRUE(pb) << fault;
   const Draw main = MakeDraw({"2026-12-21", kPbDraw, kPb24, PP("3X")});
   const Draw dp = MakeDraw({"2026-12-21", {"1", "2", "3", "40", "50"}, Named{"Power Ball", "6"}, PP("3X")});
-  const results::Checked c = results::Check(*pb, main, &dp);
+  const tickets::Checked c = tickets::Check(*pb, main, &dp);
   ASSERT_EQ(c.parts.size(), 2u);
   EXPECT_EQ(c.parts[1].label, "Double Play");
   EXPECT_EQ(c.parts[1].tier, "3 + Powerball");
   EXPECT_EQ(c.parts[1].amount, 50'000);  // Power Play never applies
-  const results::Checked unknown = results::Check(*pb, main);
+  const tickets::Checked unknown = tickets::Check(*pb, main);
   EXPECT_EQ(unknown.parts[1].tier, std::nullopt);
   EXPECT_TRUE(unknown.parts[1].note);
 
   TicketOptions lo;
   lo.double_play = true;
   lo.multiplier = 2;
-  const auto lotto = results::ParseTicket(*results::FindGame("Lotto"), "1 2 3 4 5 6", lo, fault);
+  const auto lotto = tickets::ParseTicket(*results::FindGame("Lotto"), "1 2 3 4 5 6", lo, fault);
   ASSERT_TRUE(lotto) << fault;
   const Draw lmain = MakeDraw({"2026-12-19", {"7", "8", "9", "10", "11", "12"}});
   const Draw ldp = MakeDraw({"2026-12-19", {"1", "2", "3", "4", "11", "12"}});
-  const results::Checked l = results::Check(*lotto, lmain, &ldp);
+  const tickets::Checked l = tickets::Check(*lotto, lmain, &ldp);
   EXPECT_EQ(l.parts[1].tier, "4-of-6");
   EXPECT_EQ(l.parts[1].prize, std::nullopt);  // not published
   EXPECT_TRUE(l.won());
@@ -347,35 +365,77 @@ TEST(TicketRules, DoublePlayByItsOwnChart) {
 
 TEST(TicketRules, FireballStandsInForEachDrawnDigit) {
   std::string fault;
-  const auto t = results::ParseTicket(*results::FindGame("Pick3"), "4 1 7", Pick(results::Play::Straight, 100, true),
+  const auto t = tickets::ParseTicket(*results::FindGame("Pick3"), "4 1 7", Pick(tickets::Play::Straight, 100, true),
                                       fault);
   ASSERT_TRUE(t) << fault;
   const Draw d = MakeDraw({"2026-12-22", {"4", "0", "7"}, Named{"Fireball", "1"}});
-  const results::Checked c = results::Check(*t, d);
+  const tickets::Checked c = tickets::Check(*t, d);
   ASSERT_EQ(c.parts.size(), 2u);
   EXPECT_EQ(c.parts[0].tier, std::nullopt);
   EXPECT_EQ(c.parts[1].tier, "Fireball Straight");
   EXPECT_EQ(c.parts[1].amount, 20'000);
   // Pick 4's Fireball chart is not published.
-  const auto t4 = results::ParseTicket(*results::FindGame("Pick4"), "4 1 7 2",
-                                       Pick(results::Play::Straight, 100, true), fault);
-  const results::Checked c4 = results::Check(*t4, MakeDraw({"2026-12-22", {"4", "0", "7", "2"}, Named{"Fireball", "1"}}));
+  const auto t4 = tickets::ParseTicket(*results::FindGame("Pick4"), "4 1 7 2",
+                                       Pick(tickets::Play::Straight, 100, true), fault);
+  const tickets::Checked c4 = tickets::Check(*t4, MakeDraw({"2026-12-22", {"4", "0", "7", "2"}, Named{"Fireball", "1"}}));
   EXPECT_EQ(c4.parts[1].tier, "Fireball Straight");
   EXPECT_EQ(c4.parts[1].prize, std::nullopt);
   EXPECT_EQ(c4.parts[1].amount, std::nullopt);
 }
 
-TEST(TicketRules, MoneyAndTheSummaryLine) {
-  EXPECT_EQ(results::Money(5'000), "$50");
-  EXPECT_EQ(results::Money(1'250), "$12.50");
-  EXPECT_EQ(results::Money(200'000'000), "$2,000,000");
+TEST(TicketRules, EveryGamesExampleIsATicketOfIt) {
+  for (const results::Game& g : results::Games()) {
+    if (!tickets::PickRulesOf(g) && tickets::Eras(g).empty()) continue;  // no tickets (the menu's screens)
+    std::string fault;
+    const std::string example = tickets::ExampleText(g);
+    EXPECT_TRUE(tickets::ParseTicket(g, example, {}, fault)) << g.screen << ": " << example << ": " << fault;
+  }
+  EXPECT_EQ(tickets::ExampleText(*results::FindGame("Pick2")), "4 0");
+  EXPECT_EQ(tickets::ExampleText(*results::FindGame("Cash4Life")), "4 8 19 27 36 + 2");
+}
+
+TEST(TicketRules, AFaultNamesTheWholeCharacter) {
   std::string fault;
-  const auto t = results::ParseTicket(*results::FindGame("Lotto"), "3, 15, 20, 22, 1, 2", {}, fault);
+  EXPECT_FALSE(tickets::ParseTicket(*results::FindGame("Pick3"), "\uFF14\uFF10\uFF17", {}, fault));
+  EXPECT_EQ(fault, "\"\uFF14\" is not a number");
+  EXPECT_FALSE(tickets::ParseTicket(*results::FindGame("Pick3"), "4\xEF""7", {}, fault));
+  EXPECT_EQ(fault, "\"\uFFFD\" is not a number");
+}
+
+TEST(TicketRules, ALabelIsOneLineOfText) {
+  EXPECT_EQ(tickets::LabelFault("office pool \u00e9"), "");
+  EXPECT_EQ(tickets::LabelFault(std::string(80, 'x')), "");
+  EXPECT_EQ(tickets::LabelFault(std::string(81, 'x')), "--label is at most 80 characters, not 81");
+  for (const std::string bad : {"a\x1b]0;title\x07", "two\nlines", "c1 \u009b", "tab\t"})
+    EXPECT_THAT(tickets::LabelFault(bad), ::testing::HasSubstr("without control characters")) << bad;
+  EXPECT_EQ(tickets::LabelFault("\xff"), "--label must be UTF-8 text");
+  // What the archive holds is printed safe, whatever wrote it.
+  EXPECT_EQ(tickets::SafeLabel("bad\x1b[2J\nx\xff"), "bad\uFFFD[2J\uFFFDx\uFFFD");
+  EXPECT_EQ(tickets::SafeLabel(std::string(100, 'x')), std::string(80, 'x'));
+}
+
+TEST(TicketRules, MoneyAndTheSummaryLine) {
+  EXPECT_EQ(tickets::Money(5'000), "$50");
+  EXPECT_EQ(tickets::Money(1'250), "$12.50");
+  EXPECT_EQ(tickets::Money(200'000'000), "$2,000,000");
+  std::string fault;
+  const auto t = tickets::ParseTicket(*results::FindGame("Lotto"), "3, 15, 20, 22, 1, 2", {}, fault);
   ASSERT_TRUE(t) << fault;
   Draw d = MakeDraw({"2026-12-19", {"3", "15", "20", "22", "43", "46"}});
   d.date = "Saturday, December 19, 2026";
-  EXPECT_EQ(results::Summary(*t, results::Check(*t, d)),
+  EXPECT_EQ(tickets::Summary(*t, tickets::Check(*t, d)),
             "4 of 6 on Sat, Dec 19, 2026: $50 × the ticket's multiplier");
+  // The time of day as --ticket writes it.
+  const auto f5 = tickets::ParseTicket(*results::FindGame("Fantasy5"), "1 2 3 4 5", {}, fault);
+  Draw evening = MakeDraw({"2026-12-22", {"6", "7", "8", "9", "10"}});
+  evening.time = "evening";
+  EXPECT_EQ(tickets::Summary(*f5, tickets::Check(*f5, evening)), "0 of 5 on Tue, Dec 22, 2026 Evening: no prize");
+  // What the draw does not say is said, as --ticket says it.
+  const auto p3 = tickets::ParseTicket(*results::FindGame("Pick3"), "4 0 7", Pick(tickets::Play::Straight, 100, true),
+                                       fault);
+  EXPECT_EQ(tickets::Summary(*p3, tickets::Check(*p3, MakeDraw({"2026-12-22", {"1", "2", "3"}}))),
+            "0 of 3 digits on Tue, Dec 22, 2026: no prize; Fireball: nothing: no prize (the draw's Fireball is not "
+            "known)");
 }
 
 }  // namespace

@@ -55,6 +55,33 @@ TEST(TicketWeb, TheGamePageChecksNumbersAgainstItsDraws) {
   EXPECT_THAT(dom, HasSubstr("<option value=\"box\" selected=\"\">box</option>"));
 }
 
+TEST(TicketWeb, TheFormShowsATicketOfItsGameAndSaysWhatIsNotKnown) {
+  ServeProcess server({"--sample", "--source", "pages"});
+  ASSERT_FALSE(server.base().empty());
+  httplib::Client c("127.0.0.1", server.port());
+  c.set_read_timeout(30, 0);
+  const auto page = [&](const std::string& path) {
+    const auto screen = path.substr(0, path.find('?'));
+    EXPECT_TRUE(c.Get("/api/results" + screen));  // the run done, so the page is not loading
+    const auto res = c.Get(path);
+    return res ? res->body : std::string();
+  };
+  struct Example {
+    const char* screen;
+    const char* numbers;
+  };
+  for (const Example& e : {Example{"/Pick2", "4 0"}, Example{"/Pick5", "4 0 7 1 9"},
+                           Example{"/Fantasy5", "4 8 19 27 36"}, Example{"/Cash4Life", "4 8 19 27 36 + 2"}})
+    EXPECT_THAT(page(e.screen), HasSubstr(std::string("placeholder=\"") + e.numbers + "\"")) << e.screen;
+  // The pages give no Fireball: the form does not offer it, and a check
+  // that asks for it says it is not known.
+  const std::string pick3 = page("/Pick3?numbers=4%200%207&fireball=1");
+  EXPECT_THAT(pick3, Not(HasSubstr("name=\"fireball\"")));
+  EXPECT_THAT(pick3, HasSubstr("Fireball: no prize (the draw&#39;s Fireball is not known)"));
+  // A fault names the whole character.
+  EXPECT_THAT(page("/Pick3?numbers=%EF%BC%94%EF%BC%90%EF%BC%97"), HasSubstr("&quot;\uFF14&quot; is not a number"));
+}
+
 // Numbers sent while the page's run is still loading are checked once it
 // has finished: the loading page asks again with the ticket on, whether its
 // script or its refresh does the asking.

@@ -6,13 +6,13 @@
 
 #include <iostream>
 
-#include "frontends/saved_tickets.h"
-#include "frontends/tickets.h"
 #include "web/pages.h"
 #include "results/display.h"
 #include "results/games.h"
-#include "results/ticket.h"
-#include "results/ticket_rules.h"
+#include "tickets/check.h"
+#include "tickets/my_numbers.h"
+#include "tickets/prize_rules.h"
+#include "tickets/request.h"
 
 namespace web {
 namespace {
@@ -33,8 +33,8 @@ struct Offered {
 };
 Offered OfferedBy(const results::Game& game) {
   Offered o;
-  for (const results::Era& e : results::Eras(game)) {
-    o.multiplier = o.multiplier || e.multiplier == results::MultiplierKind::Printed;
+  for (const tickets::Era& e : tickets::Eras(game)) {
+    o.multiplier = o.multiplier || e.multiplier == tickets::MultiplierKind::Printed;
     o.power_play = o.power_play || e.option == "--power-play";
     o.megaplier = o.megaplier || e.option == "--megaplier";
     o.xtra = o.xtra || e.option == "--xtra";
@@ -145,12 +145,9 @@ std::string TicketForm(const results::Model& m, const Query& q) {
   const Offered o = OfferedBy(*game);
   std::string h = "<section class=\"card ticket\">\n<h2>Check your numbers</h2>\n<form method=\"get\" action=\"/" +
                   EscapeHtml(m.screen) + "\">\n";
-  const char* hint = game->kind == results::Kind::Daily ? "4 0 7"
-                     : game->screen == "JackpotTriplePlay" ? "1 2 3 4 5 6 / 7 8 9 10 11 12 / ..."
-                     : game->extra ? "4 8 19 27 64 + 21"
-                                   : "3 15 20 22 43 46";
+  const std::string hint = tickets::ExampleText(*game);
   h += "<label class=\"numbers\">Your numbers <input name=\"numbers\" inputmode=\"numeric\" autocomplete=\"off\" "
-       "maxlength=\"120\" placeholder=\"" + std::string(hint) + "\" value=\"" + EscapeHtml(Param(q, "numbers")) +
+       "maxlength=\"120\" placeholder=\"" + EscapeHtml(hint) + "\" value=\"" + EscapeHtml(Param(q, "numbers")) +
        "\"></label>\n<div class=\"options\">";
   if (o.multiplier)
     h += Choice(q, "multiplier", "Multiplier on the ticket",
@@ -160,12 +157,16 @@ std::string TicketForm(const results::Model& m, const Query& q) {
   if (o.xtra) h += Box(q, "xtra", "XTRA");
   if (o.double_play) h += Box(q, "double-play", "Double Play");
   if (o.combo) h += Box(q, "combo", "Combo");
-  if (const results::PickRules* pick = results::PickRulesOf(*game)) {
+  if (const tickets::PickRules* pick = tickets::PickRulesOf(*game)) {
     std::vector<std::pair<std::string, std::string>> plays;
-    for (const results::Play p : pick->plays) plays.emplace_back(std::string(results::Name(p)), std::string(results::Name(p)));
+    for (const tickets::Play p : pick->plays) plays.emplace_back(std::string(tickets::Name(p)), std::string(tickets::Name(p)));
     h += Choice(q, "play", "Play", plays);
     h += Choice(q, "amount", "Amount", {{"1", "$1"}, {"0.50", "$0.50"}});
-    h += Box(q, "fireball", "Fireball");
+    // The Fireball only where the draws shown carry it.
+    const std::vector<results::Draw> draws = tickets::DrawsOf(m);
+    if (std::any_of(draws.begin(), draws.end(),
+                    [](const results::Draw& d) { return d.bonus && d.bonus->name == "Fireball"; }))
+      h += Box(q, "fireball", "Fireball");
   }
   h += "</div>\n<button class=\"button\" type=\"submit\">Check</button>\n"
        "<p class=\"small\">Checked against the draws on this page; the numbers are not kept.</p>\n</form>\n"
@@ -176,48 +177,42 @@ std::string TicketForm(const results::Model& m, const Query& q) {
 std::string TicketSection(const results::Model& m, const Query& q) {
   const results::Game* game = results::FindGame(m.screen);
   if (!game || !AsksTicket(q)) return "";
-  frontends::Options options;
-  options.ticket_multiplier = Param(q, "multiplier");
-  options.power_play = On(q, "power-play");
-  options.megaplier = On(q, "megaplier");
-  options.xtra = On(q, "xtra");
-  options.double_play = On(q, "double-play");
-  options.combo = On(q, "combo");
-  options.fireball = On(q, "fireball");
-  options.play = Param(q, "play");
-  options.amount = Param(q, "amount");
+  tickets::TicketRequest request;
+  request.numbers = Param(q, "numbers");
+  request.multiplier = Param(q, "multiplier");
+  request.power_play = On(q, "power-play");
+  request.megaplier = On(q, "megaplier");
+  request.xtra = On(q, "xtra");
+  request.double_play = On(q, "double-play");
+  request.combo = On(q, "combo");
+  request.fireball = On(q, "fireball");
+  request.play = Param(q, "play");
+  request.amount = Param(q, "amount");
   std::string fault;
-  std::optional<results::Ticket> ticket;
-  if (const auto o = frontends::TicketOptionsOf(options, fault))
-    ticket = results::ParseTicket(*game, Param(q, "numbers"), *o, fault);
+  const std::optional<tickets::Ticket> ticket = tickets::TicketOf(*game, request, fault);
   std::string h = "<section class=\"card ticket-result\" aria-live=\"polite\">\n<h2>Your numbers</h2>\n";
   if (!ticket) return h + "<p class=\"fault\" role=\"alert\">" + EscapeHtml(fault) + "</p>\n</section>\n";
-  const std::string opts = results::OptionsText(*ticket);
-  h += "<p class=\"date\">" + EscapeHtml(results::TicketText(*ticket)) +
+  const std::string opts = tickets::OptionsText(*ticket);
+  h += "<p class=\"date\">" + EscapeHtml(tickets::TicketText(*ticket)) +
        (opts.empty() ? "" : " <span class=\"time\">" + EscapeHtml(opts) + "</span>") + "</p>\n";
-  const std::vector<results::Draw> draws = frontends::DrawsOf(m);
+  const std::vector<results::Draw> draws = tickets::DrawsOf(m);
   if (draws.empty()) return h + "<p>No draw of " + EscapeHtml(m.game) + " is shown yet.</p>\n</section>\n";
   h += "<div class=\"draws\">\n";
   for (const results::Draw& d : draws) {
     std::string when = results::ShowDate(d);
     if (const std::string t = results::TimeName(d); !t.empty()) when = t + " " + when;
     h += "<div class=\"draw\"><p class=\"date\">" + EscapeHtml(when) + "</p>";
-    if (const std::string why = results::FaultOn(*ticket, *d.date_iso); !why.empty()) {
+    if (const std::string why = tickets::FaultOn(*ticket, *d.date_iso); !why.empty()) {
       h += Balls(d, {}, false) + "<p class=\"payout\">" + EscapeHtml(why) + "</p></div>\n";
       continue;
     }
-    const results::Checked c = results::Check(*ticket, d);
-    const results::Part& first = c.parts.front();
-    std::vector<std::string> matched;
-    for (const results::Part& p : c.parts)
-      if (p.label != "Combo" && p.label != "Fireball")
-        for (const auto& n : p.matched)
-          if (std::find(matched.begin(), matched.end(), n) == matched.end()) matched.push_back(n);
-    h += Balls(d, matched, first.extra_matched.value_or(false));
-    for (const results::Part& p : c.parts) {
+    const tickets::Checked c = tickets::Check(*ticket, d);
+    h += Balls(d, tickets::MatchedNumbers(c), c.parts.front().extra_matched.value_or(false));
+    for (const tickets::Part& p : c.parts) {
       std::string line = p.label.empty() ? "" : p.label + ": ";
       if (p.tier) line += *p.tier + ": " + (p.prize ? *p.prize : std::string("prize not published"));
       else line += "no prize";
+      if (p.note && (!p.tier || !p.prize)) line += " (" + *p.note + ")";
       h += std::string("<p class=\"payout") + (p.tier ? " won" : "") + "\">" + EscapeHtml(line) + "</p>";
     }
     h += "</div>\n";
@@ -225,7 +220,7 @@ std::string TicketSection(const results::Model& m, const Query& q) {
   return h + "</div>\n</section>\n";
 }
 
-std::vector<results::TicketReport> SavedTickets(const results::Model& model,
+std::vector<tickets::TicketReport> SavedTickets(const results::Model& model,
                                                 const std::vector<std::string>& screen_flags) {
   std::optional<std::string> path;
   for (std::size_t i = 0; i < screen_flags.size(); ++i) {
@@ -234,24 +229,19 @@ std::vector<results::TicketReport> SavedTickets(const results::Model& model,
   }
   if (!path || model.status != results::Status::Ok) return {};
   archive::Session session(path, std::cerr);
-  return frontends::CheckSavedTickets(model, session);
+  return tickets::CheckSavedTickets(model, session);
 }
 
-std::string SavedTicketsSection(const std::vector<results::TicketReport>& tickets) {
+std::string SavedTicketsSection(const std::vector<tickets::TicketReport>& tickets) {
   if (tickets.empty()) return "";
   std::string h = "<section class=\"card ticket-result saved\">\n<h2>My numbers</h2>\n";
-  for (const results::TicketReport& t : tickets) {
+  for (const tickets::TicketReport& t : tickets) {
     h += "<p class=\"payout\">" + EscapeHtml(t.line) + "</p>\n<div class=\"draws\">\n";
-    for (const results::Checked& c : t.checked) {
+    for (const tickets::Checked& c : t.checked) {
       std::string when = results::ShowDate(c.draw);
       if (const std::string time = results::TimeName(c.draw); !time.empty()) when = time + " " + when;
-      std::vector<std::string> matched;
-      for (const results::Part& p : c.parts)
-        if (p.label != "Combo" && p.label != "Fireball")
-          for (const auto& n : p.matched)
-            if (std::find(matched.begin(), matched.end(), n) == matched.end()) matched.push_back(n);
       h += "<div class=\"draw\"><p class=\"date\">" + EscapeHtml(when) + "</p>" +
-           Balls(c.draw, matched, c.parts.front().extra_matched.value_or(false)) + "</div>\n";
+           Balls(c.draw, tickets::MatchedNumbers(c), c.parts.front().extra_matched.value_or(false)) + "</div>\n";
     }
     h += "</div>\n";
   }

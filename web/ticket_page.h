@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "results/model.h"
-#include "results/ticket.h"
+#include "tickets/check.h"
 
 namespace web {
 
@@ -40,10 +40,10 @@ std::string TicketSection(const results::Model& model, const Query& query);
 // The saved tickets of the model's game, from the archive the screen runs
 // keep their draws in (the `--archive PATH` of `screen_flags`; none with
 // `--no-archive`), checked against the model's draws.
-std::vector<results::TicketReport> SavedTickets(const results::Model& model,
+std::vector<tickets::TicketReport> SavedTickets(const results::Model& model,
                                                 const std::vector<std::string>& screen_flags);
 // Their section of a game page: a line a ticket, the covered draws with the
 // matched balls marked; "" for none.
-std::string SavedTicketsSection(const std::vector<results::TicketReport>& tickets);
+std::string SavedTicketsSection(const std::vector<tickets::TicketReport>& tickets);
 
 }  // namespace web

@@ -8,7 +8,7 @@
 #include "results/games.h"
 #include "results/model.h"
 
-namespace results {
+namespace tickets {
 
 // Why `draw` is no draw of `game`, in a few words ("7 numbers, not 6", "99
 // is out of 1-70", "12 twice", "2031-01-01 is after tomorrow"); nothing when
@@ -17,6 +17,6 @@ namespace results {
 // ended; the game's count of numbers, each in the range of the game's
 // numbers on that date, all different where the game's are; its extra ball,
 // when it has one, in the extra ball's range on that date.
-std::optional<std::string> RuleBroken(const Game& game, const Draw& draw, std::string_view today);
+std::optional<std::string> RuleBroken(const results::Game& game, const results::Draw& draw, std::string_view today);
 
-}  // namespace results
+}  // namespace tickets

@@ -1,8 +1,16 @@
-#include "results/ticket_rules.h"
+#include "tickets/prize_rules.h"
 
+#include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
-namespace results {
+namespace tickets {
+
+using results::Game;
+using results::Range;
+
 namespace {
 
 using K = Prize::Kind;
@@ -144,28 +152,50 @@ constexpr Tier kFantasy5[] = {
 };
 
 constexpr Era kPowerballEras[] = {
-    {"2015-10-07", "", std::nullopt, MultiplierKind::Drawn, "--power-play", "Power Play", "", kMultiplied,
-     kPowerball, kPowerballDoublePlay, "2021-08-23", false, false},
+    {.from = "2015-10-07",
+     .multiplier = MultiplierKind::Drawn,
+     .option = "--power-play",
+     .option_name = "Power Play",
+     .factors = kMultiplied,
+     .tiers = kPowerball,
+     .double_play = kPowerballDoublePlay,
+     .double_play_from = "2021-08-23"},
 };
 constexpr Era kMegaMillionsEras[] = {
-    {"2017-10-31", "2025-04-07", Range{1, 25}, MultiplierKind::Drawn, "--megaplier", "Megaplier", "",
-     kTwoToFive, kMegaMillions2017},
-    {"2025-04-08", "", std::nullopt, MultiplierKind::Printed, "", "", "", kMultiplied, kMegaMillions2025},
+    {.from = "2017-10-31",
+     .until = "2025-04-07",
+     .extra_range = Range{1, 25},
+     .multiplier = MultiplierKind::Drawn,
+     .option = "--megaplier",
+     .option_name = "Megaplier",
+     .factors = kTwoToFive,
+     .tiers = kMegaMillions2017},
+    {.from = "2025-04-08", .multiplier = MultiplierKind::Printed, .factors = kMultiplied, .tiers = kMegaMillions2025},
 };
 constexpr Era kLottoEras[] = {
-    {"", "2020-10-07", std::nullopt, MultiplierKind::Drawn, "--xtra", "XTRA", "2009-10-14", kTwoToFive,
-     kLotto2009},
-    {"2020-10-08", "", std::nullopt, MultiplierKind::Printed, "", "", "", kMultiplied, kLotto2020,
-     kLottoDoublePlay, "2020-10-08", true, false},
+    {.until = "2020-10-07",
+     .multiplier = MultiplierKind::Drawn,
+     .option = "--xtra",
+     .option_name = "XTRA",
+     .option_from = "2009-10-14",
+     .factors = kTwoToFive,
+     .tiers = kLotto2009},
+    {.from = "2020-10-08",
+     .multiplier = MultiplierKind::Printed,
+     .factors = kMultiplied,
+     .tiers = kLotto2020,
+     .double_play = kLottoDoublePlay,
+     .double_play_from = "2020-10-08",
+     .double_play_multiplied = true},
 };
 constexpr Era kTriplePlayEras[] = {
-    {"", "", std::nullopt, MultiplierKind::None, "", "", "", {}, kTriplePlay, {}, "", false, true},
+    {.tiers = kTriplePlay, .combo = true},
 };
 constexpr Era kCash4LifeEras[] = {
-    {"", "", std::nullopt, MultiplierKind::None, "", "", "", {}, kCash4Life},
+    {.tiers = kCash4Life},
 };
 constexpr Era kFantasy5Eras[] = {
-    {"", "", std::nullopt, MultiplierKind::None, "", "", "", {}, kFantasy5},
+    {.tiers = kFantasy5},
 };
 
 struct GameEras {
@@ -292,10 +322,61 @@ std::optional<Play> PlayNamed(std::string_view name) {
   return std::nullopt;
 }
 
+namespace {
+
+// The weekdays a game is drawn on (bit 0 Sunday, bit 6 Saturday), from the
+// draw of `from` on; a game not listed is drawn every day.
+constexpr unsigned kMon = 2, kTue = 4, kWed = 8, kFri = 32, kSat = 64;
+struct DrawDays {
+  std::string_view screen;
+  std::string_view from;
+  unsigned days;
+};
+// Newest first for each game.
+constexpr DrawDays kDrawDays[] = {
+    {"PowerBall", "2021-08-23", kMon | kWed | kSat},
+    {"PowerBall", "", kWed | kSat},
+    {"MegaMillionsResults", "", kTue | kFri},
+    {"Lotto", "", kWed | kSat},
+    {"JackpotTriplePlay", "", kTue | kFri},
+};
+
+}  // namespace
+
+// The weekdays of the game's draws on `iso`; every day when not listed.
+unsigned DaysOn(const Game& game, std::string_view iso) {
+  for (const DrawDays& r : kDrawDays)
+    if (r.screen == game.screen && iso >= r.from) return r.days;
+  return 127;
+}
+
+bool DrawnOn(const Game& game, std::string_view iso) {
+  int y = 0;
+  unsigned m = 0, d = 0;
+  if (std::sscanf(std::string(iso).c_str(), "%d-%u-%u", &y, &m, &d) != 3) return true;
+  const std::chrono::year_month_day day{std::chrono::year{y}, std::chrono::month{m}, std::chrono::day{d}};
+  if (!day.ok()) return true;
+  const unsigned weekday = std::chrono::weekday(std::chrono::sys_days(day)).c_encoding();
+  return (DaysOn(game, iso) >> weekday & 1u) != 0;
+}
+
+std::string DrawDaysText(const Game& game, std::string_view iso) {
+  static constexpr const char* kNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+  const unsigned days = DaysOn(game, iso);
+  if (days == 127) return "";
+  std::vector<std::string> names;
+  for (unsigned i = 1; i <= 7; ++i)  // Monday first, Sunday last
+    if (days >> (i % 7) & 1u) names.emplace_back(kNames[i % 7]);
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+  return text;
+}
+
 const PickRules* PickRulesOf(const Game& game) {
   for (const PickRules& r : kPicks)
     if (r.screen == game.screen) return &r;
   return nullptr;
 }
 
-}  // namespace results
+}  // namespace tickets

@@ -1,13 +1,18 @@
-#include "results/draw_rules.h"
+#include "tickets/draw_rules.h"
 
 #include <algorithm>
 #include <charconv>
 #include <vector>
 
 #include "engine/date.h"
-#include "results/ticket_rules.h"
+#include "tickets/prize_rules.h"
 
-namespace results {
+namespace tickets {
+
+using results::Draw;
+using results::Game;
+using results::Range;
+
 namespace {
 
 // The number ranges of the multistate games before the ticket rules' eras
@@ -46,7 +51,7 @@ std::optional<std::string> RuleBroken(const Game& game, const Draw& draw, std::s
   if (date < game.first_draw) return date + " is before the game's first draw (" + std::string(game.first_draw) + ")";
   if (game.ended() && date > game.last_draw)
     return date + " is after the game's last draw (" + std::string(game.last_draw) + ")";
-  if (!today.empty() && date > IsoDate(engine::AddDays(engine::ParseDate(today), 1)))
+  if (!today.empty() && date > results::IsoDate(engine::AddDays(engine::ParseDate(today), 1)))
     return date + " is after tomorrow";
 
   Range numbers = game.range;
@@ -76,4 +81,4 @@ std::optional<std::string> RuleBroken(const Game& game, const Draw& draw, std::s
   return std::nullopt;
 }
 
-}  // namespace results
+}  // namespace tickets

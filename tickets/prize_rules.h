@@ -11,7 +11,7 @@
 
 #include "results/games.h"
 
-namespace results {
+namespace tickets {
 
 using Cents = std::int64_t;
 
@@ -49,9 +49,9 @@ enum class MultiplierKind {
 };
 
 struct Era {
-  std::string_view from;  // ISO date of the era's first draw; "" from the start
-  std::string_view until; // ISO date of its last draw; "" while it runs
-  std::optional<Range> extra_range{};  // the extra ball's range when not the games table's
+  std::string_view from{};   // ISO date of the era's first draw; "" from the start
+  std::string_view until{};  // ISO date of its last draw; "" while it runs
+  std::optional<results::Range> extra_range{};  // the extra ball's range when not the games table's
   MultiplierKind multiplier = MultiplierKind::None;
   std::string_view option{};           // the flag of a drawn multiplier: "--power-play"
   std::string_view option_name{};      // its name for people: "Power Play"
@@ -67,14 +67,27 @@ struct Era {
 
 // The era of `game` in force on the draw of `iso` (yyyy-mm-dd); null when the
 // table holds no rules for that date.
-const Era* EraOn(const Game& game, std::string_view iso);
+const Era* EraOn(const results::Game& game, std::string_view iso);
+// Whether `iso` is after the last draw of a game that ended: no ticket wins
+// on such a draw.
+inline bool AfterLastDraw(const results::Game& game, std::string_view iso) {
+  return game.ended() && iso > game.last_draw;
+}
+// Whether the game is drawn on the weekday of `iso` (in the rules of that
+// date).
+bool DrawnOn(const results::Game& game, std::string_view iso);
+// The weekdays it is drawn on then, for people: "Wednesday and Saturday"; ""
+// for every day.
+std::string DrawDaysText(const results::Game& game, std::string_view iso);
 // Every era of a game, oldest first.
-std::span<const Era> Eras(const Game& game);
+std::span<const Era> Eras(const results::Game& game);
 
 // Pick 2..5.
 enum class Play { Straight, Box, StraightBox, Combo, FrontPair, MidPair, BackPair };
 std::string_view Name(Play play);  // "straight", "box", "straight-box", ...
 std::optional<Play> PlayNamed(std::string_view name);
+// The plays on two digits of the ticket (one on Pick 2).
+inline bool IsPair(Play p) { return p == Play::FrontPair || p == Play::MidPair || p == Play::BackPair; }
 
 inline constexpr Cents kNotSold = -1;       // not sold at that amount
 inline constexpr Cents kNotPublished = -2;  // the charts give no figure
@@ -98,6 +111,6 @@ struct PickRules {
   std::span<const PickPrize> prizes;
   std::string_view pair_name;        // Pick 2: "Number" (Front Number), otherwise "Pair"
 };
-const PickRules* PickRulesOf(const Game& game);
+const PickRules* PickRulesOf(const results::Game& game);
 
-}  // namespace results
+}  // namespace tickets

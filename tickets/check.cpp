@@ -1,43 +1,46 @@
-#include "results/ticket.h"
+#include "tickets/check.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "results/display.h"
 #include "results/json_writer.h"
 
-namespace results {
+namespace tickets {
+
+using results::Draw;
+using results::Game;
+using results::Kind;
+using results::PrizeRow;
+using results::Range;
+using results::ShowDate;
+using results::JsonWriter;
+
 namespace {
 
 using K = Prize::Kind;
-
-std::string Article(std::string_view caption) {
-  const bool vowel = !caption.empty() && std::string_view("AEIOUaeiou").find(caption[0]) != std::string_view::npos;
-  return std::string(vowel ? "an " : "a ") + std::string(caption);
-}
-
-std::string RangeText(const Range& r) { return std::to_string(r.low) + "-" + std::to_string(r.high); }
-
-std::optional<int> Int(std::string_view text) {
-  int n = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return n;
-}
 
 // "4X", "x3", "10X", "3" -> the factor.
 std::optional<int> Factor(std::string_view text) {
   while (!text.empty() && (text.front() == 'x' || text.front() == 'X' || text.front() == ' ')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == 'x' || text.back() == 'X' || text.back() == ' ')) text.remove_suffix(1);
-  return Int(text);
+  return ReadInt(text);
 }
 
-// "$4,812.50" -> 481250; anything else (a free ticket, "Rollover") nothing.
+// "$4,812.50" -> 481250, "$8.5 Million" -> 850000000; anything else (a free
+// ticket, "Rollover") nothing.
 std::optional<Cents> MoneyIn(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   if (text.empty() || text.front() != '$') return std::nullopt;
   text.remove_prefix(1);
-  Cents whole = 0, cents = 0;
+  // Millions of dollars, as jackpots are written: six more places.
+  int places = 2;
+  for (const auto& [word, more] : {std::pair{std::string_view(" Million"), 6}, std::pair{std::string_view(" Billion"), 9}})
+    if (text.ends_with(word)) {
+      text.remove_suffix(word.size());
+      places += more;
+    }
+  Cents value = 0;
   int decimals = -1;
   bool digit = false;
   for (const char c : text) {
@@ -48,19 +51,20 @@ std::optional<Cents> MoneyIn(std::string_view text) {
     }
     if (c < '0' || c > '9') return std::nullopt;
     digit = true;
-    if (decimals < 0) {
-      if (whole > 1'000'000'000'000) return std::nullopt;
-      whole = whole * 10 + (c - '0');
-    } else if (decimals < 2) {
-      cents = cents * 10 + (c - '0');
-      ++decimals;
-    } else if (c != '0') {
-      return std::nullopt;
+    if (decimals >= places) {
+      if (c != '0') return std::nullopt;  // a fraction of a cent
+      continue;
     }
+    if (value > 100'000'000'000'000) return std::nullopt;
+    value = value * 10 + (c - '0');
+    if (decimals >= 0) ++decimals;
   }
   if (!digit) return std::nullopt;
-  if (decimals == 1) cents *= 10;
-  return whole * 100 + cents;
+  for (int i = std::max(decimals, 0); i < places; ++i) {
+    if (value > 100'000'000'000'000) return std::nullopt;
+    value *= 10;
+  }
+  return value;
 }
 
 std::string Times(const std::string& base, std::string_view what) { return base + " × " + std::string(what); }
@@ -167,7 +171,7 @@ std::vector<int> DrawNumbers(const Draw& d) {
   std::vector<int> out;
   out.reserve(d.numbers.size());
   for (const std::string& n : d.numbers)
-    if (const auto v = Int(n)) out.push_back(*v);
+    if (const auto v = ReadInt(n)) out.push_back(*v);
   return out;
 }
 
@@ -180,7 +184,7 @@ Part Match(const Ticket& t, const std::vector<int>& line, const Draw& draw, cons
     if (std::find(drawn.begin(), drawn.end(), n) != drawn.end()) part.matched.push_back(std::to_string(n));
   int extra = -1;
   if (t.game->extra && t.extra) {
-    const auto ball = draw.bonus ? Int(draw.bonus->value) : std::nullopt;
+    const auto ball = draw.bonus ? ReadInt(draw.bonus->value) : std::nullopt;
     if (ball) {
       part.extra_matched = *ball == *t.extra;
       extra = *part.extra_matched ? 1 : 0;
@@ -206,20 +210,6 @@ Part Match(const Ticket& t, const std::vector<int>& line, const Draw& draw, cons
 
 // ---- Pick ----
 
-int Ways(const std::vector<int>& digits) {
-  int ways = 1;
-  for (int i = 2; i <= static_cast<int>(digits.size()); ++i) ways *= i;
-  // Divided by the orders of each repeated digit, counted at its first place.
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (std::find(digits.begin(), digits.begin() + static_cast<std::ptrdiff_t>(i), digits[i]) !=
-        digits.begin() + static_cast<std::ptrdiff_t>(i))
-      continue;
-    const auto same = std::count(digits.begin() + static_cast<std::ptrdiff_t>(i), digits.end(), digits[i]);
-    for (int f = 2; f <= static_cast<int>(same); ++f) ways /= f;
-  }
-  return ways;
-}
-
 // The digits a pair play names: the whole ticket for a pair-sized ticket,
 // else its part.
 std::pair<std::size_t, std::size_t> PairSpan(Play play, std::size_t digits) {
@@ -241,8 +231,6 @@ const PickPrize* PickRow(const PickRules& rules, Play play, int ways, std::strin
     if (p.play == play && (p.ways == 0 || p.ways == ways) && p.part == part) return &p;
   return nullptr;
 }
-
-bool IsPair(Play p) { return p == Play::FrontPair || p == Play::MidPair || p == Play::BackPair; }
 
 // The play against one set of drawn digits: the chart row it wins, and its tier.
 const PickPrize* PlayWins(const Ticket& t, const PickRules& rules, const std::vector<int>& drawn, std::string& tier) {
@@ -318,7 +306,7 @@ std::vector<Part> CheckPick(const Ticket& t, const Draw& draw) {
 
   Part fire;
   fire.label = "Fireball";
-  const auto ball = draw.bonus && draw.bonus->name == "Fireball" ? Int(draw.bonus->value) : std::nullopt;
+  const auto ball = draw.bonus && draw.bonus->name == "Fireball" ? ReadInt(draw.bonus->value) : std::nullopt;
   if (!ball) {
     fire.note = "the draw's Fireball is not known";
     parts.push_back(std::move(fire));
@@ -383,192 +371,15 @@ Part Combo(const std::vector<Part>& lines, const Draw& draw) {
   return combo;
 }
 
-std::string NumbersText(const std::vector<int>& line, bool digits) {
-  std::string s;
-  for (const int n : line) s += (s.empty() || digits ? "" : " ") + std::to_string(n);
-  return s;
-}
-
 }  // namespace
 
-std::string Money(Cents cents) {
-  std::string whole = std::to_string(cents / 100);
-  for (int i = static_cast<int>(whole.size()) - 3; i > 0; i -= 3) whole.insert(static_cast<std::size_t>(i), ",");
-  std::string out = "$" + whole;
-  if (const Cents c = cents % 100) out += "." + std::string(c < 10 ? "0" : "") + std::to_string(c);
-  return out;
-}
-
-std::optional<Ticket> ParseTicket(const Game& game, std::string_view text, const TicketOptions& options,
-                                  std::string& fault) {
-  const std::string a = Article(game.caption);
-  Ticket t;
-  t.game = &game;
-  t.options = options;
-  const bool pick = game.kind == Kind::Daily;
-  const bool triple = game.screen == "JackpotTriplePlay";
-  const auto refuse = [&](std::string why) {
-    fault = std::move(why);
-    return std::nullopt;
-  };
-  std::string_view main = text;
-  if (const auto plus = text.find('+'); plus != std::string_view::npos) {
-    main = text.substr(0, plus);
-    std::string_view rest = text.substr(plus + 1);
-    while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
-    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.remove_suffix(1);
-    if (!game.extra) return refuse(a + " ticket has no extra ball after \"+\"");
-    const auto ball = Int(rest);
-    if (!ball) return refuse("the " + std::string(game.extra->name) + " after \"+\" must be one number, not \"" +
-                             std::string(rest) + "\"");
-    if (pick) return refuse(a + " ticket has no extra ball: the Fireball is --fireball");
-    t.extra = *ball;
-  }
-  // Lines, then numbers.
-  std::vector<std::string_view> lines;
-  for (std::size_t at = 0;;) {
-    const auto slash = main.find('/', at);
-    lines.push_back(main.substr(at, slash == std::string_view::npos ? std::string_view::npos : slash - at));
-    if (slash == std::string_view::npos) break;
-    at = slash + 1;
-  }
-  if (lines.size() > 1 && !triple) return refuse(a + " ticket has one line of numbers (\"/\" splits Jackpot Triple Play's lines)");
-  if (lines.size() > 3) return refuse("a Jackpot Triple Play ticket has 3 lines, not " + std::to_string(lines.size()));
-  for (std::size_t li = 0; li < lines.size(); ++li) {
-    std::vector<std::string> words;
-    std::string word;
-    for (const char c : lines[li]) {
-      if (c == ' ' || c == ',' || c == '-' || c == '\t') {
-        if (!word.empty()) words.push_back(word), word.clear();
-      } else {
-        word += c;
-      }
-    }
-    if (!word.empty()) words.push_back(word);
-    if (pick && words.size() == 1 && words[0].size() > 1) {
-      const std::string all = words[0];
-      words.clear();
-      for (const char c : all) words.emplace_back(1, c);
-    }
-    std::vector<int> numbers;
-    for (const std::string& w : words) {
-      const auto n = Int(w);
-      if (!n) return refuse("\"" + w + "\" is not a number");
-      numbers.push_back(*n);
-    }
-    const std::string where = lines.size() > 1 ? "line " + std::to_string(li + 1) + " of " : "";
-    const std::string what = pick ? "digits" : "numbers";
-    int wanted = game.numbers;
-    if (pick && IsPair(options.play)) {
-      const int pair = game.numbers == 2 ? 1 : 2;
-      if (static_cast<int>(numbers.size()) == pair) wanted = pair;
-    }
-    if (numbers.empty()) return refuse(where + a + " ticket needs its " + what);
-    if (static_cast<int>(numbers.size()) != wanted)
-      return refuse(std::string(where.empty() ? "" : where) + a + " ticket has " + std::to_string(wanted) + " " +
-                    what + ", not " + std::to_string(numbers.size()));
-    for (const int n : numbers)
-      if (!game.range.Holds(n))
-        return refuse(pick ? std::to_string(n) + " is not a digit (0-9)"
-                           : std::to_string(n) + " is out of range: " + std::string(game.caption) + " numbers are " +
-                                 RangeText(game.range));
-    if (game.distinct) {
-      std::vector<int> sorted = numbers;
-      std::sort(sorted.begin(), sorted.end());
-      if (const auto d = std::adjacent_find(sorted.begin(), sorted.end()); d != sorted.end())
-        return refuse(std::to_string(*d) + " is on " + (where.empty() ? "the ticket" : "line " + std::to_string(li + 1)) +
-                      " twice: " + std::string(game.caption) + " numbers are all different");
-    }
-    t.lines.push_back(std::move(numbers));
-  }
-  if (game.extra && !t.extra && !pick)
-    return refuse(a + " ticket has its " + std::string(game.extra->name) + " after \"+\" (\"" +
-                  (game.numbers == 5 ? "4 8 19 27 64 + 2" : "1 2 3 4 5 6 + 2") + "\")");
-  // Options the game never had.
-  const std::span<const Era> eras = Eras(game);
-  const auto any = [&](auto pred) { return std::any_of(eras.begin(), eras.end(), pred); };
-  const auto has_option = [&](std::string_view flag) { return any([&](const Era& e) { return e.option == flag; }); };
-  struct Flag {
-    bool on;
-    const char* name;
-  };
-  for (const Flag& f : {Flag{options.power_play, "--power-play"}, Flag{options.megaplier, "--megaplier"},
-                        Flag{options.xtra, "--xtra"}})
-    if (f.on && !has_option(f.name)) return refuse(std::string(game.caption) + " has no " + f.name + " option");
-  if (options.double_play && !any([](const Era& e) { return !e.double_play.empty(); }))
-    return refuse(std::string(game.caption) + " has no Double Play");
-  if (options.combo && !any([](const Era& e) { return e.combo; }))
-    return refuse(std::string(game.caption) + " has no Combo");
-  if (options.multiplier) {
-    const Era* printed = nullptr;
-    for (const Era& e : eras)
-      if (e.multiplier == MultiplierKind::Printed) printed = &e;
-    if (!printed) return refuse(std::string(game.caption) + " tickets carry no printed multiplier");
-    if (std::find(printed->factors.begin(), printed->factors.end(), *options.multiplier) == printed->factors.end()) {
-      std::string list;
-      for (const int f : printed->factors) list += (list.empty() ? "" : ", ") + std::to_string(f) + "X";
-      return refuse(std::string(game.caption) + " tickets never print " + std::to_string(*options.multiplier) +
-                    "X (only " + list + ")");
-    }
-  }
-  const PickRules* rules = PickRulesOf(game);
-  if (!rules) {
-    if (options.fireball) return refuse(std::string(game.caption) + " has no Fireball");
-    if (options.play != Play::Straight || options.amount != 100)
-      return refuse("--play and --amount are for the Pick games");
-    return t;
-  }
-  if (std::find(rules->plays.begin(), rules->plays.end(), options.play) == rules->plays.end())
-    return refuse(std::string(game.caption) + " has no " + std::string(Name(options.play)) + " play");
-  if (options.amount != 50 && options.amount != 100) return refuse("--amount must be 0.50 or 1");
-  const int ways = Ways(t.lines.front());
-  if ((options.play == Play::Box || options.play == Play::StraightBox || options.play == Play::Combo) && ways < 2)
-    return refuse("a " + std::string(Name(options.play)) + " play needs two different digits");
-  bool sold = false;
-  for (const PickPrize& p : rules->prizes)
-    if (p.play == options.play && (p.ways == 0 || p.ways == ways))
-      sold = sold || (options.amount == 50 ? p.half : p.one) != kNotSold;
-  if (!sold) return refuse("a " + std::string(Name(options.play)) + " play is $1 only");
-  return t;
-}
-
-std::string FaultOn(const Ticket& t, std::string_view iso) {
-  const Game& game = *t.game;
-  if (PickRulesOf(game)) return "";  // the Pick rules hold on every date the table knows
-  const Era* era = EraOn(game, iso);
-  if (!era && !t.options.multiplier && !t.options.power_play && !t.options.megaplier && !t.options.xtra &&
-      !t.options.double_play && !t.options.combo)
-    return "";
-  if (era && !t.extra && !t.options.multiplier && !t.options.power_play && !t.options.megaplier && !t.options.xtra &&
-      !t.options.double_play && !t.options.combo)
-    return "";
-  // Made only for a fault.
-  const auto date = [iso] { return ShowDate(iso, std::string(iso)); };
-  if (!era) {
-    if (t.options.multiplier || t.options.power_play || t.options.megaplier || t.options.xtra ||
-        t.options.double_play || t.options.combo)
-      return "the rules of " + std::string(game.caption) + " on " + date() + " are not known";
-    return "";
-  }
-  const auto extra_range = era->extra_range ? era->extra_range : game.extra ? std::optional<Range>(game.extra->range)
-                                                                            : std::nullopt;
-  if (t.extra && extra_range && !extra_range->Holds(*t.extra))
-    return "the " + std::string(game.extra->name) + " " + std::to_string(*t.extra) + " is out of range on " + date() +
-           ": it was " + RangeText(*extra_range) + " then";
-  if (t.options.multiplier && era->multiplier != MultiplierKind::Printed)
-    return std::string(game.caption) + " tickets carried no printed multiplier on " + date();
-  for (const char* flag : {"--power-play", "--megaplier", "--xtra"}) {
-    const bool on = std::string_view(flag) == "--power-play" ? t.options.power_play
-                    : std::string_view(flag) == "--megaplier" ? t.options.megaplier
-                                                              : t.options.xtra;
-    if (!on) continue;
-    if (era->option != flag || (!era->option_from.empty() && iso < era->option_from))
-      return std::string(game.caption) + " had no " + std::string(flag).substr(2) + " option on " + date();
-  }
-  if (t.options.double_play && (era->double_play.empty() || iso < era->double_play_from))
-    return std::string(game.caption) + " had no Double Play on " + date();
-  if (t.options.combo && !era->combo) return std::string(game.caption) + " had no Combo on " + date();
-  return "";
+std::vector<std::string> MatchedNumbers(const Checked& c) {
+  std::vector<std::string> matched;
+  for (const Part& p : c.parts)
+    if (p.label != "Combo" && p.label != "Fireball")
+      for (const auto& n : p.matched)
+        if (std::find(matched.begin(), matched.end(), n) == matched.end()) matched.push_back(n);
+  return matched;
 }
 
 bool Checked::won() const {
@@ -581,6 +392,14 @@ Checked Check(const Ticket& t, Draw kept, const Draw* double_play) {
   const Draw& draw = out.draw;
   if (PickRulesOf(*t.game)) {
     out.parts = CheckPick(t, draw);
+    return out;
+  }
+  if (draw.date_iso && AfterLastDraw(*t.game, *draw.date_iso)) {
+    // No prize is paid on a draw a game did not hold.
+    Part p;
+    p.note = std::string(t.game->caption) + " ended with its draw of " +
+             ShowDate(t.game->last_draw, std::string(t.game->last_draw));
+    out.parts.push_back(std::move(p));
     return out;
   }
   const Era* era = draw.date_iso ? EraOn(*t.game, *draw.date_iso) : nullptr;
@@ -604,36 +423,9 @@ Checked Check(const Ticket& t, Draw kept, const Draw* double_play) {
   return out;
 }
 
-std::string TicketText(const Ticket& t) {
-  const bool pick = t.game->kind == Kind::Daily;
-  std::string s;
-  for (const auto& line : t.lines) s += (s.empty() ? "" : " / ") + NumbersText(line, pick);
-  if (t.extra) s += " + " + std::to_string(*t.extra);
-  return s;
-}
-
-std::string OptionsText(const Ticket& t) {
-  std::vector<std::string> words;
-  const TicketOptions& o = t.options;
-  if (o.multiplier) words.push_back(std::to_string(*o.multiplier) + "X");
-  if (o.power_play) words.emplace_back("Power Play");
-  if (o.megaplier) words.emplace_back("Megaplier");
-  if (o.xtra) words.emplace_back("XTRA");
-  if (o.double_play) words.emplace_back("Double Play");
-  if (o.combo) words.emplace_back("Combo");
-  if (PickRulesOf(*t.game)) {
-    words.emplace_back(Name(o.play));
-    words.push_back(o.amount == 50 ? "$0.50" : "$1");
-  }
-  if (o.fireball) words.emplace_back("Fireball");
-  std::string s;
-  for (const auto& w : words) s += (s.empty() ? "" : ", ") + w;
-  return s;
-}
-
 std::string Summary(const Ticket& t, const Checked& c) {
   std::string when = ShowDate(c.draw);
-  if (c.draw.time) when += " " + *c.draw.time;
+  if (const std::string time = results::TimeName(c.draw); !time.empty()) when += " " + time;
   std::string out;
   for (const Part& p : c.parts) {
     std::string what;
@@ -645,56 +437,12 @@ std::string Summary(const Ticket& t, const Checked& c) {
       if (p.label == "Combo" || p.label == "Fireball") what = p.tier ? *p.tier : "nothing";
     }
     std::string prize = !p.tier ? "no prize" : p.prize ? *p.prize : "prize not published";
+    // What was not known, as --ticket says it.
+    if (!p.tier && p.note) prize += " (" + *p.note + ")";
     out += (out.empty() ? "" : "; ") + (p.label.empty() ? "" : p.label + ": ") + what +
            (out.empty() ? " on " + when : "") + ": " + prize;
   }
   return out;
-}
-
-nlohmann::ordered_json ToJson(const TicketOptions& o) {
-  nlohmann::ordered_json j;
-  j["multiplier"] = o.multiplier ? nlohmann::ordered_json(*o.multiplier) : nlohmann::ordered_json(nullptr);
-  j["power_play"] = o.power_play;
-  j["megaplier"] = o.megaplier;
-  j["xtra"] = o.xtra;
-  j["double_play"] = o.double_play;
-  j["combo"] = o.combo;
-  j["play"] = std::string(Name(o.play));
-  j["amount"] = static_cast<double>(o.amount) / 100;
-  j["fireball"] = o.fireball;
-  return j;
-}
-
-TicketOptions OptionsFromJson(const nlohmann::ordered_json& j) {
-  TicketOptions o;
-  if (!j.is_object()) return o;
-  const auto flag = [&](const char* key) { return j.contains(key) && j[key].is_boolean() && j[key].get<bool>(); };
-  if (j.contains("multiplier") && j["multiplier"].is_number_integer()) o.multiplier = j["multiplier"].get<int>();
-  o.power_play = flag("power_play");
-  o.megaplier = flag("megaplier");
-  o.xtra = flag("xtra");
-  o.double_play = flag("double_play");
-  o.combo = flag("combo");
-  o.fireball = flag("fireball");
-  if (j.contains("play") && j["play"].is_string())
-    if (const auto p = PlayNamed(j["play"].get<std::string>())) o.play = *p;
-  if (j.contains("amount") && j["amount"].is_number()) o.amount = j["amount"].get<double>() < 0.75 ? 50 : 100;
-  return o;
-}
-
-nlohmann::ordered_json ToJson(const Ticket& t) {
-  nlohmann::ordered_json j;
-  j["screen"] = std::string(t.game->screen);
-  j["game"] = std::string(t.game->caption);
-  j["text"] = TicketText(t);
-  if (t.lines.size() == 1) {
-    j["numbers"] = t.lines.front();
-  } else {
-    j["lines"] = t.lines;
-  }
-  j["extra"] = t.extra ? nlohmann::ordered_json(*t.extra) : nlohmann::ordered_json(nullptr);
-  j["options"] = ToJson(t.options);
-  return j;
 }
 
 namespace {
@@ -718,8 +466,7 @@ void PartJson(JsonWriter& w, const Part& p) {
 
 }  // namespace
 
-void WriteJson(JsonWriter& w, const Checked& c) {
-  w.Object();
+void WriteFields(JsonWriter& w, const Checked& c) {
   w.Key("date").String(c.draw.date_iso ? *c.draw.date_iso : c.draw.date);
   w.Key("time").StringOrNull(c.draw.time);
   w.Key("numbers").Strings(c.draw.numbers);
@@ -728,7 +475,6 @@ void WriteJson(JsonWriter& w, const Checked& c) {
   if (c.parts.size() == 1) {
     PartJson(w, c.parts.front());
     if (c.parts.front().note) w.Key("note").String(*c.parts.front().note);
-    w.End();
     return;
   }
   // Several things checked: the whole ticket first (its winning parts
@@ -781,14 +527,13 @@ void WriteJson(JsonWriter& w, const Checked& c) {
     if (p.note) w.Key("note").String(*p.note);
     w.End();
   }
-  w.End().End();
+  w.End();
 }
 
-nlohmann::ordered_json ToJson(const Checked& c) {
-  std::string text;
-  JsonWriter w(text);
-  WriteJson(w, c);
-  return nlohmann::ordered_json::parse(text);
+void WriteJson(JsonWriter& w, const Checked& c) {
+  w.Object();
+  WriteFields(w, c);
+  w.End();
 }
 
-}  // namespace results
+}  // namespace tickets

@@ -99,8 +99,8 @@ class KeptRows {
 
 }  // namespace
 
-int RunHistory(const Options& o, archive::Session& session, std::ostream& out) {
-  const results::Game& game = GameOf(*o.history);
+int RunHistory(const ArchiveQuery& o, archive::Session& session, std::ostream& out) {
+  const results::Game& game = GameOf(o.game);
   archive::Archive* a = session.Get();
   if (!a) return kExitFailed;
   const archive::DateRange range{o.from, o.to};
@@ -136,8 +136,8 @@ int RunHistory(const Options& o, archive::Session& session, std::ostream& out) {
   return kExitOk;
 }
 
-int RunStats(const Options& o, archive::Session& session, std::ostream& out) {
-  const results::Game& game = GameOf(*o.stats);
+int RunStats(const ArchiveQuery& o, archive::Session& session, std::ostream& out) {
+  const results::Game& game = GameOf(o.game);
   archive::Archive* a = session.Get();
   if (!a) return kExitFailed;
   const archive::DateRange range{o.from, o.to};
@@ -221,8 +221,8 @@ void PrintDisputes(const std::vector<std::string>& screens, archive::Session& se
   }
 }
 
-int RunSync(const Options& o, archive::Session& session, const live::Bases& bases, std::ostream& out,
-            std::ostream& err) {
+int RunSync(const SyncRun& o, const Reading& reading, archive::Session& session, const live::Bases& bases,
+            std::ostream& out, std::ostream& err) {
   // An archive that is not there yet has nothing synced: it is made (its
   // tables written and synced to disk) while the first pages are on their
   // way. One that is there is opened first, for where the last sync stopped,
@@ -234,12 +234,12 @@ int RunSync(const Options& o, archive::Session& session, const live::Bases& base
   app::SyncOptions so;
   so.fresh = fresh;
   so.bases = bases;
-  so.http.ca_file = o.ca_file;
-  so.http.total_timeout_ms = std::max(1L, std::lround(o.http_timeout * 1000));
+  so.http.ca_file = reading.ca_file;
+  so.http.total_timeout_ms = std::max(1L, std::lround(reading.http_timeout * 1000));
   so.http.connect_timeout_ms = std::min(so.http.connect_timeout_ms, so.http.total_timeout_ms);
   so.http.max_body_bytes = 64u << 20;  // a page of a thousand rows with its prize tiers
   so.since = o.since;
-  for (const auto& name : o.screens) so.games.push_back(results::FindGame(name));
+  for (const auto& name : o.games) so.games.push_back(results::FindGame(name));
   const bool terminal = ::isatty(STDERR_FILENO) == 1;
   bool drawn = false;
   so.progress = [&](const app::SyncProgress& p) {

@@ -13,16 +13,16 @@ namespace frontends {
 
 // --history SCREEN [--from] [--to] [--json]: 0, or 1 when the archive cannot
 // be read (its one line on stderr).
-int RunHistory(const Options& o, archive::Session& archive, std::ostream& out);
+int RunHistory(const ArchiveQuery& q, archive::Session& archive, std::ostream& out);
 // --stats SCREEN [--from] [--to] [--json], the same way.
-int RunStats(const Options& o, archive::Session& archive, std::ostream& out);
+int RunStats(const ArchiveQuery& q, archive::Session& archive, std::ostream& out);
 
 // --sync [SCREEN...] [--since DATE]: 0 when every page and window was read,
 // 1 otherwise (the reasons on stderr); what was read is kept either way.
 // Progress on stderr: one line updated in place on a terminal, plain lines
 // otherwise.
-int RunSync(const Options& o, archive::Session& archive, const live::Bases& bases, std::ostream& out,
-            std::ostream& err);
+int RunSync(const SyncRun& s, const Reading& reading, archive::Session& archive, const live::Bases& bases,
+            std::ostream& out, std::ostream& err);
 
 // After --check's table: the disputed draws the archive holds of the games
 // checked (`screens`, every game when empty), one line each; nothing when

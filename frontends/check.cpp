@@ -192,7 +192,7 @@ std::string CheckStatus(const Json& results) {
   return kind.empty() ? "failed" : kind;
 }
 
-int RunCheck(const Options& options, const ChildSettings& settings, std::ostream& out,
+int RunCheck(const CheckRun& options, const ChildSettings& settings, std::ostream& out,
              std::ostream& err) {
   std::vector<std::string> names = options.screens;
   if (options.screen) names.insert(names.begin(), *options.screen);

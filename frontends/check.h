@@ -33,7 +33,7 @@
 
 namespace frontends {
 
-int RunCheck(const Options& options, const ChildSettings& settings, std::ostream& out,
+int RunCheck(const CheckRun& options, const ChildSettings& settings, std::ostream& out,
              std::ostream& err);
 
 // The status word of a results model: "ok", "page changed", "HTTP 404",

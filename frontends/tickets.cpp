@@ -39,7 +39,7 @@ std::optional<results::Model> ScreenModel(engine::Engine& engine, const std::str
   return model;
 }
 
-std::optional<results::TicketOptions> TicketOptionsOf(const Options& o, std::string& fault) {
+std::optional<results::TicketOptions> TicketOptionsOf(const TicketFlags& o, std::string& fault) {
   results::TicketOptions t;
   if (!o.ticket_multiplier.empty()) {
     std::string m = o.ticket_multiplier;
@@ -86,7 +86,7 @@ std::optional<results::TicketOptions> TicketOptionsOf(const Options& o, std::str
   return t;
 }
 
-DrawChoice DrawChoiceOf(const Options& o) {
+DrawChoice DrawChoiceOf(const TicketFlags& o) {
   DrawChoice c;
   c.date = o.date;
   c.from = o.from;
@@ -315,7 +315,7 @@ std::optional<int> CheckKeptDraws(const results::Ticket& ticket, const DrawChoic
 
 }  // namespace
 
-int RunTicket(engine::Engine& engine, const Options& o, const Road& road, archive::Session& session,
+int RunTicket(engine::Engine& engine, const TicketFlags& o, const Road& road, archive::Session& session,
               std::ostream& out, std::ostream& err) {
   const results::Game* game = o.screen ? results::FindGame(*o.screen) : nullptr;
   if (!game) {

@@ -17,7 +17,7 @@ namespace frontends {
 
 // The ticket's options from the command line; a fault (a --play or --amount
 // that does not read) in `fault`.
-std::optional<results::TicketOptions> TicketOptionsOf(const Options& o, std::string& fault);
+std::optional<results::TicketOptions> TicketOptionsOf(const TicketFlags& o, std::string& fault);
 
 // Which draws a check covers, from --date, --from/--to, --draws and --time.
 struct DrawChoice {
@@ -26,7 +26,7 @@ struct DrawChoice {
   std::optional<int> count;  // the newest N
   std::string time;          // "midday" or "evening": one draw of a two-draw day
 };
-DrawChoice DrawChoiceOf(const Options& o);
+DrawChoice DrawChoiceOf(const TicketFlags& o);
 
 // The draws of `pool` (newest first, one entry a draw) that `choice` picks:
 // the newest one by default.
@@ -51,7 +51,7 @@ std::optional<results::Model> ScreenModel(engine::Engine& engine, const std::str
 // the headless run takes.
 // Its draws come from the archive where it holds those asked for (the
 // latest draw and --draws N always open the screen too).
-int RunTicket(engine::Engine& engine, const Options& o, const Road& road, archive::Session& session,
+int RunTicket(engine::Engine& engine, const TicketFlags& o, const Road& road, archive::Session& session,
               std::ostream& out, std::ostream& err);
 
 }  // namespace frontends

@@ -176,7 +176,7 @@ std::string TicketForm(const results::Model& m, const Query& q) {
 std::string TicketSection(const results::Model& m, const Query& q) {
   const results::Game* game = results::FindGame(m.screen);
   if (!game || !AsksTicket(q)) return "";
-  frontends::Options options;
+  frontends::TicketFlags options;
   options.ticket_multiplier = Param(q, "multiplier");
   options.power_play = On(q, "power-play");
   options.megaplier = On(q, "megaplier");

@@ -183,8 +183,16 @@ int RunStats(const ArchiveQuery& o, archive::Session& session, std::ostream& out
   return kExitOk;
 }
 
-void PrintDisputes(const std::vector<std::string>& screens, archive::Session& session, const std::string& since,
-                   std::ostream& out) {
+std::string VersionRow(const results::Game& game, const archive::Version& v) {
+  results::Draw d;
+  d.numbers = v.numbers;
+  d.bonus = v.bonus;
+  d.multiplier = v.multiplier;
+  return Row(game, d) + " (" + v.source + ")";
+}
+
+void PrintDisputes(const std::vector<std::string>& screens, archive::Session& session,
+                   const std::function<bool(const archive::Kept&)>& told, std::ostream& out) {
   archive::Archive* a = session.Get();
   if (!a) return;
   std::vector<archive::Kept> disputed;
@@ -195,8 +203,7 @@ void PrintDisputes(const std::vector<std::string>& screens, archive::Session& se
     return;
   }
   std::erase_if(disputed, [&](const archive::Kept& k) {
-    for (const auto& v : k.versions)
-      if (v.first_seen >= since) return true;
+    if (told(k)) return true;
     if (screens.empty()) return false;
     for (const auto& name : screens)
       if (const results::Game* g = results::MatchGame(name); g && g->screen == k.game) return false;
@@ -210,13 +217,7 @@ void PrintDisputes(const std::vector<std::string>& screens, archive::Session& se
     std::string line = "  " + std::string(game.caption) + (k.variant.empty() ? "" : " Double Play") + "  " +
                        results::ShowDate(k.draw);
     if (const std::string t = results::TimeName(k.draw); !t.empty()) line += " " + t;
-    for (std::size_t v = 0; v < k.versions.size(); ++v) {
-      results::Draw d;
-      d.numbers = k.versions[v].numbers;
-      d.bonus = k.versions[v].bonus;
-      d.multiplier = k.versions[v].multiplier;
-      line += (v ? " / " : ": ") + Row(game, d) + " (" + k.versions[v].source + ")";
-    }
+    for (std::size_t v = 0; v < k.versions.size(); ++v) line += (v ? " / " : ": ") + VersionRow(game, k.versions[v]);
     out << line << "\n";
   }
 }

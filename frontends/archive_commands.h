@@ -1,6 +1,7 @@
 #pragma once
 // The archive's commands: --history and --stats print what the archive keeps
 // of a game, --sync fills it from the data services.
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -24,11 +25,15 @@ int RunStats(const ArchiveQuery& q, archive::Session& archive, std::ostream& out
 int RunSync(const SyncRun& s, const Reading& reading, archive::Session& archive, const live::Bases& bases,
             std::ostream& out, std::ostream& err);
 
+// A version of a kept draw as the rows write it, its source after it:
+// "3 15 20 22 43 46  XTRA x3 (pages)".
+std::string VersionRow(const results::Game& game, const archive::Version& v);
+
 // After --check's table: the disputed draws the archive holds of the games
 // checked (`screens`, every game when empty), one line each; nothing when
-// there are none. A dispute that arose at `since` or later (in this check:
-// its roads disagree, a row of the table says so already) is left out.
-void PrintDisputes(const std::vector<std::string>& screens, archive::Session& archive, const std::string& since,
-                   std::ostream& out);
+// there are none. Those `told` (in this check: a row of the table says so
+// already) are left out.
+void PrintDisputes(const std::vector<std::string>& screens, archive::Session& archive,
+                   const std::function<bool(const archive::Kept&)>& told, std::ostream& out);
 
 }  // namespace frontends

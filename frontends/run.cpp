@@ -112,13 +112,9 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     case kSyncMode: return RunSync(o.sync, reading, archive, bases, out, err);
     case kSaveTicketMode: return RunSaveTicket(o.ticket, archive, out, err);
     case kForgetTicketMode: return RunForgetTicket(o.ticket, archive, out, err);
-    case kCheckMode: {
+    case kCheckMode:
       children_archive();
-      const std::string started = archive::NowUtc();
-      const int status = RunCheck(o.check, children, out, err);
-      if (!o.check.json && !o.check.quiet) PrintDisputes(o.check.screens, archive, started, out);
-      return status;
-    }
+      return RunCheck(o.check, children, archive.Get() ? &archive : nullptr, out, err);
     case kServeMode:
       children_archive();
       return web::RunServe(o.serve, children, out, err);

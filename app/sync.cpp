@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "engine/date.h"
+#include "engine/text.h"
 #include "engine/thread.h"
 #include "live/florida_api.h"
 #include "live/history_pages.h"
@@ -28,15 +29,7 @@ std::string Failed(const results::Game& game, const engine::Download& d, std::st
          " stopped at " + d.url() + ": " + why;
 }
 
-std::string Thousands(int n) {
-  const std::string digits = std::to_string(n);
-  std::string s;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) s += ',';
-    s += digits[i];
-  }
-  return s;
-}
+std::string Thousands(int n) { return engine::text::Grouped(n); }
 
 enum class Outcome { Read, End, Failed };
 

@@ -10,6 +10,7 @@
 
 #include "app/sync.h"
 #include "archive/stats.h"
+#include "engine/text.h"
 #include "frontends/headless.h"
 #include "results/display.h"
 
@@ -39,7 +40,7 @@ std::string Row(const results::Game& game, const results::Draw& d) {
 }
 
 std::string Plural(std::int64_t n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
+  return engine::text::Grouped(n) + " " + (n == 1 ? one : many);
 }
 
 std::string RangeWords(const archive::DateRange& r) {
@@ -154,7 +155,8 @@ int RunStats(const ArchiveQuery& o, archive::Session& session, std::ostream& out
   }
   out << game.caption << ": how often each number came up in "
       << Plural(stats.draws, "kept draw", "kept draws");
-  if (stats.from && stats.to) out << " from " << *stats.from << " to " << *stats.to;
+  if (stats.from && stats.to)
+    out << " from " << results::ShowDate(*stats.from, stats.from) << " to " << results::ShowDate(*stats.to, stats.to);
   out << "\n" << archive::kNoPrediction << "\n";
   const auto chart = [&](const char* title, const std::vector<archive::NumberCount>& counts, const std::vector<int>& most,
                          const std::vector<int>& least) {
@@ -165,8 +167,9 @@ int RunStats(const ArchiveQuery& o, archive::Session& session, std::ostream& out
       const auto width = static_cast<std::size_t>((c.count * 30 + top - 1) / top);
       std::string bar;
       for (std::size_t i = 0; i < width; ++i) bar += "#";
-      rows.push_back({std::to_string(c.number), std::to_string(c.count), bar, c.last_date ? results::ShowDate(*c.last_date, c.last_date) : "never",
-                      c.draws_since ? std::to_string(*c.draws_since) : ""});
+      rows.push_back({std::to_string(c.number), engine::text::Grouped(c.count), bar,
+                      c.last_date ? results::ShowDate(*c.last_date, c.last_date) : "never",
+                      c.draws_since ? engine::text::Grouped(*c.draws_since) : ""});
     }
     out << "\n";
     PrintTable(rows, out);
@@ -269,8 +272,10 @@ int RunSync(const SyncRun& o, const Reading& reading, archive::Session& session,
   if (!a && !(a = session.Get())) return kExitFailed;  // no game read it: made all the same
   for (const auto& why : result.failures) err << "lottery: sync: " << why << "\n";
   out << "Read " << Plural(result.draws, "draw", "draws") << " in " << Plural(result.requests, "request", "requests")
-      << ": " << result.counts.added << " new, " << result.counts.seen << " already kept";
-  if (result.counts.disputed) out << ", " << result.counts.disputed << " with other numbers (disputed)";
+      << ": " << engine::text::Grouped(result.counts.added) << " new, " << engine::text::Grouped(result.counts.seen)
+      << " already kept";
+  if (result.counts.disputed)
+    out << ", " << engine::text::Grouped(result.counts.disputed) << " with other numbers (disputed)";
   out << " (" << a->path() << ")\n";
   return result.failures.empty() ? kExitOk : kExitFailed;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "engine/text.h"
 #include "results/display.h"
 #include "results/json_writer.h"
 
@@ -391,13 +392,7 @@ std::string NumbersText(const std::vector<int>& line, bool digits) {
 
 }  // namespace
 
-std::string Money(Cents cents) {
-  std::string whole = std::to_string(cents / 100);
-  for (int i = static_cast<int>(whole.size()) - 3; i > 0; i -= 3) whole.insert(static_cast<std::size_t>(i), ",");
-  std::string out = "$" + whole;
-  if (const Cents c = cents % 100) out += "." + std::string(c < 10 ? "0" : "") + std::to_string(c);
-  return out;
-}
+std::string Money(Cents cents) { return engine::text::Money(cents); }
 
 std::optional<Ticket> ParseTicket(const Game& game, std::string_view text, const TicketOptions& options,
                                   std::string& fault) {

@@ -108,11 +108,11 @@ constexpr Flag kFlags[] = {
      "Fill the archive with the data services' whole history of every game, or of\n"
      "the \\fISCREEN\\fRs named; a later sync reads only what is new.",
      kSyncMode, Completes::kNothing, {}, true},
-    {"--from", "DATE", "--history, --stats, --ticket: from this day on (YYYY-MM-DD, included)",
+    {"--from", "DATE", "--history, --stats, --ticket, --save-ticket: from this day on (YYYY-MM-DD, included)",
      "With \\fB\\-\\-history\\fR, \\fB\\-\\-stats\\fR, \\fB\\-\\-ticket\\fR and \\fB\\-\\-save\\-ticket\\fR:\n"
      "from this day on (YYYY-MM-DD, included).",
      kHistoryMode | kStatsMode | kTicketMode | kSaveTicketMode},
-    {"--to", "DATE", "--history, --stats, --ticket: up to this day (YYYY-MM-DD, included)",
+    {"--to", "DATE", "--history, --stats, --ticket, --save-ticket: up to this day (YYYY-MM-DD, included)",
      "With \\fB\\-\\-history\\fR, \\fB\\-\\-stats\\fR, \\fB\\-\\-ticket\\fR and \\fB\\-\\-save\\-ticket\\fR:\n"
      "up to this day (YYYY-MM-DD, included).",
      kHistoryMode | kStatsMode | kTicketMode | kSaveTicketMode},

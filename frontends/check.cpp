@@ -60,6 +60,7 @@ struct Row {
   std::vector<RoadLine> roads;
   std::string word;  // the status word the summary counts it under
   std::vector<std::string> disagreed;  // the days its roads disagree on (ISO)
+  Json disputed = Json::array();       // the draws read with other numbers than the archive held
 };
 
 constexpr std::string_view kStoodIn = "the service stood in for the pages";
@@ -174,6 +175,19 @@ std::string Summary(const std::vector<Row>& rows, double seconds) {
   return s + " (" + Fixed(seconds) + " s)";
 }
 
+// A version of a kept draw in the draw's JSON shape (without prizes), its
+// source beside it.
+Json VersionJson(const archive::Kept& k, const archive::Version& v) {
+  results::Draw d = k.draw;
+  d.numbers = v.numbers;
+  d.bonus = v.bonus;
+  d.multiplier = v.multiplier;
+  Json j = results::ToJson(d);
+  j.erase("prizes");
+  j["source"] = v.source;
+  return j;
+}
+
 // `text` with each run of spaces one space (the rows' columns in a sentence).
 std::string OneSpaced(const std::string& text) {
   std::string out;
@@ -221,8 +235,14 @@ void AddDisputes(archive::Session& session, const Disputes& before, std::vector<
       if (std::find(row.disagreed.begin(), row.disagreed.end(), day) != row.disagreed.end()) continue;
       // The version seen last comes first: the one this check read.
       std::string held;
-      for (std::size_t v = 1; v < k.versions.size(); ++v)
+      Json entry = Json::object();
+      Json& held_json = entry["archive"] = Json::array();
+      for (std::size_t v = 1; v < k.versions.size(); ++v) {
         held += (held.empty() ? "" : " / ") + VersionRow(*game, k.versions[v]);
+        held_json.push_back(VersionJson(k, k.versions[v]));
+      }
+      entry["read"] = VersionJson(k, k.versions[0]);
+      row.disputed.push_back(std::move(entry));
       std::string when = results::ShowDate(k.draw);
       if (const std::string t = results::TimeName(k.draw); !t.empty()) when += " " + t;
       lines.push_back(OneSpaced(when + ": the archive holds " + held + ", this check read " +
@@ -346,6 +366,8 @@ int RunCheck(const CheckRun& options, const ChildSettings& settings, archive::Se
     rows.push_back(std::move(row));
   }
   if (archive) AddDisputes(*archive, before, rows);
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    if (!rows[i].disputed.empty()) models[i]["disputed"] = rows[i].disputed;
   for (const Row& row : rows) all_ok = all_ok && row.ok;
   // --quiet shows the screens not ok, and those whose pages failed while the
   // service stood in.

@@ -20,7 +20,8 @@
 // their pages. --json prints an array of the screens' results
 // models instead, one a screen (with auto, the model `--source auto` would
 // give, combined by app::Combine, with a `disagreements` list where the roads
-// disagree).
+// disagree, and a `disputed` list of {archive: [draws], read: draw} where this
+// check read a draw with other numbers than the archive held).
 //
 // Exit status: 0 when every screen is ok, 1 otherwise, 2 for bad usage (a
 // name that is not a game screen).

@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <map>
+#include <mutex>
 #include <sstream>
 
 #include "engine/text.h"
@@ -269,18 +269,23 @@ TEST(Check, ADrawReadWithOtherNumbersThanTheArchiveHoldsIsToldInThatCheck) {
   LoopbackSite site;
   ServeSamplePages(site, {"lotto"});
   const std::string page = ReadSourceFile("data/sample-site/lotto.html");
-  const std::string published_again =
-      engine::text::ReplaceAll(page, "title=\"Number 6\">46<", "title=\"Number 6\">47<");
-  std::atomic<bool> again_published{false};
+  // The page as published, changed between the checks.
+  std::mutex lock;
+  std::string published = page;
+  const auto publish = [&](const std::string& sixth) {
+    const std::lock_guard hold(lock);
+    published = engine::text::ReplaceAll(page, "title=\"Number 6\">46<", "title=\"Number 6\">" + sixth + "<");
+  };
   site.Handle("/lotto", [&](const httplib::Request&, httplib::Response& res) {
-    res.set_content(again_published ? published_again : page, "text/html");
+    const std::lock_guard hold(lock);
+    res.set_content(published, "text/html");
   });
   const std::vector<std::string> args =
       Args({"--check", "Lotto", "--source", "pages", "--archive", archive}, SiteFlags(site.base()));
   const auto first = RunProgram(args);
   ASSERT_EQ(first.status, 0) << first.out << first.err;
 
-  again_published = true;
+  publish("47");
   const auto again = RunProgram(args);
   EXPECT_EQ(again.status, 1) << again.out << again.err;
   const auto lines = Lines(again.out);
@@ -290,11 +295,22 @@ TEST(Check, ADrawReadWithOtherNumbersThanTheArchiveHoldsIsToldInThatCheck) {
                             " +disputed +Sat, Dec 19, 2026: the archive holds 3 15 20 22 43 46 .*\\(pages\\), "
                             "this check read 3 15 20 22 43 47 .*\\(pages\\)"));
   EXPECT_THAT(lines[3], StartsWith("0 of 1 screen ok; 1 disputed ("));
-  const auto quiet = RunProgram(Args(args, {"--quiet"}));
-  EXPECT_EQ(quiet.status, 0) << quiet.out;  // no longer new: listed by the plain check below its table
+  // No longer new: listed under the table of the next check.
   const auto later = RunProgram(args);
   EXPECT_EQ(later.status, 0);
   EXPECT_THAT(later.out, HasSubstr("came back with other numbers (disputed"));
+
+  // With --json, the screen's model lists it; --quiet shows that screen.
+  publish("48");
+  const auto json = RunProgram(Args(args, {"--json", "--quiet"}));
+  EXPECT_EQ(json.status, 1) << json.out;
+  const Json models = Json::parse(json.out);
+  ASSERT_EQ(models.size(), 1u);
+  const Json& disputed = models[0]["disputed"];
+  ASSERT_EQ(disputed.size(), 1u) << json.out;
+  EXPECT_EQ(disputed[0]["read"]["date_iso"], "2026-12-19");
+  EXPECT_EQ(disputed[0]["read"]["numbers"].back(), "48");
+  EXPECT_EQ(disputed[0]["archive"].size(), 2u);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "engine/date.h"
+#include "engine/text.h"
 #include "live/florida_api.h"
 #include "live/history_pages.h"
 #include "live/json_answer.h"

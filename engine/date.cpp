@@ -13,11 +13,8 @@ namespace {
 
 using namespace std::chrono;
 
-constexpr std::array<std::string_view, 12> kMonths = {
-    "january", "february", "march",     "april",   "may",      "june",
-    "july",    "august",   "september", "october", "november", "december"};
-constexpr std::array<std::string_view, 7> kWeekdays = {
-    "sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"};
+// The one month table and weekday table of the program: dates are read by
+// them (in any case, full or three letters) and written by them.
 constexpr std::array<std::string_view, 12> kMonthNames = {
     "January", "February", "March",     "April",   "May",      "June",
     "July",    "August",   "September", "October", "November", "December"};
@@ -62,11 +59,13 @@ struct Reader {
   }
 };
 
-// Index of `word` among full or three-letter `names`, or -1.
+// Index of `word` (lower case) among full or three-letter `names`, or -1.
 template <std::size_t N>
 int NameIndex(const std::array<std::string_view, N>& names, std::string_view word) {
-  for (std::size_t k = 0; k < N; ++k)
-    if (word == names[k] || word == names[k].substr(0, 3)) return static_cast<int>(k);
+  for (std::size_t k = 0; k < N; ++k) {
+    const std::string name = text::AsciiLower(names[k]);
+    if (word == name || word == std::string_view(name).substr(0, 3)) return static_cast<int>(k);
+  }
   return -1;
 }
 
@@ -138,13 +137,13 @@ std::optional<DateTime> Iso(std::string_view text, Reader r) {
 std::optional<DateTime> Long(std::string_view text, Reader r) {
   std::string word = r.Word();
   int weekday = -1;
-  if (NameIndex(kMonths, word) < 0) {
-    weekday = NameIndex(kWeekdays, word);
+  if (NameIndex(kMonthNames, word) < 0) {
+    weekday = NameIndex(kWeekdayNames, word);
     if (weekday < 0 || !r.Eat(',')) return std::nullopt;
     r.Spaces();
     word = r.Word();
   }
-  const int month = NameIndex(kMonths, word);
+  const int month = NameIndex(kMonthNames, word);
   if (month < 0) return std::nullopt;
   r.Eat('.');
   if (!r.Spaces()) return std::nullopt;
@@ -182,6 +181,13 @@ std::string FormatMonthDayYear(const DateTime& d) {
   std::snprintf(buf, sizeof buf, "%02u/%02u/%04d", static_cast<unsigned>(ymd.month()),
                 static_cast<unsigned>(ymd.day()), static_cast<int>(ymd.year()));
   return buf;
+}
+
+std::string FormatShortDate(const DateTime& d) {
+  const year_month_day ymd{d.day};
+  return std::string(kWeekdayNames[weekday{d.day}.c_encoding()].substr(0, 3)) + ", " +
+         std::string(kMonthNames[static_cast<unsigned>(ymd.month()) - 1].substr(0, 3)) + " " +
+         std::to_string(static_cast<unsigned>(ymd.day())) + ", " + std::to_string(static_cast<int>(ymd.year()));
 }
 
 std::string FormatLongDate(const DateTime& d) {

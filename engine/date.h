@@ -26,6 +26,9 @@ DateTime AddDays(DateTime d, int days);
 // "MM/dd/yyyy" with leading zeros.
 std::string FormatMonthDayYear(const DateTime& d);
 
+// "ddd, MMM d, yyyy": "Sat, Dec 19, 2026", the one way dates are shown.
+std::string FormatShortDate(const DateTime& d);
+
 // "dddd, dd MMMM yyyy": "Wednesday, 04 March 2020".
 std::string FormatLongDate(const DateTime& d);
 

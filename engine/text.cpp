@@ -164,4 +164,25 @@ std::string AsciiLower(std::string_view s) {
   return out;
 }
 
+std::string Grouped(long long n) {
+  const unsigned long long magnitude =
+      n < 0 ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+  const std::string digits = std::to_string(magnitude);
+  std::string out = n < 0 ? "-" : "";
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
+std::string Money(long long cents) {
+  const unsigned long long magnitude =
+      cents < 0 ? 0ULL - static_cast<unsigned long long>(cents) : static_cast<unsigned long long>(cents);
+  std::string out = cents < 0 ? "-$" : "$";
+  out += Grouped(static_cast<long long>(magnitude / 100));
+  if (const auto c = magnitude % 100) out += "." + std::string(c < 10 ? "0" : "") + std::to_string(c);
+  return out;
+}
+
 }  // namespace engine::text

@@ -31,4 +31,11 @@ std::string AsciiLower(std::string_view s);
 // Every occurrence of `from` replaced by `to`.
 std::string ReplaceAll(std::string_view s, std::string_view from, std::string_view to);
 
+// `n` with its thousands grouped: "12,825", "-1,000".
+std::string Grouped(long long n);
+
+// An amount of cents in dollars as the lotteries write prizes: "$500",
+// "$4,812.50", "-$1.05".
+std::string Money(long long cents);
+
 }  // namespace engine::text

@@ -9,6 +9,7 @@
 
 #include "app/sync.h"
 #include "archive/stats.h"
+#include "engine/text.h"
 #include "frontends/headless.h"
 #include "results/display.h"
 
@@ -38,7 +39,7 @@ std::string Row(const results::Game& game, const results::Draw& d) {
 }
 
 std::string Plural(std::int64_t n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
+  return engine::text::Grouped(n) + " " + (n == 1 ? one : many);
 }
 
 std::string RangeWords(const archive::DateRange& r) {
@@ -98,8 +99,8 @@ class KeptRows {
 
 }  // namespace
 
-int RunHistory(const Options& o, archive::Session& session, std::ostream& out) {
-  const results::Game& game = GameOf(*o.history);
+int RunHistory(const ArchiveQuery& o, archive::Session& session, std::ostream& out) {
+  const results::Game& game = GameOf(o.game);
   archive::Archive* a = session.Get();
   if (!a) return kExitFailed;
   const archive::DateRange range{o.from, o.to};
@@ -135,8 +136,8 @@ int RunHistory(const Options& o, archive::Session& session, std::ostream& out) {
   return kExitOk;
 }
 
-int RunStats(const Options& o, archive::Session& session, std::ostream& out) {
-  const results::Game& game = GameOf(*o.stats);
+int RunStats(const ArchiveQuery& o, archive::Session& session, std::ostream& out) {
+  const results::Game& game = GameOf(o.game);
   archive::Archive* a = session.Get();
   if (!a) return kExitFailed;
   const archive::DateRange range{o.from, o.to};
@@ -153,7 +154,8 @@ int RunStats(const Options& o, archive::Session& session, std::ostream& out) {
   }
   out << game.caption << ": how often each number came up in "
       << Plural(stats.draws, "kept draw", "kept draws");
-  if (stats.from && stats.to) out << " from " << *stats.from << " to " << *stats.to;
+  if (stats.from && stats.to)
+    out << " from " << results::ShowDate(*stats.from, stats.from) << " to " << results::ShowDate(*stats.to, stats.to);
   out << "\n" << archive::kNoPrediction << "\n";
   const auto chart = [&](const char* title, const std::vector<archive::NumberCount>& counts, const std::vector<int>& most,
                          const std::vector<int>& least) {
@@ -164,8 +166,9 @@ int RunStats(const Options& o, archive::Session& session, std::ostream& out) {
       const auto width = static_cast<std::size_t>((c.count * 30 + top - 1) / top);
       std::string bar;
       for (std::size_t i = 0; i < width; ++i) bar += "#";
-      rows.push_back({std::to_string(c.number), std::to_string(c.count), bar, c.last_date ? results::ShowDate(*c.last_date, c.last_date) : "never",
-                      c.draws_since ? std::to_string(*c.draws_since) : ""});
+      rows.push_back({std::to_string(c.number), engine::text::Grouped(c.count), bar,
+                      c.last_date ? results::ShowDate(*c.last_date, c.last_date) : "never",
+                      c.draws_since ? engine::text::Grouped(*c.draws_since) : ""});
     }
     out << "\n";
     PrintTable(rows, out);
@@ -182,8 +185,16 @@ int RunStats(const Options& o, archive::Session& session, std::ostream& out) {
   return kExitOk;
 }
 
-void PrintDisputes(const std::vector<std::string>& screens, archive::Session& session, const std::string& since,
-                   std::ostream& out) {
+std::string VersionRow(const results::Game& game, const archive::Version& v) {
+  results::Draw d;
+  d.numbers = v.numbers;
+  d.bonus = v.bonus;
+  d.multiplier = v.multiplier;
+  return Row(game, d) + " (" + v.source + ")";
+}
+
+void PrintDisputes(const std::vector<std::string>& screens, archive::Session& session,
+                   const std::function<bool(const archive::Kept&)>& told, std::ostream& out) {
   archive::Archive* a = session.Get();
   if (!a) return;
   std::vector<archive::Kept> disputed;
@@ -194,8 +205,7 @@ void PrintDisputes(const std::vector<std::string>& screens, archive::Session& se
     return;
   }
   std::erase_if(disputed, [&](const archive::Kept& k) {
-    for (const auto& v : k.versions)
-      if (v.first_seen >= since) return true;
+    if (told(k)) return true;
     if (screens.empty()) return false;
     for (const auto& name : screens)
       if (const results::Game* g = results::MatchGame(name); g && g->screen == k.game) return false;
@@ -209,31 +219,25 @@ void PrintDisputes(const std::vector<std::string>& screens, archive::Session& se
     std::string line = "  " + std::string(game.caption) + (k.variant.empty() ? "" : " Double Play") + "  " +
                        results::ShowDate(k.draw);
     if (const std::string t = results::TimeName(k.draw); !t.empty()) line += " " + t;
-    for (std::size_t v = 0; v < k.versions.size(); ++v) {
-      results::Draw d;
-      d.numbers = k.versions[v].numbers;
-      d.bonus = k.versions[v].bonus;
-      d.multiplier = k.versions[v].multiplier;
-      line += (v ? " / " : ": ") + Row(game, d) + " (" + k.versions[v].source + ")";
-    }
+    for (std::size_t v = 0; v < k.versions.size(); ++v) line += (v ? " / " : ": ") + VersionRow(game, k.versions[v]);
     out << line << "\n";
   }
 }
 
-int RunSync(const Options& o, archive::Session& session, const live::Bases& bases, std::ostream& out,
-            std::ostream& err) {
+int RunSync(const SyncRun& o, const Reading& reading, archive::Session& session, const live::Bases& bases,
+            std::ostream& out, std::ostream& err) {
   // The archive first: where the last sync stopped, and a fault told before
   // anything is asked for.
   archive::Archive* a = session.Get();
   if (!a) return kExitFailed;
   app::SyncOptions so;
   so.bases = bases;
-  so.http.ca_file = o.ca_file;
-  so.http.total_timeout_ms = std::max(1L, std::lround(o.http_timeout * 1000));
+  so.http.ca_file = reading.ca_file;
+  so.http.total_timeout_ms = std::max(1L, std::lround(reading.http_timeout * 1000));
   so.http.connect_timeout_ms = std::min(so.http.connect_timeout_ms, so.http.total_timeout_ms);
   so.http.max_body_bytes = 64u << 20;  // a page of a thousand rows with its prize tiers
   so.since = o.since;
-  for (const auto& name : o.screens) so.games.push_back(results::FindGame(name));
+  for (const auto& name : o.games) so.games.push_back(results::FindGame(name));
   const bool terminal = ::isatty(STDERR_FILENO) == 1;
   bool drawn = false;
   so.progress = [&](const app::SyncProgress& p) {
@@ -256,9 +260,11 @@ int RunSync(const Options& o, archive::Session& session, const live::Bases& base
   for (const auto& note : result.notes) err << "lottery: sync: " << note << "\n";
   for (const auto& why : result.failures) err << "lottery: sync: " << why << "\n";
   out << "Read " << Plural(result.draws, "draw", "draws") << " in " << Plural(result.requests, "request", "requests")
-      << ": " << result.counts.added << " new, " << result.counts.seen << " already kept";
-  if (result.counts.disputed) out << ", " << result.counts.disputed << " with other numbers (disputed)";
-  if (result.skipped) out << ", " << result.skipped << " left out (no draw of the game)";
+      << ": " << engine::text::Grouped(result.counts.added) << " new, " << engine::text::Grouped(result.counts.seen)
+      << " already kept";
+  if (result.counts.disputed)
+    out << ", " << engine::text::Grouped(result.counts.disputed) << " with other numbers (disputed)";
+  if (result.skipped) out << ", " << engine::text::Grouped(result.skipped) << " left out (no draw of the game)";
   out << " (" << a->path() << ")\n";
   return result.failures.empty() ? kExitOk : kExitFailed;
 }

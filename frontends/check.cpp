@@ -13,9 +13,11 @@
 
 #include "app/games.h"
 #include "app/road.h"
+#include "frontends/archive_commands.h"
 #include "frontends/headless.h"
 #include "results/display.h"
 #include "results/games.h"
+#include "results/model.h"
 #include "results/sources.h"
 
 namespace frontends {
@@ -27,11 +29,6 @@ std::string GameList() {
   std::string list;
   for (const auto& e : app::Menu()) list += (list.empty() ? "" : ", ") + std::string(e.screen);
   return list;
-}
-
-std::string Text(const Json& j, const char* key) {
-  const auto it = j.find(key);
-  return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
 // "host/path" of a URL, for telling whether a redirect led elsewhere.
@@ -57,37 +54,41 @@ struct RoadLine {
 struct Row {
   std::string screen;
   bool ok = false;
+  // Under auto: the pages failed and the service stood in (the screen is
+  // served, but a person watching the pages must hear of it).
+  bool stood_in = false;
   std::vector<RoadLine> roads;
   std::string word;  // the status word the summary counts it under
+  std::vector<std::string> disagreed;  // the days its roads disagree on (ISO)
+  Json disputed = Json::array();       // the draws read with other numbers than the archive held
 };
 
-RoadLine MakeRoad(const Json& results, const ChildResult& run, double timeout) {
+constexpr std::string_view kStoodIn = "the service stood in for the pages";
+
+RoadLine MakeRoad(const results::Model& results, const ChildResult& run, double timeout) {
   RoadLine road;
   road.status = CheckStatus(results);
   road.seconds = Fixed(run.seconds);
   road.diagnostics = run.err;
-  road.source = Text(results, "source");
-  if (road.source.empty()) road.source = "pages";
-  const Json& failure = results.contains("failure") ? results["failure"] : Json();
-  if (failure.is_object()) {
-    road.reason = Text(failure, "reason");
-    const std::string final_url = Text(failure, "final_url");
-    if (!final_url.empty() && HostAndPath(final_url) != HostAndPath(Text(failure, "url")) &&
+  road.source = results.source.empty() ? "pages" : results.source;
+  if (const auto& failure = results.failure) {
+    road.reason = failure->reason;
+    const std::string final_url = failure->final_url.value_or("");
+    if (!final_url.empty() && HostAndPath(final_url) != HostAndPath(failure->url) &&
         road.reason.find(final_url) == std::string::npos)
       road.reason += " (the address now leads to " + final_url + ")";
-  } else if (Text(results, "status") == "loading") {
-    road.reason = "the " + Text(results, "game") + " screen was still loading after " +
-                  Fixed(timeout) + " s";
+  } else if (results.status == results::Status::Loading) {
+    road.reason = "the " + results.game + " screen was still loading after " + Fixed(timeout) + " s";
   }
   // A service's note of where its draws come from is no reason.
-  if (const std::string note = Text(results, "note");
-      !note.empty() && note != results::ServiceNote(road.source, Text(results, "screen")))
-    road.reason += (road.reason.empty() ? "" : "; ") + note;
-  if (const std::string old = Text(results, "old"); !old.empty()) road.reason += (road.reason.empty() ? "" : "; ") + old;
+  if (results.note && !results.note->empty() && *results.note != results::ServiceNote(road.source, results.screen))
+    road.reason += (road.reason.empty() ? "" : "; ") + *results.note;
+  if (results.old && !results.old->empty()) road.reason += (road.reason.empty() ? "" : "; ") + *results.old;
   return road;
 }
 
 constexpr std::string_view kDisagree = "roads disagree";
+constexpr std::string_view kDisputed = "disputed";
 
 // The draws both roads give and do not agree on, for scripts: each draw as
 // the pages and as the service gave it.
@@ -157,12 +158,13 @@ void PrintTable(const std::vector<Row>& rows, bool header, bool verbose, std::os
 }
 
 std::string Summary(const std::vector<Row>& rows, double seconds) {
-  std::size_t ok = 0;
+  std::size_t ok = 0, stood_in = 0;
   std::map<std::string, std::size_t> others;  // status word -> count
   std::vector<std::string> order;
   for (const auto& r : rows) {
     if (r.ok) {
       ++ok;
+      stood_in += r.stood_in ? 1 : 0;
       continue;
     }
     const std::string& word = r.word.empty() ? r.roads.front().status : r.word;
@@ -170,9 +172,95 @@ std::string Summary(const std::vector<Row>& rows, double seconds) {
   }
   std::string s = std::to_string(ok) + " of " + std::to_string(rows.size()) +
                   (rows.size() == 1 ? " screen ok" : " screens ok");
+  if (stood_in) s += ", " + std::to_string(stood_in) + " of them by the service standing in for the pages";
   for (std::size_t i = 0; i < order.size(); ++i)
     s += (i == 0 ? "; " : ", ") + std::to_string(others[order[i]]) + " " + order[i];
   return s + " (" + Fixed(seconds) + " s)";
+}
+
+// A version of a kept draw in the draw's JSON shape (without prizes), its
+// source beside it.
+Json VersionJson(const archive::Kept& k, const archive::Version& v) {
+  results::Draw d = k.draw;
+  d.numbers = v.numbers;
+  d.bonus = v.bonus;
+  d.multiplier = v.multiplier;
+  Json j = results::ToJson(d);
+  j.erase("prizes");
+  j["source"] = v.source;
+  return j;
+}
+
+// `text` with each run of spaces one space (the rows' columns in a sentence).
+std::string OneSpaced(const std::string& text) {
+  std::string out;
+  for (char c : text)
+    if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c;
+  return out;
+}
+
+// The disputed draws the archive holds, each by its key with its number of
+// versions; nothing when it cannot be read (its fault told once).
+using Disputes = std::map<std::string, std::size_t>;
+std::string DisputeKey(const archive::Kept& k) {
+  return k.game + "|" + k.variant + "|" + k.draw.date_iso.value_or("") + "|" + k.time;
+}
+std::vector<archive::Kept> DisputedDraws(archive::Session& session) {
+  archive::Archive* a = session.Get();
+  if (!a) return {};
+  try {
+    return a->Disputed();
+  } catch (const archive::Fault& f) {
+    session.Failed(f);
+    return {};
+  }
+}
+Disputes DisputesNow(archive::Session& session) {
+  Disputes now;
+  for (const archive::Kept& k : DisputedDraws(session)) now[DisputeKey(k)] = k.versions.size();
+  return now;
+}
+
+// The draws of the checked screens that this check read with other numbers
+// than the archive held (disputed since `before`, or with a version more): a
+// row under each such screen, the first draw and how many more; none where
+// its roads disagree on the draw (their row says so).
+void AddDisputes(archive::Session& session, const Disputes& before, std::vector<Row>& rows) {
+  const std::vector<archive::Kept> disputed = DisputedDraws(session);
+  for (Row& row : rows) {
+    const results::Game* game = results::FindGame(row.screen);
+    if (!game) continue;
+    std::vector<std::string> lines;
+    for (const archive::Kept& k : disputed) {
+      if (k.game != row.screen || !k.variant.empty() || k.versions.size() < 2) continue;
+      if (const auto it = before.find(DisputeKey(k)); it != before.end() && it->second >= k.versions.size()) continue;
+      const std::string day = k.draw.date_iso.value_or("");
+      if (std::find(row.disagreed.begin(), row.disagreed.end(), day) != row.disagreed.end()) continue;
+      // The version seen last comes first: the one this check read.
+      std::string held;
+      Json entry = Json::object();
+      Json& held_json = entry["archive"] = Json::array();
+      for (std::size_t v = 1; v < k.versions.size(); ++v) {
+        held += (held.empty() ? "" : " / ") + VersionRow(*game, k.versions[v]);
+        held_json.push_back(VersionJson(k, k.versions[v]));
+      }
+      entry["read"] = VersionJson(k, k.versions[0]);
+      row.disputed.push_back(std::move(entry));
+      std::string when = results::ShowDate(k.draw);
+      if (const std::string t = results::TimeName(k.draw); !t.empty()) when += " " + t;
+      lines.push_back(OneSpaced(when + ": the archive holds " + held + ", this check read " +
+                                VersionRow(*game, k.versions[0])));
+    }
+    if (lines.empty()) continue;
+    RoadLine road;
+    road.status = std::string(kDisputed);
+    road.reason = lines.front();
+    if (lines.size() > 1)
+      road.reason += " (and " + std::to_string(lines.size() - 1) + (lines.size() == 2 ? " more draw)" : " more draws)");
+    row.roads.push_back(std::move(road));
+    row.ok = false;
+    if (row.word.empty()) row.word = std::string(kDisputed);
+  }
 }
 
 long OwnPeakKb() {
@@ -183,19 +271,20 @@ long OwnPeakKb() {
 
 }  // namespace
 
-std::string CheckStatus(const Json& results) {
-  const std::string status = Text(results, "status");
-  if (status == "ok") return "ok";
-  if (status == "loading") return "timed out";
-  const Json& failure = results.contains("failure") ? results["failure"] : Json();
-  if (!failure.is_object()) return status.empty() ? "no results" : status;
-  if (failure.contains("http_status") && failure["http_status"].is_number_integer())
-    return "HTTP " + std::to_string(failure["http_status"].get<long>());
-  const std::string kind = Text(failure, "kind");
-  return kind.empty() ? "failed" : kind;
+std::string CheckStatus(const results::Model& results) {
+  if (results.status == results::Status::Ok) return "ok";
+  if (results.status == results::Status::Loading) return "timed out";
+  const auto& failure = results.failure;
+  if (!failure) return "failed";
+  if (failure->http_status) return "HTTP " + std::to_string(*failure->http_status);
+  return failure->kind.empty() ? "failed" : failure->kind;
 }
 
-int RunCheck(const Options& options, const ChildSettings& settings, std::ostream& out,
+results::Model ChildModel(const ChildResult& run, const std::string& screen) {
+  return results::FromJson(ChildResults(run, screen));
+}
+
+int RunCheck(const CheckRun& options, const ChildSettings& settings, archive::Session* archive, std::ostream& out,
              std::ostream& err) {
   std::vector<std::string> names = options.screens;
   if (options.screen) names.insert(names.begin(), *options.screen);
@@ -225,6 +314,7 @@ int RunCheck(const Options& options, const ChildSettings& settings, std::ostream
   if (settings.source != "live") roads.push_back("pages");
   if (settings.source != "pages") roads.push_back("live");
 
+  const Disputes before = archive ? DisputesNow(*archive) : Disputes();
   const auto start = std::chrono::steady_clock::now();
   std::vector<ChildResult> runs(screens.size() * roads.size());
   {
@@ -247,58 +337,78 @@ int RunCheck(const Options& options, const ChildSettings& settings, std::ostream
   for (std::size_t i = 0; i < screens.size(); ++i) {
     Row row;
     row.screen = screens[i];
-    std::vector<Json> road_models;
+    std::vector<results::Model> road_models;
     for (std::size_t k = 0; k < roads.size(); ++k) {
       const ChildResult& run = runs[i * roads.size() + k];
-      road_models.push_back(ChildResults(run, screens[i]));
+      road_models.push_back(ChildModel(run, screens[i]));
       row.roads.push_back(MakeRoad(road_models.back(), run, child.timeout));
-      row.ok = row.ok || Text(road_models.back(), "status") == "ok";
+      row.ok = row.ok || road_models.back().status == results::Status::Ok;
       children_kb += run.max_rss_kb;
     }
     if (road_models.size() == 2) {
       // What `lottery --source auto` would give, and whether the roads agree.
-      const results::Model pages = results::FromJson(road_models[0]);
-      const results::Model service = results::FromJson(road_models[1]);
+      const results::Model& pages = road_models[0];
+      const results::Model& service = road_models[1];
       Json combined = results::ToJson(app::Combine(pages, service));
       if (const auto disagreements = results::Disagreements(pages, service); !disagreements.empty()) {
         combined["disagreements"] = DisagreementsJson(disagreements, service);
         row.roads.push_back(DisagreementRoad(disagreements, pages, service));
+        for (const auto& d : disagreements) row.disagreed.push_back(d.pages->date_iso.value_or(""));
         row.ok = false;
         row.word = std::string(kDisagree);
       }
+      if (row.ok && pages.status != results::Status::Ok) {
+        row.stood_in = true;
+        RoadLine& standing = row.roads[1];
+        standing.reason = std::string(kStoodIn) + (standing.reason.empty() ? "" : "; " + standing.reason);
+      }
       models.push_back(std::move(combined));
     } else {
-      models.push_back(road_models[0]);
+      models.push_back(results::ToJson(road_models[0]));
     }
-    all_ok = all_ok && row.ok;
     rows.push_back(std::move(row));
   }
+  if (archive) AddDisputes(*archive, before, rows);
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    if (!rows[i].disputed.empty()) models[i]["disputed"] = rows[i].disputed;
+  for (const Row& row : rows) all_ok = all_ok && row.ok;
+  // --quiet shows the screens not ok, and those whose pages failed while the
+  // service stood in.
+  const auto shown_quiet = [](const Row& r) { return !r.ok || r.stood_in; };
 
   if (options.json) {
     // --quiet as with the table: the screens not ok alone, nothing when all are.
     Json shown = Json::array();
     for (std::size_t i = 0; i < rows.size(); ++i)
-      if (!options.quiet || !rows[i].ok) shown.push_back(models[i]);
+      if (!options.quiet || shown_quiet(rows[i])) shown.push_back(models[i]);
     if (!options.quiet || !shown.empty()) out << shown.dump(2) << "\n";
     if (options.verbose)
       for (const auto& r : rows)
         for (const auto& road : r.roads)
-          if ((!options.quiet || !r.ok) && !road.diagnostics.empty())
+          if ((!options.quiet || shown_quiet(r)) && !road.diagnostics.empty())
             err << road.diagnostics << (road.diagnostics.back() == '\n' ? "" : "\n");
   } else if (options.quiet) {
-    // One line a screen: its first road, or where its roads disagree.
+    // One line a screen: its first road, or where its roads disagree; the
+    // pages' failure where the service stood in.
     std::vector<Row> failing;
     for (const auto& r : rows)
-      if (!r.ok) {
+      if (shown_quiet(r)) {
         failing.push_back(r);
         RoadLine& first = failing.back().roads.front();
         if (!r.word.empty()) first = r.roads.back();  // the disagreement
+        else if (r.stood_in) first.reason += (first.reason.empty() ? "" : "; ") + std::string(kStoodIn);
         failing.back().roads.resize(1);
       }
     PrintTable(failing, false, options.verbose, out);
   } else {
     PrintTable(rows, true, options.verbose, out);
     out << Summary(rows, seconds) << "\n";
+    // The disputes kept from before, those new in this check being rows.
+    if (archive)
+      PrintDisputes(screens, *archive, [&](const archive::Kept& k) {
+        const auto it = before.find(DisputeKey(k));
+        return it == before.end() || it->second < k.versions.size();
+      }, out);
   }
   if (options.verbose) {
     const long own_kb = OwnPeakKb();

@@ -6,10 +6,12 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <string_view>
@@ -17,9 +19,9 @@
 
 #include "app/navigation.h"
 #include "archive/archive.h"
-#include "results/games.h"
 #include "engine/text.h"
 #include "frontends/version.h"
+#include "results/games.h"
 #include "retrieval/sites.h"
 
 namespace frontends {
@@ -91,10 +93,40 @@ std::string Footer() {
          "  2    bad usage (a bad value, or a flag the mode would ignore: --json with --serve)\n"
          "  3    --timeout ran out while a download or parse was still waiting\n"
          "  130  stopped by SIGINT (143: SIGTERM, 129: SIGHUP)\n"
+         "  --check: 0 every screen ok, 1 a screen not ok or roads that disagree\n"
+         "  --ticket: 0 it won, 1 it did not, 2 a ticket that cannot exist, 3 no checked draw\n"
+         "            is known yet\n"
+         "  --history, --stats, --sync, --save-ticket, --tickets, --forget-ticket: 0 done,\n"
+         "            1 a fault (the archive, a service), 2 bad usage\n"
          "\nExamples:\n"
          "  lottery --sample                        try it offline on the bundled pages\n"
          "  lottery pick3 --json | jq .labels       the Pick 3 screen for a script\n"
          "  lottery \"Mega Millions\" --timeout 20    print a screen, giving up after 20 s\n";
+}
+
+// The flags of the table registered with CLI11: every value read as the
+// text given (the checks below turn it into its setting), every switch
+// counted.
+struct Registered {
+  std::map<std::string, std::string, std::less<>> values;
+  std::map<std::string, bool, std::less<>> switches;
+  std::vector<std::string> screens;  // the positional arguments
+};
+
+void Register(CLI::App& cli, Registered& r) {
+  cli.footer(Footer());
+  for (const Flag& f : Flags()) {
+    const std::string name(f.name);
+    if (name == "--help") {
+      cli.set_help_flag("-h,--help", std::string(f.help));
+    } else if (f.value.empty()) {
+      cli.add_flag(name, r.switches[name], std::string(f.help));
+    } else {
+      CLI::Option* o = cli.add_option(name, r.values[name], std::string(f.help))->type_name(std::string(f.value));
+      if (f.value.starts_with('[')) o->expected(0, 1);
+    }
+  }
+  cli.add_option("SCREEN", r.screens, "the screen to start on (with --check: the screens to check)")->type_name("");
 }
 
 // CLI11's complaints in plain words.
@@ -117,25 +149,28 @@ std::string PlainMessage(const CLI::ParseError& e, const CLI::App& cli) {
     if (what.find("At Most") != std::string::npos) return option + " was given twice";
     return option + " needs a value";
   }
-  if (dynamic_cast<const CLI::ConversionError*>(&e)) {
-    const auto eq = what.find(" = ");
-    const auto colon = what.find(": ");
-    if (eq != std::string::npos && colon != std::string::npos)
-      return what.substr(colon + 2, eq - colon - 2) + " needs a number, not \"" +
-             what.substr(eq + 3) + "\"";
-  }
   return what;
 }
 
+// Why a file at `path` cannot be made, when its folder is not there: a slip
+// in a folder name creates nothing, not even at the file system's root; or "".
+std::string MissingFolder(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path dir = fs::absolute(path, ec).parent_path();
+  if (!fs::exists(dir, ec)) return "cannot be created: there is no folder " + dir.string();
+  return "";
+}
+
 // Why a store file at `path` could not be used, or "" when it can. Its folder
-// must be there already (a slip in a folder name creates nothing) and take a
-// new file: the store is written to a temporary file beside it, then renamed.
+// must be there already and take a new file: the store is written to a
+// temporary file beside it, then renamed.
 std::string PrefsProblem(const std::string& path) {
   namespace fs = std::filesystem;
   std::error_code ec;
   if (fs::is_directory(path, ec)) return "is a folder, not a file";
+  if (std::string why = MissingFolder(path); !why.empty()) return why;
   const fs::path dir = fs::absolute(path, ec).parent_path();
-  if (!fs::exists(dir, ec)) return "cannot be created: there is no folder " + dir.string();
   if (!fs::is_directory(dir, ec)) return "cannot be created: " + dir.string() + " is not a folder";
   const std::string probe = path + ".tmp." + std::to_string(::getpid());
   const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -146,76 +181,6 @@ std::string PrefsProblem(const std::string& path) {
   return "";
 }
 
-// The modes of the program: a screen (interactive or headless), --check,
-// --serve, the archive's commands, and the tickets (--ticket, --save-ticket,
-// --tickets, --forget-ticket).
-enum Mode : unsigned {
-  kScreenMode = 1u << 0,
-  kCheckMode = 1u << 1,
-  kServeMode = 1u << 2,
-  kHistoryMode = 1u << 3,  // the archive's commands
-  kStatsMode = 1u << 4,
-  kSyncMode = 1u << 5,
-  kTicketMode = 1u << 6,
-};
-constexpr std::pair<Mode, std::string_view> kModeFlags[] = {{kCheckMode, "--check"},
-                                                            {kServeMode, "--serve"},
-                                                            {kHistoryMode, "--history"},
-                                                            {kStatsMode, "--stats"},
-                                                            {kSyncMode, "--sync"},
-                                                            {kTicketMode, "--ticket or --save-ticket"}};
-
-// The flags that mean something in some of the modes only. A flag given in a
-// mode that would ignore it is refused with one line naming it and the
-// mode's flag ("--json cannot be used with --serve", "--cache-seconds needs
-// --serve"), since a dropped flag is a silent surprise. A flag not listed is
-// used in every mode; a new flag that is not adds its row here (and the
-// table-driven test of command lines a case).
-struct FlagModes {
-  std::string_view flag;
-  unsigned modes;
-};
-constexpr FlagModes kFlagModes[] = {
-    {"--check", kCheckMode},
-    {"--serve", kServeMode},
-    {"--history", kHistoryMode},
-    {"--stats", kStatsMode},
-    {"--sync", kSyncMode},
-    {"--screen", kScreenMode | kCheckMode | kTicketMode},
-    {"--json", kScreenMode | kCheckMode | kHistoryMode | kStatsMode | kTicketMode},  // --serve answers JSON at /api/results/
-    {"--quiet", kScreenMode | kCheckMode | kTicketMode},
-    {"--verbose", kScreenMode | kCheckMode | kSyncMode | kTicketMode},
-    {"--log", kScreenMode},                   // --check's and --serve's runs keep no log
-    {"--prefs", kScreenMode},                 // nor a store
-    {"--cache-seconds", kServeMode},
-    {"--from", kHistoryMode | kStatsMode | kTicketMode},
-    {"--to", kHistoryMode | kStatsMode | kTicketMode},
-    {"--since", kSyncMode},
-    {"--no-archive", kScreenMode | kCheckMode | kServeMode | kTicketMode},  // the archive's commands need it
-    // A ticket's draws and options.
-    {"--ticket", kTicketMode},      {"--save-ticket", kTicketMode}, {"--tickets", kTicketMode},
-    {"--forget-ticket", kTicketMode}, {"--new", kTicketMode},       {"--label", kTicketMode},
-    {"--date", kTicketMode},
-    {"--draws", kTicketMode},       {"--time", kTicketMode},        {"--multiplier", kTicketMode},
-    {"--power-play", kTicketMode},  {"--megaplier", kTicketMode},   {"--xtra", kTicketMode},
-    {"--double-play", kTicketMode}, {"--combo", kTicketMode},       {"--play", kTicketMode},
-    {"--amount", kTicketMode},      {"--fireball", kTicketMode},
-};
-
-// The one line refusing `flag` in `mode`, or "" when the flag is used there.
-std::string FlagModeProblem(std::string_view flag, Mode mode) {
-  for (const FlagModes& f : kFlagModes) {
-    if (f.flag != flag || (f.modes & mode)) continue;
-    for (const auto& [m, name] : kModeFlags)
-      if (m == mode) return std::string(flag) + " cannot be used with " + std::string(name);
-    std::string needs;
-    for (const auto& [m, name] : kModeFlags)
-      if (f.modes & m) needs += (needs.empty() ? "" : " or ") + std::string(name);
-    return std::string(flag) + " needs " + needs;
-  }
-  return "";
-}
-
 std::string CaFileProblem(const std::string& path) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return "no such file";
@@ -223,99 +188,71 @@ std::string CaFileProblem(const std::string& path) {
   return "";
 }
 
+// The one line refusing `flag` in `mode`, or "" when the flag is used there:
+// a flag given in a mode that would ignore it is refused with one line naming
+// it and the mode's flag ("--json cannot be used with --serve",
+// "--cache-seconds needs --serve"), since a dropped flag is a silent surprise.
+std::string FlagModeProblem(const Flag& f, Mode mode) {
+  if (f.modes & mode) return "";
+  if (mode != kScreenMode) return std::string(f.name) + " cannot be used with " + std::string(ModeFlag(mode));
+  std::string needs;
+  for (const Flag& m : Flags())
+    if (m.chooses_mode && (f.modes & m.modes)) needs += (needs.empty() ? "" : " or ") + std::string(m.name);
+  return std::string(f.name) + " needs " + needs;
+}
+
+// A number of seconds as written ("0.5", "20"), or nothing.
+std::optional<double> Seconds(const std::string& text) {
+  double value = 0;
+  const char* end = text.data() + text.size();
+  const auto [at, ec] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
+  if (ec != std::errc() || at != end) return std::nullopt;
+  return value;
+}
+
+// The game a --history, --stats or --sync name means, or nothing.
+const results::Game* GameNamed(const std::string& name) { return results::MatchGame(name); }
+
+std::string GameList() {
+  std::string list;
+  for (const auto& game : results::Games()) list += (list.empty() ? "" : ", ") + std::string(game.screen);
+  return list;
+}
+
 }  // namespace
+
+Integer ParseInteger(const std::string& text, long long min, long long max) {
+  Integer n;
+  const std::size_t sign = text.starts_with('-') ? 1 : 0;
+  if (text.size() == sign ||
+      !std::all_of(text.begin() + static_cast<std::ptrdiff_t>(sign), text.end(),
+                   [](char c) { return c >= '0' && c <= '9'; })) {
+    n.fault = "needs a whole number, not \"" + text + "\"";
+    return n;
+  }
+  const auto [at, ec] = std::from_chars(text.data(), text.data() + text.size(), n.value, 10);
+  if (ec != std::errc() || at != text.data() + text.size()) {
+    n.value = sign ? std::numeric_limits<long long>::min() : std::numeric_limits<long long>::max();
+    n.fault = text + " is out of range (" + std::to_string(min) + " to " + std::to_string(max) + ")";
+  } else if (n.value < min || n.value > max) {
+    n.fault = text + " is out of range (" + std::to_string(min) + " to " + std::to_string(max) + ")";
+  }
+  return n;
+}
+
+std::string HelpText() {
+  CLI::App cli{"lottery: draw results of the Florida games, Powerball and Mega Millions", "lottery"};
+  Registered r;
+  Register(cli, r);
+  return cli.help();
+}
 
 ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   ParsedOptions parsed;
   Options& o = parsed.options;
   CLI::App cli{"lottery: draw results of the Florida games, Powerball and Mega Millions", "lottery"};
-  cli.footer(Footer());
-  std::string screen;
-  bool version = false;
-  cli.add_flag("--version", version, "print the version and exit");
-  cli.add_option("--screen", screen, "start on this screen (see Screens below; default Launch)")
-      ->type_name("NAME");
-  cli.add_flag("--headless", o.headless, "no terminal UI: run until idle, then print the screen");
-  cli.add_flag("--json", o.json, "headless output as one JSON object (implies --headless)");
-  cli.add_flag("--sample", o.sample,
-               "serve the bundled sample pages and services on 127.0.0.1 and read both websites "
-               "and both data services from there");
-  cli.add_option("--florida-base", o.florida_base, "scheme and host of the Florida website")
-      ->type_name("URL");
-  cli.add_option("--illinois-base", o.illinois_base, "scheme and host of the Illinois website")
-      ->type_name("URL");
-  cli.add_option("--ca-file", o.ca_file, "extra CA bundle for HTTPS")->type_name("PATH");
-  cli.add_option("--prefs", o.prefs, "the persistent store file")->type_name("PATH");
-  cli.add_option("--log", o.log, "also append debug-log lines to this file")->type_name("PATH");
-  cli.add_flag("--verbose", o.verbose, "diagnostics on stderr: why a download or parse ended");
-  cli.add_option("--timeout", o.timeout,
-                 "headless and --check (per screen): give up waiting after this many seconds "
-                 "(default 0: no limit)")
-      ->type_name("SECONDS");
-  cli.add_option("--http-timeout", o.http_timeout,
-                 "total seconds allowed for one download (default 30, at least 0.001)")
-      ->type_name("SECONDS");
-  cli.add_flag("--quiet", o.quiet,
-               "for scripts and cron: headless, no failure line on stderr; --check, only the "
-               "screens not ok (rows or JSON; nothing when all are)");
-  cli.add_flag("--check", o.check, "open every game screen (or those named) at once and report");
-  std::string serve;
-  cli.add_option("--serve", serve, "serve the app as web pages (default 127.0.0.1:8080)")
-      ->expected(0, 1)
-      ->type_name("[ADDR]");
-  cli.add_option("--cache-seconds", o.cache_seconds,
-                 "serve: reuse a finished screen run this many seconds (default 60)")
-      ->type_name("SECONDS");
-  cli.add_option("--source", o.source, "where results come from: auto, pages or live (default auto)")
-      ->type_name("SOURCE");
-  cli.add_option("--florida-api-base", o.florida_api_base, "base URL of the Florida draw-games service (default https://apim-website-prod-eastus.azure-api.net)")
-      ->type_name("URL");
-  cli.add_option("--ny-data-base", o.ny_data_base, "base URL of New York's open data (default https://data.ny.gov)")
-      ->type_name("URL");
-  std::string history, stats;
-  cli.add_option("--history", history, "print the draws of SCREEN kept in the archive, newest first")
-      ->type_name("SCREEN");
-  cli.add_option("--stats", stats,
-                 "how often each number of SCREEN came up in the kept draws (past frequencies do not "
-                 "predict draws)")
-      ->type_name("SCREEN");
-  cli.add_flag("--sync", o.sync, "fill the archive with the data services' whole history (of the SCREENs named)");
-  cli.add_option("--from", o.from, "--history, --stats, --ticket: from this day on (YYYY-MM-DD, included)")->type_name("DATE");
-  cli.add_option("--to", o.to, "--history, --stats, --ticket: up to this day (YYYY-MM-DD, included)")->type_name("DATE");
-  cli.add_option("--since", o.since, "--sync: only the draws from this day on (YYYY-MM-DD)")->type_name("DATE");
-  cli.add_option("--archive", o.archive, "the archive of draws (default $XDG_DATA_HOME/lottery/draws.sqlite3)")
-      ->type_name("PATH");
-  cli.add_flag("--no-archive", o.no_archive, "keep no draws in the archive");
-  // Tickets.
-  std::string ticket, save_ticket;
-  long long forget_ticket = 0;
-  int draws = 0;
-  cli.add_option("--ticket", ticket, "check a ticket's numbers against the game's draws (SCREEN)")
-      ->type_name("NUMBERS");
-  cli.add_option("--save-ticket", save_ticket, "keep a ticket's numbers; every run of its game checks them")
-      ->type_name("NUMBERS");
-  cli.add_flag("--tickets", o.tickets, "the saved tickets and how each did");
-  cli.add_flag("--new", o.tickets_new, "--tickets: only prizes not told before (silent when none)");
-  cli.add_option("--forget-ticket", forget_ticket, "drop a saved ticket")->type_name("ID");
-  cli.add_option("--label", o.label, "--save-ticket: a name for the ticket")->type_name("TEXT");
-  cli.add_option("--date", o.date, "ticket: the draws of this day (yyyy-mm-dd)")->type_name("DATE");
-  cli.add_option("--draws", draws, "ticket: the newest N draws")->type_name("N");
-  cli.add_option("--time", o.time, "ticket: midday or evening (two-draw games)")->type_name("TIME");
-  cli.add_option("--multiplier", o.ticket_multiplier, "ticket: the multiplier printed on it (2, 3, 4, 5, 10)")
-      ->type_name("N");
-  cli.add_flag("--power-play", o.power_play, "ticket: Powerball's Power Play");
-  cli.add_flag("--megaplier", o.megaplier, "ticket: Mega Millions' Megaplier (before 8 Apr 2025)");
-  cli.add_flag("--xtra", o.xtra, "ticket: Florida Lotto's XTRA (before 8 Oct 2020)");
-  cli.add_flag("--double-play", o.double_play, "ticket: the Double Play drawing too");
-  cli.add_flag("--combo", o.combo, "ticket: Jackpot Triple Play's Combo");
-  cli.add_option("--play", o.play,
-                 "ticket, Pick: straight, box, straight-box, combo, front-pair, mid-pair, back-pair")
-      ->type_name("KIND");
-  cli.add_option("--amount", o.amount, "ticket, Pick: the amount played, 0.50 or 1 (default 1)")
-      ->type_name("DOLLARS");
-  cli.add_flag("--fireball", o.fireball, "ticket, Pick: the Fireball was played");
-  cli.add_option("SCREEN", o.screens, "the screen to start on (with --check: the screens to check)")
-      ->type_name("");
+  Registered r;
+  Register(cli, r);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -327,127 +264,133 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
     parsed.exit_code = 2;
     return parsed;
   }
-  if (version) {
+  const auto given = [&](std::string_view flag) { return cli.count(std::string(flag)) > 0; };
+  const auto value = [&](std::string_view flag) -> const std::string& { return r.values.find(flag)->second; };
+  if (given("--version")) {
     out << VersionText() << "\n";
     parsed.exit_code = 0;
     return parsed;
   }
-
   const auto refuse = [&](const std::string& why) {
     err << "lottery: " << why << "\n";
     parsed.exit_code = 2;
     return parsed;
   };
-  const bool tickets = cli.count("--ticket") || cli.count("--save-ticket") || o.tickets || cli.count("--forget-ticket");
-  const Mode mode = cli.count("--serve")     ? kServeMode
-                    : o.check               ? kCheckMode
-                    : cli.count("--history") ? kHistoryMode
-                    : cli.count("--stats")   ? kStatsMode
-                    : o.sync                ? kSyncMode
-                    : tickets               ? kTicketMode
-                                            : kScreenMode;
-  for (const FlagModes& f : kFlagModes)
-    if (cli.count(std::string(f.flag)))
-      if (const std::string why = FlagModeProblem(f.flag, mode); !why.empty()) return refuse(why);
-  if (mode == kServeMode && !o.screens.empty())
-    return refuse("a screen name (\"" + o.screens.front() +
-                  "\") cannot be used with --serve: it serves every screen");
-  // Where each value came from, for the error that names it.
-  std::map<const std::string*, std::string> origin{{&o.florida_base, "--florida-base"},
-                                                   {&o.illinois_base, "--illinois-base"},
-                                                   {&o.florida_api_base, "--florida-api-base"},
-                                                   {&o.ny_data_base, "--ny-data-base"}};
-  const auto from_env = [&](std::string& value, const char* flag, const char* variable) {
-    origin[&value] = flag;
-    if (!value.empty() || cli.count(flag)) return;
-    value = Env(variable);
-    origin[&value] = variable;
-  };
-  if (cli.count("--serve")) o.serve = serve.empty() ? std::string("127.0.0.1:8080") : serve;
-  std::string source_from = "--source";
-  if (!cli.count("--source")) {
-    if (const std::string v = Env("LOTTERY_SOURCE"); !v.empty()) o.source = v, source_from = "LOTTERY_SOURCE";
+
+  // The mode: the first of the modes' flags given, in this order, so that
+  // "--check cannot be used with --serve" whichever comes first.
+  for (const Mode m : {kServeMode, kCheckMode, kHistoryMode, kStatsMode, kSyncMode, kTicketMode, kSaveTicketMode,
+                       kTicketsMode, kForgetTicketMode})
+    if (given(ModeFlag(m))) {
+      o.mode = m;
+      break;
+    }
+  const Mode mode = o.mode;
+  for (const Flag& f : Flags())
+    if (given(f.name))
+      if (const std::string why = FlagModeProblem(f, mode); !why.empty()) return refuse(why);
+  // A value that is one of the flags: the flag's value was left out
+  // (`--history --json`).
+  for (const Flag& f : Flags()) {
+    if (f.value.empty() || !given(f.name)) continue;
+    const std::string& v = value(f.name);
+    const std::string flag = v.substr(0, v.find('='));
+    if (!v.starts_with("--") || std::none_of(Flags().begin(), Flags().end(),
+                                             [&](const Flag& g) { return g.name == flag; }))
+      continue;
+    if (f.name == "--screen") return refuse("--screen needs a screen name");
+    if (f.completes == Completes::kScreens)
+      return refuse(std::string(f.name) + " needs a game's screen name: lottery " + std::string(f.name) + " lotto");
+    return refuse(std::string(f.name) + " needs a value");
   }
-  const std::string source_given = o.source;
-  o.source = engine::text::AsciiLower(o.source);
+
+  // Where each value came from, for the error that names it.
+  Reading& reading = o.reading;
+  reading.sample = r.switches["--sample"];
+  reading.verbose = r.switches["--verbose"];
+  std::map<const std::string*, std::string> origin;
+  const auto from_env = [&](std::string& setting, const char* flag, const char* variable) {
+    origin[&setting] = flag;
+    if (given(flag)) {
+      setting = value(flag);
+      return;
+    }
+    setting = Env(variable);
+    origin[&setting] = variable;
+  };
   // --sample points both websites and both data services at the sample
   // site: their variables do not count.
-  if (!o.sample) {
-    from_env(o.florida_api_base, "--florida-api-base", "LOTTERY_FLORIDA_API_BASE");
-    from_env(o.ny_data_base, "--ny-data-base", "LOTTERY_NY_DATA_BASE");
-    from_env(o.florida_base, "--florida-base", "LOTTERY_FLORIDA_BASE");
-    from_env(o.illinois_base, "--illinois-base", "LOTTERY_ILLINOIS_BASE");
+  if (!reading.sample) {
+    from_env(reading.florida_api_base, "--florida-api-base", "LOTTERY_FLORIDA_API_BASE");
+    from_env(reading.ny_data_base, "--ny-data-base", "LOTTERY_NY_DATA_BASE");
+    from_env(reading.florida_base, "--florida-base", "LOTTERY_FLORIDA_BASE");
+    from_env(reading.illinois_base, "--illinois-base", "LOTTERY_ILLINOIS_BASE");
+  } else {
+    for (const auto& [setting, flag] : {std::pair{&reading.florida_api_base, "--florida-api-base"},
+                                        {&reading.ny_data_base, "--ny-data-base"},
+                                        {&reading.florida_base, "--florida-base"},
+                                        {&reading.illinois_base, "--illinois-base"}}) {
+      origin[setting] = flag;
+      if (given(flag)) *setting = value(flag);
+    }
   }
-  from_env(o.ca_file, "--ca-file", "LOTTERY_CA_FILE");
-  from_env(o.prefs, "--prefs", "LOTTERY_PREFS");
-  from_env(o.archive, "--archive", "LOTTERY_ARCHIVE");
-  const auto named = [&](const std::string& value) {
-    const auto it = origin.find(&value);
+  from_env(reading.ca_file, "--ca-file", "LOTTERY_CA_FILE");
+  std::string prefs;
+  from_env(prefs, "--prefs", "LOTTERY_PREFS");
+  from_env(o.archive.path, "--archive", "LOTTERY_ARCHIVE");
+  o.archive.none = r.switches["--no-archive"];
+  const auto named = [&](const std::string& setting) {
+    const auto it = origin.find(&setting);
     return it == origin.end() ? std::string() : it->second;
   };
+  std::string source_from = "--source";
+  std::string source = "auto";
+  if (given("--source")) source = value("--source");
+  else if (const std::string v = Env("LOTTERY_SOURCE"); !v.empty()) source = v, source_from = "LOTTERY_SOURCE";
+  reading.source = engine::text::AsciiLower(source);
 
-  for (auto* base : {&o.florida_base, &o.illinois_base, &o.florida_api_base, &o.ny_data_base})
+  for (auto* base : {&reading.florida_base, &reading.illinois_base, &reading.florida_api_base, &reading.ny_data_base})
     if (!base->empty() && !retrieval::NormalizeBase(*base))
       return refuse(named(*base) +
                     ": not an http:// or https:// base URL (scheme, host and a port 1-65535 "
                     "only): " + *base);
-  if (!o.ca_file.empty())
-    if (const std::string why = CaFileProblem(o.ca_file); !why.empty())
-      return refuse(named(o.ca_file) + ": " + o.ca_file + ": " + why);
-  if (cli.count("--prefs") && o.prefs.empty()) return refuse("--prefs needs a file name");
-  if (!o.prefs.empty())
-    if (const std::string why = PrefsProblem(o.prefs); !why.empty())
-      return refuse(named(o.prefs) + ": " + o.prefs + " " + why);
-  if (!(o.timeout >= 0) || !std::isfinite(o.timeout))
-    return refuse("--timeout must be a number of seconds, 0 or more");
-  if (!(o.http_timeout >= 0.001) || !std::isfinite(o.http_timeout) || o.http_timeout > 86400)
-    return refuse("--http-timeout must be a number of seconds from 0.001 (1 ms) to 86400");
-  if (o.source != "auto" && o.source != "pages" && o.source != "live")
-    return refuse(source_from + " must be auto, pages or live, not \"" + source_given + "\"");
-  if (o.cache_seconds < 0) return refuse("--cache-seconds must be 0 or more");
-  for (const auto& [flag, value] : {std::pair{"--from", &o.from}, {"--to", &o.to}, {"--since", &o.since}})
-    if (cli.count(flag) && !archive::IsIsoDate(*value))
-      return refuse(std::string(flag) + " needs a date as YYYY-MM-DD, not \"" + *value + "\"");
-  if (!o.from.empty() && !o.to.empty() && o.from > o.to)
-    return refuse("--from " + o.from + " is after --to " + o.to);
-  if (cli.count("--archive") && o.archive.empty()) return refuse("--archive needs a file name");
-  if (cli.count("--history")) o.history = history;
-  if (cli.count("--stats")) o.stats = stats;
-  {
-    const bool ticket_command = cli.count("--ticket") || cli.count("--save-ticket") || o.tickets ||
-                                cli.count("--forget-ticket");
-    const int commands = (o.history ? 1 : 0) + (o.stats ? 1 : 0) + (o.sync ? 1 : 0) + (o.check ? 1 : 0) +
-                         (o.serve ? 1 : 0) + (ticket_command ? 1 : 0);
-    if ((o.history || o.stats || o.sync) && commands > 1)
-      return refuse("--history, --stats, --sync, --check, --serve and the ticket commands go one at a time");
-    if ((o.history || o.stats || o.sync) && o.no_archive)
-      return refuse(std::string(o.sync ? "--sync" : o.history ? "--history" : "--stats") +
-                    " works on the archive: leave out --no-archive");
-    if ((cli.count("--from") || cli.count("--to")) && !o.history && !o.stats && !cli.count("--ticket") &&
-        !cli.count("--save-ticket"))
-      return refuse("--from and --to go with --history, --stats, --ticket or --save-ticket");
-    if (cli.count("--since") && !o.sync) return refuse("--since goes with --sync");
-    for (auto* named_game : {&o.history, &o.stats}) {
-      if (!*named_game) continue;
-      const results::Game* g = results::MatchGame(**named_game);
-      if (!g) {
-        std::string list;
-        for (const auto& game : results::Games()) list += (list.empty() ? "" : ", ") + std::string(game.screen);
-        return refuse("no game named \"" + **named_game + "\" (games: " + list + ")");
-      }
-      **named_game = std::string(g->screen);
-      if (!o.screens.empty()) return refuse("unexpected argument \"" + o.screens.front() + "\"");
-    }
-    if (o.sync) {
-      for (auto& name : o.screens) {
-        const results::Game* g = results::MatchGame(name);
-        if (!g) return refuse("no game named \"" + name + "\" to sync");
-        name = std::string(g->screen);
-      }
-      return parsed;
-    }
+  if (!reading.ca_file.empty())
+    if (const std::string why = CaFileProblem(reading.ca_file); !why.empty())
+      return refuse(named(reading.ca_file) + ": " + reading.ca_file + ": " + why);
+  if (given("--prefs") && prefs.empty()) return refuse("--prefs needs a file name");
+  if (!prefs.empty())
+    if (const std::string why = PrefsProblem(prefs); !why.empty())
+      return refuse(named(prefs) + ": " + prefs + " " + why);
+  for (const auto& [flag, setting] : {std::pair{"--timeout", &reading.timeout}, {"--http-timeout", &reading.http_timeout}}) {
+    if (!given(flag)) continue;
+    const auto seconds = Seconds(value(flag));
+    if (!seconds) return refuse(std::string(flag) + " needs a number, not \"" + value(flag) + "\" (see --help)");
+    *setting = *seconds;
   }
+  if (!(reading.timeout >= 0) || !std::isfinite(reading.timeout))
+    return refuse("--timeout must be a number of seconds, 0 or more");
+  if (!(reading.http_timeout >= 0.001) || !std::isfinite(reading.http_timeout) || reading.http_timeout > 86400)
+    return refuse("--http-timeout must be a number of seconds from 0.001 (1 ms) to 86400");
+  if (reading.source != "auto" && reading.source != "pages" && reading.source != "live")
+    return refuse(source_from + " must be auto, pages or live, not \"" + source + "\"");
+  if (given("--archive") && o.archive.path.empty()) return refuse("--archive needs a file name");
+  if (o.archive.none && given("--archive")) return refuse("--no-archive and --archive: give one");
+  // (An archive whose folder is something else is the archive's own fault
+  // line, and the run goes on without it.)
+  if (!o.archive.none && !o.archive.path.empty())
+    if (const std::string why = MissingFolder(o.archive.path); !why.empty())
+      return refuse(named(o.archive.path) + ": " + o.archive.path + " " + why);
+  std::string from, to;
+  for (const auto& [flag, date] : {std::pair{"--from", &from}, {"--to", &to}, {"--since", &o.sync.since}}) {
+    if (!given(flag)) continue;
+    *date = value(flag);
+    if (!archive::IsIsoDate(*date))
+      return refuse(std::string(flag) + " needs a date as YYYY-MM-DD, not \"" + *date + "\"");
+  }
+  if (!from.empty() && !to.empty() && from > to) return refuse("--from " + from + " is after --to " + to);
+  const bool json = r.switches["--json"], quiet = r.switches["--quiet"];
 
+  // A screen name: any screen, with a suggestion when it is near one.
   const auto resolve = [&](const std::string& name, std::string& why) -> std::optional<std::string> {
     if (auto found = app::FindScreen(name)) return found;
     std::vector<std::string> names;
@@ -462,47 +405,134 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
     why += " (screens: " + list + ")";
     return std::nullopt;
   };
-  std::string why;
-  if (cli.count("--screen")) {
-    if (screen.empty() || screen.starts_with("--")) return refuse("--screen needs a screen name");
-    o.screen = resolve(screen, why);
-    if (!o.screen) return refuse(why);
-  }
-  if (o.check) {
-    // --check names its screens itself: game screens only.
-  } else if (o.screens.size() > 1) {
-    return refuse("one screen name at most (or --check with several), not " +
-                  std::to_string(o.screens.size()));
-  } else if (o.screens.size() == 1) {
-    const auto found = resolve(o.screens.front(), why);
-    if (!found) return refuse(why);
-    if (o.screen && *o.screen != *found)
-      return refuse("--screen " + *o.screen + " and the screen name " + o.screens.front() +
-                    " disagree: give one");
-    o.screen = found;
-  }
-  // Tickets.
-  if (cli.count("--ticket")) o.ticket = ticket;
-  if (cli.count("--save-ticket")) o.save_ticket = save_ticket;
-  if (cli.count("--forget-ticket")) o.forget_ticket = forget_ticket;
-  if (cli.count("--draws")) {
-    if (draws < 1) return refuse("--draws must be 1 or more");
-    o.draws = draws;
-  }
-  if ((o.ticket || o.save_ticket) && !o.screen)
-    return refuse(std::string(o.ticket ? "--ticket" : "--save-ticket") +
-                  " needs the game's screen: lottery --ticket \"4 8 19 27 64 + 21\" powerball");
-  if (o.ticket && o.save_ticket) return refuse("--ticket and --save-ticket: give one");
-  if (o.tickets_new && !o.tickets) return refuse("--new goes with --tickets");
-  if (cli.count("--date") && !archive::IsIsoDate(o.date))
-    return refuse("--date needs a date as YYYY-MM-DD, not \"" + o.date + "\"");
-  if (!o.date.empty() && (!o.from.empty() || !o.to.empty())) return refuse("--date and --from/--to: give one");
-  if (!o.date.empty() && o.draws) return refuse("--date and --draws: give one");
-  if (!o.time.empty() && o.time != "midday" && o.time != "evening")
-    return refuse("--time must be midday or evening, not \"" + o.time + "\"");
-  if (o.ticket || o.save_ticket || o.tickets || o.forget_ticket) o.headless = true;
+  // The screen of --screen NAME and a screen name given as the argument, which
+  // must agree; one at most.
+  const auto one_screen = [&](std::optional<std::string>& screen) -> std::string {
+    std::string why;
+    if (given("--screen")) {
+      if (value("--screen").empty()) return "--screen needs a screen name";
+      screen = resolve(value("--screen"), why);
+      if (!screen) return why;
+    }
+    if (r.screens.size() > 1)
+      return "one screen name at most (or --check with several), not " + std::to_string(r.screens.size());
+    if (r.screens.size() == 1) {
+      const auto found = resolve(r.screens.front(), why);
+      if (!found) return why;
+      if (screen && *screen != *found)
+        return "--screen " + *screen + " and the screen name " + r.screens.front() + " disagree: give one";
+      screen = found;
+    }
+    return "";
+  };
 
-  if (o.json && !o.serve) o.headless = true;
+  switch (mode) {
+    case kScreenMode: {
+      ScreenRun& s = o.screen;
+      if (const std::string why = one_screen(s.screen); !why.empty()) return refuse(why);
+      s.json = json;
+      s.headless = r.switches["--headless"] || json;
+      s.quiet = quiet;
+      s.prefs = prefs;
+      s.log = given("--log") ? value("--log") : "";
+      return parsed;
+    }
+    case kCheckMode: {
+      CheckRun& c = o.check;
+      c.screens = r.screens;  // --check names its screens itself: game screens only
+      if (given("--screen")) {
+        std::string why;
+        if (value("--screen").empty()) return refuse("--screen needs a screen name");
+        c.screen = resolve(value("--screen"), why);
+        if (!c.screen) return refuse(why);
+      }
+      c.json = json;
+      c.quiet = quiet;
+      c.verbose = reading.verbose;
+      return parsed;
+    }
+    case kServeMode: {
+      if (!r.screens.empty())
+        return refuse("a screen name (\"" + r.screens.front() + "\") cannot be used with --serve: it serves every screen");
+      if (!value("--serve").empty()) o.serve.address = value("--serve");
+      if (given("--cache-seconds")) {
+        const Integer n = ParseInteger(value("--cache-seconds"), 0, 86400 * 365);
+        if (!n.fault.empty())
+          return refuse(n.value < 0 ? "--cache-seconds must be 0 or more" : "--cache-seconds " + n.fault);
+        o.serve.cache_seconds = static_cast<int>(n.value);
+      }
+      return parsed;
+    }
+    case kHistoryMode:
+    case kStatsMode: {
+      const std::string& name = value(ModeFlag(mode));
+      if (name.empty()) return refuse(std::string(ModeFlag(mode)) + " needs a game's screen name: lottery " +
+                                      std::string(ModeFlag(mode)) + " lotto");
+      const results::Game* g = GameNamed(name);
+      if (!g) return refuse("no game named \"" + name + "\" (games: " + GameList() + ")");
+      if (!r.screens.empty()) return refuse("unexpected argument \"" + r.screens.front() + "\"");
+      o.query = {std::string(g->screen), from, to, json};
+      return parsed;
+    }
+    case kSyncMode: {
+      for (const std::string& name : r.screens) {
+        const results::Game* g = GameNamed(name);
+        if (!g) return refuse("no game named \"" + name + "\" to sync");
+        o.sync.games.push_back(std::string(g->screen));
+      }
+      return parsed;
+    }
+    default: break;
+  }
+
+  // The ticket commands.
+  TicketFlags& t = o.ticket;
+  if (mode == kTicketMode || mode == kSaveTicketMode) {
+    if (const std::string why = one_screen(t.screen); !why.empty()) return refuse(why);
+    if (!t.screen)
+      return refuse(std::string(ModeFlag(mode)) +
+                    " needs the game's screen: lottery --ticket \"4 8 19 27 64 + 21\" powerball");
+  } else if (!r.screens.empty()) {
+    return refuse("unexpected argument \"" + r.screens.front() + "\"");
+  }
+  if (mode == kTicketMode) t.ticket = value("--ticket");
+  if (mode == kSaveTicketMode) t.save_ticket = value("--save-ticket");
+  t.tickets = mode == kTicketsMode;
+  t.tickets_new = r.switches["--new"];
+  if (mode == kForgetTicketMode) {
+    const Integer n = ParseInteger(value("--forget-ticket"), 1, std::numeric_limits<long long>::max());
+    if (!n.fault.empty()) return refuse("--forget-ticket " + n.fault);
+    t.forget_ticket = n.value;
+  }
+  if (given("--draws")) {
+    const Integer n = ParseInteger(value("--draws"), 1, 1'000'000);
+    if (!n.fault.empty()) return refuse(n.value < 1 && n.fault.find("range") != std::string::npos
+                                            ? "--draws must be 1 or more"
+                                            : "--draws " + n.fault);
+    t.draws = static_cast<int>(n.value);
+  }
+  t.json = json;
+  t.quiet = quiet;
+  t.from = from;
+  t.to = to;
+  t.label = given("--label") ? value("--label") : "";
+  t.date = given("--date") ? value("--date") : "";
+  t.time = given("--time") ? value("--time") : "";
+  t.ticket_multiplier = given("--multiplier") ? value("--multiplier") : "";
+  t.play = given("--play") ? value("--play") : "";
+  t.amount = given("--amount") ? value("--amount") : "";
+  t.power_play = r.switches["--power-play"];
+  t.megaplier = r.switches["--megaplier"];
+  t.xtra = r.switches["--xtra"];
+  t.double_play = r.switches["--double-play"];
+  t.combo = r.switches["--combo"];
+  t.fireball = r.switches["--fireball"];
+  if (given("--date") && !archive::IsIsoDate(t.date))
+    return refuse("--date needs a date as YYYY-MM-DD, not \"" + t.date + "\"");
+  if (!t.date.empty() && (!t.from.empty() || !t.to.empty())) return refuse("--date and --from/--to: give one");
+  if (!t.date.empty() && t.draws) return refuse("--date and --draws: give one");
+  if (!t.time.empty() && t.time != "midday" && t.time != "evening")
+    return refuse("--time must be midday or evening, not \"" + t.time + "\"");
   return parsed;
 }
 

@@ -38,7 +38,7 @@ void Write(std::ostream& out, const std::string& text) {
 
 }  // namespace
 
-int RunSaveTicket(const Options& o, archive::Session& session, std::ostream& out, std::ostream& err) {
+int RunSaveTicket(const TicketFlags& o, archive::Session& session, std::ostream& out, std::ostream& err) {
   const results::Game* game = o.screen ? results::FindGame(*o.screen) : nullptr;
   if (!game) {
     err << "lottery: --save-ticket needs the game's screen\n";
@@ -98,7 +98,7 @@ int RunSaveTicket(const Options& o, archive::Session& session, std::ostream& out
   return kExitOk;
 }
 
-int RunForgetTicket(const Options& o, archive::Session& session, std::ostream& out, std::ostream& err) {
+int RunForgetTicket(const TicketFlags& o, archive::Session& session, std::ostream& out, std::ostream& err) {
   archive::Archive* a = session.Get();
   if (!a) return kExitFailed;
   try {
@@ -114,7 +114,7 @@ int RunForgetTicket(const Options& o, archive::Session& session, std::ostream& o
   return kExitOk;
 }
 
-int RunTickets(engine::Engine& engine, const Options& o, const Road& road, archive::Session& session,
+int RunTickets(engine::Engine& engine, const TicketFlags& o, const Road& road, archive::Session& session,
                std::ostream& out, std::ostream& err) {
   archive::Archive* a = session.Get();
   if (!a) return kExitFailed;

@@ -11,11 +11,11 @@
 
 namespace frontends {
 
-int RunSaveTicket(const Options& o, archive::Session& session, std::ostream& out, std::ostream& err);
-int RunForgetTicket(const Options& o, archive::Session& session, std::ostream& out, std::ostream& err);
+int RunSaveTicket(const TicketFlags& o, archive::Session& session, std::ostream& out, std::ostream& err);
+int RunForgetTicket(const TicketFlags& o, archive::Session& session, std::ostream& out, std::ostream& err);
 // --tickets [--new] [--json]: each saved ticket's game screen is opened once
 // (its draws kept), then every ticket is checked against the draws it covers.
-int RunTickets(engine::Engine& engine, const Options& o, const Road& road, archive::Session& session,
+int RunTickets(engine::Engine& engine, const TicketFlags& o, const Road& road, archive::Session& session,
                std::ostream& out, std::ostream& err);
 
 }  // namespace frontends

@@ -31,7 +31,7 @@ std::optional<results::Model> ScreenModel(engine::Engine& engine, const std::str
   return model;
 }
 
-tickets::TicketRequest RequestOf(const Options& o, const std::string& numbers) {
+tickets::TicketRequest RequestOf(const TicketFlags& o, const std::string& numbers) {
   tickets::TicketRequest r;
   r.numbers = numbers;
   r.multiplier = o.ticket_multiplier;
@@ -51,7 +51,7 @@ tickets::TicketRequest RequestOf(const Options& o, const std::string& numbers) {
   return r;
 }
 
-int RunTicket(engine::Engine& engine, const Options& o, const Road& road, archive::Session& session,
+int RunTicket(engine::Engine& engine, const TicketFlags& o, const Road& road, archive::Session& session,
               std::ostream& out, std::ostream& err) {
   const results::Game* game = o.screen ? results::FindGame(*o.screen) : nullptr;
   if (!game) {

@@ -16,7 +16,7 @@ namespace frontends {
 
 // The ticket check the command line asks for: the ticket's words (of
 // --ticket or --save-ticket), its options and the draws to check.
-tickets::TicketRequest RequestOf(const Options& o, const std::string& numbers);
+tickets::TicketRequest RequestOf(const TicketFlags& o, const std::string& numbers);
 
 // The screen's results model by the road of a headless run (the pages, the
 // service standing in when they failed, or the service alone); nothing for a
@@ -27,7 +27,7 @@ std::optional<results::Model> ScreenModel(engine::Engine& engine, const std::str
 // the headless run takes.
 // Its draws come from the archive where it holds those asked for (the
 // latest draw and --draws N always open the screen too).
-int RunTicket(engine::Engine& engine, const Options& o, const Road& road, archive::Session& session,
+int RunTicket(engine::Engine& engine, const TicketFlags& o, const Road& road, archive::Session& session,
               std::ostream& out, std::ostream& err);
 
 }  // namespace frontends

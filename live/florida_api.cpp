@@ -404,18 +404,6 @@ std::optional<Record> ReadRecord(const RawRecord& j, std::size_t index) {
   return r;
 }
 
-constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
-// "Sat, Feb 21, 2026".
-std::string ShortDate(const engine::DateTime& d) {
-  static constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-  const std::chrono::year_month_day ymd{d.day};
-  return std::string(kDays[std::chrono::weekday(d.day).c_encoding()]) + ", " +
-         kMonths[static_cast<unsigned>(ymd.month()) - 1] + " " + std::to_string(static_cast<unsigned>(ymd.day())) +
-         ", " + std::to_string(static_cast<int>(ymd.year()));
-}
-
 // "2X" -> 2.
 int Times(std::string_view multiplier) {
   int n = 0;
@@ -691,7 +679,7 @@ void Describe(const Game& game, std::vector<Record> records, results::Model& m) 
   if (!game.last_draw.empty()) {
     // The game ended: no next draw, and its end said.
     const engine::DateTime last = engine::ParseDate(*records.front().draw.date_iso);
-    m.note = std::string(game.caption) + " has ended: its last draw was on " + ShortDate(last);
+    m.note = std::string(game.caption) + " has ended: its last draw was on " + engine::FormatShortDate(last);
   } else {
     for (const Record& r : records) {
       if (!r.next_jackpot && !r.next_jackpot_date) continue;

@@ -58,17 +58,7 @@ std::optional<std::string> TextOf(const nlohmann::json& object, std::string_view
   return std::nullopt;
 }
 
-std::string Grouped(long long n) {
-  const unsigned long long magnitude =
-      n < 0 ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
-  const std::string digits = std::to_string(magnitude);
-  std::string out = n < 0 ? "-" : "";
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return out;
-}
+std::string Grouped(long long n) { return engine::text::Grouped(n); }
 
 std::string Dollars(double amount) {
   if (!std::isfinite(amount) || std::fabs(amount) >= 1e15) return "?";

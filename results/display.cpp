@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "engine/date.h"
+
 namespace results {
 
 namespace {
@@ -39,14 +41,7 @@ std::string ShowDate(std::string_view text, const std::optional<std::string>& is
       return std::string(text);
     }
   }
-  static constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-  static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  const std::chrono::year_month_day ymd{day};
-  return std::string(kDays[std::chrono::weekday{day}.c_encoding()]) + ", " +
-         kMonths[static_cast<unsigned>(ymd.month()) - 1] + " " +
-         std::to_string(static_cast<unsigned>(ymd.day())) + ", " +
-         std::to_string(static_cast<int>(ymd.year()));
+  return engine::FormatShortDate({day});
 }
 
 std::string Extras(const Draw& d) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <mutex>
 #include <sstream>
 
 #include "engine/text.h"
@@ -11,6 +12,7 @@
 #include "tests/support/refused_port.h"
 #include "tests/support/raw_server.h"
 #include "tests/support/screen_run.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -222,6 +224,93 @@ TEST(Check, NamesPickScreensInAnyCaseAndUnknownNamesAreRefused) {
     EXPECT_EQ(bad.out, "");
     EXPECT_THAT(bad.err, StartsWith("lottery: no game screen named \"" + name + "\""));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Under auto, a screen whose pages fail while the service stands in is
+// served (exit 0), and the check says so: in the table, in the summary and
+// with --quiet, which a cron job watching the pages reads.
+TEST(Check, PagesThatFailWhileTheServiceStandsInAreTold) {
+  const testing_support::RefusedPort refused;
+  const std::vector<std::string> args = {"--check", "--sample", "--florida-base", refused.base(), "Lotto", "PowerBall"};
+  const auto run = RunProgram(args);
+  EXPECT_EQ(run.status, 0) << run.err;
+  const auto lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 6u) << run.out;
+  EXPECT_THAT(lines[1], StartsWith("Lotto ")) << run.out;
+  EXPECT_THAT(lines[1], HasSubstr(" cannot connect "));
+  EXPECT_THAT(lines[2], HasSubstr(" florida-api   the service stood in for the pages"));
+  EXPECT_THAT(lines[5], StartsWith("2 of 2 screens ok, 1 of them by the service standing in for the pages ("));
+
+  const auto quiet = RunProgram(Args(args, {"--quiet"}));
+  EXPECT_EQ(quiet.status, 0) << quiet.err;
+  ASSERT_EQ(Lines(quiet.out).size(), 1u) << quiet.out;
+  EXPECT_THAT(quiet.out, StartsWith("Lotto "));
+  EXPECT_THAT(quiet.out, HasSubstr("cannot connect to 127.0.0.1:" + std::to_string(refused.port())));
+  EXPECT_THAT(quiet.out, HasSubstr("; the service stood in for the pages\n"));
+
+  const auto json = RunProgram(Args(args, {"--quiet", "--json"}));
+  EXPECT_EQ(json.status, 0) << json.err;
+  const Json models = Json::parse(json.out);
+  ASSERT_EQ(models.size(), 1u);
+  EXPECT_EQ(models[0]["screen"], "Lotto");
+  EXPECT_EQ(models[0]["source"], "florida-api");
+}
+
+// A draw this check reads with other numbers than the archive holds (the
+// lottery published it again) is a row of this check, and the exit status
+// is 1, as for roads that disagree; the next check lists it under the table.
+TEST(Check, ADrawReadWithOtherNumbersThanTheArchiveHoldsIsToldInThatCheck) {
+  testing_support::TempDir dir;
+  const std::string archive = (dir.path / "draws.sqlite3").string();
+  LoopbackSite site;
+  ServeSamplePages(site, {"lotto"});
+  const std::string page = ReadSourceFile("data/sample-site/lotto.html");
+  // The page as published, changed between the checks.
+  std::mutex lock;
+  std::string published = page;
+  const auto publish = [&](const std::string& sixth) {
+    const std::lock_guard hold(lock);
+    published = engine::text::ReplaceAll(page, "title=\"Number 6\">46<", "title=\"Number 6\">" + sixth + "<");
+  };
+  site.Handle("/lotto", [&](const httplib::Request&, httplib::Response& res) {
+    const std::lock_guard hold(lock);
+    res.set_content(published, "text/html");
+  });
+  const std::vector<std::string> args =
+      Args({"--check", "Lotto", "--source", "pages", "--archive", archive}, SiteFlags(site.base()));
+  const auto first = RunProgram(args);
+  ASSERT_EQ(first.status, 0) << first.out << first.err;
+
+  publish("47");
+  const auto again = RunProgram(args);
+  EXPECT_EQ(again.status, 1) << again.out << again.err;
+  const auto lines = Lines(again.out);
+  ASSERT_GE(lines.size(), 4u) << again.out;
+  EXPECT_THAT(lines[1], testing::MatchesRegex("Lotto +ok .*"));
+  EXPECT_THAT(lines[2], testing::MatchesRegex(
+                            " +disputed +Sat, Dec 19, 2026: the archive holds 3 15 20 22 43 46 .*\\(pages\\), "
+                            "this check read 3 15 20 22 43 47 .*\\(pages\\)"));
+  EXPECT_THAT(lines[3], StartsWith("0 of 1 screen ok; 1 disputed ("));
+  // No longer new: listed under the table of the next check.
+  const auto later = RunProgram(args);
+  EXPECT_EQ(later.status, 0);
+  EXPECT_THAT(later.out, HasSubstr("came back with other numbers (disputed"));
+
+  // With --json, the screen's model lists it; --quiet shows that screen.
+  publish("48");
+  const auto json = RunProgram(Args(args, {"--json", "--quiet"}));
+  EXPECT_EQ(json.status, 1) << json.out;
+  const Json models = Json::parse(json.out);
+  ASSERT_EQ(models.size(), 1u);
+  const Json& disputed = models[0]["disputed"];
+  ASSERT_EQ(disputed.size(), 1u) << json.out;
+  EXPECT_EQ(disputed[0]["read"]["date_iso"], "2026-12-19");
+  EXPECT_EQ(disputed[0]["read"]["numbers"].back(), "48");
+  EXPECT_EQ(disputed[0]["archive"].size(), 2u);
 }
 
 }  // namespace

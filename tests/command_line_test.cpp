@@ -12,10 +12,17 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <limits>
+#include <optional>
+#include <set>
+#include <sstream>
 #include <nlohmann/json.hpp>
 #include <thread>
 
 #include "app/navigation.h"
+#include "frontends/flags.h"
+#include "frontends/options.h"
 #include "results/games.h"
 #include "tests/support/loopback_site.h"
 #include "tests/support/refused_port.h"
@@ -194,6 +201,30 @@ TEST(CommandLine, CombinationsThatCannotMeanAnythingAreRefused) {
       {{"--prefs", "/proc/nope/prefs.json", "lotto"}, {}, "there is no folder /proc/nope"},
       {{"--prefs", "/proc/prefs.json", "lotto"}, {}, "/proc/prefs.json cannot be created in /proc ("},
       {{"lotto"}, {"LOTTERY_PREFS=/nonexistent-dir/prefs.json"}, "LOTTERY_PREFS: /nonexistent-dir/prefs.json"},
+      // The archive's folder is there already, as the prefs' must be.
+      {{"--archive", "/nonexistent-dir/sub/draws.sqlite3", "lotto"}, {},
+       "--archive: /nonexistent-dir/sub/draws.sqlite3 cannot be created: there is no folder /nonexistent-dir/sub"},
+      {{"--history", "lotto"}, {"LOTTERY_ARCHIVE=/nonexistent-dir/draws.sqlite3"},
+       "LOTTERY_ARCHIVE: /nonexistent-dir/draws.sqlite3 cannot be created"},
+      {{"--archive", "/nonexistent-dir/draws.sqlite3", "--sync"}, {}, "there is no folder /nonexistent-dir"},
+      {{"--no-archive", "--archive", "/tmp/draws.sqlite3", "lotto"}, {}, "--no-archive and --archive: give one"},
+      {{"--history", "--json"}, {}, "--history needs a game's screen name"},
+      {{"--stats", "--from", "2026-01-01"}, {}, "--stats needs a game's screen name"},
+      // Whole numbers: decimal digits only, the whole value, in range.
+      {{"--forget-ticket", "0x0a"}, {}, "--forget-ticket needs a whole number, not \"0x0a\""},
+      {{"--forget-ticket", " 2"}, {}, "--forget-ticket needs a whole number, not \" 2\""},
+      {{"--forget-ticket", "2 "}, {}, "--forget-ticket needs a whole number, not \"2 \""},
+      {{"--forget-ticket", "99999999999999999999"}, {},
+       "--forget-ticket 99999999999999999999 is out of range (1 to 9223372036854775807)"},
+      {{"--forget-ticket", "0"}, {}, "--forget-ticket 0 is out of range"},
+      {{"--ticket", "4 0 7", "pick3", "--draws", "1e3"}, {}, "--draws needs a whole number, not \"1e3\""},
+      {{"--ticket", "4 0 7", "pick3", "--draws", "0"}, {}, "--draws must be 1 or more"},
+      {{"--serve", "--cache-seconds", "5.5"}, {}, "--cache-seconds needs a whole number, not \"5.5\""},
+      {{"--serve", "--cache-seconds", "-1"}, {}, "--cache-seconds must be 0 or more"},
+      {{"lotto", "--timeout", "0x10"}, {}, "--timeout needs a number, not \"0x10\""},
+      // A flag of one ticket command with another.
+      {{"--ticket", "4 0 7", "pick3", "--label", "mine"}, {}, "--label cannot be used with --ticket"},
+      {{"--tickets", "--from", "2026-01-01"}, {}, "--from cannot be used with --tickets"},
   };
   for (const auto& c : cases) {
     const auto run = RunProgram(c.args, c.env);
@@ -272,6 +303,78 @@ TEST(CommandLine, ATimeOutSaysOnStderrWhatWasStillWaitingAndForHowLong) {
                               "lottery: Launch: printed as it stood after 0.2 s \\(--timeout\\) with "
                               "its timer still to come, due [0-9.]+ s later; without --timeout the run "
                               "waits for it and prints the screen it opens\n"));
+}
+
+// A number with leading zeros is decimal: ticket 10, not 8.
+TEST(CommandLine, ALeadingZeroIsNoOctal) {
+  const auto run = RunProgram({"--forget-ticket", "010"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "lottery: no saved ticket 10 (lottery --tickets lists them)\n");
+}
+
+TEST(CommandLine, WholeNumbersAreDecimalDigitsOnly) {
+  const std::vector<std::pair<std::string, std::optional<long long>>> cases = {
+      {"010", 10}, {"7", 7}, {"9223372036854775807", 9223372036854775807LL},
+      {"0x0a", std::nullopt}, {" 2", std::nullopt}, {"2 ", std::nullopt}, {"", std::nullopt},
+      {"+2", std::nullopt}, {"-", std::nullopt}, {"1_000", std::nullopt}, {"99999999999999999999", std::nullopt},
+      {"0", std::nullopt}, {"-3", std::nullopt},
+  };
+  for (const auto& [text, expected] : cases) {
+    const frontends::Integer n = frontends::ParseInteger(text, 1, std::numeric_limits<long long>::max());
+    EXPECT_EQ(n.fault.empty() ? std::optional(n.value) : std::nullopt, expected) << '"' << text << '"';
+  }
+  EXPECT_EQ(frontends::ParseInteger("99999999999999999999", 1, 5).fault,
+            "99999999999999999999 is out of range (1 to 5)");
+  EXPECT_EQ(frontends::ParseInteger("0x0a", 1, 5).fault, "needs a whole number, not \"0x0a\"");
+}
+
+// --help, the man page and the bash completion are written from the table of
+// flags: each of them has every flag, and the completion knows what follows
+// each flag that takes a value.
+bool HasFlag(const std::string& text, std::string_view flag) {
+  for (auto at = text.find(flag); at != std::string::npos; at = text.find(flag, at + 1)) {
+    const char next = at + flag.size() < text.size() ? text[at + flag.size()] : ' ';
+    if (!std::isalnum(static_cast<unsigned char>(next)) && next != '-') return true;
+  }
+  return false;
+}
+
+TEST(Flags, EveryFlagIsInHelpTheManPageAndTheCompletion) {
+  const auto help = RunProgram({"--help"});
+  ASSERT_EQ(help.status, 0);
+  std::ifstream man_in(LOTTERY_MAN_PAGE), completion_in(LOTTERY_COMPLETION);
+  ASSERT_TRUE(man_in && completion_in);
+  std::string man((std::istreambuf_iterator<char>(man_in)), {});
+  for (auto at = man.find("\\-"); at != std::string::npos; at = man.find("\\-", at)) man.erase(at, 1);
+  const std::string completion((std::istreambuf_iterator<char>(completion_in)), {});
+  // The flags offered, and the flags of the `case $prev in` lines.
+  const auto words_at = completion.find("compgen -W \"");
+  ASSERT_NE(words_at, std::string::npos);
+  std::istringstream offered(completion.substr(words_at + 12, completion.find('"', words_at + 12) - words_at - 12));
+  const std::set<std::string> words{std::istream_iterator<std::string>(offered), {}};
+  std::set<std::string> cased;
+  const auto cases = completion.substr(completion.find("case $prev in"));
+  std::istringstream lines(cases.substr(0, cases.find("esac")));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find(')') == std::string::npos) continue;
+    std::istringstream names(line.substr(0, line.find(')')));
+    for (std::string name; std::getline(names, name, '|');) cased.insert(name.substr(name.find_first_not_of(' ')));
+  }
+  std::size_t count = 0;
+  for (const frontends::Flag& f : frontends::Flags()) {
+    ++count;
+    EXPECT_TRUE(HasFlag(help.out, f.name)) << f.name << " not in --help";
+    EXPECT_TRUE(HasFlag(man, "\n\\fB" + std::string(f.name))) << f.name << " not in the man page's OPTIONS";
+    EXPECT_TRUE(words.count(std::string(f.name))) << f.name << " not offered by the completion";
+    EXPECT_EQ(cased.count(std::string(f.name)), f.value.empty() ? 0u : 1u) << f.name << " in the completion's cases";
+  }
+  EXPECT_EQ(words.size(), count);
+  // The ones the man page and the completion once lacked.
+  for (const char* flag : {"--history", "--stats", "--sync", "--since", "--archive", "--no-archive"})
+    EXPECT_TRUE(words.count(flag)) << flag;
+  // --help gives the exit statuses of every mode, not a screen's alone.
+  for (const char* text : {"--check: 0 every screen ok", "--ticket: 0 it won", "--history, --stats, --sync"})
+    EXPECT_THAT(help.out, HasSubstr(text));
 }
 
 // The bash completion's screens are written in by the build from the games

@@ -4,9 +4,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <limits>
 #include <sstream>
 
+#include "engine/date.h"
+#include "engine/text.h"
 #include "frontends/headless.h"
+#include "results/display.h"
+#include "tests/support/screen_run.h"
 
 namespace {
 
@@ -87,6 +95,36 @@ TEST(HeadlessText, TwoDrawsADayAndOneWinnerOrMany) {
   failed.status = results::Status::Failed;
   failed.failure.emplace().reason = "cannot connect to 127.0.0.1:9";
   EXPECT_EQ(Text(failed), "Pick 3\nFailed: cannot connect to 127.0.0.1:9\n\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Counts, money and dates are written one way wherever they are printed.
+TEST(Words, CountsMoneyAndDatesInOneForm) {
+  const std::pair<long long, const char*> grouped[] = {
+      {0, "0"}, {999, "999"}, {1000, "1,000"}, {12825, "12,825"}, {-1234567, "-1,234,567"},
+      {std::numeric_limits<long long>::min(), "-9,223,372,036,854,775,808"}};
+  for (const auto& [n, text] : grouped) EXPECT_EQ(engine::text::Grouped(n), text);
+  const std::pair<long long, const char*> money[] = {
+      {50000, "$500"}, {481250, "$4,812.50"}, {5, "$0.05"}, {-105, "-$1.05"}, {100000000000, "$1,000,000,000"}};
+  for (const auto& [cents, text] : money) EXPECT_EQ(engine::text::Money(cents), text);
+  EXPECT_EQ(engine::FormatShortDate(engine::ParseDate("2026-12-19")), "Sat, Dec 19, 2026");
+  EXPECT_EQ(results::ShowDate("12/19/2026", std::string("2026-12-19")), "Sat, Dec 19, 2026");
+}
+
+// --stats writes the span of its draws as its rows write dates.
+TEST(Words, StatsHeadingWritesDatesAsTheRows) {
+  const std::string archive = ::testing::TempDir() + "/lottery-words-" + std::to_string(::getpid()) + ".sqlite3";
+  ASSERT_EQ(testing_support::RunProgram({"--sample", "Pick3", "--archive", archive}).status, 0);
+  const auto stats = testing_support::RunProgram({"--stats", "Pick3", "--archive", archive});
+  EXPECT_EQ(stats.status, 0) << stats.err;
+  const std::string day = "(Sun|Mon|Tue|Wed|Thu|Fri|Sat), [A-Z][a-z][a-z] [0-9]+, 20[0-9][0-9]";
+  EXPECT_THAT(stats.out.substr(0, stats.out.find('\n')),
+              testing::MatchesRegex("Pick 3: how often each number came up in [0-9,]+ kept draws from " + day +
+                                    " to " + day));
+  for (const char* suffix : {"", "-wal", "-shm"}) std::remove((archive + suffix).c_str());
 }
 
 }  // namespace

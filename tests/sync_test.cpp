@@ -19,6 +19,7 @@
 #include <set>
 #include <thread>
 
+#include "engine/text.h"
 #include "tests/support/history_service.h"
 #include "tests/support/screen_run.h"
 
@@ -222,8 +223,9 @@ TEST(Sync, PagesAskedForPastTheEndAreDroppedAndTheOffsetIsTheRowsRead) {
     const auto second = RunProgram(args);
     ASSERT_EQ(second.status, 0) << rows << ": " << second.err;
     const std::size_t all = f.service.mega_millions().size();
-    EXPECT_THAT(second.out, ::testing::HasSubstr("Read " + std::to_string(all - rows) + " draws")) << rows;
-    EXPECT_THAT(second.out, ::testing::HasSubstr(std::to_string(all - rows) + " new, 0 already kept")) << rows;
+    const std::string read = engine::text::Grouped(static_cast<long long>(all - rows));  // counts are grouped
+    EXPECT_THAT(second.out, ::testing::HasSubstr("Read " + read + " draws")) << rows;
+    EXPECT_THAT(second.out, ::testing::HasSubstr(read + " new, 0 already kept")) << rows;
     EXPECT_EQ(Kept(f.path).size(), all) << rows;
     EXPECT_EQ(SyncState(f.path, "ny-open-data/5xaw-6ayf/offset"), std::to_string(all)) << rows;
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/text.h"
 #include "results/display.h"
 #include "results/json_writer.h"
 

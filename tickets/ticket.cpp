@@ -77,21 +77,9 @@ std::string ExampleText(const Game& game) {
   return text;
 }
 
-std::string Grouped(std::int64_t n) {
-  const std::string digits = std::to_string(n < 0 ? -n : n);
-  std::string text = n < 0 ? "-" : "";
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
-    text += digits[i];
-  }
-  return text;
-}
+std::string Grouped(std::int64_t n) { return engine::text::Grouped(n); }
 
-std::string Money(Cents cents) {
-  std::string out = "$" + Grouped(cents / 100);
-  if (const Cents c = cents % 100) out += "." + std::string(c < 10 ? "0" : "") + std::to_string(c);
-  return out;
-}
+std::string Money(Cents cents) { return engine::text::Money(cents); }
 
 std::optional<Ticket> ParseTicket(const Game& game, std::string_view text, const TicketOptions& options,
                                   std::string& fault) {

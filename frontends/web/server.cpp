@@ -56,17 +56,17 @@ std::optional<Address> ParseAddress(const std::string& text) {
   return Address{host, *number};
 }
 
-int RunServe(const Options& o, const ChildSettings& settings, std::ostream& out, std::ostream& err) {
-  const auto address = ParseAddress(o.serve.value_or("127.0.0.1:8080"));
+int RunServe(const ServeRun& o, const ChildSettings& settings, std::ostream& out, std::ostream& err) {
+  const auto address = ParseAddress(o.address);
   if (!address) {
     // A number where the port goes, but too large for one.
-    const std::string& text = *o.serve;
+    const std::string& text = o.address;
     const std::string port = text.substr(text.rfind(':') == std::string::npos ? 0 : text.rfind(':') + 1);
     if (!port.empty() && port.find_first_not_of("0123456789") == std::string::npos) {
       err << "lottery: --serve port " << port << " is out of range (0 to 65535)\n";
       return kExitUsage;
     }
-    err << "lottery: --serve needs HOST:PORT (such as 127.0.0.1:8080), not \"" << *o.serve << "\"\n";
+    err << "lottery: --serve needs HOST:PORT (such as 127.0.0.1:8080), not \"" << o.address << "\"\n";
     return kExitUsage;
   }
   if (o.cache_seconds < 0) {

@@ -20,7 +20,7 @@ struct Address {
 // it is none of these.
 std::optional<Address> ParseAddress(const std::string& text);
 
-int RunServe(const Options& options, const ChildSettings& settings, std::ostream& out,
+int RunServe(const ServeRun& options, const ChildSettings& settings, std::ostream& out,
              std::ostream& err);
 
 }  // namespace frontends::serve

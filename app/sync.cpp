@@ -9,9 +9,9 @@
 #include <mutex>
 #include <optional>
 #include <system_error>
+#include <thread>
 
 #include "engine/date.h"
-#include "engine/thread.h"
 #include "live/florida_api.h"
 #include "live/history_pages.h"
 #include "live/lookup.h"
@@ -49,7 +49,7 @@ class Helper {
  public:
   Helper() {
     try {
-      thread_ = engine::Thread([this] { Loop(); });
+      thread_ = std::thread([this] { Loop(); });
     } catch (const std::system_error&) {
       // No thread to be had: each job runs on the thread that asks for it.
     }
@@ -96,7 +96,7 @@ class Helper {
   std::condition_variable wake_;
   std::deque<std::packaged_task<void()>> jobs_;
   bool stop_ = false;
-  engine::Thread thread_;
+  std::thread thread_;
 };
 
 class Run {

@@ -16,27 +16,24 @@ std::optional<int> Number(std::string_view text) {
   return v;
 }
 
-// Counts of the numbers `of` gives for each draw (a space-separated text),
-// the range `range` first and any other number drawn after it.
+// Counts of the numbers `of` gives for each draw, the range `range` first
+// and any other number drawn after it.
 template <class Of>
-std::vector<NumberCount> Tally(const results::Range& range, const std::vector<Drawn>& draws, Of of) {
+std::vector<NumberCount> Tally(const results::Range& range, const std::vector<Kept>& draws, Of of) {
   std::map<int, NumberCount> counts;
   for (int n = range.low; n <= range.high; ++n) counts[n].number = n;
   for (std::size_t i = 0; i < draws.size(); ++i) {
-    std::string_view text = of(draws[i]);
-    while (!text.empty()) {
-      const auto space = text.find(' ');
-      const auto n = Number(text.substr(0, space));
-      text.remove_prefix(space == std::string_view::npos ? text.size() : space + 1);
-      if (!n) continue;
+    of(draws[i].draw, [&](std::string_view text) {
+      const auto n = Number(text);
+      if (!n) return;
       NumberCount& c = counts[*n];
       c.number = *n;
       ++c.count;
       if (!c.last_date) {
-        c.last_date = draws[i].date;
+        c.last_date = draws[i].draw.date_iso;
         c.draws_since = static_cast<int>(i);
       }
-    }
+    });
   }
   std::vector<NumberCount> out;
   for (auto& [n, c] : counts)
@@ -76,17 +73,19 @@ Json CountsJson(const std::vector<NumberCount>& counts) {
 
 }  // namespace
 
-Stats Count(const results::Game& game, const std::vector<Drawn>& draws, const DateRange& range) {
+Stats Count(const results::Game& game, const std::vector<Kept>& draws, const DateRange& range) {
   Stats s;
   s.draws = static_cast<int>(draws.size());
-  const auto first = [](const Drawn& d) { return std::optional<std::string>(d.date); };
+  const auto first = [](const Kept& k) { return k.draw.date_iso; };
   s.from = !range.from.empty() ? std::optional(range.from) : draws.empty() ? std::nullopt : first(draws.back());
   s.to = !range.to.empty() ? std::optional(range.to) : draws.empty() ? std::nullopt : first(draws.front());
-  s.numbers = Tally(game.range, draws, [](const Drawn& d) { return std::string_view(d.numbers); });
+  s.numbers = Tally(game.range, draws, [](const results::Draw& d, const auto& count) {
+    for (const std::string& n : d.numbers) count(n);
+  });
   Extremes(game.range, s.numbers, s.most, s.least);
   if (game.extra) {
-    s.extra = Tally(game.extra->range, draws, [](const Drawn& d) {
-      return d.bonus ? std::string_view(*d.bonus) : std::string_view();
+    s.extra = Tally(game.extra->range, draws, [](const results::Draw& d, const auto& count) {
+      if (d.bonus) count(d.bonus->value);
     });
     Extremes(game.extra->range, s.extra, s.extra_most, s.extra_least);
   }

@@ -5,10 +5,9 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <filesystem>
-#include <system_error>
 
 #include "app/sync.h"
+#include "archive/history_json.h"
 #include "archive/stats.h"
 #include "frontends/headless.h"
 #include "results/display.h"
@@ -106,18 +105,30 @@ int RunHistory(const Options& o, archive::Session& session, std::ostream& out) {
   const archive::DateRange range{o.from, o.to};
   // The main draws, then the Double Play draws apart.
   KeptRows main(game, ""), double_play(game, "Double Play");
+  std::string text;
   try {
     if (o.json) {
-      a->WriteHistoryJson(game, range, out);
-      return kExitOk;
+      archive::HistoryJson json(text, game);
+      a->EachKept(archive::Selection(game, range, archive::Prizes::Json), [&](const archive::Kept& k) {
+        json.Add(k);
+        return true;
+      });
+      json.Finish();
+    } else {
+      a->EachKept(archive::Selection(game, range, archive::Prizes::None), [&](const archive::Kept& k) {
+        (k.variant.empty() ? main : double_play).Add(k);
+        return true;
+      });
     }
-    a->EachHistoryDraw(game, range, [&](const archive::Kept& k) { (k.variant.empty() ? main : double_play).Add(k); });
   } catch (const archive::Fault& f) {
     session.Failed(f);
     return kExitFailed;
   }
-  std::string text;
-  text.reserve(archive::kHistoryTextRoom);
+  // Written whole once read: a fault midway leaves nothing half written.
+  if (o.json) {
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    return kExitOk;
+  }
   text.append(game.caption).append(": ").append(Plural(main.draws(), "draw", "draws")).append(" kept");
   text.append(RangeWords(range)).append(main.draws() ? ", newest first" : "").append("\n");
   if (!main.draws() && !double_play.draws()) {
@@ -143,7 +154,7 @@ int RunStats(const Options& o, archive::Session& session, std::ostream& out) {
   const archive::DateRange range{o.from, o.to};
   archive::Stats stats;
   try {
-    stats = archive::Count(game, a->Drawings(game, range), range);
+    stats = archive::Count(game, a->ReadKept(archive::StatsSelection(game, range)), range);
   } catch (const archive::Fault& f) {
     session.Failed(f);
     return kExitFailed;
@@ -189,7 +200,7 @@ void PrintDisputes(const std::vector<std::string>& screens, archive::Session& se
   if (!a) return;
   std::vector<archive::Kept> disputed;
   try {
-    disputed = a->Disputed();
+    disputed = a->ReadKept(archive::Selection(archive::Prizes::None).DisputedOnly());
   } catch (const archive::Fault& f) {
     session.Failed(f);
     return;
@@ -223,16 +234,8 @@ void PrintDisputes(const std::vector<std::string>& screens, archive::Session& se
 
 int RunSync(const Options& o, archive::Session& session, const live::Bases& bases, std::ostream& out,
             std::ostream& err) {
-  // An archive that is not there yet has nothing synced: it is made (its
-  // tables written and synced to disk) while the first pages are on their
-  // way. One that is there is opened first, for where the last sync stopped,
-  // on a thread of its own while libcurl loads.
-  std::error_code missing;
-  const bool fresh = session.path() && !std::filesystem::exists(*session.path(), missing);
-  if (!fresh) session.OpenAhead();
   archive::Archive* a = nullptr;
   app::SyncOptions so;
-  so.fresh = fresh;
   so.bases = bases;
   so.http.ca_file = o.ca_file;
   so.http.total_timeout_ms = std::max(1L, std::lround(o.http_timeout * 1000));

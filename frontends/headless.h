@@ -50,10 +50,6 @@ struct Road {
   // shows, and its number counts (null: no archive); may be empty.
   std::function<std::vector<results::Draw>(const results::Model&)> older_draws;
   std::function<std::optional<archive::Stats>(const results::Model&)> stats;
-  // Headless: called once a game screen's first downloads are asked for,
-  // for work the run does while it waits for them (the archive opened);
-  // may be empty.
-  std::function<void()> in_flight;
   double timeout_s = 0;   // headless: 0 is no limit
   bool json = false;
   bool quiet = false;

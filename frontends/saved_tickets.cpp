@@ -40,7 +40,7 @@ void Kept(archive::Session& session, const results::Game& game, const archive::D
   archive::Archive* a = session.Get();
   if (!a) return;
   try {
-    for (archive::Kept& k : a->History(game, range, true))
+    for (archive::Kept& k : a->ReadKept(archive::Selection(game, range)))
       (k.variant == "double-play" ? double_play : main).push_back(std::move(k.draw));
   } catch (const archive::Fault& f) {
     session.Failed(f);

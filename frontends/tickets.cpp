@@ -280,6 +280,17 @@ int PrintTicketCheck(const results::Ticket& ticket, std::vector<results::Draw> d
 
 namespace {
 
+// The archive's draws of `game` in `range`: the main draws appended to
+// `main`, the Double Play draws to `double_play`. Throws archive::Fault.
+void KeptDraws(archive::Archive& a, const results::Game& game, const archive::DateRange& range, bool prizes,
+               std::vector<results::Draw>& main, std::vector<results::Draw>& double_play) {
+  a.EachKept(archive::Selection(game, range, prizes ? archive::Prizes::Rows : archive::Prizes::None),
+             [&](const archive::Kept& k) {
+               (k.variant == results::kDoublePlay ? double_play : main).push_back(k.draw);
+               return true;
+             });
+}
+
 // The ticket checked against the archive's draws as they are read, when the
 // archive holds what was asked (the day, or a draw on or after the last day
 // of a span: the screen is not opened) and the ticket plays no Double Play
@@ -296,16 +307,25 @@ std::optional<int> CheckKeptDraws(const results::Ticket& ticket, const DrawChoic
   const results::Game& game = *ticket.game;
   CheckWriter writer(ticket, {}, json);
   try {
-    const bool held = !choice.date.empty() ? a->Holds(game, range, false) : a->Holds(game, {choice.to, ""}, true);
+    // Whether the archive holds a draw (a main draw, unless `any`) in `r`.
+    const auto holds = [&](const archive::DateRange& r, bool any) {
+      bool held = false;
+      archive::Selection which(game, r, archive::Prizes::None);
+      if (!any) which.MainDraws();
+      a->EachKept(which.Page(0, 1), [&](const archive::Kept&) { return held = true, false; });
+      return held;
+    };
+    const bool held = !choice.date.empty() ? holds(range, false) : holds({choice.to, ""}, true);
     if (!held) return std::nullopt;
     const std::size_t keep = KeptOf(choice);
     std::size_t kept = 0;
-    a->EachDraw(game, range, prizes, [&](results::Draw& d) {
-      if (d.variant == results::kDoublePlay || !Picked(d, choice)) return true;
-      if (kept == keep) return false;
-      ++kept;
-      return writer.Add(std::move(d));
-    });
+    a->EachKept(archive::Selection(game, range, prizes ? archive::Prizes::Rows : archive::Prizes::None),
+                [&](const archive::Kept& k) {
+                  if (k.variant == results::kDoublePlay || !Picked(k.draw, choice)) return true;
+                  if (kept == keep) return false;
+                  ++kept;
+                  return writer.Add(results::Draw(k.draw));
+                });
   } catch (const archive::Fault& f) {
     session.Failed(f);
     return std::nullopt;
@@ -343,7 +363,7 @@ int RunTicket(engine::Engine& engine, const Options& o, const Road& road, archiv
   std::vector<results::Draw> pool, double_play;
   if (archive::Archive* a = session.Get()) {
     try {
-      a->Draws(*game, range, prizes, pool, double_play);
+      KeptDraws(*a, *game, range, prizes, pool, double_play);
     } catch (const archive::Fault& f) {
       // Nothing of a read that failed midway.
       pool.clear();
@@ -361,7 +381,7 @@ int RunTicket(engine::Engine& engine, const Options& o, const Road& road, archiv
     std::vector<results::Draw> after, after_double_play;
     if (archive::Archive* a = session.Get()) {
       try {
-        a->Draws(*game, {choice.to, ""}, false, after, after_double_play);
+        KeptDraws(*a, *game, {choice.to, ""}, false, after, after_double_play);
       } catch (const archive::Fault& f) {
         after.clear();
         after_double_play.clear();

@@ -66,7 +66,7 @@ std::vector<results::Draw> OlderDraws(archive::Session& session, const results::
   if (!a) return {};
   std::vector<results::Draw> older;
   try {
-    for (archive::Kept& k : a->History(*game, {"", *oldest}, false)) {
+    for (archive::Kept& k : a->ReadKept(archive::Selection(*game, {"", *oldest}, archive::Prizes::None))) {
       if (older.size() >= limit) break;
       if (!k.variant.empty() || Shown(m, k.draw)) continue;  // Double Play draws are not the screen's
       older.push_back(std::move(k.draw));
@@ -84,7 +84,7 @@ std::optional<archive::Stats> GameStats(archive::Session& session, const results
   archive::Archive* a = session.Get();
   if (!a) return std::nullopt;
   try {
-    return archive::Count(*game, a->Drawings(*game), {});
+    return archive::Count(*game, a->ReadKept(archive::StatsSelection(*game, {})), {});
   } catch (const archive::Fault& f) {
     session.Failed(f);
     return std::nullopt;

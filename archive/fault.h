@@ -1,0 +1,28 @@
+#pragma once
+// Inside the archive: SQLite's errors (sql::Error) turned into archive::Fault
+// at the boundary, with a reason for people.
+#include <string>
+#include <utility>
+
+#include "archive/archive.h"
+#include "archive/sqlite.h"
+
+namespace archive {
+
+// A reason for people from SQLite's result code.
+std::string Reason(const sql::Error& e, const std::string& path);
+
+// What "is read-only" says (a Keep on an archive opened for reading).
+inline constexpr const char* kReadOnly = "is read-only (it or its folder cannot be written)";
+
+// Runs `body`, its sql::Error thrown as Fault.
+template <class Body>
+decltype(auto) Guarded(const std::string& path, Body&& body) {
+  try {
+    return std::forward<Body>(body)();
+  } catch (const sql::Error& e) {
+    throw Fault(Reason(e, path));
+  }
+}
+
+}  // namespace archive

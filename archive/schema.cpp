@@ -512,13 +512,13 @@ void Archive::Open() {
   db_->BusyTimeout(kBusyTimeoutMs);
   read_only_ = db_->ReadOnly();
   if (read_only_) {
-    written_prizes_ = db_->PragmaInt("user_version") >= 6;
     // A read-only file in a folder that cannot be written has no room for
     // the file of a WAL reader's shared memory: read as a snapshot.
     try {
       Identify(*db_);
+      written_prizes_ = db_->PragmaInt("user_version") >= 6;
     } catch (const sql::Error& e) {
-      if (e.code() != SQLITE_CANTOPEN) throw;
+      if (e.code() != SQLITE_CANTOPEN && e.code() != SQLITE_READONLY) throw;
       db_ = std::make_unique<sql::Db>(path_, sql::Db::Mode::Snapshot);
       Identify(*db_);
       written_prizes_ = db_->PragmaInt("user_version") >= 6;

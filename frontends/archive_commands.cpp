@@ -10,6 +10,7 @@
 #include "archive/history_json.h"
 #include "archive/stats.h"
 #include "frontends/headless.h"
+#include "frontends/signals.h"
 #include "results/display.h"
 
 namespace frontends {
@@ -245,6 +246,10 @@ int RunSync(const Options& o, archive::Session& session, const live::Bases& base
   for (const auto& name : o.screens) so.games.push_back(results::FindGame(name));
   const bool terminal = ::isatty(STDERR_FILENO) == 1;
   bool drawn = false;
+  // SIGINT, SIGTERM or SIGHUP ends the sync once the page being read is
+  // kept: what was committed stays, and the archive is closed whole.
+  const StopSignals stop;
+  struct Stopped {};
   so.progress = [&](const app::SyncProgress& p) {
     if (terminal) {
       err << "\r" << p.line << "\x1b[K" << std::flush;
@@ -252,6 +257,7 @@ int RunSync(const Options& o, archive::Session& session, const live::Bases& base
     } else {
       err << "lottery: sync: " << p.line << "\n";
     }
+    if (stop.caught()) throw Stopped{};
   };
   app::SyncResult result;
   try {
@@ -266,8 +272,14 @@ int RunSync(const Options& o, archive::Session& session, const live::Bases& base
     if (drawn) err << "\n";
     session.Failed(f);
     return kExitFailed;
+  } catch (const Stopped&) {
+    if (drawn) err << "\n";
+    session.Close();
+    err << "lottery: sync: stopped; the draws read until then are kept\n";
+    return stop.exit_status();
   }
   if (drawn) err << "\n";
+  if (stop.caught()) return stop.exit_status();
   if (!a && !(a = session.Get())) return kExitFailed;  // no game read it: made all the same
   for (const auto& why : result.failures) err << "lottery: sync: " << why << "\n";
   out << "Read " << Plural(result.draws, "draw", "draws") << " in " << Plural(result.requests, "request", "requests")

@@ -2,8 +2,6 @@
 // the order of a history, read row by row.
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "archive/archive.h"
 #include "archive/fault.h"
 #include "archive/rows.h"
@@ -14,34 +12,39 @@ namespace {
 
 // Newest first, the evening draw of a day before its midday draw: the order
 // of the index draws_key, so a long history is read without a sort.
+// (The key is unique in a game; across games their draws of one day and time
+// come in the order they were kept.)
 constexpr const char* kOrder =
-    "d.date DESC, CASE d.time WHEN 'evening' THEN 0 WHEN 'midday' THEN 1 ELSE 2 END, d.time, d.variant, d.id";
+    "d.date DESC, CASE d.time WHEN 'evening' THEN 0 WHEN 'midday' THEN 1 ELSE 2 END, d.time, d.variant";
 
 // The SQL of a read: the draws `which` selects (?1 game, ?2 from, ?3 to,
-// ?4 variant, ?5 limit, ?6 offset), each with its versions, the draw's own
-// first, then newest seen first. Only the clauses are chosen here; every
-// value is bound.
+// ?4 variant, ?5 limit, ?6 offset), each joined to its version seen last
+// (none when it is not marked). Only the clauses are chosen here; every value
+// is bound.
 std::string ReadSql(const Selection& which) {
   std::string where = "d.date >= ?2 AND d.date <= ?3";
   if (which.game) where += " AND d.game = ?1";
   if (which.variant) where += " AND d.variant = ?4";
   if (which.disputed_only) where += " AND d.disputed";
-  const bool page = which.offset > 0 || which.limit;
   std::string sql =
       "SELECT d.id, d.game, d.date, d.time, d.variant, d.jackpot, d.source, d.disputed, d.first_seen, d.last_seen, "
       "v.date_text, v.numbers, v.bonus_name, v.bonus, v.multiplier_name, v.multiplier, v.source, v.first_seen, "
       "v.last_seen, ";
   sql += which.prizes == Prizes::None ? "'[]'" : "v.prizes";
-  if (page) {
-    sql += " FROM (SELECT * FROM draws d WHERE " + where + " ORDER BY " + kOrder + " LIMIT ?5 OFFSET ?6) d";
-  } else {
-    sql += " FROM draws d";
-  }
-  sql += " JOIN versions v ON v.draw = d.id";
-  if (!page) sql += " WHERE " + where;
-  sql += std::string(" ORDER BY ") + kOrder + ", v.id = d.version DESC, v.last_seen DESC, v.id DESC";
+  sql += ", v.id FROM draws d LEFT JOIN versions v ON v.id = d.version WHERE " + where;
+  // A draw without any version is none: not counted in a page either.
+  sql += " AND (v.id IS NOT NULL OR EXISTS (SELECT 1 FROM versions WHERE draw = d.id))";
+  sql += std::string(" ORDER BY ") + kOrder + (which.game ? "" : ", d.id");
+  if (which.offset > 0 || which.limit) sql += " LIMIT ?5 OFFSET ?6";
   return sql;
 }
+
+// Every version of a draw (?1), as the columns of a draw's row from 10 on:
+// the draw's own (?2) first, then newest seen first.
+constexpr const char* kVersionsOf =
+    "SELECT id, id, id, id, id, id, id, id, id, id, date_text, numbers, bonus_name, bonus, multiplier_name, "
+    "multiplier, source, first_seen, last_seen, CASE WHEN ?3 THEN prizes ELSE '[]' END FROM versions WHERE draw = ?1 "
+    "ORDER BY id = ?2 DESC, last_seen DESC, id DESC";
 
 void AssignOptional(std::optional<std::string>& out, const std::optional<std::string_view>& v) {
   if (!v) out.reset();
@@ -74,59 +77,74 @@ void Archive::EachKept(const Selection& which, const std::function<bool(const Ke
     }
 
     Kept k;
-    std::size_t versions = 0;
-    std::int64_t draw = 0;
-    bool open = false;
-    const auto give = [&] {
-      k.versions.resize(versions);
-      return each(k);
+    std::optional<sql::Statement> apart;  // the versions of a disputed draw
+    const auto version = [&](const sql::Statement& row, Version& v) {
+      AssignSplit(v.numbers, row.View(11));
+      AssignNamed(v.bonus, row.OptView(12), row.OptView(13));
+      AssignNamed(v.multiplier, row.OptView(14), row.OptView(15));
+      v.source.assign(row.View(16));
+      v.first_seen.assign(row.View(17));
+      v.last_seen.assign(row.View(18));
+    };
+    // The draw in the results model's shape from the row of its version
+    // seen last.
+    const auto draw = [&](const sql::Statement& row) {
+      results::Draw& d = k.draw;
+      d.date.assign(row.View(10));
+      AssignOptional(d.date_iso, s.View(2));
+      AssignOptional(d.time, k.time.empty() || k.time.front() == '#' ? std::nullopt
+                                                                     : std::optional<std::string_view>(k.time));
+      AssignSplit(d.numbers, row.View(11));
+      AssignNamed(d.bonus, row.OptView(12), row.OptView(13));
+      AssignNamed(d.multiplier, row.OptView(14), row.OptView(15));
+      d.variant.assign(k.variant);
+      d.prizes.clear();
+      k.prizes_json.clear();
+      const std::string_view prizes = row.View(19);
+      if (which.prizes == Prizes::Rows) {
+        d.prizes = ParsePrizes(prizes);
+      } else if (which.prizes == Prizes::Json) {
+        // As kept (Keep and the migration to schema 6 wrote every text as
+        // the draw's JSON writes it); an older file opened for reading has
+        // its texts read and written anew.
+        if (written_prizes_) k.prizes_json.assign(prizes.empty() ? std::string_view("[]") : prizes);
+        else k.prizes_json = PrizesText(ParsePrizes(prizes));
+      }
     };
     while (s.Step()) {
-      if (!open || s.Int(0) != draw) {
-        if (open && !give()) return;
-        open = true;
-        draw = s.Int(0);
-        versions = 0;
-        k.game.assign(s.View(1));
-        k.time.assign(s.View(3));
-        k.variant.assign(s.View(4));
-        AssignOptional(k.jackpot, s.OptView(5));
-        k.source.assign(s.View(6));
-        k.disputed = s.Int(7) != 0;
-        k.first_seen.assign(s.View(8));
-        k.last_seen.assign(s.View(9));
-        // The draw in the results model's shape: its version seen last.
-        results::Draw& d = k.draw;
-        d.date.assign(s.View(10));
-        AssignOptional(d.date_iso, s.View(2));
-        AssignOptional(d.time, k.time.empty() || k.time.front() == '#' ? std::nullopt
-                                                                       : std::optional<std::string_view>(k.time));
-        AssignSplit(d.numbers, s.View(11));
-        AssignNamed(d.bonus, s.OptView(12), s.OptView(13));
-        AssignNamed(d.multiplier, s.OptView(14), s.OptView(15));
-        d.variant.assign(k.variant);
-        d.prizes.clear();
-        k.prizes_json.clear();
-        const std::string_view prizes = s.View(19);
-        if (which.prizes == Prizes::Rows) {
-          d.prizes = ParsePrizes(prizes);
-        } else if (which.prizes == Prizes::Json) {
-          // As kept when it is JSON (what Keep wrote); another writer's text
-          // is read and written anew.
-          if (written_prizes_ && (prizes == "[]" || nlohmann::json::accept(prizes))) k.prizes_json.assign(prizes);
-          else k.prizes_json = PrizesText(ParsePrizes(prizes));
+      k.game.assign(s.View(1));
+      k.time.assign(s.View(3));
+      k.variant.assign(s.View(4));
+      AssignOptional(k.jackpot, s.OptView(5));
+      k.source.assign(s.View(6));
+      k.disputed = s.Int(7) != 0;
+      k.first_seen.assign(s.View(8));
+      k.last_seen.assign(s.View(9));
+      if (!k.disputed && !s.IsNull(20)) {
+        // One version: the row's.
+        k.versions.resize(1);
+        version(s, k.versions[0]);
+        draw(s);
+      } else {
+        // A disputed draw, or one whose version is not marked: its versions
+        // read apart, the first the draw's.
+        if (!apart) apart.emplace(db_->Prepare(kVersionsOf));
+        apart->Reset();
+        apart->Bind(1, s.Int(0));
+        if (s.IsNull(20)) apart->BindNull(2);
+        else apart->Bind(2, s.Int(20));
+        apart->Bind(3, std::int64_t{which.prizes == Prizes::None ? 0 : 1});
+        std::size_t n = 0;
+        while (apart->Step()) {
+          if (n == k.versions.size()) k.versions.emplace_back();
+          version(*apart, k.versions[n]);
+          if (n++ == 0) draw(*apart);
         }
+        k.versions.resize(n);
+        apart->Reset();
       }
-      if (versions == k.versions.size()) k.versions.emplace_back();
-      Version& v = k.versions[versions++];
-      AssignSplit(v.numbers, s.View(11));
-      AssignNamed(v.bonus, s.OptView(12), s.OptView(13));
-      AssignNamed(v.multiplier, s.OptView(14), s.OptView(15));
-      v.source.assign(s.View(16));
-      v.first_seen.assign(s.View(17));
-      v.last_seen.assign(s.View(18));
+      if (!each(k)) return;
     }
-    if (open) give();
   });
 }
 

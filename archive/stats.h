@@ -32,13 +32,9 @@ struct Stats {
   std::vector<int> extra_most, extra_least;
 };
 
-// Counts over the main draws `draws` (newest first, as a read gives them:
-// StatsSelection).
-Stats Count(const results::Game& game, const std::vector<Kept>& draws, const DateRange& range);
-// The draws Count reads: the main draws of `game` in `range`, without prize rows.
-inline Selection StatsSelection(const results::Game& game, const DateRange& range) {
-  return Selection(game, range, Prizes::None).MainDraws();
-}
+// Counts over the main draws of `game` kept in `range` (no Double Play
+// draw). Throws Fault.
+Stats Count(Archive& archive, const results::Game& game, const DateRange& range);
 
 // --stats --json: {"schema": 1, "screen", "game", "from", "to", "draws",
 // "numbers": [{"number", "count", "last_date", "draws_since"}...], "extra",

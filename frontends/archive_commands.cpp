@@ -155,7 +155,7 @@ int RunStats(const Options& o, archive::Session& session, std::ostream& out) {
   const archive::DateRange range{o.from, o.to};
   archive::Stats stats;
   try {
-    stats = archive::Count(game, a->ReadKept(archive::StatsSelection(game, range)), range);
+    stats = archive::Count(*a, game, range);
   } catch (const archive::Fault& f) {
     session.Failed(f);
     return kExitFailed;

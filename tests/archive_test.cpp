@@ -479,7 +479,7 @@ TEST(Archive, StatsCountLikeACountDoneByHand) {
   a.Keep(G("PowerBall"), draws, "ny-open-data");
 
   const archive::DateRange range{"2026-01-31", "2026-02-20"};
-  const auto stats = archive::Count(G("PowerBall"), a.ReadKept(archive::StatsSelection(G("PowerBall"), range)), range);
+  const auto stats = archive::Count(a, G("PowerBall"), range);
   std::map<int, int> count, since, extra;
   int seen = 0;
   for (const auto& d : draws) {
@@ -742,9 +742,11 @@ TEST(Archive, HistoryOfRowsOtherWritersMadeReadsBackAndIsJson) {
     a.SetClock("2026-12-21T00:00:00Z");
     a.Keep(M("PowerBall", {D("2026-12-14", {"9", "8", "7", "6", "4"}, {}, "1")}, {}, "ny-open-data"));
   }
-  // Rows only another writer makes: a Double Play draw, a draw whose version
-  // is not marked, prize rows in other JSON and in none.
+  // Rows only another writer made (an older lottery: the file is of schema
+  // 5): a Double Play draw, a draw whose version is not marked, prize rows
+  // in other JSON and in none.
   Sql(path,
+      "PRAGMA user_version = 5;"
       "INSERT INTO draws (id, game, date, time, variant, source, first_seen, last_seen, version) VALUES "
       "(100, 'PowerBall', '2026-12-19', '', 'double-play', 'pages', 'f', 'l', 100), "
       "(101, 'PowerBall', '2026-12-12', '', '', 'pages', 'f', 'l', NULL), "

@@ -13,7 +13,6 @@
 #include <nlohmann/json.hpp>
 
 #include "archive/archive.h"
-#include "archive/stats.h"
 #include "frontends/terminal/archive_view.h"
 #include "live/florida_api.h"
 #include "live/history_pages.h"
@@ -156,7 +155,7 @@ TEST(DoublePlay, TheArchiveKeepsItApartFromTheMainDrawAndNeverDisputesOrCountsIt
   EXPECT_EQ(KeptJson(kept[1])["variant"], "double-play");
   EXPECT_FALSE(KeptJson(kept[0]).contains("variant"));
   // Statistics rest on the main draw alone.
-  const auto drawn = a.ReadKept(archive::StatsSelection(G("PowerBall"), {}));
+  const auto drawn = a.ReadKept(archive::Selection(G("PowerBall")).MainDraws());
   ASSERT_EQ(drawn.size(), 1u);
   EXPECT_EQ(drawn[0].draw.numbers, main.numbers);
 }

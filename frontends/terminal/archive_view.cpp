@@ -84,7 +84,7 @@ std::optional<archive::Stats> GameStats(archive::Session& session, const results
   archive::Archive* a = session.Get();
   if (!a) return std::nullopt;
   try {
-    return archive::Count(*game, a->ReadKept(archive::StatsSelection(*game, {})), {});
+    return archive::Count(*a, *game, {});
   } catch (const archive::Fault& f) {
     session.Failed(f);
     return std::nullopt;

@@ -225,6 +225,16 @@ TEST(ArchiveFile, ADrawWithoutATimeOfDayIsTheTimedDrawWithItsNumbers) {
   EXPECT_EQ(c.seen, 1);
   EXPECT_EQ(c.disputed + c.added, 1);
   EXPECT_EQ(History(a, G("Fantasy5")).size(), 3u - static_cast<std::size_t>(c.disputed));
+  // A draw read with other numbers under its key is disputed, and the Keep
+  // names it with the numbers it read.
+  const std::vector<results::Draw> again = {D("2026-12-22", {"1", "2", "3", "4", "6"}, "evening")};
+  const auto d = a.Keep(G("Fantasy5"), again, "florida-api");
+  EXPECT_EQ(d.disputed, 1);
+  ASSERT_EQ(d.disputes.size(), 1u);
+  EXPECT_EQ(d.disputes[0].date, "2026-12-22");
+  EXPECT_EQ(d.disputes[0].time, "evening");
+  EXPECT_EQ(d.disputes[0].read.numbers, again[0].numbers);
+  EXPECT_TRUE(History(a, G("Fantasy5"))[0].disputed);
 }
 
 // A file whose pages and service kept each draw twice: the migration folds

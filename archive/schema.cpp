@@ -382,6 +382,24 @@ std::int64_t Tables(sql::Db& db) {
 // What the file is, read before anything is written to it.
 enum class Kind { Ours, Older, New };
 
+// Its marks and tables as one snapshot: a read transaction of its own
+// unless one is open.
+Kind Identify(sql::Db& db);
+Kind IdentifyAtOnce(sql::Db& db) {
+  db.Exec("BEGIN");
+  try {
+    const Kind kind = Identify(db);
+    db.Exec("COMMIT");
+    return kind;
+  } catch (...) {
+    try {
+      db.Exec("ROLLBACK");
+    } catch (const sql::Error&) {
+    }
+    throw;
+  }
+}
+
 Kind Identify(sql::Db& db) {
   const std::int64_t id = db.PragmaInt("application_id");
   const std::int64_t version = db.PragmaInt("user_version");
@@ -515,19 +533,19 @@ void Archive::Open() {
     // A read-only file in a folder that cannot be written has no room for
     // the file of a WAL reader's shared memory: read as a snapshot.
     try {
-      Identify(*db_);
+      IdentifyAtOnce(*db_);
       written_prizes_ = db_->PragmaInt("user_version") >= 6;
     } catch (const sql::Error& e) {
       if (e.code() != SQLITE_CANTOPEN && e.code() != SQLITE_READONLY) throw;
       db_ = std::make_unique<sql::Db>(path_, sql::Db::Mode::Snapshot);
-      Identify(*db_);
+      IdentifyAtOnce(*db_);
       written_prizes_ = db_->PragmaInt("user_version") >= 6;
     }
     return;
   }
   // What the file is, read first: another program's file, or a damaged one,
   // says so here, before anything could be written to it.
-  if (Identify(*db_) != Kind::Ours || db_->PragmaInt("user_version") < kSchemaVersion) {
+  if (IdentifyAtOnce(*db_) != Kind::Ours || db_->PragmaInt("user_version") < kSchemaVersion) {
     // The steps run with the foreign keys off: a step may make a table
     // again (its rows and ids copied as they are).
     sql::Transaction t(*db_);

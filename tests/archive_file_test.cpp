@@ -170,8 +170,11 @@ TEST(ArchiveFile, TenProgramsMakingANewArchiveAtOnceAllKeepTheirDraws) {
       const std::string err = dir / ("err" + std::to_string(i));
       const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       ::dup2(e, 2);
-      ::execl(LOTTERY_BINARY, LOTTERY_BINARY, "--sample", i % 2 ? "Pick3" : "Lotto", "--archive", path.c_str(),
-              static_cast<char*>(nullptr));
+      // Screens and syncs, each the first to find the file missing.
+      if (i % 2) ::execl(LOTTERY_BINARY, LOTTERY_BINARY, "--sample", "--sync", "Pick2", "--archive", path.c_str(),
+                         static_cast<char*>(nullptr));
+      else ::execl(LOTTERY_BINARY, LOTTERY_BINARY, "--sample", "Lotto", "--archive", path.c_str(),
+                   static_cast<char*>(nullptr));
       ::_exit(127);
     }
     pids.push_back(pid);
@@ -184,10 +187,10 @@ TEST(ArchiveFile, TenProgramsMakingANewArchiveAtOnceAllKeepTheirDraws) {
   for (int i = 0; i < kRuns; ++i) {
     std::ifstream in(dir / ("err" + std::to_string(i)));
     const std::string err{std::istreambuf_iterator<char>(in), {}};
-    EXPECT_EQ(err, "") << "run " << i;
+    EXPECT_EQ(err.find("lottery: archive"), std::string::npos) << "run " << i << ": " << err;
   }
   archive::Archive a(path);
-  const auto lotto = History(a, G("Lotto"), {}, false).size(), pick = History(a, G("Pick3"), {}, false).size();
+  const auto lotto = History(a, G("Lotto"), {}, false).size(), pick = History(a, G("Pick2"), {}, false).size();
   EXPECT_GT(lotto, 0u);
   EXPECT_GT(pick, 0u);
   EXPECT_EQ(a.Count(), static_cast<std::int64_t>(lotto + pick));

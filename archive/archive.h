@@ -50,6 +50,9 @@ class Db;
 inline constexpr int kSchemaVersion = 6;
 inline constexpr int kBusyTimeoutMs = 2000;
 
+// What a Keep on an archive opened for reading throws.
+inline constexpr const char* kReadOnlyReason = "is read-only (it or its folder cannot be written)";
+
 // $XDG_DATA_HOME/lottery/draws.sqlite3, else ~/.local/share/lottery/draws.sqlite3.
 std::string DefaultPath();
 

@@ -12,9 +12,6 @@ namespace archive {
 // A reason for people from SQLite's result code.
 std::string Reason(const sql::Error& e, const std::string& path);
 
-// What "is read-only" says (a Keep on an archive opened for reading).
-inline constexpr const char* kReadOnly = "is read-only (it or its folder cannot be written)";
-
 // Runs `body`, its sql::Error thrown as Fault.
 template <class Body>
 decltype(auto) Guarded(const std::string& path, Body&& body) {

@@ -63,7 +63,7 @@ Counts Archive::Keep(const results::Model& model) {
 Counts Archive::Keep(const results::Game& game, std::span<const results::Draw> draws, std::string_view source,
                      const std::optional<std::string>& latest_jackpot, const State& state) {
   if (draws.empty() && state.empty()) return {};
-  if (read_only_) throw Fault(kReadOnly);
+  if (read_only_) throw Fault(kReadOnlyReason);
   return Guarded(path_, [&] { return KeepDraws(game, draws, source, latest_jackpot, state); });
 }
 

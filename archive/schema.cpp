@@ -423,7 +423,7 @@ bool Busy(const sql::Error& e) { return e.code() == SQLITE_BUSY || e.code() == S
 
 std::string Reason(const sql::Error& e, const std::string& path) {
   if ((e.code() == SQLITE_CANTOPEN || e.code() == SQLITE_READONLY || e.code() == SQLITE_PERM) && ReadOnly(path))
-    return "is read-only (it or its folder cannot be written)";
+    return kReadOnlyReason;
   switch (e.code()) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:

@@ -23,6 +23,12 @@ void Session::Keep(const results::Model& model) {
   if (!results::FindGame(model.screen)) return;
   Archive* a = Get();
   if (!a) return;
+  // A read-only archive is said once, and stays open to be read.
+  if (a->read_only()) {
+    if (!told_read_only_) err_ << "lottery: archive " << *path_ << ": " << kReadOnlyReason << "\n" << std::flush;
+    told_read_only_ = true;
+    return;
+  }
   try {
     a->Keep(model);
   } catch (const Fault& f) {
@@ -31,7 +37,8 @@ void Session::Keep(const results::Model& model) {
 }
 
 void Session::Failed(const Fault& fault) {
-  if (!failed_ && path_) err_ << "lottery: archive " << *path_ << ": " << fault.what() << "\n" << std::flush;
+  // (A write to a read-only archive said so already.)
+  if (!failed_ && path_ && !told_read_only_) err_ << "lottery: archive " << *path_ << ": " << fault.what() << "\n" << std::flush;
   failed_ = true;
   archive_.reset();
 }

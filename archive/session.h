@@ -22,8 +22,8 @@ class Session {
 
   // The archive, or null when disabled or after a fault.
   Archive* Get();
-  // Keeps the model's draws; a fault (a read-only archive's too) is
-  // reported and ends the session.
+  // Keeps the model's draws; a fault is reported and ends the session. A
+  // read-only archive is said once and stays open for reading.
   void Keep(const results::Model& model);
   // Reports `fault` (once) and ends the session.
   void Failed(const Fault& fault);
@@ -38,6 +38,7 @@ class Session {
   std::ostream& err_;
   std::unique_ptr<Archive> archive_;
   bool failed_ = false;
+  bool told_read_only_ = false;
 };
 
 }  // namespace archive

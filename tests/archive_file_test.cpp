@@ -134,9 +134,11 @@ TEST(ArchiveFile, AReadOnlyArchiveIsReadAndAWritingRunSaysSoOnce) {
   TempDir dir;
   const std::string path = dir / "ro.sqlite3";
   ASSERT_EQ(RunProgram({"--sample", "Lotto", "--archive", path}).status, 0);
+  ASSERT_EQ(RunProgram({"--save-ticket", "3 15 20 22 1 2", "lotto", "--from", "2026-12-01", "--archive", path}).status, 0);
   const auto history = RunProgram({"--history", "Lotto", "--archive", path});
+  const auto tickets = RunProgram({"--sample", "--tickets", "--archive", path});
   const auto stats = RunProgram({"--stats", "Lotto", "--archive", path, "--json"});
-  const auto without = RunProgram({"--sample", "Lotto", "--no-archive"});
+  const auto screen = RunProgram({"--sample", "Lotto", "--archive", path});
   // Root writes any file: an immutable one it cannot.
   const bool root = ::geteuid() == 0;
   if (root) std::system(("chattr +i '" + path + "' '" + dir.path.string() + "'").c_str());
@@ -144,6 +146,7 @@ TEST(ArchiveFile, AReadOnlyArchiveIsReadAndAWritingRunSaysSoOnce) {
   const auto ro_history = RunProgram({"--history", "Lotto", "--archive", path});
   const auto ro_stats = RunProgram({"--stats", "Lotto", "--archive", path, "--json"});
   const auto ro_screen = RunProgram({"--sample", "Lotto", "--archive", path});
+  const auto ro_tickets = RunProgram({"--sample", "--tickets", "--archive", path});
   if (root) std::system(("chattr -i '" + path + "' '" + dir.path.string() + "'").c_str());
   fs::permissions(dir.path, fs::perms::owner_all);
   fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
@@ -152,9 +155,16 @@ TEST(ArchiveFile, AReadOnlyArchiveIsReadAndAWritingRunSaysSoOnce) {
   EXPECT_EQ(ro_history.err, "");
   EXPECT_EQ(ro_stats.status, 0) << ro_stats.err;
   EXPECT_EQ(ro_stats.out, stats.out);
-  EXPECT_EQ(ro_screen.status, without.status);
-  EXPECT_EQ(ro_screen.out, without.out);
-  EXPECT_EQ(ro_screen.err, "lottery: archive " + path + ": is read-only (it or its folder cannot be written)\n");
+  EXPECT_EQ(ro_screen.status, screen.status);
+  EXPECT_EQ(ro_screen.out, screen.out);
+  const std::string read_only = "lottery: archive " + path + ": is read-only (it or its folder cannot be written)\n";
+  EXPECT_EQ(ro_screen.err, read_only);
+  // The saved tickets are read and checked; the draws the screen read are
+  // not kept, and that is said once.
+  EXPECT_EQ(ro_tickets.status, tickets.status);
+  EXPECT_EQ(ro_tickets.out, tickets.out);
+  EXPECT_THAT(tickets.out, ::testing::HasSubstr("3 15 20 22 1 2"));
+  EXPECT_EQ(ro_tickets.err, read_only);
 }
 
 TEST(ArchiveFile, TenProgramsMakingANewArchiveAtOnceAllKeepTheirDraws) {

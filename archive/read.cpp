@@ -1,5 +1,6 @@
-// Reading kept draws: one statement, the draws joined to their versions in
-// the order of a history, read row by row.
+// Reading kept draws: one statement, each draw joined to the version it was
+// seen with last, in the order of a history, read row by row; a disputed
+// draw's versions read apart.
 #include <string>
 
 #include "archive/archive.h"

@@ -545,6 +545,7 @@ void Archive::Open() {
   }
   // What the file is, read first: another program's file, or a damaged one,
   // says so here, before anything could be written to it.
+  db_->Exec("PRAGMA synchronous = NORMAL");
   if (IdentifyAtOnce(*db_) != Kind::Ours || db_->PragmaInt("user_version") < kSchemaVersion) {
     // The steps run with the foreign keys off: a step may make a table
     // again (its rows and ids copied as they are).
@@ -561,7 +562,6 @@ void Archive::Open() {
     t.Commit();
   }
   db_->Exec("PRAGMA journal_mode = WAL");
-  db_->Exec("PRAGMA synchronous = NORMAL");
   db_->Exec("PRAGMA foreign_keys = ON");
 }
 

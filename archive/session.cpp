@@ -19,20 +19,21 @@ Archive* Session::Get() {
   return archive_.get();
 }
 
-void Session::Keep(const results::Model& model) {
-  if (!results::FindGame(model.screen)) return;
+Counts Session::Keep(const results::Model& model) {
+  if (!results::FindGame(model.screen)) return {};
   Archive* a = Get();
-  if (!a) return;
+  if (!a) return {};
   // A read-only archive is said once, and stays open to be read.
   if (a->read_only()) {
     if (!told_read_only_) err_ << "lottery: archive " << *path_ << ": " << kReadOnlyReason << "\n" << std::flush;
     told_read_only_ = true;
-    return;
+    return {};
   }
   try {
-    a->Keep(model);
+    return a->Keep(model);
   } catch (const Fault& f) {
     Failed(f);
+    return {};
   }
 }
 

@@ -22,9 +22,10 @@ class Session {
 
   // The archive, or null when disabled or after a fault.
   Archive* Get();
-  // Keeps the model's draws; a fault is reported and ends the session. A
+  // Keeps the model's draws and says what was kept (the draws disputed
+  // among them); a fault is reported, ends the session and keeps nothing. A
   // read-only archive is said once and stays open for reading.
-  void Keep(const results::Model& model);
+  Counts Keep(const results::Model& model);
   // Reports `fault` (once) and ends the session.
   void Failed(const Fault& fault);
   // Closes the archive now (the file whole again when no other program has

@@ -83,8 +83,6 @@ std::int64_t Db::PragmaInt(const char* pragma) {
 
 std::int64_t Db::LastInsertId() const { return sqlite3_last_insert_rowid(db_); }
 
-int Db::Changes() const { return sqlite3_changes(db_); }
-
 void Db::BusyTimeout(int ms) { Check(db_, sqlite3_busy_timeout(db_, ms)); }
 
 bool Db::ReadOnly() const { return sqlite3_db_readonly(db_, "main") == 1; }

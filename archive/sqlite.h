@@ -46,9 +46,6 @@ class Db {
   // The value of a pragma that returns one integer ("user_version").
   std::int64_t PragmaInt(const char* pragma);
   std::int64_t LastInsertId() const;
-  // Rows the last INSERT, UPDATE or DELETE wrote (0 for an insert that did
-  // nothing ON CONFLICT).
-  int Changes() const;
   void BusyTimeout(int ms);
   // Whether the connection can only read (the file or its folder cannot be
   // written).

@@ -284,3 +284,28 @@ TEST(ArchiveFile, TheMigrationFoldsDrawsKeptTwice) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(ArchiveFile, AnotherProgramsFileIsLeftAsItWasWithOneLine) {
+  TempDir dir;
+  const std::string path = dir / "notes.sqlite3";
+  ASSERT_TRUE(Exec(path, "CREATE TABLE draws (note TEXT); INSERT INTO draws VALUES ('mine');"));
+  const std::string before = Bytes(path);
+  const auto without = RunProgram({"--sample", "Lotto", "--no-archive"});
+  const auto run = RunProgram({"--sample", "Lotto", "--archive", path});
+  EXPECT_EQ(run.status, without.status);
+  EXPECT_EQ(run.out, without.out);
+  EXPECT_EQ(run.err, "lottery: archive " + path +
+                         ": is not a lottery archive (another program's SQLite file); it is left as it is\n");
+  EXPECT_EQ(Bytes(path), before);
+  EXPECT_FALSE(fs::exists(path + "-wal"));
+  EXPECT_FALSE(fs::exists(path + "-journal"));
+}
+
+}  // namespace

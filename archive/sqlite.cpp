@@ -27,10 +27,32 @@ void Configure() {
 
 }  // namespace
 
-Db::Db(const std::string& path, bool create) {
+Db::Db(const std::string& path, Mode mode) {
   Configure();
-  const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
-  const int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+  int flags = SQLITE_OPEN_NOMUTEX;
+  std::string name = path;
+  switch (mode) {
+    case Mode::Write: flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
+    case Mode::Read: flags |= SQLITE_OPEN_READONLY; break;
+    case Mode::Snapshot: {
+      flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+      // The path as a URI: '%', '?' and '#' written as escapes.
+      name = "file:";
+      for (const char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+          static constexpr char kHex[] = "0123456789ABCDEF";
+          name += '%';
+          name += kHex[static_cast<unsigned char>(c) >> 4];
+          name += kHex[static_cast<unsigned char>(c) & 15];
+        } else {
+          name += c;
+        }
+      }
+      name += "?immutable=1";
+      break;
+    }
+  }
+  const int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) {
     const std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
     sqlite3_close(db_);
@@ -65,6 +87,8 @@ int Db::Changes() const { return sqlite3_changes(db_); }
 
 void Db::BusyTimeout(int ms) { Check(db_, sqlite3_busy_timeout(db_, ms)); }
 
+bool Db::ReadOnly() const { return sqlite3_db_readonly(db_, "main") == 1; }
+
 Statement::Statement(Db& db, std::string_view sql) : db_(db.handle()) {
   Check(db_, sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr));
 }
@@ -78,14 +102,6 @@ Statement& Statement::Bind(int index, std::string_view text) {
   return *this;
 }
 
-Statement& Statement::BindView(int index, std::string_view text) {
-  Check(db_, sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC));
-  return *this;
-}
-
-Statement& Statement::BindView(int index, const std::optional<std::string_view>& text) {
-  return text ? BindView(index, std::string_view(*text)) : BindNull(index);
-}
 
 Statement& Statement::Bind(int index, std::int64_t value) {
   Check(db_, sqlite3_bind_int64(stmt_, index, value));
@@ -94,6 +110,10 @@ Statement& Statement::Bind(int index, std::int64_t value) {
 
 Statement& Statement::Bind(int index, const std::optional<std::string>& text) {
   return text ? Bind(index, std::string_view(*text)) : BindNull(index);
+}
+
+Statement& Statement::Bind(int index, const std::optional<std::string_view>& text) {
+  return text ? Bind(index, *text) : BindNull(index);
 }
 
 Statement& Statement::BindNull(int index) {
@@ -113,7 +133,6 @@ void Statement::Reset() {
   sqlite3_clear_bindings(stmt_);
 }
 
-void Statement::Again() { sqlite3_reset(stmt_); }
 
 std::string Statement::Text(int column) const {
   const auto* p = sqlite3_column_text(stmt_, column);

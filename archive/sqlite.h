@@ -28,8 +28,14 @@ class Statement;
 
 class Db {
  public:
-  // Opens the file read-write, creating it when `create`. Throws Error.
-  Db(const std::string& path, bool create);
+  enum class Mode {
+    Write,     // read-write, the file created when missing
+    Read,      // read-only
+    Snapshot,  // read-only, the file taken as no other program changes it
+               // (no locks, no -shm: a read-only file in a read-only folder)
+  };
+  // Opens the file. Throws Error.
+  Db(const std::string& path, Mode mode);
   ~Db();
   Db(const Db&) = delete;
   Db& operator=(const Db&) = delete;
@@ -40,10 +46,12 @@ class Db {
   // The value of a pragma that returns one integer ("user_version").
   std::int64_t PragmaInt(const char* pragma);
   std::int64_t LastInsertId() const;
-  // Rows the last INSERT, UPDATE or DELETE wrote (0 for an insert that did
-  // nothing ON CONFLICT).
+  // Rows the last INSERT, UPDATE or DELETE changed.
   int Changes() const;
   void BusyTimeout(int ms);
+  // Whether the connection can only read (the file or its folder cannot be
+  // written).
+  bool ReadOnly() const;
 
   sqlite3* handle() const { return db_; }
 
@@ -63,23 +71,16 @@ class Statement {
   Statement& operator=(Statement&&) = delete;
 
   Statement& Bind(int index, std::string_view text);
-  // The text bound without a copy: it must stay as it is until the statement
-  // has been stepped and reset (for the many values of a Keep).
-  Statement& BindView(int index, std::string_view text);
-  Statement& BindView(int index, const std::string& text) { return BindView(index, std::string_view(text)); }
-  Statement& BindView(int index, const std::optional<std::string_view>& text);  // null when absent
   Statement& Bind(int index, const std::string& text) { return Bind(index, std::string_view(text)); }
   Statement& Bind(int index, std::int64_t value);
   Statement& Bind(int index, const std::optional<std::string>& text);  // null when absent
+  Statement& Bind(int index, const std::optional<std::string_view>& text);  // null when absent
   Statement& BindNull(int index);
 
   // True while there is a row to read.
   bool Step();
   // Ready to run again, the bindings cleared.
   void Reset();
-  // Ready to run again with the values bound (for a statement run many
-  // times with some values the same each time).
-  void Again();
 
   std::string Text(int column) const;
   std::optional<std::string> OptText(int column) const;  // absent for NULL

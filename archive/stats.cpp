@@ -16,35 +16,37 @@ std::optional<int> Number(std::string_view text) {
   return v;
 }
 
-// Counts of the numbers `of` gives for each draw (a space-separated text),
-// the range `range` first and any other number drawn after it.
-template <class Of>
-std::vector<NumberCount> Tally(const results::Range& range, const std::vector<Drawn>& draws, Of of) {
-  std::map<int, NumberCount> counts;
-  for (int n = range.low; n <= range.high; ++n) counts[n].number = n;
-  for (std::size_t i = 0; i < draws.size(); ++i) {
-    std::string_view text = of(draws[i]);
-    while (!text.empty()) {
-      const auto space = text.find(' ');
-      const auto n = Number(text.substr(0, space));
-      text.remove_prefix(space == std::string_view::npos ? text.size() : space + 1);
-      if (!n) continue;
-      NumberCount& c = counts[*n];
-      c.number = *n;
-      ++c.count;
-      if (!c.last_date) {
-        c.last_date = draws[i].date;
-        c.draws_since = static_cast<int>(i);
-      }
+// Counts of numbers drawn, a draw at a time (newest first): the range
+// `range` first and any other number drawn after it.
+class Tally {
+ public:
+  explicit Tally(const results::Range& range) : range_(range) {
+    for (int n = range.low; n <= range.high; ++n) counts_[n].number = n;
+  }
+  void Add(std::string_view text, const std::optional<std::string>& date, int draw) {
+    const auto n = Number(text);
+    if (!n) return;
+    NumberCount& c = counts_[*n];
+    c.number = *n;
+    ++c.count;
+    if (!c.last_date) {
+      c.last_date = date;
+      c.draws_since = draw;
     }
   }
-  std::vector<NumberCount> out;
-  for (auto& [n, c] : counts)
-    if (range.Holds(n)) out.push_back(c);
-  for (auto& [n, c] : counts)
-    if (!range.Holds(n)) out.push_back(c);
-  return out;
-}
+  std::vector<NumberCount> Counts() const {
+    std::vector<NumberCount> out;
+    for (const auto& [n, c] : counts_)
+      if (range_.Holds(n)) out.push_back(c);
+    for (const auto& [n, c] : counts_)
+      if (!range_.Holds(n)) out.push_back(c);
+    return out;
+  }
+
+ private:
+  results::Range range_;
+  std::map<int, NumberCount> counts_;
+};
 
 void Extremes(const results::Range& range, const std::vector<NumberCount>& counts, std::vector<int>& most,
               std::vector<int>& least) {
@@ -76,18 +78,27 @@ Json CountsJson(const std::vector<NumberCount>& counts) {
 
 }  // namespace
 
-Stats Count(const results::Game& game, const std::vector<Drawn>& draws, const DateRange& range) {
+Stats Count(Archive& archive, const results::Game& game, const DateRange& range) {
   Stats s;
-  s.draws = static_cast<int>(draws.size());
-  const auto first = [](const Drawn& d) { return std::optional<std::string>(d.date); };
-  s.from = !range.from.empty() ? std::optional(range.from) : draws.empty() ? std::nullopt : first(draws.back());
-  s.to = !range.to.empty() ? std::optional(range.to) : draws.empty() ? std::nullopt : first(draws.front());
-  s.numbers = Tally(game.range, draws, [](const Drawn& d) { return std::string_view(d.numbers); });
+  Tally numbers(game.range);
+  std::optional<Tally> extra;
+  if (game.extra) extra.emplace(game.extra->range);
+  std::optional<std::string> newest, oldest;
+  archive.EachKept(Selection(game, range, Prizes::None).MainDraws(), [&](const Kept& k) {
+    const results::Draw& d = k.draw;
+    if (!newest) newest = d.date_iso;
+    oldest = d.date_iso;
+    for (const std::string& n : d.numbers) numbers.Add(n, d.date_iso, s.draws);
+    if (extra && d.bonus) extra->Add(d.bonus->value, d.date_iso, s.draws);
+    ++s.draws;
+    return true;
+  });
+  s.from = !range.from.empty() ? std::optional(range.from) : oldest;
+  s.to = !range.to.empty() ? std::optional(range.to) : newest;
+  s.numbers = numbers.Counts();
   Extremes(game.range, s.numbers, s.most, s.least);
-  if (game.extra) {
-    s.extra = Tally(game.extra->range, draws, [](const Drawn& d) {
-      return d.bonus ? std::string_view(*d.bonus) : std::string_view();
-    });
+  if (extra) {
+    s.extra = extra->Counts();
     Extremes(game.extra->range, s.extra, s.extra_most, s.extra_least);
   }
   return s;

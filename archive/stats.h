@@ -32,8 +32,9 @@ struct Stats {
   std::vector<int> extra_most, extra_least;
 };
 
-// Counts over `draws` (newest first, as Drawings gives them).
-Stats Count(const results::Game& game, const std::vector<Drawn>& draws, const DateRange& range);
+// Counts over the main draws of `game` kept in `range` (no Double Play
+// draw). Throws Fault.
+Stats Count(Archive& archive, const results::Game& game, const DateRange& range);
 
 // --stats --json: {"schema": 1, "screen", "game", "from", "to", "draws",
 // "numbers": [{"number", "count", "last_date", "draws_since"}...], "extra",

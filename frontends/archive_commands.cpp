@@ -5,12 +5,13 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <system_error>
 
 #include "app/sync.h"
+#include "archive/history_json.h"
 #include "archive/stats.h"
 #include "engine/text.h"
 #include "frontends/headless.h"
+#include "engine/signals.h"
 #include "results/display.h"
 
 namespace frontends {
@@ -106,18 +107,30 @@ int RunHistory(const ArchiveQuery& o, archive::Session& session, std::ostream& o
   const archive::DateRange range{o.from, o.to};
   // The main draws, then the Double Play draws apart.
   KeptRows main(game, ""), double_play(game, "Double Play");
+  std::string text;
   try {
     if (o.json) {
-      a->WriteHistoryJson(game, range, out);
-      return kExitOk;
+      archive::HistoryJson json(text, game);
+      a->EachKept(archive::Selection(game, range, archive::Prizes::Json), [&](const archive::Kept& k) {
+        json.Add(k);
+        return true;
+      });
+      json.Finish();
+    } else {
+      a->EachKept(archive::Selection(game, range, archive::Prizes::None), [&](const archive::Kept& k) {
+        (k.variant.empty() ? main : double_play).Add(k);
+        return true;
+      });
     }
-    a->EachHistoryDraw(game, range, [&](const archive::Kept& k) { (k.variant.empty() ? main : double_play).Add(k); });
   } catch (const archive::Fault& f) {
     session.Failed(f);
     return kExitFailed;
   }
-  std::string text;
-  text.reserve(archive::kHistoryTextRoom);
+  // Written whole once read: a fault midway leaves nothing half written.
+  if (o.json) {
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    return kExitOk;
+  }
   text.append(game.caption).append(": ").append(Plural(main.draws(), "draw", "draws")).append(" kept");
   text.append(RangeWords(range)).append(main.draws() ? ", newest first" : "").append("\n");
   if (!main.draws() && !double_play.draws()) {
@@ -143,7 +156,7 @@ int RunStats(const ArchiveQuery& o, archive::Session& session, std::ostream& out
   const archive::DateRange range{o.from, o.to};
   archive::Stats stats;
   try {
-    stats = archive::Count(game, a->Drawings(game, range), range);
+    stats = archive::Count(*a, game, range);
   } catch (const archive::Fault& f) {
     session.Failed(f);
     return kExitFailed;
@@ -199,7 +212,7 @@ void PrintDisputes(const std::vector<std::string>& screens, archive::Session& se
   if (!a) return;
   std::vector<archive::Kept> disputed;
   try {
-    disputed = a->Disputed();
+    disputed = a->ReadKept(archive::Selection(archive::Prizes::None).DisputedOnly());
   } catch (const archive::Fault& f) {
     session.Failed(f);
     return;
@@ -240,6 +253,10 @@ int RunSync(const SyncRun& o, const Reading& reading, archive::Session& session,
   for (const auto& name : o.games) so.games.push_back(results::FindGame(name));
   const bool terminal = ::isatty(STDERR_FILENO) == 1;
   bool drawn = false;
+  // SIGINT, SIGTERM or SIGHUP ends the sync once the page being read is
+  // kept: what was committed stays, and the archive is closed whole.
+  const engine::StopSignals stop;
+  struct Stopped {};
   so.progress = [&](const app::SyncProgress& p) {
     if (terminal) {
       err << "\r" << p.line << "\x1b[K" << std::flush;
@@ -247,6 +264,7 @@ int RunSync(const SyncRun& o, const Reading& reading, archive::Session& session,
     } else {
       err << "lottery: sync: " << p.line << "\n";
     }
+    if (stop.caught()) throw Stopped{};
   };
   app::SyncResult result;
   try {
@@ -255,8 +273,14 @@ int RunSync(const SyncRun& o, const Reading& reading, archive::Session& session,
     if (drawn) err << "\n";
     session.Failed(f);
     return kExitFailed;
+  } catch (const Stopped&) {
+    if (drawn) err << "\n";
+    session.Close();
+    err << "lottery: sync: stopped; the draws read until then are kept\n";
+    return stop.exit_status();
   }
   if (drawn) err << "\n";
+  if (stop.caught()) return stop.exit_status();
   for (const auto& note : result.notes) err << "lottery: sync: " << note << "\n";
   for (const auto& why : result.failures) err << "lottery: sync: " << why << "\n";
   out << "Read " << Plural(result.draws, "draw", "draws") << " in " << Plural(result.requests, "request", "requests")

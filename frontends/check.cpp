@@ -209,7 +209,7 @@ std::vector<archive::Kept> DisputedDraws(archive::Session& session) {
   archive::Archive* a = session.Get();
   if (!a) return {};
   try {
-    return a->Disputed();
+    return a->ReadKept(archive::Selection(archive::Prizes::None).DisputedOnly());
   } catch (const archive::Fault& f) {
     session.Failed(f);
     return {};

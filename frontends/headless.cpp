@@ -260,7 +260,6 @@ int RunHeadless(engine::Engine& engine, const std::string& screen, const Road& r
   engine.screens().Load(screen);
   engine.Frame();
   std::optional<results::Model> model = driver.Update();
-  if (model && road.in_flight) road.in_flight();
   bool timed_out = false;
   std::string waited_for;  // what the run still waited for when --timeout ran out
   while (!engine.quit_requested() && !(engine.Idle() && (!model || driver.final()))) {

@@ -41,10 +41,6 @@ std::string SecondsText(double seconds);
 
 // How a front end gets its results and, headless, what it prints.
 struct Road : app::FrontEnd {
-  // Headless: called once a game screen's first downloads are asked for,
-  // for work the run does while it waits for them (the archive opened);
-  // may be empty.
-  std::function<void()> in_flight;
   double timeout_s = 0;   // headless: 0 is no limit
   bool json = false;
   bool quiet = false;

@@ -176,10 +176,6 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   // Every final model the road gives is kept, by this one hook.
   road.road.finished = [&archive](const results::Model& m) { archive.Keep(m); };
   road.saved_tickets = [&archive](const results::Model& m) { return tickets::CheckSavedTickets(m, archive); };
-  // A game's archive opened, and its Keep made ready, while libcurl loads and
-  // the screen's downloads go.
-  if (results::FindGame(start)) archive.OpenAhead();
-  road.in_flight = [&archive] { archive.Prepare(); };
   if (o.mode == kTicketMode) return RunTicket(engine, o.ticket, road, archive, out, err);
   if (o.mode == kTicketsMode) return RunTickets(engine, o.ticket, road, archive, out, err);
   return RunHeadless(engine, start, road, out, err, &stop);

@@ -66,11 +66,13 @@ std::vector<results::Draw> OlderDraws(archive::Session& session, const results::
   if (!a) return {};
   std::vector<results::Draw> older;
   try {
-    for (archive::Kept& k : a->History(*game, {"", *oldest}, false)) {
-      if (older.size() >= limit) break;
-      if (!k.variant.empty() || Shown(m, k.draw)) continue;  // Double Play draws are not the screen's
-      older.push_back(std::move(k.draw));
-    }
+    // Double Play draws are not the screen's.
+    a->EachKept(archive::Selection(*game, {"", *oldest}, archive::Prizes::None).MainDraws(),
+                [&](const archive::Kept& k) {
+                  if (older.size() >= limit) return false;
+                  if (!Shown(m, k.draw)) older.push_back(k.draw);
+                  return true;
+                });
   } catch (const archive::Fault& f) {
     session.Failed(f);
     return {};
@@ -84,7 +86,7 @@ std::optional<archive::Stats> GameStats(archive::Session& session, const results
   archive::Archive* a = session.Get();
   if (!a) return std::nullopt;
   try {
-    return archive::Count(*game, a->Drawings(*game), {});
+    return archive::Count(*a, *game, {});
   } catch (const archive::Fault& f) {
     session.Failed(f);
     return std::nullopt;

@@ -18,6 +18,7 @@
 #include "archive/archive.h"
 #include "archive/sqlite.h"
 #include "archive/stats.h"
+#include "tests/support/archive_reads.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/screen_run.h"
 #include "tests/support/web_serve.h"
@@ -25,6 +26,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::History;
+using testing_support::KeptJson;
 using testing_support::RunProgram;
 using Json = nlohmann::ordered_json;
 
@@ -72,7 +75,7 @@ TEST(Archive, KeepsEveryDrawOfAModelAndGivesThemBackNewestFirstByRange) {
   lotto.jackpot = "$2 Million";
   const auto counts = a.Keep(lotto);
   EXPECT_EQ(counts.added, 3);
-  const auto all = a.History(G("Lotto"));
+  const auto all = History(a, G("Lotto"));
   EXPECT_THAT(Dates(all), ::testing::ElementsAre("2026-12-19", "2026-12-16", "2026-12-12"));
   EXPECT_EQ(all[0].draw.numbers, lotto.latest[0].numbers);
   ASSERT_EQ(all[0].draw.prizes.size(), 1u);
@@ -80,17 +83,17 @@ TEST(Archive, KeepsEveryDrawOfAModelAndGivesThemBackNewestFirstByRange) {
   EXPECT_EQ(all[0].jackpot, "$2 Million");
   EXPECT_EQ(all[1].jackpot, std::nullopt);
   // Both ends of a range are included.
-  EXPECT_THAT(Dates(a.History(G("Lotto"), {"2026-12-12", "2026-12-16"})),
+  EXPECT_THAT(Dates(History(a, G("Lotto"), {"2026-12-12", "2026-12-16"})),
               ::testing::ElementsAre("2026-12-16", "2026-12-12"));
-  EXPECT_THAT(Dates(a.History(G("Lotto"), {"2026-12-17", ""})), ::testing::ElementsAre("2026-12-19"));
-  EXPECT_TRUE(a.History(G("Fantasy5")).empty());
+  EXPECT_THAT(Dates(History(a, G("Lotto"), {"2026-12-17", ""})), ::testing::ElementsAre("2026-12-19"));
+  EXPECT_TRUE(History(a, G("Fantasy5")).empty());
 
   // Read again: nothing added, when it was seen moves on.
   a.SetClock("2030-01-01T00:00:00Z");
   const auto again = a.Keep(lotto);
   EXPECT_EQ(again.added, 0);
   EXPECT_EQ(again.seen, 3);
-  const auto after = a.History(G("Lotto"));
+  const auto after = History(a, G("Lotto"));
   EXPECT_EQ(after[0].last_seen, "2030-01-01T00:00:00Z");
   EXPECT_NE(after[0].first_seen, after[0].last_seen);
   EXPECT_EQ(a.Count(), 3);
@@ -102,21 +105,21 @@ TEST(Archive, TwoDrawsOfADayAreKeptApartByTimeOrByTheirOrderInTheSource) {
   // Timed (Pick): evening before midday, newest first.
   a.Keep(M("Pick3", {D("2026-12-22", {"4", "0", "7"}, "evening"), D("2026-12-22", {"9", "1", "5"}, "midday")},
            {D("2026-12-21", {"0", "1", "2"}, "midday"), D("2026-12-21", {"7", "0", "7"}, "evening")}));
-  EXPECT_THAT(Dates(a.History(G("Pick3"))),
+  EXPECT_THAT(Dates(History(a, G("Pick3"))),
               ::testing::ElementsAre("2026-12-22 evening", "2026-12-22 midday", "2026-12-21 evening",
                                      "2026-12-21 midday"));
   // No time of day given: the source's order keeps them apart, not a dispute.
   const auto counts = a.Keep(M("Fantasy5", {D("2026-12-22", {"1", "2", "3", "4", "5"})},
                                {D("2026-12-22", {"6", "7", "8", "9", "10"})}));
   EXPECT_EQ(counts.added, 2);
-  const auto f5 = a.History(G("Fantasy5"));
+  const auto f5 = History(a, G("Fantasy5"));
   EXPECT_THAT(Dates(f5), ::testing::ElementsAre("2026-12-22 #1", "2026-12-22 #2"));
   EXPECT_FALSE(f5[0].disputed || f5[1].disputed);
   EXPECT_FALSE(f5[0].draw.time.has_value());
   // A once-a-day game's draw is one draw whichever road names a time for it.
   a.Keep(M("Lotto", {D("2026-12-19", {"1", "2", "3", "4", "5", "6"})}, {}));
   a.Keep(M("Lotto", {D("2026-12-19", {"1", "2", "3", "4", "5", "6"}, "evening")}, {}, "florida-api"));
-  EXPECT_EQ(a.History(G("Lotto")).size(), 1u);
+  EXPECT_EQ(History(a, G("Lotto")).size(), 1u);
 }
 
 struct DisputeCase {
@@ -144,7 +147,7 @@ TEST(Archive, ADrawReadWithOtherNumbersKeepsBothVersionsAndIsDisputed) {
     a.Keep(M("PowerBall", {first}, {}));
     a.SetClock("2026-12-23T00:00:00Z");
     a.Keep(M("PowerBall", {c.second}, {}, "ny-open-data"));
-    const auto kept = a.History(G("PowerBall"));
+    const auto kept = History(a, G("PowerBall"));
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept[0].disputed, c.disputed);
     EXPECT_EQ(kept[0].source, "pages");  // the road that first read it
@@ -158,12 +161,12 @@ TEST(Archive, ADrawReadWithOtherNumbersKeepsBothVersionsAndIsDisputed) {
       EXPECT_EQ(kept[0].draw.numbers, c.second.numbers);
       EXPECT_EQ(kept[0].versions[1].numbers, first.numbers);
       EXPECT_EQ(kept[0].versions[0].source, "ny-open-data");
-      const Json j = archive::ToJson(kept[0]);
+      const Json j = KeptJson(kept[0]);
       EXPECT_EQ(j["versions"].size(), 2u);
-      EXPECT_EQ(a.Disputed().size(), 1u);
+      EXPECT_EQ(a.ReadKept(archive::Selection(archive::Prizes::None).DisputedOnly()).size(), 1u);
     } else {
       EXPECT_EQ(kept[0].draw.multiplier->value, "4X");  // a value one road lacked stays
-      EXPECT_FALSE(archive::ToJson(kept[0]).contains("versions"));
+      EXPECT_FALSE(KeptJson(kept[0]).contains("versions"));
     }
   }
 }
@@ -183,7 +186,7 @@ TEST(Archive, TheSameDrawTwiceInOneKeepIsAsTwoKeeps) {
     EXPECT_EQ(c.added, kept_before ? 0 : 1);
     EXPECT_EQ(c.seen, kept_before ? 1 : 0);
     EXPECT_EQ(c.disputed, 1);
-    const auto kept = a.History(G("PowerBall"));
+    const auto kept = History(a, G("PowerBall"));
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_TRUE(kept[0].disputed);
     EXPECT_EQ(kept[0].versions.size(), 2u);
@@ -196,7 +199,7 @@ TEST(Archive, TheSameDrawTwiceInOneKeepIsAsTwoKeeps) {
   const archive::Counts c = a.Keep(M("PowerBall", {other}, {other}));
   EXPECT_EQ(c.disputed, 1);
   EXPECT_EQ(c.seen, 1);
-  EXPECT_EQ(a.History(G("PowerBall"))[0].versions.size(), 2u);
+  EXPECT_EQ(History(a, G("PowerBall"))[0].versions.size(), 2u);
 }
 
 // A Keep that fails half-way (here the file may not grow: as a full disk)
@@ -229,7 +232,7 @@ TEST(Archive, AKeepThatFailsHalfWayKeepsNothingAndTheNextKeepWorks) {
   EXPECT_EQ(again.added, 600);
   EXPECT_EQ(again.seen, 1);
   EXPECT_EQ(a.Count(&G("PowerBall")), 602);
-  const auto history = a.History(G("PowerBall"), {"2020-01-01", "2020-01-04"});
+  const auto history = History(a, G("PowerBall"), {"2020-01-01", "2020-01-04"});
   ASSERT_EQ(history.size(), 2u);
   EXPECT_EQ(history[1].versions.size(), 2u);
   EXPECT_TRUE(history[1].disputed);
@@ -268,12 +271,41 @@ TEST(Archive, OlderFilesAreMigratedAndANewerOneIsLeftAlone) {
   }
   EXPECT_EQ(UserVersion(dir / "empty.sqlite3"), archive::kSchemaVersion);
 
-  // A hand-made file of version 0 holding a table of someone else's: kept.
+  // Another program's file (a table of its own, or one named as ours): left
+  // byte for byte as it was.
+  for (const char* sql : {"CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('mine');",
+                          "CREATE TABLE draws (x); PRAGMA user_version = 3;",
+                          "CREATE TABLE t (x); PRAGMA application_id = 7;"}) {
+    SCOPED_TRACE(sql);
+    const std::string other = dir / "other.sqlite3";
+    fs::remove(other);
+    Sql(other, sql);
+    const std::string bytes = Bytes(other);
+    try {
+      archive::Archive a(other);
+      ADD_FAILURE() << "taken as an archive";
+    } catch (const archive::Fault& f) {
+      EXPECT_THAT(f.what(), ::testing::StartsWith("is not a lottery archive"));
+    }
+    EXPECT_EQ(Bytes(other), bytes);
+    EXPECT_FALSE(fs::exists(other + "-wal"));
+  }
+  // A lottery archive of an older schema, without the mark, is known by its
+  // tables: migrated and marked.
   const std::string older = dir / "older.sqlite3";
-  Sql(older, "CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('mine');");
+  { archive::Archive a(older); }
+  Sql(older, "PRAGMA application_id = 0; PRAGMA user_version = 5;");
   { archive::Archive a(older); }
   EXPECT_EQ(UserVersion(older), archive::kSchemaVersion);
-  Sql(older, "SELECT text FROM notes");
+  // A new archive is marked as ours.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((dir / "empty.sqlite3").c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "PRAGMA application_id", -1, &st, nullptr);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  EXPECT_NE(sqlite3_column_int64(st, 0), 0);
+  sqlite3_finalize(st);
+  sqlite3_close(db);
 
   const std::string newer = dir / "newer.sqlite3";
   Sql(newer, "CREATE TABLE future (x); PRAGMA user_version = 99;");
@@ -341,7 +373,7 @@ INSERT INTO ticket_told VALUES (1, '2026-12-18', '', '2026-12-20T09:00:00Z');
 )sql");
   archive::Archive a(path);
   EXPECT_EQ(UserVersion(path), archive::kSchemaVersion);
-  const auto mega = a.History(G("MegaMillionsResults"));
+  const auto mega = History(a, G("MegaMillionsResults"));
   ASSERT_EQ(mega.size(), 2u);
   // The two versions that were one draw are one version: seen from the
   // first's first_seen to the second's last_seen, the values of both.
@@ -360,8 +392,8 @@ INSERT INTO ticket_told VALUES (1, '2026-12-18', '', '2026-12-20T09:00:00Z');
   EXPECT_THAT(mega[1].versions[1].numbers, ::testing::ElementsAre("1", "2", "3", "4", "5"));
   EXPECT_EQ(mega[1].versions[1].bonus->value, "6");
   EXPECT_EQ(mega[1].versions[1].multiplier->value, "4X");
-  EXPECT_EQ(a.Disputed().size(), 1u);
-  const auto pick = a.History(G("Pick3"));
+  EXPECT_EQ(a.ReadKept(archive::Selection(archive::Prizes::None).DisputedOnly()).size(), 1u);
+  const auto pick = History(a, G("Pick3"));
   ASSERT_EQ(pick.size(), 2u);
   EXPECT_THAT(pick[0].draw.numbers, ::testing::ElementsAre("0", "4", "0"));
   ASSERT_TRUE(pick[1].draw.bonus);
@@ -447,7 +479,7 @@ TEST(Archive, StatsCountLikeACountDoneByHand) {
   a.Keep(G("PowerBall"), draws, "ny-open-data");
 
   const archive::DateRange range{"2026-01-31", "2026-02-20"};
-  const auto stats = archive::Count(G("PowerBall"), a.Drawings(G("PowerBall"), range), range);
+  const auto stats = archive::Count(a, G("PowerBall"), range);
   std::map<int, int> count, since, extra;
   int seen = 0;
   for (const auto& d : draws) {
@@ -689,21 +721,7 @@ TEST(ArchiveProgram, BadArchiveUsageIsRefused) {
 
 }  // namespace
 
-namespace {
-
-// --history --json as the draws' JSON documents write it, one draw a line.
-std::string HistoryLines(const results::Game& game, const std::vector<archive::Kept>& draws) {
-  std::string text = archive::HistoryJson(game, {}).dump(-1);
-  text.resize(text.size() - 2);  // "]}"
-  for (std::size_t i = 0; i < draws.size(); ++i)
-    text += (i ? ",\n  " : "\n  ") +
-            archive::ToJson(draws[i]).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  return text + (draws.empty() ? "]}\n" : "\n]}\n");
-}
-
-}  // namespace
-
-TEST(Archive, HistoryWrittenStraightFromTheFileIsTheBytesOfTheKeptDrawsJson) {
+TEST(Archive, HistoryOfRowsOtherWritersMadeReadsBackAndIsJson) {
   TempDir dir;
   const std::string path = dir / "a.sqlite3";
   {
@@ -724,9 +742,11 @@ TEST(Archive, HistoryWrittenStraightFromTheFileIsTheBytesOfTheKeptDrawsJson) {
     a.SetClock("2026-12-21T00:00:00Z");
     a.Keep(M("PowerBall", {D("2026-12-14", {"9", "8", "7", "6", "4"}, {}, "1")}, {}, "ny-open-data"));
   }
-  // Rows only another writer makes: a Double Play draw, a draw whose version
-  // is not marked, prize rows in other JSON and in none.
+  // Rows only another writer made (an older lottery: the file is of schema
+  // 5): a Double Play draw, a draw whose version is not marked, prize rows
+  // in other JSON and in none.
   Sql(path,
+      "PRAGMA user_version = 5;"
       "INSERT INTO draws (id, game, date, time, variant, source, first_seen, last_seen, version) VALUES "
       "(100, 'PowerBall', '2026-12-19', '', 'double-play', 'pages', 'f', 'l', 100), "
       "(101, 'PowerBall', '2026-12-12', '', '', 'pages', 'f', 'l', NULL), "
@@ -739,17 +759,30 @@ TEST(Archive, HistoryWrittenStraightFromTheFileIsTheBytesOfTheKeptDrawsJson) {
       "(102, 102, '2026-12-09', '21 22 23 24 25', NULL, NULL, "
       "'[{\"prize\":\"$4\",\"level\":\"a\\u0041\",\"winners\":null,\"extra\":1}]', 'pages', 'f', 'l'), "
       "(103, 103, '2026-12-07', '31 32 33 34 35', NULL, NULL, 'not json', 'pages', 'f', 'l');");
+  // --history --json reads as JSON whatever the rows hold, and gives them
+  // as the draws read back.
+  const auto run = RunProgram({"--history", "PowerBall", "--json", "--archive", path});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const Json history = Json::parse(run.out);
+  EXPECT_EQ(history["screen"], "PowerBall");
+  const Json& draws = history["draws"];
+  ASSERT_EQ(draws.size(), 7u);
+  EXPECT_EQ(draws[0]["jackpot"], "$1.5 \"Billion\"");
+  EXPECT_EQ(draws[0]["prizes"].size(), 4u);
+  EXPECT_EQ(draws[0]["prizes"][3]["winners_by_multiplier"][0]["multiplier"], "2X");
+  EXPECT_EQ(draws[1]["variant"], "double-play");
+  EXPECT_EQ(draws[2]["date"], "Wed, \"Dec\" 16\x01 \xef\xbf\xbd\xef\xbf\xbd");
+  EXPECT_EQ(draws[3]["versions"].size(), 2u);
+  EXPECT_EQ(draws[3]["numbers"], Json::parse(R"(["9","8","7","6","4"])"));
+  EXPECT_FALSE(draws[4].contains("versions"));
+  EXPECT_EQ(draws[5]["prizes"][0]["level"], "aA");
+  EXPECT_EQ(draws[6]["prizes"], Json::array());
+  const auto some = RunProgram({"--history", "PowerBall", "--json", "--from", "2026-12-10", "--to", "2026-12-16",
+                                "--archive", path});
+  EXPECT_EQ(Json::parse(some.out)["draws"].size(), 3u);
   archive::Archive a(path);
   const results::Game& game = G("PowerBall");
-  for (const archive::DateRange& range : {archive::DateRange{}, archive::DateRange{"2026-12-10", "2026-12-16"},
-                                          archive::DateRange{"2030-01-01", ""}}) {
-    SCOPED_TRACE(range.from);
-    const auto kept = a.History(game, range);
-    std::ostringstream out;
-    a.WriteHistoryJson(game, range, out);
-    EXPECT_EQ(out.str(), HistoryLines(game, kept));
-  }
-  const auto all = a.History(game);
+  const auto all = History(a, game);
   ASSERT_EQ(all.size(), 7u);
   EXPECT_EQ(all[1].variant, "double-play");
   EXPECT_EQ(all[3].versions.size(), 2u);  // the disputed draw
@@ -799,7 +832,7 @@ constexpr const char* kOddRows =
 // Every field of a kept draw, to compare two reads of it.
 std::string Everything(const archive::Kept& k) {
   std::string s = k.game + "|" + k.time + "|" + k.first_seen + "|" + k.last_seen + "|" +
-                  archive::ToJson(k).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+                  KeptJson(k).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   for (const archive::Version& v : k.versions) {
     s += "|";
     for (const auto& n : v.numbers) s += n + ",";
@@ -812,20 +845,35 @@ std::string Everything(const archive::Kept& k) {
 
 }  // namespace
 
-TEST(Archive, DrawsReadOneAtATimeAreTheHistorysDrawsWhateverCameBefore) {
+TEST(Archive, APageOfKeptDrawsIsThoseDrawsOfTheWholeRead) {
   TempDir dir;
   const std::string path = dir / "a.sqlite3";
   { archive::Archive a(path); }
   Sql(path, kOddRows);
   archive::Archive a(path);
   for (const char* screen : {"Pick3", "PowerBall"})
-    for (const archive::DateRange& range : {archive::DateRange{}, archive::DateRange{"2026-12-19", "2026-12-19"}}) {
-      SCOPED_TRACE(std::string(screen) + " " + range.from);
-      std::vector<std::string> expected, read;
-      for (const archive::Kept& k : a.History(G(screen), range, false)) expected.push_back(Everything(k));
-      a.EachHistoryDraw(G(screen), range, [&](const archive::Kept& k) { read.push_back(Everything(k)); });
-      EXPECT_EQ(read, expected);
-    }
+    for (const archive::DateRange& range : {archive::DateRange{}, archive::DateRange{"2026-12-19", "2026-12-19"}})
+      for (const bool main : {false, true}) {
+        SCOPED_TRACE(std::string(screen) + " " + range.from + (main ? " main draws" : ""));
+        archive::Selection all(G(screen), range, archive::Prizes::None);
+        if (main) all.MainDraws();
+        std::vector<std::string> whole, paged;
+        for (const archive::Kept& k : a.ReadKept(all)) {
+          if (main) {
+            EXPECT_EQ(k.variant, "");
+          }
+          whole.push_back(Everything(k));
+        }
+        for (std::size_t at = 0; at <= whole.size(); at += 2) {
+          archive::Selection page = all;
+          for (const archive::Kept& k : a.ReadKept(page.Page(at, 2))) paged.push_back(Everything(k));
+        }
+        EXPECT_EQ(paged, whole);
+        // A read stops when told to.
+        int given = 0;
+        a.EachKept(all, [&](const archive::Kept&) { return ++given < 2; });
+        EXPECT_EQ(given, std::min<int>(2, static_cast<int>(whole.size())));
+      }
 }
 
 TEST(ArchiveProgram, HistoryTextOfOddRowsKeepsItsColumns) {

@@ -20,11 +20,14 @@
 #include "results/games.h"
 #include "results/model.h"
 #include "tests/support/screen_run.h"
+#include "tests/support/archive_reads.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 using Json = nlohmann::json;
+using testing_support::History;
+using testing_support::KeptJson;
 using testing_support::RunProgram;
 using testing_support::TempDir;
 using Texts = std::vector<std::string>;
@@ -142,19 +145,19 @@ TEST(DoublePlay, TheArchiveKeepsItApartFromTheMainDrawAndNeverDisputesOrCountsIt
   EXPECT_EQ(again.added, 0);
   EXPECT_EQ(again.seen, 2);
   EXPECT_EQ(again.disputed, 0);
-  const auto kept = a.History(G("PowerBall"));
+  const auto kept = History(a, G("PowerBall"));
   ASSERT_EQ(kept.size(), 2u);
   EXPECT_EQ(kept[0].variant, "");
   EXPECT_EQ(kept[0].draw.numbers, main.numbers);
   EXPECT_EQ(kept[1].variant, results::kDoublePlay);
   EXPECT_EQ(kept[1].draw.numbers, dp.numbers);
   EXPECT_FALSE(kept[0].disputed || kept[1].disputed);
-  EXPECT_EQ(archive::ToJson(kept[1])["variant"], "double-play");
-  EXPECT_FALSE(archive::ToJson(kept[0]).contains("variant"));
+  EXPECT_EQ(KeptJson(kept[1])["variant"], "double-play");
+  EXPECT_FALSE(KeptJson(kept[0]).contains("variant"));
   // Statistics rest on the main draw alone.
-  const auto drawn = a.Drawings(G("PowerBall"));
+  const auto drawn = a.ReadKept(archive::Selection(G("PowerBall")).MainDraws());
   ASSERT_EQ(drawn.size(), 1u);
-  EXPECT_EQ(drawn[0].numbers, "24 25 58 60 66");
+  EXPECT_EQ(drawn[0].draw.numbers, main.numbers);
 }
 
 TEST(DoublePlay, TheTerminalsOlderDrawsFromTheArchiveLeaveItOut) {

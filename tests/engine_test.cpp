@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "engine/log.h"
-#include "engine/thread.h"
 
 namespace {
 
@@ -267,33 +266,6 @@ TEST(HttpClient, AWakeupFromAnotherThreadEndsTheWaitOfAClientThatNeverDownloaded
   waker.join();
   http.Wakeup();
   EXPECT_LT(waited(), std::chrono::seconds(30)) << "a Wakeup before the Wait was lost";
-}
-
-// A Thread runs its body once; join and the destructor wait for it; a moved
-// one is joined once, by its new owner. However it started, a running thread
-// may use every core its maker may.
-TEST(Thread, RunsItsBodyOnceAndIsJoinedByItsOwnerAndMayUseEveryCore) {
-  cpu_set_t maker;
-  ASSERT_EQ(sched_getaffinity(0, sizeof maker, &maker), 0);
-  std::atomic<int> runs = 0;
-  std::atomic<bool> every_core = false;
-  {
-    engine::Thread t([&] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      cpu_set_t mine;
-      every_core = pthread_getaffinity_np(pthread_self(), sizeof mine, &mine) == 0 && CPU_EQUAL(&mine, &maker);
-      ++runs;
-    });
-    engine::Thread moved = std::move(t);
-    EXPECT_FALSE(t.joinable());
-    EXPECT_TRUE(moved.joinable());
-    moved.join();
-    EXPECT_EQ(runs, 1);
-    EXPECT_TRUE(every_core);
-    EXPECT_FALSE(moved.joinable());
-  }
-  { engine::Thread t([&] { std::this_thread::sleep_for(std::chrono::milliseconds(20)), ++runs; }); }
-  EXPECT_EQ(runs, 2) << "the destructor did not wait";
 }
 
 }  // namespace

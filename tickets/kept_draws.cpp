@@ -14,7 +14,11 @@ void KeptDraws(archive::Session& session, const results::Game& game, const archi
   if (!a) return;
   const std::size_t main_before = main.size(), double_play_before = double_play.size();
   try {
-    a->Draws(game, range, prizes, main, double_play);
+    a->EachKept(archive::Selection(game, range, prizes ? archive::Prizes::Rows : archive::Prizes::None),
+                [&](const archive::Kept& k) {
+                  (k.variant == results::kDoublePlay ? double_play : main).push_back(k.draw);
+                  return true;
+                });
   } catch (const archive::Fault& f) {
     main.resize(main_before);
     double_play.resize(double_play_before);
@@ -27,7 +31,12 @@ bool HoldsKept(archive::Session& session, const results::Game& game, const archi
   archive::Archive* a = session.Get();
   if (!a) return false;
   try {
-    return a->Holds(game, range, double_play);
+    // Whether a draw (a main draw, unless `double_play`) is kept in `range`.
+    bool held = false;
+    archive::Selection which(game, range, archive::Prizes::None);
+    if (!double_play) which.MainDraws();
+    a->EachKept(which.Page(0, 1), [&](const archive::Kept&) { return held = true, false; });
+    return held;
   } catch (const archive::Fault& f) {
     session.Failed(f);
     return false;
@@ -48,12 +57,15 @@ std::optional<int> CheckKeptDraws(const Ticket& ticket, const DrawChoice& choice
   try {
     const std::size_t keep = KeptOf(choice);
     std::size_t kept = 0;
-    a->EachDraw(game, RangeOf(choice), prizes, [&](results::Draw& d) {
-      if (d.variant == results::kDoublePlay || !Picked(d, choice) || AfterLastDraw(game, *d.date_iso)) return true;
-      if (kept == keep) return false;
-      ++kept;
-      return check.Add(std::move(d));
-    });
+    a->EachKept(archive::Selection(game, RangeOf(choice), prizes ? archive::Prizes::Rows : archive::Prizes::None),
+                [&](const archive::Kept& k) {
+                  const results::Draw& d = k.draw;
+                  if (k.variant == results::kDoublePlay || !Picked(d, choice) || AfterLastDraw(game, *d.date_iso))
+                    return true;
+                  if (kept == keep) return false;
+                  ++kept;
+                  return check.Add(results::Draw(d));
+                });
   } catch (const archive::Fault& f) {
     session.Failed(f);
     return std::nullopt;

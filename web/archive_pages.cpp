@@ -107,13 +107,13 @@ std::string HistoryBody(const results::Game& game, const Listed& main, const Lis
 // of page `page` of each.
 void ReadHistory(archive::Archive& a, const results::Game& game, const archive::DateRange& range, std::size_t page,
                  Listed& main, Listed& double_play) {
-  const std::size_t first = page * kPerPage, end = first + kPerPage;
-  main = {}, double_play = {};
-  a.EachHistoryDraw(game, range, [&](const archive::Kept& k) {
-    Listed& list = k.variant == results::kDoublePlay ? double_play : main;
-    if (list.count >= first && list.count < end) list.shown.push_back(k);
-    ++list.count;
-  });
+  // Only the page shown is read, with the counts of the whole range.
+  for (const auto& [list, variant] : {std::pair{&main, std::string_view()}, std::pair{&double_play, results::kDoublePlay}}) {
+    archive::Selection which(game, range, archive::Prizes::None);
+    which.variant = std::string(variant);
+    list->count = static_cast<std::size_t>(a.Count(which));
+    list->shown = a.ReadKept(which.Page(page * kPerPage, kPerPage));
+  }
 }
 
 // Bars of every number's count, one row a number (its label, its bar, its
@@ -202,7 +202,7 @@ ArchivePageAnswer ArchivePage(const std::optional<std::string>& path, const Arch
   try {
     archive::Archive a(*path);
     if (q.view == ArchiveView::Stats)
-      return Page(q.view, q.screen, 200, StatsBody(*game, archive::Count(*game, a.Drawings(*game, range), range), q));
+      return Page(q.view, q.screen, 200, StatsBody(*game, archive::Count(a, *game, range), q));
     Listed main, double_play;
     ReadHistory(a, *game, range, q.page, main, double_play);
     const auto pages_of = [](std::size_t n) { return (n + kPerPage - 1) / kPerPage; };

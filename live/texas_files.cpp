@@ -14,7 +14,7 @@ namespace {
 
 // The rows said in diagnostics; the rest are counted only.
 constexpr std::size_t kRowsSaid = 5;
-// The most fields a row can have: Pick 10's twenty numbers and more.
+// Far more fields than any game's row has.
 constexpr std::size_t kMostFields = 32;
 
 bool DigitGame(const Game& g) { return g.range.low >= 0 && g.range.high <= 9; }

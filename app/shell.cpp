@@ -4,8 +4,8 @@
 
 #include "app/first_run.h"
 #include "app/navigation.h"
-#include "services/banner.h"
-#include "services/push_notifications.h"
+#include "app/banner.h"
+#include "app/push_notifications.h"
 
 namespace app {
 

@@ -15,8 +15,8 @@
 #include "app/screens.h"
 #include "bench/curl_fetch.h"
 #include "engine/engine.h"
-#include "frontends/headless.h"
-#include "frontends/sample_server/sample_pages.h"
+#include "cli/headless.h"
+#include "sample/sample_pages.h"
 #include "results/model.h"
 #include "retrieval/sites.h"
 
@@ -32,7 +32,7 @@ retrieval::Sites ServerSites() { return {.florida = Server().base(), .illinois =
 int RunScreen(const std::string& name) {
   engine::Engine e;
   app::RegisterScreens(e.screens(), ServerSites());
-  return frontends::RunUntilIdle(e, name, 10);
+  return cli::RunUntilIdle(e, name, 10);
 }
 
 // What the front ends add once a screen is idle: its results model, built
@@ -41,13 +41,13 @@ enum class Output { None, Json, Text };
 void Model(benchmark::State& state, const std::string& name, Output output) {
   engine::Engine e;
   app::RegisterScreens(e.screens(), ServerSites());
-  if (frontends::RunUntilIdle(e, name, 10) != frontends::kExitOk) state.SkipWithError("the screen failed");
+  if (cli::RunUntilIdle(e, name, 10) != cli::kExitOk) state.SkipWithError("the screen failed");
   for (auto _ : state) {
     const auto model = app::Results(*e.screen());
     if (output == Output::Json) benchmark::DoNotOptimize(results::ToJson(*model).dump());
     if (output == Output::Text) {
       std::ostringstream text;
-      frontends::PrintResults(*model, text);
+      cli::PrintResults(*model, text);
       benchmark::DoNotOptimize(text.str());
     }
   }
@@ -55,7 +55,7 @@ void Model(benchmark::State& state, const std::string& name, Output output) {
 
 void Screen(benchmark::State& state, const std::string& name) {
   for (auto _ : state)
-    if (RunScreen(name) != frontends::kExitOk) state.SkipWithError("the screen failed");
+    if (RunScreen(name) != cli::kExitOk) state.SkipWithError("the screen failed");
 }
 
 void Curl(benchmark::State& state, const std::string& name) {

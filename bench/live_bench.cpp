@@ -10,7 +10,7 @@
 
 #include "bench/curl_fetch.h"
 #include "engine/http.h"
-#include "frontends/sample_server/sample_pages.h"
+#include "sample/sample_pages.h"
 #include "live/lookup.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "app/results.h"
 #include "app/screens.h"
 #include "engine/engine.h"
-#include "frontends/headless.h"
-#include "frontends/sample_server/sample_pages.h"
+#include "cli/headless.h"
+#include "sample/sample_pages.h"
 #include "terminal/views.h"
 #include "retrieval/sites.h"
 
@@ -22,7 +22,7 @@ namespace term = ::terminal;
 void Open(engine::Engine& e, const std::string& name, benchmark::State& state) {
   static sample_server::SamplePagesServer server({.compress = false});
   app::RegisterScreens(e.screens(), {.florida = server.base(), .illinois = server.base()});
-  if (frontends::RunUntilIdle(e, name, 10) != frontends::kExitOk) state.SkipWithError("the screen failed");
+  if (cli::RunUntilIdle(e, name, 10) != cli::kExitOk) state.SkipWithError("the screen failed");
 }
 
 void View(benchmark::State& state, const std::string& name) {

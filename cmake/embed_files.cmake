@@ -1,9 +1,9 @@
 # Writes every file under ROOT into OUT as a byte array, with a table of
 # (relative path, bytes): by default the sample site's (kSampleFiles of
-# frontends/sample_server/sample_files.h); HEADER, NAMESPACE, TYPE and NAME
+# sample/sample_files.h); HEADER, NAMESPACE, TYPE and NAME
 # name another table (NAME and NAME's Count).
 if(NOT DEFINED HEADER)
-  set(HEADER frontends/sample_server/sample_files.h)
+  set(HEADER sample/sample_files.h)
   set(NAMESPACE sample_server)
   set(TYPE SampleFile)
   set(NAME kSampleFile)

@@ -1,4 +1,4 @@
-# Writes OUT: frontends::VersionText() with VERSION and, when SOURCE_DIR is a
+# Writes OUT: cli::VersionText() with VERSION and, when SOURCE_DIR is a
 # git checkout, the commit (", modified" with uncommitted changes). The file is
 # only rewritten when its text changes, so a build without a new commit
 # recompiles nothing.
@@ -27,9 +27,9 @@ if(commit)
   set(text "${text} (commit ${commit})")
 endif()
 file(WRITE "${OUT}.new"
-     "#include \"frontends/version.h\"\n"
-     "namespace frontends {\n"
+     "#include \"cli/version.h\"\n"
+     "namespace cli {\n"
      "const char* VersionText() { return \"${text}\"; }\n"
-     "}  // namespace frontends\n")
+     "}  // namespace cli\n")
 file(COPY_FILE "${OUT}.new" "${OUT}" ONLY_IF_DIFFERENT)
 file(REMOVE "${OUT}.new")

@@ -1,5 +1,7 @@
 #include "engine/text.h"
 
+#include <sstream>
+
 #include "engine/errors.h"
 
 namespace engine::text {
@@ -162,6 +164,12 @@ std::string AsciiLower(std::string_view s) {
   for (char& c : out)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return out;
+}
+
+std::string SecondsText(double seconds) {
+  std::ostringstream text;
+  text << seconds;
+  return text.str();
 }
 
 std::string Grouped(long long n) {

@@ -33,6 +33,8 @@ std::string ReplaceAll(std::string_view s, std::string_view from, std::string_vi
 
 // `n` with its thousands grouped: "12,825", "-1,000".
 std::string Grouped(long long n);
+// Seconds as a person writes them: "3", "0.5", "1.25".
+std::string SecondsText(double seconds);
 
 // An amount of cents in dollars as the lotteries write prizes: "$500",
 // "$4,812.50", "-$1.05".

@@ -16,8 +16,8 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "retrieval/sites.h"
-#include "services/ad_settings.h"
-#include "services/banner.h"
+#include "app/ad_settings.h"
+#include "app/banner.h"
 #include "tests/support/loopback_site.h"
 #include "tests/support/refused_port.h"
 

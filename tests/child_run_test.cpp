@@ -2,16 +2,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "frontends/child_run.h"
+#include "app/child_run.h"
 #include "tests/support/loopback_site.h"
 #include "tests/support/raw_server.h"
 
 namespace {
 
-using frontends::ChildResults;
-using frontends::ChildSettings;
-using frontends::RunChild;
-using frontends::ScreenArgs;
+using app::ChildResults;
+using app::ChildSettings;
+using app::RunChild;
+using app::ScreenArgs;
 using testing_support::LoopbackSite;
 using testing_support::RawServer;
 using ::testing::HasSubstr;

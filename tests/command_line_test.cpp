@@ -21,8 +21,8 @@
 #include <thread>
 
 #include "app/navigation.h"
-#include "frontends/flags.h"
-#include "frontends/options.h"
+#include "cli/flags.h"
+#include "cli/options.h"
 #include "results/games.h"
 #include "tests/support/loopback_site.h"
 #include "tests/support/refused_port.h"
@@ -320,12 +320,12 @@ TEST(CommandLine, WholeNumbersAreDecimalDigitsOnly) {
       {"0", std::nullopt}, {"-3", std::nullopt},
   };
   for (const auto& [text, expected] : cases) {
-    const frontends::Integer n = frontends::ParseInteger(text, 1, std::numeric_limits<long long>::max());
+    const cli::Integer n = cli::ParseInteger(text, 1, std::numeric_limits<long long>::max());
     EXPECT_EQ(n.fault.empty() ? std::optional(n.value) : std::nullopt, expected) << '"' << text << '"';
   }
-  EXPECT_EQ(frontends::ParseInteger("99999999999999999999", 1, 5).fault,
+  EXPECT_EQ(cli::ParseInteger("99999999999999999999", 1, 5).fault,
             "99999999999999999999 is out of range (1 to 5)");
-  EXPECT_EQ(frontends::ParseInteger("0x0a", 1, 5).fault, "needs a whole number, not \"0x0a\"");
+  EXPECT_EQ(cli::ParseInteger("0x0a", 1, 5).fault, "needs a whole number, not \"0x0a\"");
 }
 
 // --help, the man page and the bash completion are written from the table of
@@ -361,7 +361,7 @@ TEST(Flags, EveryFlagIsInHelpTheManPageAndTheCompletion) {
     for (std::string name; std::getline(names, name, '|');) cased.insert(name.substr(name.find_first_not_of(' ')));
   }
   std::size_t count = 0;
-  for (const frontends::Flag& f : frontends::Flags()) {
+  for (const cli::Flag& f : cli::Flags()) {
     ++count;
     EXPECT_TRUE(HasFlag(help.out, f.name)) << f.name << " not in --help";
     EXPECT_TRUE(HasFlag(man, "\n\\fB" + std::string(f.name))) << f.name << " not in the man page's OPTIONS";

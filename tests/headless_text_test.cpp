@@ -12,7 +12,7 @@
 
 #include "engine/date.h"
 #include "engine/text.h"
-#include "frontends/headless.h"
+#include "cli/headless.h"
 #include "results/display.h"
 #include "tests/support/screen_run.h"
 
@@ -26,7 +26,7 @@ using testing::Not;
 
 std::string Text(const Model& m) {
   std::ostringstream out;
-  frontends::PrintResults(m, out);
+  cli::PrintResults(m, out);
   return out.str();
 }
 

@@ -1,6 +1,8 @@
 // The layers of the source tree, held by the suite: a file may include
-// headers of its own layer and of the layers below it, never of a layer above.
-//   frontends -> terminal, web -> app, services -> tickets -> games, live, archive -> retrieval -> results -> engine
+// headers of its own layer and of the layers below it, never of a layer above
+// nor of another layer of its own height (layers side by side know nothing of
+// each other: the service clients know no screen, the terminal no web page).
+//   tools -> cli -> terminal, web -> app -> tickets -> games, archive -> retrieval, live, sample -> results -> engine
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -22,8 +24,9 @@ namespace fs = std::filesystem;
 // The height of each layer's folder; a folder not listed is not a layer.
 const std::map<std::string, int>& Heights() {
   static const std::map<std::string, int> heights = {
-      {"engine", 0},   {"results", 1},  {"retrieval", 2}, {"games", 3},    {"live", 3},      {"archive", 3},
-      {"tickets", 4},  {"services", 5}, {"app", 5},       {"terminal", 6}, {"web", 6},       {"frontends", 7},
+      {"engine", 0},  {"results", 1}, {"retrieval", 2}, {"live", 2},     {"sample", 2}, {"games", 3},
+      {"archive", 3}, {"tickets", 4}, {"app", 5},       {"terminal", 6}, {"web", 6},    {"cli", 7},
+      {"tools", 8},
   };
   return heights;
 }
@@ -48,18 +51,9 @@ std::optional<std::string> Included(std::string_view line) {
   return std::string(line.substr(0, end));
 }
 
-// Headers of a layer above that a folder still includes, until they move down:
-// the web server starts its screen runs with the command line's child helper,
-// and its ticket form checks saved tickets with the command line's code.
-bool Allowed(const std::string& folder, const std::string& header) {
-  static const std::map<std::string, std::vector<std::string>> allowed = {
-      {"web", {"frontends/child_run.h", "frontends/saved_tickets.h", "frontends/tickets.h"}},
-  };
-  const auto it = allowed.find(folder);
-  return it != allowed.end() && std::find(it->second.begin(), it->second.end(), header) != it->second.end();
-}
 
-// "file: includes header" for every include of a layer above the file's own.
+// "file: includes header" for every include of a layer above the file's own,
+// or of another layer of the same height.
 std::vector<std::string> UpwardIncludes(const fs::path& root) {
   std::vector<std::string> upward;
   for (const auto& [layer, height] : Heights()) {
@@ -72,7 +66,8 @@ std::vector<std::string> UpwardIncludes(const fs::path& root) {
       while (std::getline(in, line)) {
         const auto header = Included(line);
         if (!header) continue;
-        if (const auto h = HeightOf(*header); h && *h > height && !Allowed(layer, *header))
+        const std::string other = header->substr(0, header->find('/'));
+        if (const auto h = HeightOf(*header); h && (*h > height || (*h == height && other != layer)))
           upward.push_back(fs::relative(entry.path(), root).string() + ": includes " + *header);
       }
     }
@@ -95,6 +90,17 @@ TEST(Layering, TheCheckSeesAnUpwardInclude) {
   const auto upward = UpwardIncludes(root);
   fs::remove_all(root);
   EXPECT_THAT(upward, ::testing::ElementsAre("engine/low.h: includes games/high.h"));
+}
+
+TEST(Layering, TheCheckSeesAnIncludeSideways) {
+  const fs::path root = fs::temp_directory_path() / ("lottery-layering-side-" + std::to_string(::getpid()));
+  fs::create_directories(root / "live");
+  fs::create_directories(root / "retrieval");
+  std::ofstream(root / "live" / "client.cpp") << "#include \"live/client.h\"\n#include \"retrieval/cutting.h\"\n";
+  std::ofstream(root / "retrieval" / "cutting.h") << "#pragma once\n";
+  const auto sideways = UpwardIncludes(root);
+  fs::remove_all(root);
+  EXPECT_THAT(sideways, ::testing::ElementsAre("live/client.cpp: includes retrieval/cutting.h"));
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "app/screens.h"
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "frontends/headless.h"
+#include "cli/headless.h"
 #include "retrieval/sites.h"
 #include "tests/support/loopback_site.h"
 #include "tests/support/raw_server.h"
@@ -74,7 +74,7 @@ Outcome RunLotto(engine::Engine& e, const std::string& base) {
   engine::Diagnostics().Clear();
   app::RegisterScreens(e.screens(), {.florida = base});
   Outcome o;
-  o.status = frontends::RunUntilIdle(e, "Lotto", 30);
+  o.status = cli::RunUntilIdle(e, "Lotto", 30);
   o.log = engine::DebugLog().Lines();
   o.diagnostics = engine::Diagnostics().Lines();
   o.jackpot = e.screen()->Labels("GameJackpotObj").labels.front()->text();
@@ -181,14 +181,14 @@ TEST(NetworkFaults, EachFailureIsADownloadErrorAndTheEngineGoesOn) {
     const Served served = c.serve();
     engine::Engine e(Options(c.cap));
     const Outcome failed = RunLotto(e, served.base);
-    EXPECT_EQ(failed.status, frontends::kExitFailed);
+    EXPECT_EQ(failed.status, cli::kExitFailed);
     EXPECT_THAT(failed.log, ElementsAre("6", "HATA! Tarih Çekilemedi"));
     ASSERT_EQ(failed.diagnostics.size(), 1u);
     EXPECT_THAT(failed.diagnostics[0], HasSubstr(c.kind));
     EXPECT_EQ(failed.jackpot, "");
 
     const Outcome next = RunLotto(e, good.base());
-    EXPECT_EQ(next.status, frontends::kExitOk) << ::testing::PrintToString(next.diagnostics);
+    EXPECT_EQ(next.status, cli::kExitOk) << ::testing::PrintToString(next.diagnostics);
     EXPECT_EQ(next.jackpot, "$2 Million");
   }
 }
@@ -240,7 +240,7 @@ TEST(NetworkFaults, TheProgramEndsWhenTheServerNeverAnswers) {
   const auto run = testing_support::RunProgram(
       {"--headless", "--screen", "Lotto", "--florida-base", silent.base(), "--http-timeout", "1",
        "--verbose"});
-  EXPECT_EQ(run.status, frontends::kExitFailed);
+  EXPECT_EQ(run.status, cli::kExitFailed);
   EXPECT_THAT(run.err, HasSubstr("timed out"));
 }
 

@@ -10,7 +10,7 @@
 
 #include "app/screens.h"
 #include "engine/log.h"
-#include "frontends/headless.h"
+#include "cli/headless.h"
 #include "games/florida/pick.h"
 #include "retrieval/sites.h"
 #include "tests/support/loopback_site.h"
@@ -231,7 +231,7 @@ TEST_P(PickScreen, ShowsTheLatestDrawsFirstAndThenTheHistory) {
   ASSERT_EQ(site.requests().size(), 2u);
   std::vector<std::string> log = GamePageLog(c, site.base());
   {
-    const auto json = frontends::ScreenJson(*e.screen());
+    const auto json = cli::ScreenJson(*e.screen());
     EXPECT_THAT(json["log"].get<std::vector<std::string>>(), ElementsAreArray(log));
     ExpectLatestDraws(json, c);
     EXPECT_THAT(Labels(json, "Dates1Text"), ElementsAreArray(Repeat("Loading...", 10)));
@@ -245,7 +245,7 @@ TEST_P(PickScreen, ShowsTheLatestDrawsFirstAndThenTheHistory) {
     e.Frame();
   }
   EXPECT_EQ(e.Failures(), 0);
-  const auto json = frontends::ScreenJson(*e.screen());
+  const auto json = cli::ScreenJson(*e.screen());
 
   const auto [dates, balls] = History(days);
   log.push_back("Sayac = 36");

@@ -15,7 +15,7 @@
 #include "app/road.h"
 #include "app/screens.h"
 #include "engine/engine.h"
-#include "frontends/sample_server/sample_answers.h"
+#include "sample/sample_answers.h"
 #include "results/display.h"
 #include "results/games.h"
 #include "results/model.h"

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "frontends/sample_server/sample_answers.h"
+#include "sample/sample_answers.h"
 #include "tests/support/screen_run.h"
 
 namespace {

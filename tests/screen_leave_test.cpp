@@ -10,7 +10,7 @@
 #include "app/screens.h"
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "frontends/headless.h"
+#include "cli/headless.h"
 #include "retrieval/sites.h"
 #include "tests/support/loopback_site.h"
 #include "tests/support/raw_server.h"
@@ -66,7 +66,7 @@ TEST(LeavingAScreen, CancelsItsDownloadsCleanly) {
     // The stalled request has reached the server; now open another screen.
     engine::DebugLog().Clear();
     app::RegisterScreens(e.screens(), {.florida = good.base()});
-    EXPECT_EQ(frontends::RunUntilIdle(e, "Lotto", 30), frontends::kExitOk);
+    EXPECT_EQ(cli::RunUntilIdle(e, "Lotto", 30), cli::kExitOk);
     EXPECT_THAT(engine::DebugLog().Lines(),
                 ::testing::Not(::testing::Contains("HATA! Tarih Çekilemedi")));
     const auto hang_up_deadline = std::chrono::steady_clock::now() + kWaitLimit;

@@ -18,7 +18,7 @@
 #include <future>
 #include <thread>
 
-#include "frontends/child_run.h"
+#include "app/child_run.h"
 #include "web/runs.h"
 #include "tests/support/raw_server.h"
 #include "tests/support/screen_run.h"
@@ -437,11 +437,11 @@ TEST(WebServerMemory, AHugeFieldFailsTheScreenAndMemoryStaysBounded) {
   ServeSamplePages(site, {"lotto"});
   site.Page("/lotto", lotto);
   // The run by itself, as the server makes it.
-  const auto child = frontends::RunChild(
+  const auto child = app::RunChild(
       LOTTERY_BINARY,
       {"--headless", "--json", "--quiet", "--screen", "Lotto", "--florida-base", site.base(), "--source", "pages"},
       60);
-  const auto results = frontends::ChildResults(child, "Lotto");
+  const auto results = app::ChildResults(child, "Lotto");
   EXPECT_EQ(results["status"], "failed");
   // Refused as larger than any real page before it is read into memory.
   EXPECT_THAT(results["failure"]["detail"].get<std::string>(), HasSubstr("the body is larger than"));

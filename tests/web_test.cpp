@@ -17,7 +17,7 @@
 
 #include "web/pages.h"
 #include "web/runs.h"
-#include "frontends/web/server.h"
+#include "cli/serve.h"
 #include "app/navigation.h"
 #include "tests/support/screen_run.h"
 #include "tests/support/web_serve.h"
@@ -45,7 +45,7 @@ TEST(WebPages, FindsGamesByNameOrCaptionInAnyCase) {
 }
 
 TEST(WebPages, ReadsListenAddresses) {
-  using frontends::serve::ParseAddress;
+  using cli::serve::ParseAddress;
   struct Case {
     const char* text;
     const char* host;

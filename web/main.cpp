@@ -22,7 +22,7 @@
 #include <thread>
 
 #include "archive/archive.h"
-#include "frontends/child_run.h"
+#include "app/child_run.h"
 #include "web/site.h"
 
 namespace {
@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
     sigwait(&stop, &sig);
     caught = sig;
     // The runs in flight end with their children, the server with them.
-    frontends::StopAllChildren();
+    app::StopAllChildren();
     site.Stop();
   });
   site.Serve();

@@ -13,7 +13,7 @@
 #include <boost/asio/thread_pool.hpp>
 
 #include "app/navigation.h"
-#include "frontends/child_run.h"
+#include "app/child_run.h"
 #include "results/model.h"
 #include "web/archive_pages.h"
 #include "web/assets.h"
@@ -39,9 +39,9 @@ struct Routes::Impl {
   // --- the screen runs -------------------------------------------------------
 
   Outcome Run(const std::string& screen, std::uint64_t run) {
-    const frontends::ChildResult child =
-        frontends::RunChild(options.lottery, frontends::ScreenArgs(options.screen_flags, screen), options.run_limit_s);
-    results::Model m = frontends::ScreenRunModel(child, screen);
+    const app::ChildResult child =
+        app::RunChild(options.lottery, app::ScreenArgs(options.screen_flags, screen), options.run_limit_s);
+    results::Model m = app::ScreenRunModel(child, screen);
     m.screen = screen;
     if (m.game.empty()) m.game = std::string(app::Caption(screen));
     if (m.status == results::Status::Loading) {

@@ -1,12 +1,12 @@
 #pragma once
 // The bundled sample world's answers of the two data services (see
-// frontends/sample_server/sample_answers.h), for loopback copies of the
+// sample/sample_answers.h), for loopback copies of the
 // services in tests: the answer to a request's path and query parameters.
 #include <map>
 #include <optional>
 #include <string>
 
-#include "frontends/sample_server/sample_answers.h"
+#include "sample/sample_answers.h"
 
 namespace testing_support {
 

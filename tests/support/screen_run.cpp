@@ -4,8 +4,8 @@
 
 #include "app/screens.h"
 #include "engine/log.h"
-#include "frontends/child_run.h"
-#include "frontends/headless.h"
+#include "app/child_run.h"
+#include "cli/headless.h"
 #include "retrieval/sites.h"
 
 namespace testing_support {
@@ -24,8 +24,8 @@ ScreenRun RunScreen(const std::string& screen, const RunConfig& config) {
   {
     engine::Engine e(options);
     app::RegisterScreens(e.screens(), sites);
-    run.status = frontends::RunUntilIdle(e, screen, config.timeout_s);
-    if (e.screen()) run.json = frontends::ScreenJson(*e.screen());
+    run.status = cli::RunUntilIdle(e, screen, config.timeout_s);
+    if (e.screen()) run.json = cli::ScreenJson(*e.screen());
   }
   run.log = engine::DebugLog().Lines();
   run.diagnostics = engine::Diagnostics().Lines();
@@ -36,7 +36,7 @@ ProgramRun RunProgram(const std::vector<std::string>& args, const std::vector<st
   // Longer than any run a test makes, shorter than the test's own time-out:
   // a run that hangs fails its test with what it printed and why it ended.
   constexpr double kLimit = 90;
-  const frontends::ChildResult child = frontends::RunChild(LOTTERY_BINARY, args, kLimit, env);
+  const app::ChildResult child = app::RunChild(LOTTERY_BINARY, args, kLimit, env);
   ProgramRun run;
   run.status = child.status;
   run.out = child.out;

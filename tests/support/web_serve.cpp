@@ -15,7 +15,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "frontends/child_run.h"
+#include "app/child_run.h"
 
 extern char** environ;
 
@@ -27,7 +27,7 @@ namespace {
 std::string Capture(std::vector<std::string> args) {
   const std::string program = args.front();
   args.erase(args.begin());
-  return frontends::RunChild(program, args, 60).out;
+  return app::RunChild(program, args, 60).out;
 }
 
 std::vector<std::string> BrowserArgs(const std::string& profile) {

@@ -3,7 +3,7 @@
 //   @SCREENS@     every screen name a person can give (the games table, through
 //                 the screen registry's list), SEPARATOR between them (default
 //                 a space);
-//   @OPTIONS@     the man page's entry of every flag (frontends/flags.h);
+//   @OPTIONS@     the man page's entry of every flag (cli/flags.h);
 //   @FLAGS@       every flag, a space between them;
 //   @FLAG_CASES@  the bash completion's `case $prev in` lines.
 // The build writes the bash completion and the man page with it, so neither
@@ -15,7 +15,7 @@
 #include <utility>
 
 #include "app/navigation.h"
-#include "frontends/flags.h"
+#include "cli/flags.h"
 
 int main(int argc, char** argv) {
   if (argc != 3 && argc != 4) {
@@ -35,9 +35,9 @@ int main(int argc, char** argv) {
   for (const std::string& name : app::ScreenNames()) screens += (screens.empty() ? "" : separator) + name;
   const std::pair<std::string, std::string> marks[] = {
       {"@SCREENS@", screens},
-      {"@OPTIONS@", frontends::ManOptions()},
-      {"@FLAGS@", frontends::CompletionFlags()},
-      {"@FLAG_CASES@", frontends::CompletionCases()},
+      {"@OPTIONS@", cli::ManOptions()},
+      {"@FLAGS@", cli::CompletionFlags()},
+      {"@FLAG_CASES@", cli::CompletionCases()},
   };
   bool filled = false;
   for (const auto& [mark, value] : marks)

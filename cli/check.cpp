@@ -1,0 +1,427 @@
+#include "cli/check.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string_view>
+#include <thread>
+
+#include "app/games.h"
+#include "app/road.h"
+#include "cli/archive_commands.h"
+#include "cli/headless.h"
+#include "results/display.h"
+#include "results/games.h"
+#include "results/model.h"
+#include "results/sources.h"
+
+namespace cli {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string GameList() {
+  std::string list;
+  for (const auto& e : app::Menu()) list += (list.empty() ? "" : ", ") + std::string(e.screen);
+  return list;
+}
+
+// "host/path" of a URL, for telling whether a redirect led elsewhere.
+std::string HostAndPath(std::string_view url) {
+  if (const auto scheme = url.find("://"); scheme != std::string_view::npos) url.remove_prefix(scheme + 3);
+  url = url.substr(0, url.find_first_of("?#"));
+  while (url.size() > 1 && url.back() == '/') url.remove_suffix(1);
+  return std::string(url);
+}
+
+std::string Fixed(double seconds) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f", seconds);
+  return buf;
+}
+
+// One road of a screen: what one source gave.
+struct RoadLine {
+  std::string status, seconds, source, reason;
+  std::string diagnostics;  // the child's stderr
+};
+
+struct Row {
+  std::string screen;
+  bool ok = false;
+  // Under auto: the pages failed and the service stood in (the screen is
+  // served, but a person watching the pages must hear of it).
+  bool stood_in = false;
+  std::vector<RoadLine> roads;
+  std::string word;  // the status word the summary counts it under
+  std::vector<std::string> disagreed;  // the days its roads disagree on (ISO)
+  Json disputed = Json::array();       // the draws read with other numbers than the archive held
+};
+
+constexpr std::string_view kStoodIn = "the service stood in for the pages";
+
+RoadLine MakeRoad(const results::Model& results, const app::ChildResult& run, double timeout) {
+  RoadLine road;
+  road.status = CheckStatus(results);
+  road.seconds = Fixed(run.seconds);
+  road.diagnostics = run.err;
+  road.source = results.source.empty() ? "pages" : results.source;
+  if (const auto& failure = results.failure) {
+    road.reason = failure->reason;
+    const std::string final_url = failure->final_url.value_or("");
+    if (!final_url.empty() && HostAndPath(final_url) != HostAndPath(failure->url) &&
+        road.reason.find(final_url) == std::string::npos)
+      road.reason += " (the address now leads to " + final_url + ")";
+  } else if (results.status == results::Status::Loading) {
+    road.reason = "the " + results.game + " screen was still loading after " + Fixed(timeout) + " s";
+  }
+  // A service's note of where its draws come from is no reason.
+  if (results.note && !results.note->empty() && *results.note != results::ServiceNote(road.source, results.screen))
+    road.reason += (road.reason.empty() ? "" : "; ") + *results.note;
+  if (results.old && !results.old->empty()) road.reason += (road.reason.empty() ? "" : "; ") + *results.old;
+  return road;
+}
+
+constexpr std::string_view kDisagree = "roads disagree";
+constexpr std::string_view kDisputed = "disputed";
+
+// The draws both roads give and do not agree on, for scripts: each draw as
+// the pages and as the service gave it.
+Json DisagreementsJson(const std::vector<results::Disagreement>& list, const results::Model& service) {
+  Json out = Json::array();
+  for (const auto& d : list) {
+    Json j = Json::object();
+    j["pages"] = results::ToJson(*d.pages);
+    j["service"] = results::ToJson(*d.service);
+    j["pages"].erase("prizes");
+    j["service"].erase("prizes");
+    j["service"]["source"] = service.source;
+    out.push_back(std::move(j));
+  }
+  return out;
+}
+
+// The row of a screen whose roads disagree: the first draw they disagree on,
+// both roads' numbers, and how many more there are.
+RoadLine DisagreementRoad(const std::vector<results::Disagreement>& list, const results::Model& pages,
+                          const results::Model& service) {
+  const results::Draw& mine = *list.front().pages;
+  const results::Draw& theirs = *list.front().service;
+  RoadLine road;
+  road.status = std::string(kDisagree);
+  std::string when = results::ShowDate(mine);
+  const results::Game* game = results::FindGame(pages.screen);
+  if (game && game->draws_a_day() > 1)
+    if (const auto& time = mine.time ? mine.time : theirs.time) when += ", " + *time;
+  road.reason = when + ": " + results::RoadName(pages.source, pages.screen) + " gives " + results::DrawLine(mine) +
+                ", " + results::RoadName(service.source, service.screen) + " gives " + results::DrawLine(theirs);
+  if (list.size() > 1)
+    road.reason += " (and " + std::to_string(list.size() - 1) + (list.size() == 2 ? " more draw)" : " more draws)");
+  return road;
+}
+
+void PrintTable(const std::vector<Row>& rows, bool header, bool verbose, std::ostream& out) {
+  std::size_t w_screen = 6, w_status = 6, w_source = 6;
+  for (const auto& r : rows) {
+    w_screen = std::max(w_screen, r.screen.size());
+    for (const auto& road : r.roads) {
+      w_status = std::max(w_status, road.status.size());
+      w_source = std::max(w_source, road.source.size());
+    }
+  }
+  const auto line = [&](const std::string& screen, const std::string& status,
+                        const std::string& seconds, const std::string& source,
+                        const std::string& reason) {
+    std::ostringstream o;
+    o << screen << std::string(w_screen - screen.size() + 2, ' ') << status
+      << std::string(w_status - status.size() + 2, ' ') << std::string(7 - std::min<std::size_t>(7, seconds.size()), ' ')
+      << seconds << "  " << source;
+    if (!reason.empty()) o << std::string(w_source - source.size() + 2, ' ') << reason;
+    out << o.str() << "\n";
+  };
+  if (header) line("screen", "status", "seconds", "source", "reason");
+  for (const auto& r : rows) {
+    for (std::size_t i = 0; i < r.roads.size(); ++i) {
+      const RoadLine& road = r.roads[i];
+      line(i == 0 ? r.screen : "", road.status, road.seconds, road.source, road.reason);
+      if (verbose) {
+        std::istringstream lines(road.diagnostics);
+        for (std::string l; std::getline(lines, l);) out << "    " << l << "\n";
+      }
+    }
+  }
+}
+
+std::string Summary(const std::vector<Row>& rows, double seconds) {
+  std::size_t ok = 0, stood_in = 0;
+  std::map<std::string, std::size_t> others;  // status word -> count
+  std::vector<std::string> order;
+  for (const auto& r : rows) {
+    if (r.ok) {
+      ++ok;
+      stood_in += r.stood_in ? 1 : 0;
+      continue;
+    }
+    const std::string& word = r.word.empty() ? r.roads.front().status : r.word;
+    if (others[word]++ == 0) order.push_back(word);
+  }
+  std::string s = std::to_string(ok) + " of " + std::to_string(rows.size()) +
+                  (rows.size() == 1 ? " screen ok" : " screens ok");
+  if (stood_in) s += ", " + std::to_string(stood_in) + " of them by the service standing in for the pages";
+  for (std::size_t i = 0; i < order.size(); ++i)
+    s += (i == 0 ? "; " : ", ") + std::to_string(others[order[i]]) + " " + order[i];
+  return s + " (" + Fixed(seconds) + " s)";
+}
+
+// A version of a kept draw in the draw's JSON shape (without prizes), its
+// source beside it.
+Json VersionJson(const archive::Kept& k, const archive::Version& v) {
+  results::Draw d = k.draw;
+  d.numbers = v.numbers;
+  d.bonus = v.bonus;
+  d.multiplier = v.multiplier;
+  Json j = results::ToJson(d);
+  j.erase("prizes");
+  j["source"] = v.source;
+  return j;
+}
+
+// `text` with each run of spaces one space (the rows' columns in a sentence).
+std::string OneSpaced(const std::string& text) {
+  std::string out;
+  for (char c : text)
+    if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c;
+  return out;
+}
+
+// The disputed draws the archive holds, each by its key with its number of
+// versions; nothing when it cannot be read (its fault told once).
+using Disputes = std::map<std::string, std::size_t>;
+std::string DisputeKey(const archive::Kept& k) {
+  return k.game + "|" + k.variant + "|" + k.draw.date_iso.value_or("") + "|" + k.time;
+}
+std::vector<archive::Kept> DisputedDraws(archive::Session& session) {
+  archive::Archive* a = session.Get();
+  if (!a) return {};
+  try {
+    return a->ReadKept(archive::Selection(archive::Prizes::None).DisputedOnly());
+  } catch (const archive::Fault& f) {
+    session.Failed(f);
+    return {};
+  }
+}
+Disputes DisputesNow(archive::Session& session) {
+  Disputes now;
+  for (const archive::Kept& k : DisputedDraws(session)) now[DisputeKey(k)] = k.versions.size();
+  return now;
+}
+
+// The draws of the checked screens that this check read with other numbers
+// than the archive held (disputed since `before`, or with a version more): a
+// row under each such screen, the first draw and how many more; none where
+// its roads disagree on the draw (their row says so).
+void AddDisputes(archive::Session& session, const Disputes& before, std::vector<Row>& rows) {
+  const std::vector<archive::Kept> disputed = DisputedDraws(session);
+  for (Row& row : rows) {
+    const results::Game* game = results::FindGame(row.screen);
+    if (!game) continue;
+    std::vector<std::string> lines;
+    for (const archive::Kept& k : disputed) {
+      if (k.game != row.screen || !k.variant.empty() || k.versions.size() < 2) continue;
+      if (const auto it = before.find(DisputeKey(k)); it != before.end() && it->second >= k.versions.size()) continue;
+      const std::string day = k.draw.date_iso.value_or("");
+      if (std::find(row.disagreed.begin(), row.disagreed.end(), day) != row.disagreed.end()) continue;
+      // The version seen last comes first: the one this check read.
+      std::string held;
+      Json entry = Json::object();
+      Json& held_json = entry["archive"] = Json::array();
+      for (std::size_t v = 1; v < k.versions.size(); ++v) {
+        held += (held.empty() ? "" : " / ") + VersionRow(*game, k.versions[v]);
+        held_json.push_back(VersionJson(k, k.versions[v]));
+      }
+      entry["read"] = VersionJson(k, k.versions[0]);
+      row.disputed.push_back(std::move(entry));
+      std::string when = results::ShowDate(k.draw);
+      if (const std::string t = results::TimeName(k.draw); !t.empty()) when += " " + t;
+      lines.push_back(OneSpaced(when + ": the archive holds " + held + ", this check read " +
+                                VersionRow(*game, k.versions[0])));
+    }
+    if (lines.empty()) continue;
+    RoadLine road;
+    road.status = std::string(kDisputed);
+    road.reason = lines.front();
+    if (lines.size() > 1)
+      road.reason += " (and " + std::to_string(lines.size() - 1) + (lines.size() == 2 ? " more draw)" : " more draws)");
+    row.roads.push_back(std::move(road));
+    row.ok = false;
+    if (row.word.empty()) row.word = std::string(kDisputed);
+  }
+}
+
+long OwnPeakKb() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+}  // namespace
+
+std::string CheckStatus(const results::Model& results) {
+  if (results.status == results::Status::Ok) return "ok";
+  if (results.status == results::Status::Loading) return "timed out";
+  const auto& failure = results.failure;
+  if (!failure) return "failed";
+  if (failure->http_status) return "HTTP " + std::to_string(*failure->http_status);
+  return failure->kind.empty() ? "failed" : failure->kind;
+}
+
+results::Model ChildModel(const app::ChildResult& run, const std::string& screen) {
+  return results::FromJson(app::ChildResults(run, screen));
+}
+
+int RunCheck(const CheckRun& options, const app::ChildSettings& settings, archive::Session* archive, std::ostream& out,
+             std::ostream& err) {
+  std::vector<std::string> names = options.screens;
+  if (options.screen) names.insert(names.begin(), *options.screen);
+  std::vector<std::string> screens;
+  for (const auto& name : names) {
+    const results::Game* game = results::MatchGame(name);
+    if (!game) {
+      err << "lottery: no game screen named \"" << name << "\" (game screens: " << GameList() << ")\n";
+      return kExitUsage;
+    }
+    if (std::find(screens.begin(), screens.end(), game->screen) == screens.end()) screens.emplace_back(game->screen);
+  }
+  if (screens.empty())
+    for (const auto& e : app::Menu()) screens.emplace_back(e.screen);
+
+  // Without --timeout a child waits for its two downloads, each bounded by
+  // --http-timeout; the kill limit leaves it time to print what it has.
+  app::ChildSettings child = settings;
+  child.verbose = options.verbose;
+  if (child.timeout <= 0) child.timeout = 2 * child.http_timeout + 5;
+  const double kill_limit = child.timeout + 2 + child.timeout / 10;
+
+  // The roads of each screen, each in a child of its own: with --source
+  // auto both the pages and the screen's data service, so the table shows
+  // whether the pages still read even when the service stands in for them.
+  std::vector<std::string> roads;
+  if (settings.source != "live") roads.push_back("pages");
+  if (settings.source != "pages") roads.push_back("live");
+
+  const Disputes before = archive ? DisputesNow(*archive) : Disputes();
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<app::ChildResult> runs(screens.size() * roads.size());
+  {
+    std::vector<std::thread> threads;
+    threads.reserve(runs.size());
+    for (std::size_t i = 0; i < runs.size(); ++i)
+      threads.emplace_back([&, i] {
+        app::ChildSettings road = child;
+        road.source = roads[i % roads.size()];
+        runs[i] = app::RunSelf(app::ScreenArgs(road, screens[i / roads.size()]), kill_limit);
+      });
+    for (auto& t : threads) t.join();
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+  std::vector<Json> models;
+  std::vector<Row> rows;
+  bool all_ok = true;
+  long children_kb = 0;
+  for (std::size_t i = 0; i < screens.size(); ++i) {
+    Row row;
+    row.screen = screens[i];
+    std::vector<results::Model> road_models;
+    for (std::size_t k = 0; k < roads.size(); ++k) {
+      const app::ChildResult& run = runs[i * roads.size() + k];
+      road_models.push_back(ChildModel(run, screens[i]));
+      row.roads.push_back(MakeRoad(road_models.back(), run, child.timeout));
+      row.ok = row.ok || road_models.back().status == results::Status::Ok;
+      children_kb += run.max_rss_kb;
+    }
+    if (road_models.size() == 2) {
+      // What `lottery --source auto` would give, and whether the roads agree.
+      const results::Model& pages = road_models[0];
+      const results::Model& service = road_models[1];
+      Json combined = results::ToJson(app::Combine(pages, service));
+      if (const auto disagreements = results::Disagreements(pages, service); !disagreements.empty()) {
+        combined["disagreements"] = DisagreementsJson(disagreements, service);
+        row.roads.push_back(DisagreementRoad(disagreements, pages, service));
+        for (const auto& d : disagreements) row.disagreed.push_back(d.pages->date_iso.value_or(""));
+        row.ok = false;
+        row.word = std::string(kDisagree);
+      }
+      if (row.ok && pages.status != results::Status::Ok) {
+        row.stood_in = true;
+        RoadLine& standing = row.roads[1];
+        standing.reason = std::string(kStoodIn) + (standing.reason.empty() ? "" : "; " + standing.reason);
+      }
+      models.push_back(std::move(combined));
+    } else {
+      models.push_back(results::ToJson(road_models[0]));
+    }
+    rows.push_back(std::move(row));
+  }
+  if (archive) AddDisputes(*archive, before, rows);
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    if (!rows[i].disputed.empty()) models[i]["disputed"] = rows[i].disputed;
+  for (const Row& row : rows) all_ok = all_ok && row.ok;
+  // --quiet shows the screens not ok, and those whose pages failed while the
+  // service stood in.
+  const auto shown_quiet = [](const Row& r) { return !r.ok || r.stood_in; };
+
+  if (options.json) {
+    // --quiet as with the table: the screens not ok alone, nothing when all are.
+    Json shown = Json::array();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      if (!options.quiet || shown_quiet(rows[i])) shown.push_back(models[i]);
+    if (!options.quiet || !shown.empty()) out << shown.dump(2) << "\n";
+    if (options.verbose)
+      for (const auto& r : rows)
+        for (const auto& road : r.roads)
+          if ((!options.quiet || shown_quiet(r)) && !road.diagnostics.empty())
+            err << road.diagnostics << (road.diagnostics.back() == '\n' ? "" : "\n");
+  } else if (options.quiet) {
+    // One line a screen: its first road, or where its roads disagree; the
+    // pages' failure where the service stood in.
+    std::vector<Row> failing;
+    for (const auto& r : rows)
+      if (shown_quiet(r)) {
+        failing.push_back(r);
+        RoadLine& first = failing.back().roads.front();
+        if (!r.word.empty()) first = r.roads.back();  // the disagreement
+        else if (r.stood_in) first.reason += (first.reason.empty() ? "" : "; ") + std::string(kStoodIn);
+        failing.back().roads.resize(1);
+      }
+    PrintTable(failing, false, options.verbose, out);
+  } else {
+    PrintTable(rows, true, options.verbose, out);
+    out << Summary(rows, seconds) << "\n";
+    // The disputes kept from before, those new in this check being rows.
+    if (archive)
+      PrintDisputes(screens, *archive, [&](const archive::Kept& k) {
+        const auto it = before.find(DisputeKey(k));
+        return it == before.end() || it->second < k.versions.size();
+      }, out);
+  }
+  if (options.verbose) {
+    const long own_kb = OwnPeakKb();
+    char buf[200];
+    std::snprintf(buf, sizeof buf,
+                  "lottery: check: %zu %s in %.2f s; peak memory %.1f MB: %.1f MB in this "
+                  "process, %.1f MB in the screens' processes (the sum of each one's peak)\n",
+                  screens.size(), screens.size() == 1 ? "screen" : "screens", seconds,
+                  static_cast<double>(own_kb + children_kb) / 1024.0,
+                  static_cast<double>(own_kb) / 1024.0, static_cast<double>(children_kb) / 1024.0);
+    err << buf;
+  }
+  return all_ok ? kExitOk : kExitFailed;
+}
+
+}  // namespace cli

@@ -1,8 +1,0 @@
-#pragma once
-// What `lottery --version` prints: the program's version and, in a build from
-// a git checkout, the commit it was built from. Generated at build time.
-namespace frontends {
-
-const char* VersionText();
-
-}  // namespace frontends

@@ -280,10 +280,6 @@ std::string CheckStatus(const results::Model& results) {
   return failure->kind.empty() ? "failed" : failure->kind;
 }
 
-results::Model ChildModel(const app::ChildResult& run, const std::string& screen) {
-  return results::FromJson(app::ChildResults(run, screen));
-}
-
 int RunCheck(const CheckRun& options, const app::ChildSettings& settings, archive::Session* archive, std::ostream& out,
              std::ostream& err) {
   std::vector<std::string> names = options.screens;
@@ -340,7 +336,7 @@ int RunCheck(const CheckRun& options, const app::ChildSettings& settings, archiv
     std::vector<results::Model> road_models;
     for (std::size_t k = 0; k < roads.size(); ++k) {
       const app::ChildResult& run = runs[i * roads.size() + k];
-      road_models.push_back(ChildModel(run, screens[i]));
+      road_models.push_back(app::ScreenRunModel(run, screens[i]));
       row.roads.push_back(MakeRoad(road_models.back(), run, child.timeout));
       row.ok = row.ok || road_models.back().status == results::Status::Ok;
       children_kb += run.max_rss_kb;

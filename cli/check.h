@@ -50,8 +50,4 @@ int RunCheck(const CheckRun& options, const app::ChildSettings& settings, archiv
 // time ran out), ...
 std::string CheckStatus(const results::Model& results);
 
-// What a screen's child printed, read into its results model (a failed model
-// naming what went wrong when it printed none).
-results::Model ChildModel(const app::ChildResult& run, const std::string& screen);
-
 }  // namespace cli

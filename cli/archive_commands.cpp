@@ -248,7 +248,9 @@ int RunSync(const SyncRun& o, const Reading& reading, archive::Session& session,
   so.http.ca_file = reading.ca_file;
   so.http.total_timeout_ms = std::max(1L, std::lround(reading.http_timeout * 1000));
   so.http.connect_timeout_ms = std::min(so.http.connect_timeout_ms, so.http.total_timeout_ms);
-  so.http.max_body_bytes = 64u << 20;  // a page of a thousand rows with its prize tiers
+  // A page of a thousand rows with its prize tiers is well under 1 MiB; an
+  // answer past this is refused before it is read.
+  so.http.max_body_bytes = 8u << 20;
   so.since = o.since;
   for (const auto& name : o.games) so.games.push_back(results::FindGame(name));
   const bool terminal = ::isatty(STDERR_FILENO) == 1;

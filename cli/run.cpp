@@ -29,6 +29,7 @@
 #include "live/service.h"
 #include "results/games.h"
 #include "retrieval/sites.h"
+#include "tickets/draw_rules.h"
 #include "tickets/my_numbers.h"
 
 namespace cli {
@@ -155,7 +156,9 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     // The archive's fault line waits, like the diagnostics, until the screen is closed.
     std::ostringstream archive_fault;
     archive::Session terminal_archive(archive.path(), archive_fault);
-    road.road.finished = [&terminal_archive](const results::Model& m) { terminal_archive.Keep(m); };
+    road.road.finished = [&terminal_archive](const results::Model& m) {
+      terminal_archive.Keep(tickets::Drawable(m, app::Today()));
+    };
     road.saved_tickets = [&terminal_archive](const results::Model& m) { return tickets::CheckSavedTickets(m, terminal_archive); };
     road.older_draws = [&terminal_archive](const results::Model& m) { return terminal::OlderDraws(terminal_archive, m); };
     road.stats = [&terminal_archive](const results::Model& m) { return terminal::GameStats(terminal_archive, m); };
@@ -174,7 +177,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   road.json = tickets ? o.ticket.json : o.screen.json;
   road.quiet = tickets ? o.ticket.quiet : o.screen.quiet;
   // Every final model the road gives is kept, by this one hook.
-  road.road.finished = [&archive](const results::Model& m) { archive.Keep(m); };
+  road.road.finished = [&archive](const results::Model& m) { archive.Keep(tickets::Drawable(m, app::Today())); };
   road.saved_tickets = [&archive](const results::Model& m) { return tickets::CheckSavedTickets(m, archive); };
   if (o.mode == kTicketMode) return RunTicket(engine, o.ticket, road, archive, out, err);
   if (o.mode == kTicketsMode) return RunTickets(engine, o.ticket, road, archive, out, err);

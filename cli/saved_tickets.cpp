@@ -6,6 +6,8 @@
 
 #include "cli/tickets.h"
 #include "results/json_writer.h"
+#include "app/road.h"
+#include "tickets/draw_rules.h"
 #include "tickets/kept_draws.h"
 #include "tickets/my_numbers.h"
 #include "tickets/saved.h"
@@ -131,7 +133,7 @@ int RunTickets(engine::Engine& engine, const TicketFlags& o, const Road& road, a
   for (const std::string& screen : games) {
     if (!results::FindGame(screen)) continue;
     if (const auto model = ScreenModel(engine, screen, road)) {
-      session.Keep(*model);
+      session.Keep(tickets::Drawable(*model, app::Today()));
       if (model->failure && !road.quiet && !o.tickets_new)
         err << "lottery: " << model->screen << ": " << model->failure->reason << "\n";
     }

@@ -58,4 +58,30 @@ TEST(DrawRules, EachGameOnEachDateAsItsMatrixThen) {
   }
 }
 
+TEST(DrawRules, AScreensModelIsKeptWithOnlyTheDrawsItsGameCanHaveDrawn) {
+  const auto draw = [](const char* date, std::vector<std::string> numbers) {
+    results::Draw d;
+    d.date_iso = date;
+    d.numbers = std::move(numbers);
+    return d;
+  };
+  results::Model m;
+  m.screen = "Fantasy5";
+  m.jackpot = "$200,000";
+  m.latest = {draw("3000-01-01", {"1", "2", "3", "4", "5"})};
+  m.past = {draw("2026-12-18", {"0", "0", "0", "0", "0"}), draw("2026-12-17", {"3", "9", "14", "27", "36"}),
+            draw("2026-12-16", {"1", "1", "1", "1", "1"})};
+  const results::Model kept = tickets::Drawable(m, "2027-01-04");
+  EXPECT_TRUE(kept.latest.empty());
+  EXPECT_FALSE(kept.jackpot.has_value()) << "the jackpot of a draw that is not kept";
+  ASSERT_EQ(kept.past.size(), 1u);
+  EXPECT_EQ(*kept.past[0].date_iso, "2026-12-17");
+
+  m.latest = {draw("2026-12-19", {"2", "11", "17", "29", "33"})};
+  EXPECT_EQ(tickets::Drawable(m, "2027-01-04").jackpot, "$200,000");
+  results::Model other;
+  other.screen = "MainMenu";
+  EXPECT_EQ(tickets::Drawable(other, "2027-01-04").screen, "MainMenu");
+}
+
 }  // namespace

@@ -81,4 +81,13 @@ std::optional<std::string> RuleBroken(const Game& game, const Draw& draw, std::s
   return std::nullopt;
 }
 
+results::Model Drawable(results::Model model, std::string_view today) {
+  const Game* game = results::FindGame(model.screen);
+  if (!game) return model;
+  const auto broken = [&](const Draw& d) { return RuleBroken(*game, d, today).has_value(); };
+  if (!model.latest.empty() && broken(model.latest.front())) model.jackpot.reset();
+  for (std::vector<Draw>* list : {&model.latest, &model.past, &model.double_play}) std::erase_if(*list, broken);
+  return model;
+}
+
 }  // namespace tickets

@@ -19,4 +19,10 @@ namespace tickets {
 // when it has one, in the extra ball's range on that date.
 std::optional<std::string> RuleBroken(const results::Game& game, const results::Draw& draw, std::string_view today);
 
+// `model` with only the draws its game can have drawn on or before the day
+// after `today` (see RuleBroken): what the archive keeps of a screen's run,
+// whatever a page or a service sent. The jackpot goes with the latest draw
+// only while that draw stays. A model of no game comes back as it is.
+results::Model Drawable(results::Model model, std::string_view today);
+
 }  // namespace tickets

@@ -259,6 +259,10 @@ const std::map<std::string, std::function<World()>>& Worlds() {
       {"lottery --sample --ticket \"3 15 20 22 1 2\" lotto --json | jq -c '.draws[0] | [.tier, .prize, .amount, "
        ".prize_source]'",
        [] { return World{}; }},
+      {"lottery --sample --ticket \"3 15 20 22 1 2\" lotto --multiplier 2 --from 2026-12-01 --to 2026-12-20",
+       [] { return World{}; }},
+      {"lottery --sample --ticket \"3 15 20 22 1 2\" lotto --date 2026-12-20", [] { return World{}; }},
+      {"lottery --sample --screen Cash4Life", [] { return World{}; }},
   };
   return worlds;
 }

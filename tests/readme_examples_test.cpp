@@ -39,9 +39,9 @@ namespace {
 using testing_support::LoopbackSite;
 
 struct Example {
-  std::string where;        // "README.md:12", for the failure message
+  std::string where;  // "README.md:12", for the failure message
   int line = 0;
-  std::string command;      // after "$ ", the comment included
+  std::string command;  // after "$ ", the comment included
   std::vector<std::string> prints;
 };
 
@@ -69,7 +69,8 @@ std::vector<Example> Examples(const std::string& document) {
     if (!in_block) continue;
     if (line.starts_with("$ ")) {
       examples.push_back({document + ":" + std::to_string(number), number, line.substr(2), {}});
-    } else if (!examples.empty() && examples.back().line + static_cast<int>(examples.back().prints.size()) + 1 == number) {
+    } else if (!examples.empty() &&
+               examples.back().line + static_cast<int>(examples.back().prints.size()) + 1 == number) {
       examples.back().prints.push_back(line);
     }
   }
@@ -205,8 +206,7 @@ World Redesigned(const std::vector<std::string>& redirected) {
                                 const httplib::Request&, httplib::Response& res) { res.set_redirect(to, 301); });
   testing_support::ServeSamplePages(*old, redirected);
   w.args = {"--sample", "--florida-base", old->base()};
-  w.substitutions = {{"https://floridalottery.com", redesigned->base()},
-                     {"www.flalottery.com", old->base().substr(7)}};
+  w.substitutions = {{"https://floridalottery.com", redesigned->base()}, {"www.flalottery.com", old->base().substr(7)}};
   w.keep = {redesigned, old};
   return w;
 }
@@ -236,7 +236,7 @@ World Refused() {
 }
 
 const std::vector<std::string> kFloridaPages = {"lotto", "cash4Life", "fantasy5", "jackpotTriplePlay",
-                                                "pick2", "pick3", "pick4", "pick5"};
+                                                "pick2", "pick3",     "pick4",    "pick5"};
 
 // Each example of the documents by its command line as written there.
 const std::map<std::string, std::function<World()>>& Worlds() {
@@ -249,8 +249,7 @@ const std::map<std::string, std::function<World()>>& Worlds() {
        "http://127.0.0.1:9 --verbose",
        Refused},
       {"lottery --screen Lotto    # after a redesign of the site", [] { return Redesigned({"lotto"}); }},
-      {"lottery --screen Lotto --source pages    # the same, the pages alone",
-       [] { return Redesigned({"lotto"}); }},
+      {"lottery --screen Lotto --source pages    # the same, the pages alone", [] { return Redesigned({"lotto"}); }},
       {"lottery --screen Lotto    # the old page gone", [] { return Redesigned({"lotto"}); }},
       {"lottery --check --source pages", [] { return Redesigned(kFloridaPages); }},
       {"lottery --check Lotto Pick3", [] { return Redesigned({"lotto"}); }},
@@ -259,6 +258,10 @@ const std::map<std::string, std::function<World()>>& Worlds() {
       {"lottery --sample --ticket \"3 15 20 22 1 2\" lotto --json | jq -c '.draws[0] | [.tier, .prize, .amount, "
        ".prize_source]'",
        [] { return World{}; }},
+      {"lottery --sample --ticket \"3 15 20 22 1 2\" lotto --multiplier 2 --from 2026-12-01 --to 2026-12-20",
+       [] { return World{}; }},
+      {"lottery --sample --ticket \"3 15 20 22 1 2\" lotto --date 2026-12-20", [] { return World{}; }},
+      {"lottery --sample --screen Cash4Life", [] { return World{}; }},
   };
   return worlds;
 }
@@ -269,9 +272,8 @@ TEST(Readme, EveryExampleIsKnownToThisTest) {
   std::set<std::string> seen;
   for (const Example& e : AllExamples()) {
     seen.insert(e.command);
-    EXPECT_TRUE(Worlds().contains(e.command))
-        << e.where << ": an example this test does not run: \"" << e.command
-        << "\" (add what stands in for its world to Worlds())";
+    EXPECT_TRUE(Worlds().contains(e.command)) << e.where << ": an example this test does not run: \"" << e.command
+                                              << "\" (add what stands in for its world to Worlds())";
   }
   for (const auto& [command, world] : Worlds())
     EXPECT_TRUE(seen.contains(command)) << "no longer in README.md or docs/: \"" << command << "\"";
@@ -300,9 +302,9 @@ TEST(Readme, EveryExamplePrintsWhatTheReadmeShows) {
     for (const std::string& line : Lines(run.err)) printed.push_back(line);
     std::vector<std::string> expected;
     for (const std::string& line : e.prints) expected.push_back(Replaced(line, world.substitutions));
-    EXPECT_TRUE(Matches(expected, 0, printed, 0))
-        << "the document shows:\n" << ::testing::PrintToString(expected) << "\nthe program printed:\n"
-        << run.out << run.err << "(exit status " << run.status << ")";
+    EXPECT_TRUE(Matches(expected, 0, printed, 0)) << "the document shows:\n"
+                                                  << ::testing::PrintToString(expected) << "\nthe program printed:\n"
+                                                  << run.out << run.err << "(exit status " << run.status << ")";
   }
 }
 

@@ -414,10 +414,7 @@ TEST(TicketRules, ALabelIsOneLineOfText) {
   EXPECT_EQ(tickets::SafeLabel(std::string(100, 'x')), std::string(80, 'x'));
 }
 
-TEST(TicketRules, MoneyAndTheSummaryLine) {
-  EXPECT_EQ(tickets::Money(5'000), "$50");
-  EXPECT_EQ(tickets::Money(1'250), "$12.50");
-  EXPECT_EQ(tickets::Money(200'000'000), "$2,000,000");
+TEST(TicketRules, TheSummaryLine) {
   std::string fault;
   const auto t = tickets::ParseTicket(*results::FindGame("Lotto"), "3, 15, 20, 22, 1, 2", {}, fault);
   ASSERT_TRUE(t) << fault;

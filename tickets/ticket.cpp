@@ -77,9 +77,7 @@ std::string ExampleText(const Game& game) {
   return text;
 }
 
-std::string Grouped(std::int64_t n) { return engine::text::Grouped(n); }
 
-std::string Money(Cents cents) { return engine::text::Money(cents); }
 
 std::optional<Ticket> ParseTicket(const Game& game, std::string_view text, const TicketOptions& options,
                                   std::string& fault) {

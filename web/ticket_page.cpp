@@ -221,14 +221,9 @@ std::string TicketSection(const results::Model& m, const Query& q) {
 }
 
 std::vector<tickets::TicketReport> SavedTickets(const results::Model& model,
-                                                const std::vector<std::string>& screen_flags) {
-  std::optional<std::string> path;
-  for (std::size_t i = 0; i < screen_flags.size(); ++i) {
-    if (screen_flags[i] == "--no-archive") return {};
-    if (screen_flags[i] == "--archive" && i + 1 < screen_flags.size()) path = screen_flags[i + 1];
-  }
-  if (!path || model.status != results::Status::Ok) return {};
-  archive::Session session(path, std::cerr);
+                                                const std::optional<std::string>& archive) {
+  if (!archive || model.status != results::Status::Ok) return {};
+  archive::Session session(archive, std::cerr);
   return tickets::CheckSavedTickets(model, session);
 }
 

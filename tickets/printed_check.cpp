@@ -73,8 +73,8 @@ bool PrintedCheck::Add(results::Draw draw) {
   if (!fault_.empty()) return false;
   // A draw after the game's last is none of its draws.
   if (AfterLastDraw(*ticket_.game, *draw.date_iso)) return true;
-  if (std::string fault = FaultOn(ticket_, *draw.date_iso); !fault.empty()) {
-    fault_ = std::move(fault);
+  if (auto fault = FaultOn(ticket_, *draw.date_iso)) {
+    fault_ = std::move(*fault);
     return false;
   }
   if (!checked_) Begin();

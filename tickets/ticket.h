@@ -48,8 +48,8 @@ std::optional<Ticket> ParseTicket(const results::Game& game, std::string_view te
                                   std::string& fault);
 
 // What the ticket cannot have been on the draw of `iso`: an option the game
-// did not sell then, a number out of that era's range. "" when none.
-std::string FaultOn(const Ticket& ticket, std::string_view iso);
+// did not sell then, a number out of that era's range. Nothing when none.
+std::optional<std::string> FaultOn(const Ticket& ticket, std::string_view iso);
 
 // A number written in decimal digits and nothing else; null otherwise.
 std::optional<int> ReadInt(std::string_view text);

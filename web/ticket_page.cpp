@@ -202,8 +202,8 @@ std::string TicketSection(const results::Model& m, const Query& q) {
     std::string when = results::ShowDate(d);
     if (const std::string t = results::TimeName(d); !t.empty()) when = t + " " + when;
     h += "<div class=\"draw\"><p class=\"date\">" + EscapeHtml(when) + "</p>";
-    if (const std::string why = tickets::FaultOn(*ticket, *d.date_iso); !why.empty()) {
-      h += Balls(d, {}, false) + "<p class=\"payout\">" + EscapeHtml(why) + "</p></div>\n";
+    if (const auto why = tickets::FaultOn(*ticket, *d.date_iso)) {
+      h += Balls(d, {}, false) + "<p class=\"payout\">" + EscapeHtml(*why) + "</p></div>\n";
       continue;
     }
     const tickets::Checked c = tickets::Check(*ticket, d);

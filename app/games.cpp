@@ -33,8 +33,6 @@ constexpr ScreenLayout kLayouts[] = {
 
 }  // namespace
 
-std::span<const results::Game> Menu() { return results::Games(); }
-
 GameLayout Layout(const results::Game& game) {
   for (const ScreenLayout& l : kLayouts)
     if (l.screen == game.screen) return l.layout;

@@ -1,8 +1,7 @@
 #pragma once
-// The menu's games and what app adds to the games table (results/games.h):
+// What app adds to the games table (results/games.h):
 // the layout that builds each game screen. Every other fact of a game (its
 // screen name, caption, menu handler, kind of view) is the table's.
-#include <span>
 #include <string_view>
 
 #include "engine/screen.h"
@@ -14,8 +13,6 @@ namespace app {
 // Builds a game screen's labels and controller for the given websites.
 using GameLayout = void (*)(engine::Screen&, const retrieval::Sites&);
 
-// The games of the menu: every game of the table, in its order.
-std::span<const results::Game> Menu();
 // The layout of a game screen.
 GameLayout Layout(const results::Game& game);
 // The caption of a game screen; the screen's name for anything else.

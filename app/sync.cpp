@@ -18,6 +18,8 @@
 namespace app {
 namespace {
 
+using engine::text::Grouped;
+
 std::string Why(const engine::Download& d) {
   return d.failure() == engine::HttpFailure::HttpStatus ? "HTTP " + std::to_string(d.status())
                                                         : d.error().value_or("no answer");
@@ -150,9 +152,9 @@ class Run {
     p.requests = game_.requests;
     p.skipped = game_.skipped;
     p.left = left;
-    p.line = std::string(g.caption) + ": " + live::Grouped(game_.draws) + " draws read (" + live::Grouped(game_.added) +
+    p.line = std::string(g.caption) + ": " + Grouped(game_.draws) + " draws read (" + Grouped(game_.added) +
              " new), " + std::to_string(game_.requests) + (game_.requests == 1 ? " request" : " requests") +
-             (game_.skipped > 0 ? ", " + live::Grouped(game_.skipped) + " left out (no draw of the game)" : "") +
+             (game_.skipped > 0 ? ", " + Grouped(game_.skipped) + " left out (no draw of the game)" : "") +
              (left >= 0 ? ", about " + std::to_string(left) + " left" : "");
     o_.progress(p);
   }
@@ -236,13 +238,13 @@ class Run {
       if (!page.draws.empty() && page_newest == newest)
         return fail(*d, "the page brings nothing new (its rows are not past " + newest + ")");
       if (offset + page.rows > static_cast<std::size_t>(ceiling))
-        return fail(*d, "more than the " + live::Grouped(ceiling) + " draws " + std::string(g.caption) +
+        return fail(*d, "more than the " + Grouped(ceiling) + " draws " + std::string(g.caption) +
                             " can have had since its first draw (" + std::string(g.first_draw) + ")");
       // Rows that do not read are left out too.
       int skipped = static_cast<int>(page.rows) - static_cast<int>(std::count_if(
                         page.draws.begin(), page.draws.end(), [](const results::Draw& x) { return x.variant.empty(); }));
       if (Screen(g, page.draws, skipped))
-        return fail(*d, "no row of the page is a draw of the game (" + live::Grouped(skipped) + " left out)");
+        return fail(*d, "no row of the page is a draw of the game (" + Grouped(skipped) + " left out)");
       // In the form the screens keep them, so a draw read both ways is one version.
       for (results::Draw& x : page.draws) results::OneForm(x);
       const bool last = page.rows < live::history::kNyPageRows;
@@ -343,7 +345,7 @@ class Run {
       int skipped = 0;
       if (Screen(g, draws, skipped)) {
         result_.failures.push_back(History(g, live::kFloridaApi) + " stopped at " + d->url() +
-                                   ": no record of the window is a draw of the game (" + live::Grouped(skipped) +
+                                   ": no record of the window is a draw of the game (" + Grouped(skipped) +
                                    " left out)");
         return Outcome::Failed;
       }

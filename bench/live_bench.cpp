@@ -1,17 +1,20 @@
-// Each results screen read from the sample copies of the data services (the
-// live road) in-process, from a fresh HTTP client to the final model, next
-// to libcurl making the same requests one after the other on one handle:
-// the difference is what the lookup, its JSON reading and the model add.
+// Each results screen read from the sample copies of the data services by
+// the live road in-process (a headless run: a fresh engine, the road driver,
+// the model printed as JSON), next to libcurl making the same requests one
+// after the other on one handle: the difference is what the engine, the
+// lookup, its JSON reading and the model add.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/screens.h"
 #include "bench/curl_fetch.h"
-#include "engine/http.h"
+#include "cli/headless.h"
+#include "engine/engine.h"
 #include "sample/sample_pages.h"
-#include "live/lookup.h"
 
 namespace {
 
@@ -30,20 +33,29 @@ sample_server::SamplePagesServer& Server(bool held) {
 
 live::Bases Bases(bool held) { return {Server(held).base(), Server(held).base()}; }
 
+// A headless run of `screen` by the live road, as `lottery --source live
+// --json` makes it; its exit status.
+int RunLive(const std::string& screen, bool held) {
+  engine::Engine e;
+  app::RegisterScreens(e.screens(), {}, app::Road::Live);
+  cli::Road road;
+  road.road.road = app::Road::Live;
+  road.road.bases = Bases(held);
+  road.timeout_s = 10;
+  road.json = true;
+  road.quiet = true;
+  std::ostringstream out, err;
+  return cli::RunHeadless(e, screen, road, out, err);
+}
+
 void Lookup(benchmark::State& state, const std::string& screen, bool held) {
-  for (auto _ : state) {
-    engine::HttpClient http;
-    const auto model = live::Fetch(http, Bases(held), screen, screen, 10);
-    if (model.status != results::Status::Ok) state.SkipWithError("the lookup failed");
-  }
+  for (auto _ : state)
+    if (RunLive(screen, held) != cli::kExitOk) state.SkipWithError("the lookup failed");
 }
 
 void Curl(benchmark::State& state, const std::string& screen, bool held) {
   Server(held).TakeRequests();
-  {
-    engine::HttpClient http;
-    live::Fetch(http, Bases(held), screen, screen, 10);
-  }
+  RunLive(screen, held);
   std::vector<std::string> targets = Server(held).TakeRequests();
   std::sort(targets.begin(), targets.end());  // the latest draws first, as they arrive in no fixed order
   bench::CurlFetchAll(state, Server(held).base(), targets, "x-partner: web");

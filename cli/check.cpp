@@ -27,7 +27,7 @@ using Json = nlohmann::ordered_json;
 
 std::string GameList() {
   std::string list;
-  for (const auto& e : app::Menu()) list += (list.empty() ? "" : ", ") + std::string(e.screen);
+  for (const auto& e : results::Games()) list += (list.empty() ? "" : ", ") + std::string(e.screen);
   return list;
 }
 
@@ -294,7 +294,7 @@ int RunCheck(const CheckRun& options, const app::ChildSettings& settings, archiv
     if (std::find(screens.begin(), screens.end(), game->screen) == screens.end()) screens.emplace_back(game->screen);
   }
   if (screens.empty())
-    for (const auto& e : app::Menu()) screens.emplace_back(e.screen);
+    for (const auto& e : results::Games()) screens.emplace_back(e.screen);
 
   // Without --timeout a child waits for its two downloads, each bounded by
   // --http-timeout; the kill limit leaves it time to print what it has.

@@ -234,7 +234,7 @@ void PrintScreen(const engine::Screen& screen, const std::optional<results::Mode
   }
   if (screen.name() == app::kMainMenu) {
     out << "Games\n";
-    for (const auto& e : app::Menu()) out << "  " << e.caption << "\n";
+    for (const auto& e : results::Games()) out << "  " << e.caption << "\n";
     return;
   }
   out << screen.name() << "\n";

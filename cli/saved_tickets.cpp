@@ -57,8 +57,8 @@ int RunSaveTicket(const TicketFlags& o, archive::Session& session, std::ostream&
   s.numbers = tickets::TicketText(*ticket);
   s.options = ticket->options;
   if (!o.label.empty()) {
-    if (const std::string why = tickets::LabelFault(o.label); !why.empty()) {
-      err << "lottery: " << why << "\n";
+    if (const auto why = tickets::LabelFault(o.label)) {
+      err << "lottery: " << *why << "\n";
       return kExitUsage;
     }
     s.label = o.label;
@@ -68,8 +68,8 @@ int RunSaveTicket(const TicketFlags& o, archive::Session& session, std::ostream&
   else if (!o.to.empty()) s.to = o.to;
   s.draws = o.draws;
   // A ticket that cannot have been bought for its first day is refused now.
-  if (const std::string why = tickets::FaultOn(*ticket, s.from); !why.empty()) {
-    err << "lottery: " << why << "\n";
+  if (const auto why = tickets::FaultOn(*ticket, s.from)) {
+    err << "lottery: " << *why << "\n";
     return kExitUsage;
   }
   archive::Archive* a = session.Get();

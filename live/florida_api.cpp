@@ -14,6 +14,9 @@
 #include "live/service.h"
 
 namespace live::florida {
+
+using engine::text::Grouped;
+
 namespace {
 
 constexpr std::size_t kShownDraws = 10;  // past draws of a jackpot game

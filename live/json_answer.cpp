@@ -58,14 +58,12 @@ std::optional<std::string> TextOf(const nlohmann::json& object, std::string_view
   return std::nullopt;
 }
 
-std::string Grouped(long long n) { return engine::text::Grouped(n); }
-
 std::string Dollars(double amount) {
   if (!std::isfinite(amount) || std::fabs(amount) >= 1e15) return "?";
   const long long cents = std::llround(amount * 100);
   char tail[8];
   std::snprintf(tail, sizeof tail, ".%02lld", (cents < 0 ? -cents : cents) % 100);
-  return (cents < 0 ? "-$" : "$") + Grouped((cents < 0 ? -cents : cents) / 100) + tail;
+  return (cents < 0 ? "-$" : "$") + engine::text::Grouped((cents < 0 ? -cents : cents) / 100) + tail;
 }
 
 }  // namespace live

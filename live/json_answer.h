@@ -19,8 +19,6 @@ std::optional<std::string> TextOf(const nlohmann::json& object, std::string_view
 // A whole number given as a number or as a text of digits.
 std::optional<long long> WholeOf(const nlohmann::json& value);
 
-// 1234567 -> "1,234,567".
-std::string Grouped(long long n);
 // 4812.5 -> "$4,812.50".
 std::string Dollars(double amount);
 

@@ -2,10 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
-#include <limits>
 
-#include "engine/clock.h"
 #include "engine/date.h"
 #include "engine/log.h"
 #include "live/json_answer.h"
@@ -176,25 +173,6 @@ void Lookup::GiveUp() {
   search_.reset();
   model_.note = "gave up waiting for " + results::RoadName(model_.source, model_.screen);
   done_ = true;
-}
-
-results::Model Fetch(engine::HttpClient& http, const Bases& bases, const std::string& screen,
-                     const std::string& game, double timeout_s, std::span<const int> fds,
-                     const std::function<bool()>& stop) {
-  const engine::SteadyClock clock;
-  const double deadline =
-      timeout_s > 0 ? clock.Now() + timeout_s : std::numeric_limits<double>::infinity();
-  Lookup lookup(http, bases, screen, game);
-  while (!lookup.Poll()) {
-    const double left = deadline - clock.Now();
-    if (left <= 0 || (stop && stop())) {
-      lookup.GiveUp();
-      break;
-    }
-    http.Wait(static_cast<int>(std::min(1000.0, std::ceil(left * 1000))), fds);
-    http.Poll();
-  }
-  return lookup.model();
 }
 
 }  // namespace live

@@ -4,12 +4,11 @@
 // New York's open data for Powerball and Mega Millions) over the engine's
 // HTTP client, into the results model the screen's page would have filled.
 // Labels and the debug log are never touched here.
-#include <functional>
 #include <memory>
-#include <span>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/http.h"
 #include "live/florida_api.h"
@@ -59,12 +58,5 @@ class Lookup {
   int id_ = 0;
   bool done_ = false;
 };
-
-// A lookup run to its end on `http`, waiting at most `timeout_s` (0: as long
-// as the downloads take). The wait also wakes when one of `fds` is readable;
-// `stop` (may be empty) returning true then ends it as GiveUp() does.
-results::Model Fetch(engine::HttpClient& http, const Bases& bases, const std::string& screen,
-                     const std::string& game, double timeout_s, std::span<const int> fds = {},
-                     const std::function<bool()>& stop = {});
 
 }  // namespace live

@@ -4,8 +4,7 @@
 #include <optional>
 
 #include "engine/log.h"
-#include "engine/text.h"
-#include "live/json_events.h"
+#include "live/ny_rows.h"
 #include "live/service.h"
 #include "results/sources.h"
 
@@ -13,29 +12,6 @@ namespace live::ny {
 namespace {
 
 constexpr int kRows = 10;
-
-// A row of the answer as its fields read: each key with its value as
-// TextOf reads one (a string trimmed, not empty, or an integer as text;
-// nothing for anything else), in the row's order (a later key wins).
-struct Field {
-  std::string key;
-  std::optional<std::string> text;
-};
-struct Row {
-  bool object = false;  // false: the element is not an object
-  std::vector<Field> fields;
-
-  const Field* Find(std::string_view key) const {
-    for (auto f = fields.rbegin(); f != fields.rend(); ++f)
-      if (f->key == key) return &*f;
-    return nullptr;
-  }
-  bool Has(std::string_view key) const { return Find(key) != nullptr; }
-  std::optional<std::string> Text(std::string_view key) const {
-    const Field* f = Find(key);
-    return f ? f->text : std::nullopt;
-  }
-};
 
 bool Digits(std::string_view s) {
   return !s.empty() && s.size() <= 3 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -115,72 +91,6 @@ void ReadRow(const Row& row, const Game& g, std::size_t index, std::vector<resul
   }
 }
 
-// The answer read as events, a row at a time (no document of it is built):
-// a list of rows of plain fields.
-class RowsReader final : public JsonEvents {
- public:
-  RowsReader(const Game& g, std::vector<results::Draw>& draws, std::vector<std::string>& notes)
-      : g_(g), draws_(draws), notes_(notes) {}
-
-  // What the answer is when not a list ("object"), in the words of a JSON
-  // document's type; empty for a list.
-  const std::string& not_list() const { return not_list_; }
-  std::size_t rows() const { return rows_; }
-
-  bool Null() override { return Value(std::nullopt, "null"); }
-  bool Bool(bool) override { return Value(std::nullopt, "boolean"); }
-  bool Whole(long long v) override { return Value(std::to_string(v), "number"); }
-  bool Fraction(double) override { return Value(std::nullopt, "number"); }
-  bool Text(std::string&& v) override {
-    const std::string_view trimmed = engine::text::Trim(v);
-    if (trimmed.empty()) return Value(std::nullopt, "string");
-    if (trimmed.size() != v.size()) return Value(std::string(trimmed), "string");
-    return Value(std::move(v), "string");
-  }
-  bool Key(std::string&& key) override {
-    if (depth_ == 2) row_.fields.push_back({std::move(key), std::nullopt});
-    return true;
-  }
-  bool BeginObject() override { return Open("object", true); }
-  bool EndObject() override { return Close(); }
-  bool BeginArray() override { return Open("array", false); }
-  bool EndArray() override { return Close(); }
-
- private:
-  // A scalar: the whole answer, an element of the list, or a row's field.
-  bool Value(std::optional<std::string> text, const char* type) {
-    if (depth_ == 0) not_list_ = type;
-    else if (depth_ == 1) EndRow(false);
-    else if (depth_ == 2 && !row_.fields.empty()) row_.fields.back().text = std::move(text);
-    return true;
-  }
-  bool Open(const char* type, bool object) {
-    if (depth_ == 0 && object) not_list_ = type;
-    if (depth_ == 1) row_ = Row{object, {}};
-    ++depth_;
-    return true;
-  }
-  bool Close() {
-    --depth_;
-    if (depth_ == 1) EndRow(row_.object);
-    return true;
-  }
-  void EndRow(bool object) {
-    row_.object = object;
-    if (not_list_.empty()) ReadRow(row_, g_, rows_, draws_, notes_);
-    ++rows_;
-    row_.fields.clear();
-  }
-
-  const Game& g_;
-  std::vector<results::Draw>& draws_;
-  std::vector<std::string>& notes_;
-  std::string not_list_;
-  int depth_ = 0;  // 1: in the list; 2: in a row
-  std::size_t rows_ = 0;
-  Row row_;
-};
-
 }  // namespace
 
 std::string Url(const std::string& base, const Game& g) {
@@ -191,12 +101,11 @@ std::string Url(const std::string& base, const Game& g) {
 std::vector<results::Draw> ReadRows(std::string_view answer, const Game& g, std::size_t* rows) {
   std::vector<results::Draw> draws;
   std::vector<std::string> notes;
-  RowsReader reader(g, draws, notes);
-  ReadJson(answer, reader);
-  if (!reader.not_list().empty()) throw AnswerError("not a list of draws but a JSON " + reader.not_list());
-  if (rows) *rows = reader.rows();
+  const std::size_t read =
+      EachRow(answer, [&](const Row& row, std::size_t index) { ReadRow(row, g, index, draws, notes); });
+  if (rows) *rows = read;
   for (const auto& note : notes) engine::Diagnose(note);
-  if (draws.empty()) throw AnswerError(reader.rows() == 0 ? "no draws in the answer" : "no row of the answer reads");
+  if (draws.empty()) throw AnswerError(read == 0 ? "no draws in the answer" : "no row of the answer reads");
   return draws;
 }
 

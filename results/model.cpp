@@ -297,36 +297,6 @@ bool Plain(std::string_view text) {
   return true;
 }
 
-// Reads the prize rows' JSON as PrizesJson writes it, piece by piece.
-class CanonicalReader {
- public:
-  explicit CanonicalReader(std::string_view text) : text_(text) {}
-  bool Done() const { return text_.empty(); }
-  bool Lit(std::string_view s) {
-    if (text_.substr(0, s.size()) != s) return false;
-    text_.remove_prefix(s.size());
-    return true;
-  }
-  bool Str(std::optional<std::string>& out) {
-    if (text_.empty() || text_.front() != '"') return false;
-    const std::size_t end = text_.find('"', 1);
-    if (end == std::string_view::npos || !Plain(text_.substr(1, end - 1))) return false;
-    out = std::string(text_.substr(1, end - 1));
-    text_.remove_prefix(end + 1);
-    return true;
-  }
-  bool OptStr(std::optional<std::string>& out) {
-    if (Lit("null")) {
-      out.reset();
-      return true;
-    }
-    return Str(out);
-  }
-
- private:
-  std::string_view text_;
-};
-
 }  // namespace
 
 void AppendJsonString(std::string& out, std::string_view text) {
@@ -354,55 +324,12 @@ void WriteNamed(JsonWriter& w, const std::optional<NamedText>& named) {
   else w.Object().Key("name").String(named->name).Key("value").String(named->value).End();
 }
 
-void AppendFields(std::string& out, const DrawText& d) {
-  JsonWriter w(out, 0, -1);
-  w.Object();
-  WriteFields(w, d);
-}
-
 std::string PrizesJson(const std::vector<PrizeRow>& prizes) {
   if (prizes.empty()) return "[]";
   Json list = Json::array();
   for (const PrizeRow& p : prizes) list.push_back(ToJson(p));
   return list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
-
-bool IsCanonicalPrizes(std::string_view text, std::vector<PrizeRow>* rows) {
-  CanonicalReader r(text);
-  std::vector<PrizeRow> read;
-  if (!r.Lit("[")) return false;
-  if (!r.Lit("]")) {
-    do {
-      PrizeRow p;
-      if (!r.Lit("{\"level\":") || !r.OptStr(p.level) || !r.Lit(",\"winners\":") || !r.OptStr(p.winners) ||
-          !r.Lit(",\"prize\":") || !r.OptStr(p.prize))
-        return false;
-      // The XTRA keys are written when either has a value.
-      if (r.Lit(",\"xtra_winners\":") &&
-          (!r.OptStr(p.xtra_winners) || !r.Lit(",\"xtra_prize\":") || !r.OptStr(p.xtra_prize) ||
-           (!p.xtra_winners && !p.xtra_prize)))
-        return false;
-      // The winners by multiplier are written when there are some.
-      if (r.Lit(",\"winners_by_multiplier\":[")) {
-        do {
-          std::optional<std::string> multiplier, winners;
-          if (!r.Lit("{\"multiplier\":") || !r.Str(multiplier) || !r.Lit(",\"winners\":") || !r.Str(winners) ||
-              !r.Lit("}"))
-            return false;
-          p.winners_by_multiplier.push_back({std::move(*multiplier), std::move(*winners)});
-        } while (r.Lit(","));
-        if (!r.Lit("]")) return false;
-      }
-      if (!r.Lit("}")) return false;
-      if (rows) read.push_back(std::move(p));
-    } while (r.Lit(","));
-    if (!r.Lit("]")) return false;
-  }
-  if (!r.Done()) return false;
-  if (rows) *rows = std::move(read);
-  return true;
-}
-
 
 Model FromJson(const Json& j) {
   Model m;

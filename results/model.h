@@ -170,7 +170,7 @@ std::vector<Draw> DrawsFromJson(const nlohmann::ordered_json& list);
 // The same draw shape written straight to text, for long lists (--history):
 // the bytes ToJson(draw).dump(-1, ' ', false, error_handler_t::replace) gives,
 // from views of the draw's texts. `prizes` is the prize rows already as that
-// JSON text (PrizesJson, or a text IsCanonicalPrizes accepts).
+// JSON text (as PrizesJson writes them).
 struct NamedText {
   std::string_view name, value;
 };
@@ -187,17 +187,11 @@ void WriteFields(JsonWriter& w, const DrawText& draw);
 // A name and value as the draw's JSON writes an extra ball or multiplier
 // (null when absent).
 void WriteNamed(JsonWriter& w, const std::optional<NamedText>& named);
-// Appends the draw's object, compact, without its closing brace.
-void AppendFields(std::string& out, const DrawText& draw);
 // Appends `text` as a JSON string as the dump above writes it (control
 // characters, quotes and backslashes escaped, invalid UTF-8 replaced).
 void AppendJsonString(std::string& out, std::string_view text);
 // The prize rows as the draw's JSON writes them ("[]" for none).
 std::string PrizesJson(const std::vector<PrizeRow>& prizes);
-// Whether `text` is prize rows exactly as PrizesJson writes them, in plain
-// ASCII without escapes (what the archive stores); then reads them into
-// `rows` when given. Anything else is false: read it with DrawsFromJson.
-bool IsCanonicalPrizes(std::string_view text, std::vector<PrizeRow>* rows = nullptr);
 // The model back from that JSON (a child's output). Missing or mistyped keys
 // read as absent; the text of a value is never interpreted.
 Model FromJson(const nlohmann::ordered_json& json);

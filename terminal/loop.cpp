@@ -234,7 +234,7 @@ class Terminal {
       if (x0_ + width_ < COLS) mvvline(0, x0_ + width_, ACS_VLINE, LINES);
     }
     DrawTitle(*s);
-    const int top = 1, rows = ContentRows(), inner = width_ - 2;
+    const int top = 1, rows = ContentRows(), inner = ContentWidth(COLS);
     const bool menu = s->name() == app::kMainMenu;
     const Look look{g_utf8};
     std::vector<Line> lines;
@@ -349,7 +349,7 @@ class Terminal {
   std::vector<std::string> BannerLines() const {
     const auto text = engine_.ads().BannerText(engine::AdPosition::Bottom);
     if (!text) return {};
-    std::vector<std::string> lines = Wrap(*text, std::min(COLS, kMaxWidth) - 2);
+    std::vector<std::string> lines = Wrap(*text, ContentWidth(COLS));
     if (lines.size() > kBannerRows) lines.resize(kBannerRows);
     return lines;
   }

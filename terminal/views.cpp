@@ -425,7 +425,7 @@ std::vector<Line> DrawRows(const Model& m, const std::vector<Draw>& draws, int c
 std::vector<Line> MenuView(int selected, bool focused, int cols, Look look) {
   std::vector<Line> out{{{"Choose a game", Style::Heading}}, {}};
   int i = 0;
-  for (const auto& e : app::Menu()) {
+  for (const auto& e : results::Games()) {
     const bool sel = i++ == selected && focused;
     const std::string text = (sel ? " > " : "   ") + std::string(e.caption);
     out.push_back({{PadRight(Clip(text, cols - 2), cols - 2) + look.Pick("›", ">") + " ",

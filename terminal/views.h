@@ -41,7 +41,7 @@ std::vector<Line> DrawRows(const results::Model& m, const std::vector<results::D
                            Look look = {});
 
 // The main menu: a heading, a blank line, then one line per entry of
-// app::Menu(), the selected one marked while `focused`.
+// results::Games(), the selected one marked while `focused`.
 inline constexpr int kMenuFirstEntry = 2;
 std::vector<Line> MenuView(int selected, bool focused, int cols, Look look = {});
 

@@ -3,7 +3,6 @@
 #include <set>
 #include <string>
 
-#include "app/games.h"
 #include "results/games.h"
 #include "results/model.h"
 #include "results/sources.h"
@@ -47,13 +46,6 @@ TEST(GamesTable, EveryGameHasOneRowWithFactsThatFitItsKind) {
   }
   ASSERT_NE(results::FindGame("Cash4Life"), nullptr);
   EXPECT_EQ(results::FindGame("Cash4Life")->last_draw, "2026-02-21");
-}
-
-TEST(GamesTable, TheMenuListsTheTablesGamesInItsOrder) {
-  const auto table = results::Games();
-  const auto menu = app::Menu();
-  ASSERT_EQ(menu.size(), table.size());
-  for (std::size_t i = 0; i < menu.size(); ++i) EXPECT_EQ(menu[i].screen, table[i].screen);
 }
 
 TEST(GamesTable, APersonsNameForAGameFindsIt) {

@@ -444,8 +444,11 @@ TEST(ResultsModel, TheDrawWrittenStraightToTextIsTheBytesOfItsJson) {
     const std::string prizes = results::PrizesJson(d.prizes);
     t.prizes = prizes;
     std::string text;
-    results::AppendFields(text, t);
-    EXPECT_EQ(text + "}", Dumped(d));
+    results::JsonWriter w(text, 0, -1);
+    w.Object();
+    results::WriteFields(w, t);
+    w.End();
+    EXPECT_EQ(text, Dumped(d));
   }
 }
 
@@ -498,28 +501,4 @@ TEST(ResultsModel, TheJsonWriterWritesTheBytesOfADump) {
   results::JsonWriter wc(compact, 0, -1);
   write(wc);
   EXPECT_EQ(compact, j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
-}
-
-TEST(ResultsModel, PrizeRowsAsTheirJsonWritesThemAreReadBackAndNothingElseIs) {
-  // What PrizesJson writes in plain ASCII is read back to the same rows.
-  for (const results::Draw& d : OddDraws()) {
-    const std::string text = results::PrizesJson(d.prizes);
-    std::vector<results::PrizeRow> rows;
-    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) {
-      return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7f && c != '\\';
-    });
-    EXPECT_EQ(results::IsCanonicalPrizes(text, &rows), ascii) << text;
-    if (ascii) {
-      EXPECT_EQ(results::PrizesJson(rows), text);
-    }
-  }
-  // Texts the JSON would write otherwise are left to the JSON reader.
-  for (const char* text : {"", "[", "[]x", " []", "[{}]", "[{\"winners\":\"1\",\"level\":null,\"prize\":null}]",
-                           "[{\"level\":null,\"winners\":null,\"prize\":null,\"xtra_winners\":null,\"xtra_prize\":null}]",
-                           "[{\"level\":null,\"winners\":null,\"prize\":null,\"winners_by_multiplier\":[]}]",
-                           "[{\"level\":\"a\\u0041\",\"winners\":null,\"prize\":null}]",
-                           "[{\"level\":\"\xc3\xa9\",\"winners\":null,\"prize\":null}]",
-                           "[{\"level\":1,\"winners\":null,\"prize\":null}]"})
-    EXPECT_FALSE(results::IsCanonicalPrizes(text)) << text;
-  EXPECT_TRUE(results::IsCanonicalPrizes("[]"));
 }

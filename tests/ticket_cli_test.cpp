@@ -121,6 +121,11 @@ TEST(TicketCommand, TicketsThatCannotExistAndDrawsNotKnown) {
       // Lotto is drawn on Wednesdays and Saturdays.
       {{"--ticket", "1 2 3 4 5 6", "lotto", "--date", "2026-12-20"}, 3,
        "no draw of Florida Lotto on Sun, Dec 20, 2026: it is drawn on Wednesday and Saturday"},
+      // Powerball is drawn on Mondays too, from 2021-08-23 on.
+      {{"--ticket", "1 2 3 4 5 + 6", "powerball", "--date", "2021-08-16"}, 3,
+       "no draw of Powerball on Mon, Aug 16, 2021: it is drawn on Wednesday and Saturday"},
+      {{"--ticket", "1 2 3 4 5 + 6", "powerball", "--date", "2026-12-22"}, 3,
+       "no draw of Powerball on Tue, Dec 22, 2026: it is drawn on Monday, Wednesday and Saturday"},
       // The pages still show draws after the game's last one.
       {{"--ticket", "18 19 36 37 43 + 2", "cash4life", "--date", "2026-12-20"}, 3,
        "Cash4Life ended with its draw of Sat, Feb 21, 2026"},

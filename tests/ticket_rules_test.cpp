@@ -224,7 +224,7 @@ TEST_P(TicketRules, TierAndPrizeAsTheChartSays) {
   std::string fault;
   const auto ticket = tickets::ParseTicket(*game, c.ticket, c.options, fault);
   ASSERT_TRUE(ticket) << fault;
-  ASSERT_EQ(tickets::FaultOn(*ticket, c.draw.date), "");
+  ASSERT_EQ(tickets::FaultOn(*ticket, c.draw.date), std::nullopt);
   const tickets::Checked checked = tickets::Check(*ticket, MakeDraw(c.draw));
   ASSERT_FALSE(checked.parts.empty());
   const tickets::Part& p = checked.parts.front();
@@ -286,7 +286,7 @@ TEST(TicketRules, RefusesWhatCannotExist) {
       continue;
     }
     ASSERT_TRUE(ticket) << fault;
-    const std::string on = tickets::FaultOn(*ticket, b.date);
+    const std::string on = tickets::FaultOn(*ticket, b.date).value_or("");
     EXPECT_NE(on.find(b.fault_has), std::string::npos) << on;
   }
 }
@@ -403,21 +403,18 @@ TEST(TicketRules, AFaultNamesTheWholeCharacter) {
 }
 
 TEST(TicketRules, ALabelIsOneLineOfText) {
-  EXPECT_EQ(tickets::LabelFault("office pool \u00e9"), "");
-  EXPECT_EQ(tickets::LabelFault(std::string(80, 'x')), "");
+  EXPECT_EQ(tickets::LabelFault("office pool \u00e9"), std::nullopt);
+  EXPECT_EQ(tickets::LabelFault(std::string(80, 'x')), std::nullopt);
   EXPECT_EQ(tickets::LabelFault(std::string(81, 'x')), "--label is at most 80 characters, not 81");
   for (const std::string bad : {"a\x1b]0;title\x07", "two\nlines", "c1 \u009b", "tab\t"})
-    EXPECT_THAT(tickets::LabelFault(bad), ::testing::HasSubstr("without control characters")) << bad;
+    EXPECT_THAT(tickets::LabelFault(bad), ::testing::Optional(::testing::HasSubstr("without control characters"))) << bad;
   EXPECT_EQ(tickets::LabelFault("\xff"), "--label must be UTF-8 text");
   // What the archive holds is printed safe, whatever wrote it.
   EXPECT_EQ(tickets::SafeLabel("bad\x1b[2J\nx\xff"), "bad\uFFFD[2J\uFFFDx\uFFFD");
   EXPECT_EQ(tickets::SafeLabel(std::string(100, 'x')), std::string(80, 'x'));
 }
 
-TEST(TicketRules, MoneyAndTheSummaryLine) {
-  EXPECT_EQ(tickets::Money(5'000), "$50");
-  EXPECT_EQ(tickets::Money(1'250), "$12.50");
-  EXPECT_EQ(tickets::Money(200'000'000), "$2,000,000");
+TEST(TicketRules, TheSummaryLine) {
   std::string fault;
   const auto t = tickets::ParseTicket(*results::FindGame("Lotto"), "3, 15, 20, 22, 1, 2", {}, fault);
   ASSERT_TRUE(t) << fault;

@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <future>
 #include <thread>
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/screen_run.h"
 #include "tests/support/web_serve.h"
 
 namespace {
@@ -131,6 +135,39 @@ TEST(TicketWeb, NumbersSentWhileThePageLoadsAreCheckedWhenItHasLoaded) {
   later.join();
   EXPECT_THAT(dom, HasSubstr("data-status=\"ok\""));
   EXPECT_THAT(dom, HasSubstr("Box 6-way: $40"));
+}
+
+// A ticket saved in the server's archive is checked on its game's page; a
+// server without an archive shows none.
+TEST(TicketWeb, TheGamePageChecksTheTicketsSavedInTheServersArchive) {
+  const auto dir = std::filesystem::temp_directory_path() / ("lottery-web-saved-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string file = (dir / "saved.sqlite3").string();
+  std::filesystem::remove(file);
+  const auto saved = testing_support::RunProgram(
+      {"--save-ticket", "3 15 20 22 1 2", "lotto", "--multiplier", "3", "--from", "2026-12-01", "--archive", file});
+  ASSERT_EQ(saved.status, 0) << saved.err;
+
+  for (const bool kept : {true, false}) {
+    SCOPED_TRACE(kept ? "with the archive" : "--no-archive");
+    std::vector<std::string> args = {"--sample", "--source", "pages"};
+    if (kept) args.insert(args.end(), {"--archive", file});
+    else args.push_back("--no-archive");
+    ServeProcess server(args);
+    ASSERT_FALSE(server.base().empty());
+    httplib::Client c("127.0.0.1", server.port());
+    c.set_read_timeout(30, 0);
+    ASSERT_TRUE(c.Get("/api/results/Lotto"));  // the run done, so the page is not loading
+    const auto page = c.Get("/Lotto");
+    ASSERT_TRUE(page);
+    if (kept) {
+      EXPECT_THAT(page->body, HasSubstr("<h2>My numbers</h2>"));
+      EXPECT_THAT(page->body, HasSubstr("My numbers 3 15 20 22 1 2: 4 of 6 on Sat, Dec 19, 2026: $150"));
+    } else {
+      EXPECT_THAT(page->body, Not(HasSubstr("My numbers")));
+    }
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ TEST(WebBrowser, TheMenuListsTheTenGames) {
   const std::string dom = DumpDom(server.base() + "/");
   EXPECT_THAT(dom, HasSubstr("<title>Lottery results</title>"));
   EXPECT_EQ(Count(dom, "<li><a href=\"/"), 10);
-  for (const auto& e : app::Menu())
+  for (const auto& e : results::Games())
     EXPECT_THAT(dom, HasSubstr("<a href=\"/" + std::string(e.screen) + "\">" +
                                web::EscapeHtml(e.caption) + "</a>"));
   EXPECT_TRUE(testing_support::Screenshot(server.base() + "/", ScreenshotDir() + "/menu.png"));

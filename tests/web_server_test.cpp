@@ -325,52 +325,65 @@ TEST(WebServerLimits, OneClientAddressHoldsOnlyItsShareOfTheConnections) {
   }
 }
 
+// `lottery --serve` with the run of a page stalled upstream: Start() asks for
+// /Lotto and waits for its run to reach the upstream; then web() is the
+// lottery-web process and run() the screen's run under it. The client is
+// joined last, once the server is gone.
+class StalledRun {
+ public:
+  StalledRun()
+      : upstream_([this](int fd, const std::string&, const std::atomic<bool>& stopping) {
+          ++stalled_;
+          RawServer::WaitForHangUp(fd, stopping);
+        }),
+        server_({"--florida-base", upstream_.base(), "--source", "pages"}) {}
+
+  void Start() {
+    ASSERT_FALSE(server_.base().empty());
+    client_ = std::jthread([this] { Exchange(server_.port(), "GET /Lotto HTTP/1.1\r\nHost: x\r\n\r\n", 20s); });
+    for (int i = 0; i < 2000 && stalled_ == 0; ++i) std::this_thread::sleep_for(5ms);
+    ASSERT_GT(stalled_, 0) << "the run never reached the upstream";
+    const auto web = testing_support::ChildrenOf(server_.pid());
+    ASSERT_EQ(web.size(), 1u);
+    web_ = web[0];
+    const auto runs = testing_support::ChildrenOf(web_);
+    ASSERT_EQ(runs.size(), 1u);
+    run_ = runs[0];
+  }
+  ServeProcess& server() { return server_; }
+  int web() const { return web_; }
+  int run() const { return run_; }
+
+ private:
+  std::jthread client_;
+  std::atomic<int> stalled_{0};
+  RawServer upstream_;
+  ServeProcess server_;
+  int web_ = -1, run_ = -1;
+};
+
 // SIGTERM, SIGINT, SIGHUP with a run stalled upstream: the server, its run
 // and the program that started it end, with 143, 130, 129.
 TEST(WebServerStops, ASignalEndsTheRunsInFlightAndTheServer) {
   for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
-    std::atomic<int> stalled{0};
-    RawServer upstream([&](int fd, const std::string&, const std::atomic<bool>& stopping) {
-      ++stalled;
-      RawServer::WaitForHangUp(fd, stopping);
-    });
-    ServeProcess server({"--florida-base", upstream.base(), "--source", "pages"});
-    ASSERT_FALSE(server.base().empty());
-    std::thread client([&] { Exchange(server.port(), "GET /Lotto HTTP/1.1\r\nHost: x\r\n\r\n", 20s); });
-    for (int i = 0; i < 2000 && stalled == 0; ++i) std::this_thread::sleep_for(5ms);
-    ASSERT_GT(stalled, 0) << "the run never reached the upstream";
-    const auto web = testing_support::ChildrenOf(server.pid());
-    ASSERT_EQ(web.size(), 1u);
-    const auto runs = testing_support::ChildrenOf(web[0]);
-    ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(server.Stop(sig, 5000), 128 + sig) << "signal " << sig;
-    EXPECT_TRUE(testing_support::GoneWithin(web[0], 2000));
-    EXPECT_TRUE(testing_support::GoneWithin(runs[0], 2000));
-    client.join();
+    SCOPED_TRACE("signal " + std::to_string(sig));
+    StalledRun s;
+    ASSERT_NO_FATAL_FAILURE(s.Start());
+    EXPECT_EQ(s.server().Stop(sig, 5000), 128 + sig);
+    EXPECT_TRUE(testing_support::GoneWithin(s.web(), 2000));
+    EXPECT_TRUE(testing_support::GoneWithin(s.run(), 2000));
   }
 }
 
 // Whichever process is killed, no run is left behind.
 TEST(WebServerStops, KilledServersLeaveNoRunBehind) {
   for (const bool kill_web : {true, false}) {
-    std::atomic<int> stalled{0};
-    RawServer upstream([&](int fd, const std::string&, const std::atomic<bool>& stopping) {
-      ++stalled;
-      RawServer::WaitForHangUp(fd, stopping);
-    });
-    ServeProcess server({"--florida-base", upstream.base(), "--source", "pages"});
-    ASSERT_FALSE(server.base().empty());
-    std::thread client([&] { Exchange(server.port(), "GET /Lotto HTTP/1.1\r\nHost: x\r\n\r\n", 20s); });
-    for (int i = 0; i < 2000 && stalled == 0; ++i) std::this_thread::sleep_for(5ms);
-    ASSERT_GT(stalled, 0);
-    const auto web = testing_support::ChildrenOf(server.pid());
-    ASSERT_EQ(web.size(), 1u);
-    const auto runs = testing_support::ChildrenOf(web[0]);
-    ASSERT_EQ(runs.size(), 1u);
-    ::kill(kill_web ? web[0] : server.pid(), SIGKILL);
-    EXPECT_TRUE(testing_support::GoneWithin(runs[0], 2000)) << (kill_web ? "lottery-web" : "lottery") << " killed";
-    EXPECT_TRUE(testing_support::GoneWithin(web[0], 2000));
-    client.join();
+    SCOPED_TRACE(kill_web ? "lottery-web killed" : "lottery killed");
+    StalledRun s;
+    ASSERT_NO_FATAL_FAILURE(s.Start());
+    ::kill(kill_web ? s.web() : s.server().pid(), SIGKILL);
+    EXPECT_TRUE(testing_support::GoneWithin(s.run(), 2000));
+    EXPECT_TRUE(testing_support::GoneWithin(s.web(), 2000));
   }
 }
 

@@ -15,6 +15,7 @@ using results::PrizeRow;
 using results::Range;
 using results::ShowDate;
 using results::JsonWriter;
+using engine::text::Money;
 
 namespace {
 

@@ -43,7 +43,7 @@ struct TicketReport {
 };
 
 // The ticket against one draw (and the Double Play drawing of that date, when
-// the ticket plays it and it is known). FaultOn must be "" for the draw.
+// the ticket plays it and it is known). FaultOn must hold nothing for the draw.
 Checked Check(const Ticket& ticket, results::Draw draw, const results::Draw* double_play = nullptr);
 
 // The numbers of the draw the ticket matched on any of its lines (not its

@@ -69,7 +69,7 @@ std::vector<Checked> CheckEach(const Ticket& ticket, const std::vector<results::
                                const std::vector<results::Draw>& double_play) {
   std::vector<Checked> checked;
   for (const results::Draw& d : draws) {
-    if (!FaultOn(ticket, *d.date_iso).empty() || AfterLastDraw(*ticket.game, *d.date_iso)) continue;
+    if (FaultOn(ticket, *d.date_iso) || AfterLastDraw(*ticket.game, *d.date_iso)) continue;
     const results::Draw* dp = nullptr;
     for (const results::Draw& p : double_play)
       if (p.date_iso == d.date_iso) dp = &p;

@@ -1,9 +1,13 @@
 #include "tickets/printed_check.h"
 
+#include "engine/text.h"
 #include "results/display.h"
 
 namespace tickets {
 namespace {
+
+using engine::text::Grouped;
+using engine::text::Money;
 
 // The text of one checked draw: the draw, then each part and what it won.
 void AppendText(std::string& text, const Ticket& ticket, const Checked& c, results::ShownDates& dates) {
@@ -31,7 +35,7 @@ void AppendText(std::string& text, const Ticket& ticket, const Checked& c, resul
   }
 }
 
-std::string Draws(std::size_t n) { return Grouped(static_cast<std::int64_t>(n)) + (n == 1 ? " draw" : " draws"); }
+std::string Draws(std::size_t n) { return Grouped(static_cast<long long>(n)) + (n == 1 ? " draw" : " draws"); }
 
 }  // namespace
 
@@ -69,8 +73,8 @@ bool PrintedCheck::Add(results::Draw draw) {
   if (!fault_.empty()) return false;
   // A draw after the game's last is none of its draws.
   if (AfterLastDraw(*ticket_.game, *draw.date_iso)) return true;
-  if (std::string fault = FaultOn(ticket_, *draw.date_iso); !fault.empty()) {
-    fault_ = std::move(fault);
+  if (auto fault = FaultOn(ticket_, *draw.date_iso)) {
+    fault_ = std::move(*fault);
     return false;
   }
   if (!checked_) Begin();
@@ -94,7 +98,7 @@ bool PrintedCheck::Add(results::Draw draw) {
 std::string PrintedCheck::Total() const {
   std::string line = Draws(checked_) + " checked, ";
   if (!won_) return line + "none won\n";
-  line += Grouped(static_cast<std::int64_t>(won_)) + " won";
+  line += Grouped(static_cast<long long>(won_)) + " won";
   return line + (total_known_ ? ": " + Money(total_) + " in all\n" : " (not every prize has an amount: no total)\n");
 }
 

@@ -324,31 +324,26 @@ std::optional<Play> PlayNamed(std::string_view name) {
 
 namespace {
 
-// The weekdays a game is drawn on (bit 0 Sunday, bit 6 Saturday), from the
-// draw of `from` on; a game not listed is drawn every day.
-constexpr unsigned kMon = 2, kTue = 4, kWed = 8, kFri = 32, kSat = 64;
-struct DrawDays {
+// A weekday a game was first drawn on after its start (the games table gives
+// the days it draws on now): Powerball's Monday draws began on 2021-08-23.
+struct AddedDay {
   std::string_view screen;
+  unsigned weekday;  // 0 Sunday .. 6 Saturday
   std::string_view from;
-  unsigned days;
 };
-// Newest first for each game.
-constexpr DrawDays kDrawDays[] = {
-    {"PowerBall", "2021-08-23", kMon | kWed | kSat},
-    {"PowerBall", "", kWed | kSat},
-    {"MegaMillionsResults", "", kTue | kFri},
-    {"Lotto", "", kWed | kSat},
-    {"JackpotTriplePlay", "", kTue | kFri},
+constexpr AddedDay kAddedDays[] = {
+    {"PowerBall", 1, "2021-08-23"},
 };
+
+// The weekdays of the game's draws on `iso` (bit 0 Sunday, bit 6 Saturday).
+unsigned DaysOn(const Game& game, std::string_view iso) {
+  unsigned days = game.draw_days.mask;
+  for (const AddedDay& a : kAddedDays)
+    if (a.screen == game.screen && iso < a.from) days &= ~(1u << a.weekday);
+  return days;
+}
 
 }  // namespace
-
-// The weekdays of the game's draws on `iso`; every day when not listed.
-unsigned DaysOn(const Game& game, std::string_view iso) {
-  for (const DrawDays& r : kDrawDays)
-    if (r.screen == game.screen && iso >= r.from) return r.days;
-  return 127;
-}
 
 bool DrawnOn(const Game& game, std::string_view iso) {
   int y = 0;
@@ -363,7 +358,7 @@ bool DrawnOn(const Game& game, std::string_view iso) {
 std::string DrawDaysText(const Game& game, std::string_view iso) {
   static constexpr const char* kNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
   const unsigned days = DaysOn(game, iso);
-  if (days == 127) return "";
+  if (days == results::kEveryDay.mask) return "";
   std::vector<std::string> names;
   for (unsigned i = 1; i <= 7; ++i)  // Monday first, Sunday last
     if (days >> (i % 7) & 1u) names.emplace_back(kNames[i % 7]);

@@ -43,7 +43,7 @@ bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
 }  // namespace
 
-std::string LabelFault(std::string_view label) {
+std::optional<std::string> LabelFault(std::string_view label) {
   if (engine::text::ToValidUtf8(label) != label) return "--label must be UTF-8 text";
   for (std::size_t at = 0; at < label.size();) {
     const auto [c, n] = CodePointAt(label, at);
@@ -52,7 +52,7 @@ std::string LabelFault(std::string_view label) {
   }
   if (const std::size_t count = engine::text::CodePointCount(label); count > kLabelMost)
     return "--label is at most " + std::to_string(kLabelMost) + " characters, not " + std::to_string(count);
-  return "";
+  return std::nullopt;
 }
 
 std::string SafeLabel(std::string_view label) {

@@ -28,9 +28,9 @@ struct SavedTicket {
 
 // A label is one line of text of at most kLabelMost characters.
 inline constexpr std::size_t kLabelMost = 80;
-// Why `label` cannot label a saved ticket ("" when it can): not UTF-8, a
-// control character (an escape sequence, a line break), too long.
-std::string LabelFault(std::string_view label);
+// Why `label` cannot label a saved ticket (nothing when it can): not UTF-8,
+// a control character (an escape sequence, a line break), too long.
+std::optional<std::string> LabelFault(std::string_view label);
 // A label read back made safe to print: every control character and byte
 // that is not UTF-8 as U+FFFD, cut at kLabelMost characters.
 std::string SafeLabel(std::string_view label);

@@ -77,9 +77,7 @@ std::string ExampleText(const Game& game) {
   return text;
 }
 
-std::string Grouped(std::int64_t n) { return engine::text::Grouped(n); }
 
-std::string Money(Cents cents) { return engine::text::Money(cents); }
 
 std::optional<Ticket> ParseTicket(const Game& game, std::string_view text, const TicketOptions& options,
                                   std::string& fault) {
@@ -220,23 +218,23 @@ std::optional<Ticket> ParseTicket(const Game& game, std::string_view text, const
   return t;
 }
 
-std::string FaultOn(const Ticket& t, std::string_view iso) {
+std::optional<std::string> FaultOn(const Ticket& t, std::string_view iso) {
   const Game& game = *t.game;
-  if (PickRulesOf(game)) return "";  // the Pick rules hold on every date the table knows
+  if (PickRulesOf(game)) return std::nullopt;  // the Pick rules hold on every date the table knows
   const Era* era = EraOn(game, iso);
   if (!era && !t.options.multiplier && !t.options.power_play && !t.options.megaplier && !t.options.xtra &&
       !t.options.double_play && !t.options.combo)
-    return "";
+    return std::nullopt;
   if (era && !t.extra && !t.options.multiplier && !t.options.power_play && !t.options.megaplier && !t.options.xtra &&
       !t.options.double_play && !t.options.combo)
-    return "";
+    return std::nullopt;
   // Made only for a fault.
   const auto date = [iso] { return ShowDate(iso, std::string(iso)); };
   if (!era) {
     if (t.options.multiplier || t.options.power_play || t.options.megaplier || t.options.xtra ||
         t.options.double_play || t.options.combo)
       return "the rules of " + std::string(game.caption) + " on " + date() + " are not known";
-    return "";
+    return std::nullopt;
   }
   const auto extra_range = era->extra_range ? era->extra_range : game.extra ? std::optional<Range>(game.extra->range)
                                                                             : std::nullopt;
@@ -260,7 +258,7 @@ std::string FaultOn(const Ticket& t, std::string_view iso) {
   if (t.options.double_play && (era->double_play.empty() || iso < era->double_play_from))
     return std::string(game.caption) + " had no Double Play on " + date();
   if (t.options.combo && !era->combo) return std::string(game.caption) + " had no Combo on " + date();
-  return "";
+  return std::nullopt;
 }
 
 std::string TicketText(const Ticket& t) {

@@ -48,8 +48,8 @@ std::optional<Ticket> ParseTicket(const results::Game& game, std::string_view te
                                   std::string& fault);
 
 // What the ticket cannot have been on the draw of `iso`: an option the game
-// did not sell then, a number out of that era's range. "" when none.
-std::string FaultOn(const Ticket& ticket, std::string_view iso);
+// did not sell then, a number out of that era's range. Nothing when none.
+std::optional<std::string> FaultOn(const Ticket& ticket, std::string_view iso);
 
 // A number written in decimal digits and nothing else; null otherwise.
 std::optional<int> ReadInt(std::string_view text);
@@ -59,10 +59,6 @@ int Ways(const std::vector<int>& digits);
 // A ticket of the game as an example for people ("4 8 19 27 36 + 21",
 // "4 0 7"): the numbers ParseTicket takes.
 std::string ExampleText(const results::Game& game);
-// "12,825".
-std::string Grouped(std::int64_t n);
-// "$1,000", "$12.50".
-std::string Money(Cents cents);
 // The ticket as a person writes it: "4 8 19 27 64 + 21", "4 0 7".
 std::string TicketText(const Ticket& ticket);
 // The options in words: "Power Play, Double Play", "box, $0.50"; "" for none.

@@ -266,7 +266,7 @@ std::string MenuNote(const Model& m) {
 std::string MenuPage(const std::map<std::string, std::string>& notes) {
   std::string h = Head("Lottery results") + Header("Lottery results", false);
   h += "<nav class=\"card menu\" aria-label=\"Games\">\n<h2>Choose a game</h2>\n<ul>\n";
-  for (const auto& e : app::Menu()) {
+  for (const auto& e : results::Games()) {
     h += "<li><a href=\"/" + EscapeHtml(e.screen) + "\">" + EscapeHtml(e.caption) + "</a>";
     if (const auto it = notes.find(std::string(e.screen)); it != notes.end() && !it->second.empty())
       h += "<p class=\"latest\">" + it->second + "</p>";

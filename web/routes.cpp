@@ -65,7 +65,7 @@ struct Routes::Impl {
     Outcome o;
     o.json = ApiJson(m);
     o.json_etag = Etag(o.json);
-    o.saved_tickets = SavedTicketsSection(SavedTickets(m, options.screen_flags));
+    o.saved_tickets = SavedTicketsSection(SavedTickets(m, options.archive));
     o.html = ScreenPage(m, run, nullptr, o.saved_tickets);
     o.html_etag = Etag(o.html);
     o.failed = m.status == results::Status::Failed;
@@ -159,7 +159,7 @@ struct Routes::Impl {
   // is at hand.
   std::string Menu() const {
     std::map<std::string, std::string> notes;
-    for (const auto& e : app::Menu())
+    for (const auto& e : results::Games())
       if (const auto o = runs.Peek(std::string(e.screen))) notes[std::string(e.screen)] = MenuNote(o->model);
     return MenuPage(notes);
   }

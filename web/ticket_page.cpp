@@ -202,8 +202,8 @@ std::string TicketSection(const results::Model& m, const Query& q) {
     std::string when = results::ShowDate(d);
     if (const std::string t = results::TimeName(d); !t.empty()) when = t + " " + when;
     h += "<div class=\"draw\"><p class=\"date\">" + EscapeHtml(when) + "</p>";
-    if (const std::string why = tickets::FaultOn(*ticket, *d.date_iso); !why.empty()) {
-      h += Balls(d, {}, false) + "<p class=\"payout\">" + EscapeHtml(why) + "</p></div>\n";
+    if (const auto why = tickets::FaultOn(*ticket, *d.date_iso)) {
+      h += Balls(d, {}, false) + "<p class=\"payout\">" + EscapeHtml(*why) + "</p></div>\n";
       continue;
     }
     const tickets::Checked c = tickets::Check(*ticket, d);
@@ -221,14 +221,9 @@ std::string TicketSection(const results::Model& m, const Query& q) {
 }
 
 std::vector<tickets::TicketReport> SavedTickets(const results::Model& model,
-                                                const std::vector<std::string>& screen_flags) {
-  std::optional<std::string> path;
-  for (std::size_t i = 0; i < screen_flags.size(); ++i) {
-    if (screen_flags[i] == "--no-archive") return {};
-    if (screen_flags[i] == "--archive" && i + 1 < screen_flags.size()) path = screen_flags[i + 1];
-  }
-  if (!path || model.status != results::Status::Ok) return {};
-  archive::Session session(path, std::cerr);
+                                                const std::optional<std::string>& archive) {
+  if (!archive || model.status != results::Status::Ok) return {};
+  archive::Session session(archive, std::cerr);
   return tickets::CheckSavedTickets(model, session);
 }
 

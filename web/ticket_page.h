@@ -4,9 +4,9 @@
 // the matched balls marked. The ticket lives only in the request: the server
 // neither keeps nor logs it, and the answer is not to be cached.
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
-
 #include <vector>
 
 #include "results/model.h"
@@ -37,11 +37,11 @@ std::string TicketForm(const results::Model& model, const Query& query);
 // ticket cannot exist.
 std::string TicketSection(const results::Model& model, const Query& query);
 
-// The saved tickets of the model's game, from the archive the screen runs
-// keep their draws in (the `--archive PATH` of `screen_flags`; none with
-// `--no-archive`), checked against the model's draws.
+// The saved tickets of the model's game, from the server's archive (the one
+// its screen runs keep their draws in; none: no tickets), checked against the
+// model's draws.
 std::vector<tickets::TicketReport> SavedTickets(const results::Model& model,
-                                                const std::vector<std::string>& screen_flags);
+                                                const std::optional<std::string>& archive);
 // Their section of a game page: a line a ticket, the covered draws with the
 // matched balls marked; "" for none.
 std::string SavedTicketsSection(const std::vector<tickets::TicketReport>& tickets);

@@ -12,7 +12,7 @@
 // back from the oldest window read until the service answers 400 near its
 // limit of about two years (the end of its history; a 400 elsewhere is a
 // failure), a window holds no draw of the game, or the game's first draw.
-// Only draws that pass the game's rules (results::RuleBroken) are kept; the
+// Only draws that pass the game's rules (tickets::RuleBroken) are kept; the
 // others are counted as left out. A saved position that does not read is
 // none (a note says so).
 #include <functional>

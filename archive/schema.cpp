@@ -606,12 +606,16 @@ void Archive::Open() {
   if (first == Kind::New) {
     // An empty file goes to WAL before anything is in it, so its tables are
     // written once, into the WAL, and reach the file at the close's
-    // checkpoint with the draws. The switch writes only the empty first
-    // page, unsynced: until the tables are in there is nothing to lose.
+    // checkpoint with the draws (the WAL synced, then the file). Nothing of
+    // the making is synced on its own: the switch writes only an empty
+    // first page, and a new WAL holds no older frames that its unsynced
+    // header could be mistaken with; a making cut short leaves a file that
+    // is again empty, made anew at the next open.
     db_->Exec("PRAGMA synchronous = OFF");
     db_->Exec("PRAGMA journal_mode = WAL");
+  } else {
+    db_->Exec("PRAGMA synchronous = NORMAL");
   }
-  db_->Exec("PRAGMA synchronous = NORMAL");
   if (first != Kind::Ours || db_->PragmaInt("user_version") < kSchemaVersion) {
     // The steps run with the foreign keys off: a step may make a table
     // again (its rows and ids copied as they are).
@@ -632,6 +636,7 @@ void Archive::Open() {
     }
     t.Commit();
   }
+  db_->Exec("PRAGMA synchronous = NORMAL");
   db_->Exec("PRAGMA journal_mode = WAL");
   db_->Exec("PRAGMA foreign_keys = ON");
 }

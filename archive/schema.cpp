@@ -130,6 +130,63 @@ CREATE UNIQUE INDEX draws_key ON draws (game, date DESC, CASE time WHEN 'evening
     "-- FoldUntimed",
 };
 constexpr int kSteps = static_cast<int>(std::size(kMigrations));
+
+// The schema the steps above end at, for a new file made at once: what a
+// step adds to the tables is added here too (a test compares the two).
+constexpr const char* kSchema = R"sql(
+CREATE TABLE draws (
+  id INTEGER PRIMARY KEY,
+  game TEXT NOT NULL,
+  date TEXT NOT NULL,
+  time TEXT NOT NULL DEFAULT '',
+  variant TEXT NOT NULL DEFAULT '',
+  jackpot TEXT,
+  source TEXT NOT NULL,
+  disputed INTEGER NOT NULL DEFAULT 0,
+  version INTEGER,
+  first_seen TEXT NOT NULL,
+  last_seen TEXT NOT NULL
+);
+CREATE UNIQUE INDEX draws_key ON draws (game, date DESC, CASE time WHEN 'evening' THEN 0 WHEN 'midday' THEN 1 ELSE 2 END,
+                                        time, variant);
+CREATE TABLE versions (
+  id INTEGER PRIMARY KEY,
+  draw INTEGER NOT NULL REFERENCES draws (id),
+  date_text TEXT NOT NULL,
+  numbers TEXT NOT NULL,
+  bonus_name TEXT,
+  bonus TEXT,
+  multiplier_name TEXT,
+  multiplier TEXT,
+  prizes TEXT NOT NULL DEFAULT '[]',
+  source TEXT NOT NULL,
+  first_seen TEXT NOT NULL,
+  last_seen TEXT NOT NULL
+);
+CREATE INDEX versions_of_draw ON versions (draw);
+CREATE TABLE sync_state (
+  name TEXT PRIMARY KEY,
+  value TEXT NOT NULL
+);
+CREATE TABLE tickets (
+  id INTEGER PRIMARY KEY,
+  game TEXT NOT NULL,
+  numbers TEXT NOT NULL,
+  options TEXT NOT NULL DEFAULT '{}',
+  label TEXT,
+  saved TEXT NOT NULL,
+  from_date TEXT NOT NULL,
+  to_date TEXT,
+  draws INTEGER
+);
+CREATE TABLE ticket_told (
+  ticket INTEGER NOT NULL REFERENCES tickets (id),
+  date TEXT NOT NULL,
+  time TEXT NOT NULL DEFAULT '',
+  told TEXT NOT NULL,
+  PRIMARY KEY (ticket, date, time)
+);
+)sql";
 static_assert(kSteps == kSchemaVersion);
 
 void OneFormVersions(sql::Db& db);
@@ -545,8 +602,21 @@ void Archive::Open() {
   }
   // What the file is, read first: another program's file, or a damaged one,
   // says so here, before anything could be written to it.
-  db_->Exec("PRAGMA synchronous = NORMAL");
-  if (IdentifyAtOnce(*db_) != Kind::Ours || db_->PragmaInt("user_version") < kSchemaVersion) {
+  const Kind first = IdentifyAtOnce(*db_);
+  if (first == Kind::New) {
+    // An empty file goes to WAL before anything is in it, so its tables are
+    // written once, into the WAL, and reach the file at the close's
+    // checkpoint with the draws (the WAL synced, then the file). Nothing of
+    // the making is synced on its own: the switch writes only an empty
+    // first page, and a new WAL holds no older frames that its unsynced
+    // header could be mistaken with; a making cut short leaves a file that
+    // is again empty, made anew at the next open.
+    db_->Exec("PRAGMA synchronous = OFF");
+    db_->Exec("PRAGMA journal_mode = WAL");
+  } else {
+    db_->Exec("PRAGMA synchronous = NORMAL");
+  }
+  if (first != Kind::Ours || db_->PragmaInt("user_version") < kSchemaVersion) {
     // The steps run with the foreign keys off: a step may make a table
     // again (its rows and ids copied as they are).
     sql::Transaction t(*db_);
@@ -554,6 +624,11 @@ void Archive::Open() {
     const Kind kind = Identify(*db_);
     // The mark first: nothing is written to a file before it says it is ours.
     if (kind != Kind::Ours) db_->Exec(("PRAGMA application_id = " + std::to_string(kApplicationId)).c_str());
+    if (kind == Kind::New) {
+      // A new file is made at the current schema in one step.
+      db_->Exec(kSchema);
+      db_->Exec(("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
+    }
     for (std::int64_t v = db_->PragmaInt("user_version"); v < kSchemaVersion; ++v) {
       db_->Exec(kMigrations[v]);
       if (kMigrationCode[v]) kMigrationCode[v](*db_);
@@ -561,6 +636,7 @@ void Archive::Open() {
     }
     t.Commit();
   }
+  db_->Exec("PRAGMA synchronous = NORMAL");
   db_->Exec("PRAGMA journal_mode = WAL");
   db_->Exec("PRAGMA foreign_keys = ON");
 }

@@ -239,6 +239,11 @@ void PrintDisputes(const std::vector<std::string>& screens, archive::Session& se
 
 int RunSync(const SyncRun& o, const Reading& reading, archive::Session& session, const live::Bases& bases,
             std::ostream& out, std::ostream& err) {
+  // SIGINT, SIGTERM or SIGHUP ends the sync once the page being read is
+  // kept: what was committed stays, and the archive is closed whole (caught
+  // from before the archive is opened: a new file's tables are in its WAL
+  // until the close).
+  const engine::StopSignals stop;
   // The archive first: where the last sync stopped, and a fault told before
   // anything is asked for.
   archive::Archive* a = session.Get();
@@ -255,9 +260,6 @@ int RunSync(const SyncRun& o, const Reading& reading, archive::Session& session,
   for (const auto& name : o.games) so.games.push_back(results::FindGame(name));
   const bool terminal = ::isatty(STDERR_FILENO) == 1;
   bool drawn = false;
-  // SIGINT, SIGTERM or SIGHUP ends the sync once the page being read is
-  // kept: what was committed stays, and the archive is closed whole.
-  const engine::StopSignals stop;
   struct Stopped {};
   so.progress = [&](const app::SyncProgress& p) {
     if (terminal) {

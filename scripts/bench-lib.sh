@@ -79,11 +79,12 @@ versus() {
 }
 
 # Runs the command "$1" (a string for eval) $runs times; prints its median
-# under the caption "$2".
+# under the caption "$2". "$3", when given, runs untimed before each run.
 alone() {
   : >"$work/times"
   local i t0 t1
   for ((i = 0; i < runs; ++i)); do
+    if [[ -n ${3:-} ]]; then eval "$3"; fi
     t0=$EPOCHREALTIME; eval "$1" >/dev/null 2>&1; t1=$EPOCHREALTIME
     echo "$t0 $t1" >>"$work/times"
   done

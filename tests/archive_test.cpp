@@ -323,6 +323,82 @@ TEST(Archive, OlderFilesAreMigratedAndANewerOneIsLeftAlone) {
   EXPECT_EQ(Bytes(newer), before);
 }
 
+// What a file's schema is, as text to compare: each table's columns and
+// foreign keys, each index's SQL (its spaces folded), and the file's marks.
+std::string Shape(const std::string& path) {
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  std::string out;
+  const auto rows = [&](const std::string& sql) {
+    sqlite3_stmt* s = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr), SQLITE_OK) << sql;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+      for (int c = 0; c < sqlite3_column_count(s); ++c) {
+        const auto* t = sqlite3_column_text(s, c);
+        out += t ? reinterpret_cast<const char*>(t) : "NULL";
+        out += '|';
+      }
+      out += '\n';
+    }
+    sqlite3_finalize(s);
+  };
+  rows("PRAGMA application_id");
+  rows("PRAGMA user_version");
+  rows("PRAGMA journal_mode");
+  std::vector<std::string> tables;
+  {
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", -1, &s, nullptr);
+    while (sqlite3_step(s) == SQLITE_ROW) tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    sqlite3_finalize(s);
+  }
+  for (const std::string& t : tables) {
+    out += "table " + t + "\n";
+    rows("SELECT cid, name, type, \"notnull\", dflt_value, pk, hidden FROM pragma_table_xinfo('" + t + "')");
+    rows("SELECT \"table\", \"from\", \"to\" FROM pragma_foreign_key_list('" + t + "')");
+    rows("SELECT name, \"unique\", origin FROM pragma_index_list('" + t + "') ORDER BY name");
+  }
+  rows("SELECT name, tbl_name, sql FROM sqlite_master WHERE type = 'index' ORDER BY name");
+  sqlite3_close(db);
+  std::string folded;
+  for (const char c : out)
+    if (c == '\n' && !folded.empty() && folded.back() == ' ') folded.back() = '\n';
+    else if (c != ' ' || (!folded.empty() && folded.back() != ' ' && folded.back() != '(')) folded += c;
+  return folded;
+}
+
+// A new file is made at the current schema at once; a file of schema 1 is
+// taken there by the steps. Both end with the same tables, columns, keys and
+// indexes, and both are marked as ours.
+TEST(Archive, ANewFileHasTheSchemaAnOldOneIsMigratedTo) {
+  TempDir dir;
+  const std::string made = dir / "made.sqlite3";
+  { archive::Archive a(made); }
+  const std::string old = dir / "one.sqlite3";
+  Sql(old, R"sql(
+CREATE TABLE draws (id INTEGER PRIMARY KEY, game TEXT NOT NULL, date TEXT NOT NULL, time TEXT NOT NULL DEFAULT '',
+  variant TEXT NOT NULL DEFAULT '', jackpot TEXT, source TEXT NOT NULL, disputed INTEGER NOT NULL DEFAULT 0,
+  version INTEGER, first_seen TEXT NOT NULL, last_seen TEXT NOT NULL, UNIQUE (game, date, time, variant));
+CREATE TABLE versions (id INTEGER PRIMARY KEY, draw INTEGER NOT NULL REFERENCES draws (id), date_text TEXT NOT NULL,
+  numbers TEXT NOT NULL, bonus_name TEXT, bonus TEXT, multiplier_name TEXT, multiplier TEXT,
+  prizes TEXT NOT NULL DEFAULT '[]', source TEXT NOT NULL, first_seen TEXT NOT NULL, last_seen TEXT NOT NULL);
+CREATE INDEX versions_of_draw ON versions (draw);
+CREATE TABLE sync_state (name TEXT PRIMARY KEY, value TEXT NOT NULL);
+PRAGMA user_version = 1;
+)sql");
+  { archive::Archive a(old); }
+  // Closed, each is whole: no journal or WAL beside it.
+  for (const std::string& p : {made, old}) {
+    EXPECT_FALSE(fs::exists(p + "-wal")) << p;
+    EXPECT_FALSE(fs::exists(p + "-journal")) << p;
+  }
+  const std::string shape = Shape(made);
+  EXPECT_THAT(shape, ::testing::HasSubstr("table ticket_told"));
+  EXPECT_THAT(shape, ::testing::HasSubstr("draws_key"));
+  EXPECT_THAT(shape, ::testing::StartsWith("1280267329|\n" + std::to_string(archive::kSchemaVersion) + "|\nwal|\n"));
+  EXPECT_EQ(shape, Shape(old));
+}
+
 // A file of schema 2 as the released version wrote it: --sync kept the
 // services' "03 05" beside the screens' "3 5", two versions and a dispute.
 TEST(Archive, ASchemaTwoFileGetsItsNumbersInOneFormAndLosesTheDisputesThatMadeUp) {

@@ -10,56 +10,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-template <class T>
-Json Opt(const std::optional<T>& v) {
-  return v ? Json(*v) : Json(nullptr);
-}
-
-Json ToJson(const std::optional<Named>& n) {
-  if (!n) return nullptr;
-  Json j = Json::object();
-  j["name"] = n->name;
-  j["value"] = n->value;
-  return j;
-}
-
-// Objects are built key by key: an initializer list would copy every value.
-Json ToJson(const PrizeRow& p) {
-  Json j = Json::object();
-  j["level"] = Opt(p.level);
-  j["winners"] = Opt(p.winners);
-  j["prize"] = Opt(p.prize);
-  if (p.xtra_winners || p.xtra_prize) {
-    j["xtra_winners"] = Opt(p.xtra_winners);
-    j["xtra_prize"] = Opt(p.xtra_prize);
-  }
-  if (!p.winners_by_multiplier.empty()) {
-    Json& by = j["winners_by_multiplier"] = Json::array();
-    for (const Named& n : p.winners_by_multiplier) by.push_back({{"multiplier", n.name}, {"winners", n.value}});
-  }
-  return j;
-}
-
-Json DrawJson(const Draw& d) {
-  Json j = Json::object();
-  j["date"] = d.date;
-  j["date_iso"] = Opt(d.date_iso);
-  j["time"] = Opt(d.time);
-  Json& numbers = j["numbers"] = Json::array();
-  for (const auto& n : d.numbers) numbers.push_back(n);
-  j["bonus"] = ToJson(d.bonus);
-  j["multiplier"] = ToJson(d.multiplier);
-  Json& prizes = j["prizes"] = Json::array();
-  for (const auto& p : d.prizes) prizes.push_back(ToJson(p));
-  return j;
-}
-
-Json Draws(const std::vector<Draw>& draws) {
-  Json out = Json::array();
-  for (const auto& d : draws) out.push_back(DrawJson(d));
-  return out;
-}
-
 std::string Quoted(std::string_view s) {
   std::string out;
   out.reserve(s.size() + 2);
@@ -68,8 +18,6 @@ std::string Quoted(std::string_view s) {
 }
 
 }  // namespace
-
-nlohmann::ordered_json ToJson(const Draw& draw) { return DrawJson(draw); }
 
 std::string Host(std::string_view url) {
   const std::size_t scheme = url.find("://");
@@ -185,47 +133,91 @@ void NewestFirst(std::vector<Draw>& draws) {
   });
 }
 
-nlohmann::ordered_json ToJson(const Failure& f) {
-  return Json{{"step", Name(f.step)},
-              {"url", f.url},
-              {"kind", f.kind},
-              {"http_status", Opt(f.http_status)},
-              {"marker", Opt(f.marker)},
-              {"final_url", Opt(f.final_url)},
-              {"detail", f.detail},
-              {"reason", f.reason}};
+namespace {
+
+void WriteFailure(JsonWriter& w, const Failure& f) {
+  w.Object().Key("step").String(Name(f.step)).Key("url").String(f.url).Key("kind").String(f.kind);
+  w.Key("http_status");
+  if (f.http_status) w.Int(*f.http_status);
+  else w.Null();
+  w.Key("marker").StringOrNull(f.marker).Key("final_url").StringOrNull(f.final_url);
+  w.Key("detail").String(f.detail).Key("reason").String(f.reason).End();
 }
 
-nlohmann::ordered_json ToJson(const Model& m) {
-  Json j = Json::object();
-  j["schema"] = kSchema;
-  j["screen"] = m.screen;
-  j["game"] = m.game;
-  j["status"] = Name(m.status);
-  j["failure"] = m.failure ? ToJson(*m.failure) : Json(nullptr);
-  j["source"] = m.source;
-  j["note"] = Opt(m.note);
-  j["old"] = Opt(m.old);
-  j["jackpot"] = Opt(m.jackpot);
-  Json& next = j["next_draw"] = nullptr;
-  if (m.next_draw) {
-    next = Json::object();
-    next["date"] = Opt(m.next_draw->date);
-    next["date_iso"] = Opt(m.next_draw->date_iso);
-    next["jackpot"] = Opt(m.next_draw->jackpot);
+void WriteDraws(JsonWriter& w, const std::vector<Draw>& draws) {
+  w.Array();
+  for (const Draw& d : draws) {
+    w.Object();
+    WriteDrawFields(w, d);
+    w.End();
   }
-  j["rollover"] = Opt(m.rollover);
-  j["latest"] = Draws(m.latest);
-  Json& ez = j["ezmatch"] = nullptr;
-  if (m.ezmatch) {
-    ez = Json::object();
-    ez["date"] = m.ezmatch->date;
-    ez["date_iso"] = Opt(m.ezmatch->date_iso);
-    ez["winners"] = Opt(m.ezmatch->winners);
-    ez["prize"] = Opt(m.ezmatch->prize);
+  w.End();
+}
+
+}  // namespace
+
+void WriteNamed(JsonWriter& w, const std::optional<Named>& named) {
+  if (!named) w.Null();
+  else w.Object().Key("name").String(named->name).Key("value").String(named->value).End();
+}
+
+void WritePrizes(JsonWriter& w, const std::vector<PrizeRow>& prizes) {
+  w.Array();
+  for (const PrizeRow& p : prizes) {
+    w.Object().Key("level").StringOrNull(p.level).Key("winners").StringOrNull(p.winners);
+    w.Key("prize").StringOrNull(p.prize);
+    if (p.xtra_winners || p.xtra_prize)
+      w.Key("xtra_winners").StringOrNull(p.xtra_winners).Key("xtra_prize").StringOrNull(p.xtra_prize);
+    if (!p.winners_by_multiplier.empty()) {
+      w.Key("winners_by_multiplier").Array();
+      for (const Named& n : p.winners_by_multiplier)
+        w.Object().Key("multiplier").String(n.name).Key("winners").String(n.value).End();
+      w.End();
+    }
+    w.End();
   }
-  j["past"] = Draws(m.past);
-  return j;
+  w.End();
+}
+
+void WriteDrawFields(JsonWriter& w, const Draw& d, PrizesAs prizes) {
+  w.Key("date").String(d.date).Key("date_iso").StringOrNull(d.date_iso).Key("time").StringOrNull(d.time);
+  w.Key("numbers").Strings(d.numbers);
+  WriteNamed(w.Key("bonus"), d.bonus);
+  WriteNamed(w.Key("multiplier"), d.multiplier);
+  switch (prizes.how) {
+    case PrizesAs::How::Rows: WritePrizes(w.Key("prizes"), d.prizes); break;
+    case PrizesAs::How::Text: w.Key("prizes").Raw(prizes.text); break;
+    case PrizesAs::How::LeftOut: break;
+  }
+}
+
+void WriteModel(JsonWriter& w, const Model& m, const std::function<void(JsonWriter&)>& more) {
+  w.Object().Key("schema").Int(kSchema).Key("screen").String(m.screen).Key("game").String(m.game);
+  w.Key("status").String(Name(m.status));
+  if (m.failure) WriteFailure(w.Key("failure"), *m.failure);
+  else w.Key("failure").Null();
+  w.Key("source").String(m.source).Key("note").StringOrNull(m.note).Key("old").StringOrNull(m.old);
+  w.Key("jackpot").StringOrNull(m.jackpot);
+  if (const auto& n = m.next_draw)
+    w.Key("next_draw").Object().Key("date").StringOrNull(n->date).Key("date_iso").StringOrNull(n->date_iso)
+        .Key("jackpot").StringOrNull(n->jackpot).End();
+  else w.Key("next_draw").Null();
+  w.Key("rollover").StringOrNull(m.rollover);
+  WriteDraws(w.Key("latest"), m.latest);
+  if (const auto& e = m.ezmatch)
+    w.Key("ezmatch").Object().Key("date").String(e->date).Key("date_iso").StringOrNull(e->date_iso)
+        .Key("winners").StringOrNull(e->winners).Key("prize").StringOrNull(e->prize).End();
+  else w.Key("ezmatch").Null();
+  WriteDraws(w.Key("past"), m.past);
+  if (more) more(w);
+  w.End();
+}
+
+std::string ModelJson(const Model& model, int indent) {
+  std::string out;
+  JsonWriter w(out, 0, indent);
+  WriteModel(w, model);
+  return out;
 }
 
 namespace {
@@ -339,32 +331,11 @@ void AppendJsonString(std::string& out, std::string_view text) {
   out += '"';
 }
 
-void WriteFields(JsonWriter& w, const DrawText& d) {
-  w.Key("date").String(d.date);
-  w.Key("date_iso").StringOrNull(d.date_iso);
-  w.Key("time").StringOrNull(d.time);
-  w.Key("numbers").Strings(d.numbers);
-  WriteNamed(w.Key("bonus"), d.bonus);
-  WriteNamed(w.Key("multiplier"), d.multiplier);
-  w.Key("prizes").Raw(d.prizes);
-}
-
-void WriteNamed(JsonWriter& w, const std::optional<NamedText>& named) {
-  if (!named) w.Null();
-  else w.Object().Key("name").String(named->name).Key("value").String(named->value).End();
-}
-
-void AppendFields(std::string& out, const DrawText& d) {
-  JsonWriter w(out, 0, -1);
-  w.Object();
-  WriteFields(w, d);
-}
-
 std::string PrizesJson(const std::vector<PrizeRow>& prizes) {
-  if (prizes.empty()) return "[]";
-  Json list = Json::array();
-  for (const PrizeRow& p : prizes) list.push_back(ToJson(p));
-  return list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  std::string out;
+  JsonWriter w(out, 0, -1);
+  WritePrizes(w, prizes);
+  return out;
 }
 
 bool IsCanonicalPrizes(std::string_view text, std::vector<PrizeRow>* rows) {

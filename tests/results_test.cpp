@@ -424,30 +424,7 @@ std::vector<results::Draw> OddDraws() {
   return draws;
 }
 
-std::string Dumped(const results::Draw& d) {
-  return results::ToJson(d).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
 }  // namespace
-
-TEST(ResultsModel, TheDrawWrittenStraightToTextIsTheBytesOfItsJson) {
-  for (const results::Draw& d : OddDraws()) {
-    SCOPED_TRACE(d.date);
-    std::vector<std::string_view> numbers(d.numbers.begin(), d.numbers.end());
-    results::DrawText t;
-    t.date = d.date;
-    if (d.date_iso) t.date_iso = *d.date_iso;
-    if (d.time) t.time = *d.time;
-    t.numbers = numbers;
-    if (d.bonus) t.bonus = results::NamedText{d.bonus->name, d.bonus->value};
-    if (d.multiplier) t.multiplier = results::NamedText{d.multiplier->name, d.multiplier->value};
-    const std::string prizes = results::PrizesJson(d.prizes);
-    t.prizes = prizes;
-    std::string text;
-    results::AppendFields(text, t);
-    EXPECT_EQ(text + "}", Dumped(d));
-  }
-}
 
 TEST(ResultsModel, TheJsonWriterWritesTheBytesOfADump) {
   // Every kind of value, empty and nested containers, texts to escape and

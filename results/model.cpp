@@ -321,13 +321,79 @@ class CanonicalReader {
 
 }  // namespace
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence `lead` begins (0: no
+// sequence begins with it), and the range its second byte must be in (the
+// others are 0x80..0xbf): no overlong form, no surrogate, nothing past
+// U+10FFFF.
+struct Lead {
+  int length;
+  unsigned char low = 0x80, high = 0xbf;
+};
+Lead LeadOf(unsigned char lead) {
+  if (lead >= 0xc2 && lead <= 0xdf) return {2};
+  if (lead == 0xe0) return {3, 0xa0, 0xbf};
+  if (lead == 0xed) return {3, 0x80, 0x9f};
+  if (lead >= 0xe1 && lead <= 0xef) return {3};
+  if (lead == 0xf0) return {4, 0x90, 0xbf};
+  if (lead >= 0xf1 && lead <= 0xf3) return {4};
+  if (lead == 0xf4) return {4, 0x80, 0x8f};
+  return {0};
+}
+
+constexpr std::string_view kReplacement = "\xef\xbf\xbd";  // U+FFFD
+
+}  // namespace
+
 void AppendJsonString(std::string& out, std::string_view text) {
-  if (!Plain(text)) {
-    out += Json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  out += '"';
+  if (Plain(text)) {
+    out += text;
+    out += '"';
     return;
   }
-  out += '"';
-  out += text;
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      switch (c) {
+        case '\b': out += "\\b"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\f': out += "\\f"; break;
+        case '\r': out += "\\r"; break;
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        default:
+          if (c < 0x20) out.append("\\u00").append(1, kHex[c >> 4]).append(1, kHex[c & 0xf]);
+          else out += static_cast<char>(c);
+      }
+      ++i;
+      continue;
+    }
+    // A sequence is copied whole when it is well formed; otherwise what was
+    // read of it becomes one U+FFFD, and the byte that broke it (when not its
+    // first) is read again as the start of what follows.
+    const Lead lead = LeadOf(c);
+    std::size_t n = 1;
+    if (lead.length > 0) {
+      while (n < static_cast<std::size_t>(lead.length) && i + n < text.size()) {
+        const auto next = static_cast<unsigned char>(text[i + n]);
+        const unsigned char low = n == 1 ? lead.low : 0x80, high = n == 1 ? lead.high : 0xbf;
+        if (next < low || next > high) break;
+        ++n;
+      }
+      if (n == static_cast<std::size_t>(lead.length)) {
+        out.append(text.substr(i, n));
+        i += n;
+        continue;
+      }
+    }
+    out += kReplacement;
+    i += n;
+  }
   out += '"';
 }
 

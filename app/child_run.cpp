@@ -16,6 +16,8 @@
 #include <set>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "app/navigation.h"
 #include "engine/text.h"
 #include "results/model.h"

@@ -144,23 +144,6 @@ void WriteFailure(JsonWriter& w, const Failure& f) {
   w.Key("detail").String(f.detail).Key("reason").String(f.reason).End();
 }
 
-void WriteDraws(JsonWriter& w, const std::vector<Draw>& draws) {
-  w.Array();
-  for (const Draw& d : draws) {
-    w.Object();
-    WriteDrawFields(w, d);
-    w.End();
-  }
-  w.End();
-}
-
-}  // namespace
-
-void WriteNamed(JsonWriter& w, const std::optional<Named>& named) {
-  if (!named) w.Null();
-  else w.Object().Key("name").String(named->name).Key("value").String(named->value).End();
-}
-
 void WritePrizes(JsonWriter& w, const std::vector<PrizeRow>& prizes) {
   w.Array();
   for (const PrizeRow& p : prizes) {
@@ -177,6 +160,23 @@ void WritePrizes(JsonWriter& w, const std::vector<PrizeRow>& prizes) {
     w.End();
   }
   w.End();
+}
+
+void WriteDraws(JsonWriter& w, const std::vector<Draw>& draws) {
+  w.Array();
+  for (const Draw& d : draws) {
+    w.Object();
+    WriteDrawFields(w, d);
+    w.End();
+  }
+  w.End();
+}
+
+}  // namespace
+
+void WriteNamed(JsonWriter& w, const std::optional<Named>& named) {
+  if (!named) w.Null();
+  else w.Object().Key("name").String(named->name).Key("value").String(named->value).End();
 }
 
 void WriteDrawFields(JsonWriter& w, const Draw& d, PrizesAs prizes) {

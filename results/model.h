@@ -182,8 +182,6 @@ void WriteDrawFields(JsonWriter& w, const Draw& draw, PrizesAs prizes = {});
 // An extra ball or multiplier as the draw's JSON writes it: {name, value},
 // or null when absent.
 void WriteNamed(JsonWriter& w, const std::optional<Named>& named);
-// Prize rows as the draw's JSON writes them.
-void WritePrizes(JsonWriter& w, const std::vector<PrizeRow>& prizes);
 
 // A list of draws in that shape read back.
 std::vector<Draw> DrawsFromJson(const nlohmann::ordered_json& list);

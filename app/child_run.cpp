@@ -16,6 +16,8 @@
 #include <set>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "app/navigation.h"
 #include "engine/text.h"
 #include "results/model.h"
@@ -286,10 +288,10 @@ std::vector<std::string> SettingsArgs(const ChildSettings& s) {
   return a;
 }
 
-nlohmann::ordered_json ChildResults(const ChildResult& run, const std::string& screen) {
+results::Model ScreenRunModel(const ChildResult& run, const std::string& screen) {
   const auto parsed = nlohmann::ordered_json::parse(run.out, nullptr, false);
   if (parsed.is_object() && parsed.contains("results") && parsed["results"].is_object())
-    return parsed["results"];
+    return results::FromJson(parsed["results"]);
   results::Model m;
   m.screen = screen;
   m.game = std::string(app::Caption(screen));
@@ -301,15 +303,7 @@ nlohmann::ordered_json ChildResults(const ChildResult& run, const std::string& s
                         : "the " + m.game + " screen ended without results (exit status " +
                               std::to_string(run.status) + ")";
   m.failure = std::move(f);
-  return results::ToJson(m);
-}
-
-}  // namespace app
-
-namespace app {
-
-results::Model ScreenRunModel(const ChildResult& run, const std::string& screen) {
-  return results::FromJson(ChildResults(run, screen));
+  return m;
 }
 
 }  // namespace app

@@ -14,8 +14,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "results/model.h"
 
 namespace app {
@@ -98,13 +96,12 @@ std::vector<std::string> ScreenArgs(const std::vector<std::string>& settings_arg
 // The settings part of ScreenArgs alone (the flags after the screen).
 std::vector<std::string> SettingsArgs(const ChildSettings& settings);
 
-// The `results` object of a child's JSON output; a failed model (the whole
-// schema, with the game's caption) naming what went wrong when the output is
-// not that: "timed out" when the child was killed at its limit, "no results"
-// when it ended without them (a crash, a bad flag).
-nlohmann::ordered_json ChildResults(const ChildResult& run, const std::string& screen);
 // What a screen run gave, read back into the results model: the one reader
-// of a child's output (ChildResults read by results::FromJson).
+// of a child's output (the `results` object of its JSON, read by
+// results::FromJson). When the output is not that, a failed model with the
+// game's caption naming what went wrong: "timed out" when the child was
+// killed at its limit, "no results" when it ended without them (a crash, a
+// bad flag).
 results::Model ScreenRunModel(const ChildResult& run, const std::string& screen);
 
 }  // namespace app

@@ -11,6 +11,7 @@
 
 #include "archive/archive.h"
 #include "results/json_writer.h"
+#include "results/model.h"
 
 namespace archive {
 
@@ -26,7 +27,6 @@ class HistoryJson {
  private:
   std::string& out_;
   bool first_ = true;
-  std::vector<std::string_view> numbers_;
 };
 
 }  // namespace archive

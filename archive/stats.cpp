@@ -4,10 +4,10 @@
 #include <charconv>
 #include <map>
 
+#include "results/json_writer.h"
+
 namespace archive {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 std::optional<int> Number(std::string_view text) {
   int v = 0;
@@ -63,17 +63,22 @@ void Extremes(const results::Range& range, const std::vector<NumberCount>& count
   }
 }
 
-Json CountsJson(const std::vector<NumberCount>& counts) {
-  Json list = Json::array();
+void WriteCounts(results::JsonWriter& w, const std::vector<NumberCount>& counts) {
+  w.Array();
   for (const auto& c : counts) {
-    Json o = Json::object();
-    o["number"] = c.number;
-    o["count"] = c.count;
-    o["last_date"] = c.last_date ? Json(*c.last_date) : Json(nullptr);
-    o["draws_since"] = c.draws_since ? Json(*c.draws_since) : Json(nullptr);
-    list.push_back(std::move(o));
+    w.Object().Key("number").Int(c.number).Key("count").Int(c.count).Key("last_date").StringOrNull(c.last_date);
+    w.Key("draws_since");
+    if (c.draws_since) w.Int(*c.draws_since);
+    else w.Null();
+    w.End();
   }
-  return list;
+  w.End();
+}
+
+void WriteInts(results::JsonWriter& w, const std::vector<int>& numbers) {
+  w.Array();
+  for (const int n : numbers) w.Int(n);
+  w.End();
 }
 
 }  // namespace
@@ -104,23 +109,21 @@ Stats Count(Archive& archive, const results::Game& game, const DateRange& range)
   return s;
 }
 
-Json StatsJson(const results::Game& game, const Stats& s) {
-  Json j = Json::object();
-  j["schema"] = 1;
-  j["screen"] = game.screen;
-  j["game"] = game.caption;
-  j["from"] = s.from ? Json(*s.from) : Json(nullptr);
-  j["to"] = s.to ? Json(*s.to) : Json(nullptr);
-  j["draws"] = s.draws;
-  j["numbers"] = CountsJson(s.numbers);
-  j["extra"] = CountsJson(s.extra);
-  j["extra_name"] = game.extra ? Json(std::string(game.extra->name)) : Json(nullptr);
-  j["most_frequent"] = s.most;
-  j["least_frequent"] = s.least;
-  j["extra_most_frequent"] = s.extra_most;
-  j["extra_least_frequent"] = s.extra_least;
-  j["note"] = kNoPrediction;
-  return j;
+std::string StatsJson(const results::Game& game, const Stats& s) {
+  std::string out;
+  results::JsonWriter w(out);
+  w.Object().Key("schema").Int(1).Key("screen").String(game.screen).Key("game").String(game.caption);
+  w.Key("from").StringOrNull(s.from).Key("to").StringOrNull(s.to).Key("draws").Int(s.draws);
+  WriteCounts(w.Key("numbers"), s.numbers);
+  WriteCounts(w.Key("extra"), s.extra);
+  if (game.extra) w.Key("extra_name").String(game.extra->name);
+  else w.Key("extra_name").Null();
+  WriteInts(w.Key("most_frequent"), s.most);
+  WriteInts(w.Key("least_frequent"), s.least);
+  WriteInts(w.Key("extra_most_frequent"), s.extra_most);
+  WriteInts(w.Key("extra_least_frequent"), s.extra_least);
+  w.Key("note").String(kNoPrediction).End();
+  return out;
 }
 
 }  // namespace archive

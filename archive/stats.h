@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "archive/archive.h"
 #include "results/games.h"
 
@@ -38,7 +36,7 @@ Stats Count(Archive& archive, const results::Game& game, const DateRange& range)
 
 // --stats --json: {"schema": 1, "screen", "game", "from", "to", "draws",
 // "numbers": [{"number", "count", "last_date", "draws_since"}...], "extra",
-// "most_frequent", "least_frequent", "note"}.
-nlohmann::ordered_json StatsJson(const results::Game& game, const Stats& stats);
+// "most_frequent", "least_frequent", "note"}, indented two spaces a step.
+std::string StatsJson(const results::Game& game, const Stats& stats);
 
 }  // namespace archive

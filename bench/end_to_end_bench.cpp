@@ -44,7 +44,7 @@ void Model(benchmark::State& state, const std::string& name, Output output) {
   if (cli::RunUntilIdle(e, name, 10) != cli::kExitOk) state.SkipWithError("the screen failed");
   for (auto _ : state) {
     const auto model = app::Results(*e.screen());
-    if (output == Output::Json) benchmark::DoNotOptimize(results::ToJson(*model).dump());
+    if (output == Output::Json) benchmark::DoNotOptimize(results::ModelJson(*model));
     if (output == Output::Text) {
       std::ostringstream text;
       cli::PrintResults(*model, text);

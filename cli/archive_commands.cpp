@@ -162,7 +162,7 @@ int RunStats(const ArchiveQuery& o, archive::Session& session, std::ostream& out
     return kExitFailed;
   }
   if (o.json) {
-    out << archive::StatsJson(game, stats).dump(2) << "\n";
+    out << archive::StatsJson(game, stats) << "\n";
     return kExitOk;
   }
   out << game.caption << ": how often each number came up in "

@@ -17,13 +17,12 @@
 #include "cli/headless.h"
 #include "results/display.h"
 #include "results/games.h"
+#include "results/json_writer.h"
 #include "results/model.h"
 #include "results/sources.h"
 
 namespace cli {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 std::string GameList() {
   std::string list;
@@ -51,6 +50,31 @@ struct RoadLine {
   std::string diagnostics;  // the child's stderr
 };
 
+// A draw in the draw's shape without its prizes, and the source that read it.
+struct SourcedDraw {
+  results::Draw draw;
+  std::string source;
+};
+
+void WriteSourced(results::JsonWriter& w, const SourcedDraw& d) {
+  w.Object();
+  results::WriteDrawFields(w, d.draw, results::PrizesAs::LeftOut());
+  w.Key("source").String(d.source).End();
+}
+
+// A draw this check read with other numbers than the archive held: the
+// versions held, and the one read.
+struct Dispute {
+  std::vector<SourcedDraw> archive;
+  SourcedDraw read;
+};
+
+// Where the roads of a screen disagree: each draw as the pages and as the
+// service gave it.
+struct Disagreed {
+  results::Draw pages, service;
+};
+
 struct Row {
   std::string screen;
   bool ok = false;
@@ -60,7 +84,7 @@ struct Row {
   std::vector<RoadLine> roads;
   std::string word;  // the status word the summary counts it under
   std::vector<std::string> disagreed;  // the days its roads disagree on (ISO)
-  Json disputed = Json::array();       // the draws read with other numbers than the archive held
+  std::vector<Dispute> disputed;       // the draws read with other numbers than the archive held
 };
 
 constexpr std::string_view kStoodIn = "the service stood in for the pages";
@@ -89,22 +113,6 @@ RoadLine MakeRoad(const results::Model& results, const app::ChildResult& run, do
 
 constexpr std::string_view kDisagree = "roads disagree";
 constexpr std::string_view kDisputed = "disputed";
-
-// The draws both roads give and do not agree on, for scripts: each draw as
-// the pages and as the service gave it.
-Json DisagreementsJson(const std::vector<results::Disagreement>& list, const results::Model& service) {
-  Json out = Json::array();
-  for (const auto& d : list) {
-    Json j = Json::object();
-    j["pages"] = results::ToJson(*d.pages);
-    j["service"] = results::ToJson(*d.service);
-    j["pages"].erase("prizes");
-    j["service"].erase("prizes");
-    j["service"]["source"] = service.source;
-    out.push_back(std::move(j));
-  }
-  return out;
-}
 
 // The row of a screen whose roads disagree: the first draw they disagree on,
 // both roads' numbers, and how many more there are.
@@ -178,17 +186,49 @@ std::string Summary(const std::vector<Row>& rows, double seconds) {
   return s + " (" + Fixed(seconds) + " s)";
 }
 
-// A version of a kept draw in the draw's JSON shape (without prizes), its
-// source beside it.
-Json VersionJson(const archive::Kept& k, const archive::Version& v) {
-  results::Draw d = k.draw;
-  d.numbers = v.numbers;
-  d.bonus = v.bonus;
-  d.multiplier = v.multiplier;
-  Json j = results::ToJson(d);
-  j.erase("prizes");
-  j["source"] = v.source;
-  return j;
+// A version of a kept draw, its source beside it.
+SourcedDraw VersionDraw(const archive::Kept& k, const archive::Version& v) {
+  SourcedDraw d{k.draw, v.source};
+  d.draw.numbers = v.numbers;
+  d.draw.bonus = v.bonus;
+  d.draw.multiplier = v.multiplier;
+  return d;
+}
+
+// What --check --json shows of a screen: the model (under auto, the one
+// `--source auto` gives), where its roads disagree, and its disputes.
+struct Shown {
+  results::Model model;
+  std::vector<Disagreed> disagreements;
+  std::string service_source;
+};
+
+void WriteShown(results::JsonWriter& w, const Shown& shown, const std::vector<Dispute>& disputed) {
+  results::WriteModel(w, shown.model, [&](results::JsonWriter& more) {
+    if (!shown.disagreements.empty()) {
+      more.Key("disagreements").Array();
+      for (const Disagreed& d : shown.disagreements) {
+        more.Object();
+        more.Key("pages").Object();
+        results::WriteDrawFields(more, d.pages, results::PrizesAs::LeftOut());
+        more.End();
+        WriteSourced(more.Key("service"), {d.service, shown.service_source});
+        more.End();
+      }
+      more.End();
+    }
+    if (!disputed.empty()) {
+      more.Key("disputed").Array();
+      for (const Dispute& d : disputed) {
+        more.Object().Key("archive").Array();
+        for (const SourcedDraw& held : d.archive) WriteSourced(more, held);
+        more.End();
+        WriteSourced(more.Key("read"), d.read);
+        more.End();
+      }
+      more.End();
+    }
+  });
 }
 
 // `text` with each run of spaces one space (the rows' columns in a sentence).
@@ -238,13 +278,12 @@ void AddDisputes(archive::Session& session, const Disputes& before, std::vector<
       if (std::find(row.disagreed.begin(), row.disagreed.end(), day) != row.disagreed.end()) continue;
       // The version seen last comes first: the one this check read.
       std::string held;
-      Json entry = Json::object();
-      Json& held_json = entry["archive"] = Json::array();
+      Dispute entry;
       for (std::size_t v = 1; v < k.versions.size(); ++v) {
         held += (held.empty() ? "" : " / ") + VersionRow(*game, k.versions[v]);
-        held_json.push_back(VersionJson(k, k.versions[v]));
+        entry.archive.push_back(VersionDraw(k, k.versions[v]));
       }
-      entry["read"] = VersionJson(k, k.versions[0]);
+      entry.read = VersionDraw(k, k.versions[0]);
       row.disputed.push_back(std::move(entry));
       std::string when = results::ShowDate(k.draw);
       if (const std::string t = results::TimeName(k.draw); !t.empty()) when += " " + t;
@@ -326,7 +365,7 @@ int RunCheck(const CheckRun& options, const app::ChildSettings& settings, archiv
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-  std::vector<Json> models;
+  std::vector<Shown> models;
   std::vector<Row> rows;
   bool all_ok = true;
   long children_kb = 0;
@@ -345,9 +384,9 @@ int RunCheck(const CheckRun& options, const app::ChildSettings& settings, archiv
       // What `lottery --source auto` would give, and whether the roads agree.
       const results::Model& pages = road_models[0];
       const results::Model& service = road_models[1];
-      Json combined = results::ToJson(app::Combine(pages, service));
+      Shown combined{app::Combine(pages, service), {}, service.source};
       if (const auto disagreements = results::Disagreements(pages, service); !disagreements.empty()) {
-        combined["disagreements"] = DisagreementsJson(disagreements, service);
+        for (const auto& d : disagreements) combined.disagreements.push_back({*d.pages, *d.service});
         row.roads.push_back(DisagreementRoad(disagreements, pages, service));
         for (const auto& d : disagreements) row.disagreed.push_back(d.pages->date_iso.value_or(""));
         row.ok = false;
@@ -360,13 +399,11 @@ int RunCheck(const CheckRun& options, const app::ChildSettings& settings, archiv
       }
       models.push_back(std::move(combined));
     } else {
-      models.push_back(results::ToJson(road_models[0]));
+      models.push_back({std::move(road_models[0]), {}, {}});
     }
     rows.push_back(std::move(row));
   }
   if (archive) AddDisputes(*archive, before, rows);
-  for (std::size_t i = 0; i < rows.size(); ++i)
-    if (!rows[i].disputed.empty()) models[i]["disputed"] = rows[i].disputed;
   for (const Row& row : rows) all_ok = all_ok && row.ok;
   // --quiet shows the screens not ok, and those whose pages failed while the
   // service stood in.
@@ -374,10 +411,17 @@ int RunCheck(const CheckRun& options, const app::ChildSettings& settings, archiv
 
   if (options.json) {
     // --quiet as with the table: the screens not ok alone, nothing when all are.
-    Json shown = Json::array();
+    std::string shown;
+    results::JsonWriter w(shown);
+    w.Array();
+    bool any = false;
     for (std::size_t i = 0; i < rows.size(); ++i)
-      if (!options.quiet || shown_quiet(rows[i])) shown.push_back(models[i]);
-    if (!options.quiet || !shown.empty()) out << shown.dump(2) << "\n";
+      if (!options.quiet || shown_quiet(rows[i])) {
+        WriteShown(w, models[i], rows[i].disputed);
+        any = true;
+      }
+    w.End();
+    if (!options.quiet || any) out << shown << "\n";
     if (options.verbose)
       for (const auto& r : rows)
         for (const auto& road : r.roads)

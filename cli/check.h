@@ -29,8 +29,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "archive/archive.h"
 #include "app/child_run.h"
 #include "cli/options.h"

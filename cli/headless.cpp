@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "engine/text.h"
 #include "results/display.h"
+#include "results/json_writer.h"
 #include "results/sources.h"
 
 namespace cli {
@@ -40,31 +41,37 @@ int RunUntilIdle(engine::Engine& engine, const std::string& screen, double timeo
   return engine.Failures() > 0 ? kExitFailed : kExitOk;
 }
 
-nlohmann::ordered_json ScreenJson(const engine::Screen& screen) { return ScreenJson(screen, app::Results(screen)); }
+std::string ScreenJson(const engine::Screen& screen) { return ScreenJson(screen, app::Results(screen)); }
 
-nlohmann::ordered_json ScreenJson(const engine::Screen& screen, const std::optional<results::Model>& model) {
-  nlohmann::ordered_json out;
-  out["screen"] = screen.name();
-  auto& labels = out["labels"] = nlohmann::ordered_json::object();
+std::string ScreenJson(const engine::Screen& screen, const std::optional<results::Model>& model) {
+  std::string out;
+  results::JsonWriter w(out);
+  w.Object().Key("screen").String(screen.name());
+  w.Key("labels").Object();
   for (const auto& f : screen.label_fields()) {
+    w.Key(f.name);
     if (!f.list) {
-      labels[f.name] = f.labels.front()->text();
+      w.String(f.labels.front()->text());
       continue;
     }
-    auto& list = labels[f.name] = nlohmann::ordered_json::array();
-    for (const engine::Label* l : f.labels) list.push_back(l->text());
+    w.Array();
+    for (const engine::Label* l : f.labels) w.String(l->text());
+    w.End();
   }
-  auto& visible = out["visible"] = nlohmann::ordered_json::object();
+  w.End().Key("visible").Object();
   for (const auto& f : screen.object_fields()) {
+    w.Key(f.name);
     if (!f.list) {
-      visible[f.name] = f.objects.front()->active();
+      w.Bool(f.objects.front()->active());
       continue;
     }
-    auto& list = visible[f.name] = nlohmann::ordered_json::array();
-    for (const engine::ScreenObject* o : f.objects) list.push_back(o->active());
+    w.Array();
+    for (const engine::ScreenObject* o : f.objects) w.Bool(o->active());
+    w.End();
   }
-  out["log"] = engine::DebugLog().Lines();
-  if (model) out["results"] = results::ToJson(*model);
+  w.End().Key("log").Strings(engine::DebugLog().Lines());
+  if (model) results::WriteModel(w.Key("results"), *model);
+  w.End();
   return out;
 }
 
@@ -225,7 +232,7 @@ void PrintPast(const results::Model& m, bool pick, std::ostream& out) {
 void PrintScreen(const engine::Screen& screen, const std::optional<results::Model>& model, bool json,
                  std::ostream& out) {
   if (json) {
-    out << ScreenJson(screen, model).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    out << ScreenJson(screen, model) << "\n";
     return;
   }
   if (model) {

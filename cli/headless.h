@@ -14,8 +14,6 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/engine.h"
 #include "engine/signals.h"
 #include "engine/text.h"
@@ -59,9 +57,10 @@ int RunHeadless(engine::Engine& engine, const std::string& screen, const Road& r
                 std::ostream& err, const engine::StopSignals* stop = nullptr);
 
 // The screen as the JSON contract gives it: screen, labels, visible, log,
-// and `results` on a game screen (its own model, or `model` when given).
-nlohmann::ordered_json ScreenJson(const engine::Screen& screen);
-nlohmann::ordered_json ScreenJson(const engine::Screen& screen, const std::optional<results::Model>& model);
+// and `results` on a game screen (its own model, or `model` when given),
+// indented two spaces a step.
+std::string ScreenJson(const engine::Screen& screen);
+std::string ScreenJson(const engine::Screen& screen, const std::optional<results::Model>& model);
 
 // A game screen's results (`model`) for a person; other screens as their captions.
 void PrintScreen(const engine::Screen& screen, const std::optional<results::Model>& model, bool json,

@@ -21,7 +21,7 @@ LOTTERY_FUZZ_TARGET(florida_api_answer) {
     results::Model m;
     live::florida::Describe(game, std::move(records), m);
     if (m.latest.empty() || m.latest.size() > 2 || m.past.size() > 20) __builtin_trap();
-    (void)results::ToJson(m).dump();
+    (void)results::ModelJson(m);
   } catch (const live::AnswerError&) {
   }
   engine::Diagnostics().Clear();

@@ -6,6 +6,8 @@
 #include "live/ny_games.h"
 #include "live/service.h"
 #include "results/games.h"
+#include "results/json_writer.h"
+#include "results/model.h"
 
 namespace {
 
@@ -47,7 +49,11 @@ LOTTERY_FUZZ_TARGET(ny_game_rows) {
         const auto& before = read.draws[i - 1];
         if (*before.date_iso < *d.date_iso || (before.date_iso == d.date_iso && before.time == d.time)) __builtin_trap();
       }
-      (void)results::ToJson(d).dump();
+      std::string json;
+      results::JsonWriter w(json);
+      w.Object();
+      results::WriteDrawFields(w, d);
+      w.End();
     }
   } catch (const live::AnswerError&) {
   }

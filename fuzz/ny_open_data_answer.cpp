@@ -16,7 +16,7 @@ LOTTERY_FUZZ_TARGET(ny_open_data_answer) {
     if (m.latest.size() != 1 || m.past.empty() || m.past.size() > 10) __builtin_trap();
     for (const auto& d : m.past)
       if (d.numbers.size() != 5 || !d.bonus || !d.date_iso) __builtin_trap();
-    (void)results::ToJson(m).dump();
+    (void)results::ModelJson(m);
   } catch (const live::AnswerError&) {
   }
   engine::Diagnostics().Clear();

@@ -6,6 +6,8 @@
 #include "live/service.h"
 #include "live/texas_files.h"
 #include "results/games.h"
+#include "results/json_writer.h"
+#include "results/model.h"
 
 namespace {
 
@@ -39,7 +41,11 @@ LOTTERY_FUZZ_TARGET(texas_file) {
       if (d.numbers.size() != static_cast<std::size_t>(game.numbers) || d.date_iso != d.date) __builtin_trap();
       if (i > 0 && !(read.draws[i - 1].date > d.date)) __builtin_trap();
       if (game.extra && game.range.high > 9 && !d.bonus) __builtin_trap();
-      (void)results::ToJson(d).dump();
+      std::string json;
+      results::JsonWriter w(json);
+      w.Object();
+      results::WriteDrawFields(w, d);
+      w.End();
     }
   } catch (const live::AnswerError&) {
   }

@@ -1,9 +1,9 @@
 #include "results/json_writer.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
-
-#include <nlohmann/json.hpp>
 
 #include "results/model.h"
 
@@ -82,8 +82,43 @@ JsonWriter& JsonWriter::Int(std::int64_t n) {
 
 JsonWriter& JsonWriter::Double(double x) {
   Before();
-  // nlohmann's own number text (shortest form that reads back, "1.0" for whole).
-  out_ += nlohmann::json(x).dump();
+  if (!std::isfinite(x)) {
+    out_ += "null";
+    return *this;
+  }
+  if (x == 0) {
+    out_ += std::signbit(x) ? "-0.0" : "0.0";
+    return *this;
+  }
+  if (x < 0) out_ += '-';
+  // The shortest digits that read back, and where the point goes among
+  // them: plain up to 15 digits before the point and 3 zeros after it
+  // ("1.0" for a whole number), else d.ddde+NN.
+  char sci[32];
+  const auto end = std::to_chars(sci, sci + sizeof sci, std::fabs(x), std::chars_format::scientific).ptr;
+  const std::string_view text(sci, static_cast<std::size_t>(end - sci));
+  const std::size_t e = text.find('e');
+  std::string digits(1, text[0]);
+  if (e > 1) digits.append(text.substr(2, e - 2));
+  int exponent = 0;
+  std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), end, exponent);
+  const int k = static_cast<int>(digits.size());
+  const int n = exponent + 1;  // the point's place after the first digit
+  if (k <= n && n <= 15) {
+    out_.append(digits).append(static_cast<std::size_t>(n - k), '0').append(".0");
+  } else if (0 < n && n <= 15) {
+    out_.append(digits, 0, static_cast<std::size_t>(n)).append(1, '.').append(digits, static_cast<std::size_t>(n));
+  } else if (-4 < n && n <= 0) {
+    out_.append("0.").append(static_cast<std::size_t>(-n), '0').append(digits);
+  } else {
+    out_ += digits[0];
+    if (k > 1) out_.append(1, '.').append(digits, 1);
+    const int shown = n - 1;
+    out_ += shown < 0 ? "e-" : "e+";
+    const std::string magnitude = std::to_string(shown < 0 ? -shown : shown);
+    if (magnitude.size() < 2) out_ += '0';
+    out_ += magnitude;
+  }
   return *this;
 }
 

@@ -10,56 +10,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-template <class T>
-Json Opt(const std::optional<T>& v) {
-  return v ? Json(*v) : Json(nullptr);
-}
-
-Json ToJson(const std::optional<Named>& n) {
-  if (!n) return nullptr;
-  Json j = Json::object();
-  j["name"] = n->name;
-  j["value"] = n->value;
-  return j;
-}
-
-// Objects are built key by key: an initializer list would copy every value.
-Json ToJson(const PrizeRow& p) {
-  Json j = Json::object();
-  j["level"] = Opt(p.level);
-  j["winners"] = Opt(p.winners);
-  j["prize"] = Opt(p.prize);
-  if (p.xtra_winners || p.xtra_prize) {
-    j["xtra_winners"] = Opt(p.xtra_winners);
-    j["xtra_prize"] = Opt(p.xtra_prize);
-  }
-  if (!p.winners_by_multiplier.empty()) {
-    Json& by = j["winners_by_multiplier"] = Json::array();
-    for (const Named& n : p.winners_by_multiplier) by.push_back({{"multiplier", n.name}, {"winners", n.value}});
-  }
-  return j;
-}
-
-Json DrawJson(const Draw& d) {
-  Json j = Json::object();
-  j["date"] = d.date;
-  j["date_iso"] = Opt(d.date_iso);
-  j["time"] = Opt(d.time);
-  Json& numbers = j["numbers"] = Json::array();
-  for (const auto& n : d.numbers) numbers.push_back(n);
-  j["bonus"] = ToJson(d.bonus);
-  j["multiplier"] = ToJson(d.multiplier);
-  Json& prizes = j["prizes"] = Json::array();
-  for (const auto& p : d.prizes) prizes.push_back(ToJson(p));
-  return j;
-}
-
-Json Draws(const std::vector<Draw>& draws) {
-  Json out = Json::array();
-  for (const auto& d : draws) out.push_back(DrawJson(d));
-  return out;
-}
-
 std::string Quoted(std::string_view s) {
   std::string out;
   out.reserve(s.size() + 2);
@@ -68,8 +18,6 @@ std::string Quoted(std::string_view s) {
 }
 
 }  // namespace
-
-nlohmann::ordered_json ToJson(const Draw& draw) { return DrawJson(draw); }
 
 std::string Host(std::string_view url) {
   const std::size_t scheme = url.find("://");
@@ -185,47 +133,91 @@ void NewestFirst(std::vector<Draw>& draws) {
   });
 }
 
-nlohmann::ordered_json ToJson(const Failure& f) {
-  return Json{{"step", Name(f.step)},
-              {"url", f.url},
-              {"kind", f.kind},
-              {"http_status", Opt(f.http_status)},
-              {"marker", Opt(f.marker)},
-              {"final_url", Opt(f.final_url)},
-              {"detail", f.detail},
-              {"reason", f.reason}};
+namespace {
+
+void WriteFailure(JsonWriter& w, const Failure& f) {
+  w.Object().Key("step").String(Name(f.step)).Key("url").String(f.url).Key("kind").String(f.kind);
+  w.Key("http_status");
+  if (f.http_status) w.Int(*f.http_status);
+  else w.Null();
+  w.Key("marker").StringOrNull(f.marker).Key("final_url").StringOrNull(f.final_url);
+  w.Key("detail").String(f.detail).Key("reason").String(f.reason).End();
 }
 
-nlohmann::ordered_json ToJson(const Model& m) {
-  Json j = Json::object();
-  j["schema"] = kSchema;
-  j["screen"] = m.screen;
-  j["game"] = m.game;
-  j["status"] = Name(m.status);
-  j["failure"] = m.failure ? ToJson(*m.failure) : Json(nullptr);
-  j["source"] = m.source;
-  j["note"] = Opt(m.note);
-  j["old"] = Opt(m.old);
-  j["jackpot"] = Opt(m.jackpot);
-  Json& next = j["next_draw"] = nullptr;
-  if (m.next_draw) {
-    next = Json::object();
-    next["date"] = Opt(m.next_draw->date);
-    next["date_iso"] = Opt(m.next_draw->date_iso);
-    next["jackpot"] = Opt(m.next_draw->jackpot);
+void WritePrizes(JsonWriter& w, const std::vector<PrizeRow>& prizes) {
+  w.Array();
+  for (const PrizeRow& p : prizes) {
+    w.Object().Key("level").StringOrNull(p.level).Key("winners").StringOrNull(p.winners);
+    w.Key("prize").StringOrNull(p.prize);
+    if (p.xtra_winners || p.xtra_prize)
+      w.Key("xtra_winners").StringOrNull(p.xtra_winners).Key("xtra_prize").StringOrNull(p.xtra_prize);
+    if (!p.winners_by_multiplier.empty()) {
+      w.Key("winners_by_multiplier").Array();
+      for (const Named& n : p.winners_by_multiplier)
+        w.Object().Key("multiplier").String(n.name).Key("winners").String(n.value).End();
+      w.End();
+    }
+    w.End();
   }
-  j["rollover"] = Opt(m.rollover);
-  j["latest"] = Draws(m.latest);
-  Json& ez = j["ezmatch"] = nullptr;
-  if (m.ezmatch) {
-    ez = Json::object();
-    ez["date"] = m.ezmatch->date;
-    ez["date_iso"] = Opt(m.ezmatch->date_iso);
-    ez["winners"] = Opt(m.ezmatch->winners);
-    ez["prize"] = Opt(m.ezmatch->prize);
+  w.End();
+}
+
+void WriteDraws(JsonWriter& w, const std::vector<Draw>& draws) {
+  w.Array();
+  for (const Draw& d : draws) {
+    w.Object();
+    WriteDrawFields(w, d);
+    w.End();
   }
-  j["past"] = Draws(m.past);
-  return j;
+  w.End();
+}
+
+}  // namespace
+
+void WriteNamed(JsonWriter& w, const std::optional<Named>& named) {
+  if (!named) w.Null();
+  else w.Object().Key("name").String(named->name).Key("value").String(named->value).End();
+}
+
+void WriteDrawFields(JsonWriter& w, const Draw& d, PrizesAs prizes) {
+  w.Key("date").String(d.date).Key("date_iso").StringOrNull(d.date_iso).Key("time").StringOrNull(d.time);
+  w.Key("numbers").Strings(d.numbers);
+  WriteNamed(w.Key("bonus"), d.bonus);
+  WriteNamed(w.Key("multiplier"), d.multiplier);
+  switch (prizes.how) {
+    case PrizesAs::How::Rows: WritePrizes(w.Key("prizes"), d.prizes); break;
+    case PrizesAs::How::Text: w.Key("prizes").Raw(prizes.text); break;
+    case PrizesAs::How::LeftOut: break;
+  }
+}
+
+void WriteModel(JsonWriter& w, const Model& m, const std::function<void(JsonWriter&)>& more) {
+  w.Object().Key("schema").Int(kSchema).Key("screen").String(m.screen).Key("game").String(m.game);
+  w.Key("status").String(Name(m.status));
+  if (m.failure) WriteFailure(w.Key("failure"), *m.failure);
+  else w.Key("failure").Null();
+  w.Key("source").String(m.source).Key("note").StringOrNull(m.note).Key("old").StringOrNull(m.old);
+  w.Key("jackpot").StringOrNull(m.jackpot);
+  if (const auto& n = m.next_draw)
+    w.Key("next_draw").Object().Key("date").StringOrNull(n->date).Key("date_iso").StringOrNull(n->date_iso)
+        .Key("jackpot").StringOrNull(n->jackpot).End();
+  else w.Key("next_draw").Null();
+  w.Key("rollover").StringOrNull(m.rollover);
+  WriteDraws(w.Key("latest"), m.latest);
+  if (const auto& e = m.ezmatch)
+    w.Key("ezmatch").Object().Key("date").String(e->date).Key("date_iso").StringOrNull(e->date_iso)
+        .Key("winners").StringOrNull(e->winners).Key("prize").StringOrNull(e->prize).End();
+  else w.Key("ezmatch").Null();
+  WriteDraws(w.Key("past"), m.past);
+  if (more) more(w);
+  w.End();
+}
+
+std::string ModelJson(const Model& model, int indent) {
+  std::string out;
+  JsonWriter w(out, 0, indent);
+  WriteModel(w, model);
+  return out;
 }
 
 namespace {
@@ -299,36 +291,87 @@ bool Plain(std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence `lead` begins (0: no
+// sequence begins with it), and the range its second byte must be in (the
+// others are 0x80..0xbf): no overlong form, no surrogate, nothing past
+// U+10FFFF.
+struct Lead {
+  int length;
+  unsigned char low = 0x80, high = 0xbf;
+};
+Lead LeadOf(unsigned char lead) {
+  if (lead >= 0xc2 && lead <= 0xdf) return {2};
+  if (lead == 0xe0) return {3, 0xa0, 0xbf};
+  if (lead == 0xed) return {3, 0x80, 0x9f};
+  if (lead >= 0xe1 && lead <= 0xef) return {3};
+  if (lead == 0xf0) return {4, 0x90, 0xbf};
+  if (lead >= 0xf1 && lead <= 0xf3) return {4};
+  if (lead == 0xf4) return {4, 0x80, 0x8f};
+  return {0};
+}
+
+constexpr std::string_view kReplacement = "\xef\xbf\xbd";  // U+FFFD
+
+}  // namespace
+
 void AppendJsonString(std::string& out, std::string_view text) {
-  if (!Plain(text)) {
-    out += Json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  out += '"';
+  if (Plain(text)) {
+    out += text;
+    out += '"';
     return;
   }
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      switch (c) {
+        case '\b': out += "\\b"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\f': out += "\\f"; break;
+        case '\r': out += "\\r"; break;
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        default:
+          if (c < 0x20) out.append("\\u00").append(1, kHex[c >> 4]).append(1, kHex[c & 0xf]);
+          else out += static_cast<char>(c);
+      }
+      ++i;
+      continue;
+    }
+    // A sequence is copied whole when it is well formed; otherwise what was
+    // read of it becomes one U+FFFD, and the byte that broke it (when not its
+    // first) is read again as the start of what follows.
+    const Lead lead = LeadOf(c);
+    std::size_t n = 1;
+    if (lead.length > 0) {
+      while (n < static_cast<std::size_t>(lead.length) && i + n < text.size()) {
+        const auto next = static_cast<unsigned char>(text[i + n]);
+        const unsigned char low = n == 1 ? lead.low : 0x80, high = n == 1 ? lead.high : 0xbf;
+        if (next < low || next > high) break;
+        ++n;
+      }
+      if (n == static_cast<std::size_t>(lead.length)) {
+        out.append(text.substr(i, n));
+        i += n;
+        continue;
+      }
+    }
+    out += kReplacement;
+    i += n;
+  }
   out += '"';
-  out += text;
-  out += '"';
-}
-
-void WriteFields(JsonWriter& w, const DrawText& d) {
-  w.Key("date").String(d.date);
-  w.Key("date_iso").StringOrNull(d.date_iso);
-  w.Key("time").StringOrNull(d.time);
-  w.Key("numbers").Strings(d.numbers);
-  WriteNamed(w.Key("bonus"), d.bonus);
-  WriteNamed(w.Key("multiplier"), d.multiplier);
-  w.Key("prizes").Raw(d.prizes);
-}
-
-void WriteNamed(JsonWriter& w, const std::optional<NamedText>& named) {
-  if (!named) w.Null();
-  else w.Object().Key("name").String(named->name).Key("value").String(named->value).End();
 }
 
 std::string PrizesJson(const std::vector<PrizeRow>& prizes) {
-  if (prizes.empty()) return "[]";
-  Json list = Json::array();
-  for (const PrizeRow& p : prizes) list.push_back(ToJson(p));
-  return list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  std::string out;
+  JsonWriter w(out, 0, -1);
+  WritePrizes(w, prizes);
+  return out;
 }
 
 Model FromJson(const Json& j) {

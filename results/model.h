@@ -6,8 +6,8 @@
 //
 // Texts are the page's own; `date_iso` is added where a date reads. Absent
 // things are std::nullopt or empty lists, never "" placeholders.
+#include <functional>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,7 +76,7 @@ struct Draw {
   std::vector<PrizeRow> prizes;
   // "" for the game's main draw; kDoublePlay for its Double Play draw (a
   // drawing of its own right after the main one, with its own prize chart).
-  // The draw's JSON (ToJson) leaves it out; the archive keys by it.
+  // The draw's JSON (WriteDrawFields) leaves it out; the archive keys by it.
   std::string variant{};
 };
 
@@ -159,38 +159,37 @@ std::string Host(std::string_view url);
 std::optional<std::string> IsoDate(std::string_view text);
 std::string IsoDate(const engine::DateTime& date);
 
-// The model as the `results` key of the headless JSON.
-nlohmann::ordered_json ToJson(const Model& model);
-nlohmann::ordered_json ToJson(const Failure& failure);
-// One draw as the model's JSON writes it (the shape of `latest` and `past`),
-// and a list of them back.
-nlohmann::ordered_json ToJson(const Draw& draw);
+// The model's JSON, written with `w`: schema 1 of the `results` key of the
+// headless JSON (and the web API's, and each of --check's). `more`, when
+// given, adds keys of its own at the end of the model's object.
+void WriteModel(JsonWriter& w, const Model& model, const std::function<void(JsonWriter&)>& more = {});
+// The model's JSON as a text: indented by `indent` spaces a step, or compact
+// below 0.
+std::string ModelJson(const Model& model, int indent = 2);
+
+// How a draw's `prizes` are written: its rows (the model's), left out with
+// their key (a draw compared by its numbers), or rows already written as JSON
+// text (PrizesJson's: a kept draw's, copied through into a compact writer).
+struct PrizesAs {
+  enum class How { Rows, LeftOut, Text } how = How::Rows;
+  std::string_view text{};
+  static PrizesAs LeftOut() { return {How::LeftOut}; }
+  static PrizesAs Text(std::string_view json) { return {How::Text, json}; }
+};
+// The draw's keys (the shape of the model's `latest` and `past`) into the
+// object `w` is writing, so that a caller can add keys of its own.
+void WriteDrawFields(JsonWriter& w, const Draw& draw, PrizesAs prizes = {});
+// An extra ball or multiplier as the draw's JSON writes it: {name, value},
+// or null when absent.
+void WriteNamed(JsonWriter& w, const std::optional<Named>& named);
+
+// A list of draws in that shape read back.
 std::vector<Draw> DrawsFromJson(const nlohmann::ordered_json& list);
 
-// The same draw shape written straight to text, for long lists (--history):
-// the bytes ToJson(draw).dump(-1, ' ', false, error_handler_t::replace) gives,
-// from views of the draw's texts. `prizes` is the prize rows already as that
-// JSON text (as PrizesJson writes them).
-struct NamedText {
-  std::string_view name, value;
-};
-struct DrawText {
-  std::string_view date;
-  std::optional<std::string_view> date_iso, time;
-  std::span<const std::string_view> numbers;
-  std::optional<NamedText> bonus, multiplier;
-  std::string_view prizes = "[]";
-};
-// Writes the draw's keys into the object `w` is writing, so that a caller
-// can add keys of its own (with a compact writer: the bytes of the dump above).
-void WriteFields(JsonWriter& w, const DrawText& draw);
-// A name and value as the draw's JSON writes an extra ball or multiplier
-// (null when absent).
-void WriteNamed(JsonWriter& w, const std::optional<NamedText>& named);
 // Appends `text` as a JSON string as the dump above writes it (control
 // characters, quotes and backslashes escaped, invalid UTF-8 replaced).
 void AppendJsonString(std::string& out, std::string_view text);
-// The prize rows as the draw's JSON writes them ("[]" for none).
+// The prize rows as the draw's JSON writes them, compact ("[]" for none).
 std::string PrizesJson(const std::vector<PrizeRow>& prizes);
 // The model back from that JSON (a child's output). Missing or mistyped keys
 // read as absent; the text of a value is never interpreted.

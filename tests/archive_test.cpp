@@ -580,7 +580,7 @@ TEST(Archive, StatsCountLikeACountDoneByHand) {
   EXPECT_EQ(stats.numbers.back().number, 70);
   EXPECT_EQ(stats.extra.size(), 27u);
   for (const auto& c : stats.extra) EXPECT_EQ(c.count, extra[c.number]) << c.number;
-  const Json j = archive::StatsJson(G("PowerBall"), stats);
+  const Json j = Json::parse(archive::StatsJson(G("PowerBall"), stats));
   EXPECT_EQ(j["from"], "2026-01-31");
   EXPECT_EQ(j["draws"], seen);
   EXPECT_THAT(j["note"].get<std::string>(), ::testing::HasSubstr("do not predict"));

@@ -2,19 +2,26 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "app/child_run.h"
+#include "results/model.h"
 #include "tests/support/loopback_site.h"
 #include "tests/support/raw_server.h"
 
 namespace {
 
-using app::ChildResults;
 using app::ChildSettings;
 using app::RunChild;
 using app::ScreenArgs;
 using testing_support::LoopbackSite;
 using testing_support::RawServer;
 using ::testing::HasSubstr;
+
+// What a child run gave, in the results model's JSON.
+nlohmann::ordered_json ChildResults(const app::ChildResult& run, const std::string& screen) {
+  return nlohmann::ordered_json::parse(results::ModelJson(app::ScreenRunModel(run, screen)));
+}
 
 TEST(ChildRun, AScreenRunGivesItsResultsOutputAndPeakMemory) {
   LoopbackSite site;

@@ -69,7 +69,7 @@ TEST(DoublePlay, NewYorkRowsGiveTheDoublePlayDrawApartAndTheModelJsonWithoutIt) 
   EXPECT_FALSE(dp.multiplier.has_value());  // Power Play never applies to Double Play
   // The results JSON is today's: no key for the Double Play draws or a variant.
   std::vector<std::string> keys;
-  Keys(results::ToJson(m), keys);
+  Keys(nlohmann::ordered_json::parse(results::ModelJson(m)), keys);
   EXPECT_THAT(keys, ::testing::Not(::testing::Contains(::testing::AnyOf("double_play", "variant"))));
 }
 

@@ -87,7 +87,7 @@ TEST(GamesTable, PrizeRowsKeepTheirWinnersByMultiplierThroughJson) {
   d.prizes.back().winners_by_multiplier = {{"2X", "9"}, {"3X", "4"}};
   d.prizes.push_back({"6-of-6", "0", "$2 Million"});
   m.latest.push_back(d);
-  const auto back = results::FromJson(results::ToJson(m));
+  const auto back = results::FromJson(nlohmann::ordered_json::parse(results::ModelJson(m)));
   ASSERT_EQ(back.latest.size(), 1u);
   ASSERT_EQ(back.latest[0].prizes.size(), 2u);
   const auto& by = back.latest[0].prizes[0].winners_by_multiplier;
@@ -95,7 +95,7 @@ TEST(GamesTable, PrizeRowsKeepTheirWinnersByMultiplierThroughJson) {
   EXPECT_EQ(by[1].name, "3X");
   EXPECT_EQ(by[1].value, "4");
   EXPECT_TRUE(back.latest[0].prizes[1].winners_by_multiplier.empty());
-  EXPECT_FALSE(results::ToJson(m)["latest"][0]["prizes"][1].contains("winners_by_multiplier"));
+  EXPECT_FALSE(nlohmann::ordered_json::parse(results::ModelJson(m))["latest"][0]["prizes"][1].contains("winners_by_multiplier"));
 }
 
 }  // namespace

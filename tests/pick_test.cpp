@@ -231,7 +231,7 @@ TEST_P(PickScreen, ShowsTheLatestDrawsFirstAndThenTheHistory) {
   ASSERT_EQ(site.requests().size(), 2u);
   std::vector<std::string> log = GamePageLog(c, site.base());
   {
-    const auto json = cli::ScreenJson(*e.screen());
+    const auto json = nlohmann::ordered_json::parse(cli::ScreenJson(*e.screen()));
     EXPECT_THAT(json["log"].get<std::vector<std::string>>(), ElementsAreArray(log));
     ExpectLatestDraws(json, c);
     EXPECT_THAT(Labels(json, "Dates1Text"), ElementsAreArray(Repeat("Loading...", 10)));
@@ -245,7 +245,7 @@ TEST_P(PickScreen, ShowsTheLatestDrawsFirstAndThenTheHistory) {
     e.Frame();
   }
   EXPECT_EQ(e.Failures(), 0);
-  const auto json = cli::ScreenJson(*e.screen());
+  const auto json = nlohmann::ordered_json::parse(cli::ScreenJson(*e.screen()));
 
   const auto [dates, balls] = History(days);
   log.push_back("Sayac = 36");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 // g++ 12 warns inside <regex> when built with the sanitizers (a false
 // positive about std::function members of its matcher states).
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
@@ -424,33 +425,7 @@ std::vector<results::Draw> OddDraws() {
   return draws;
 }
 
-std::string Dumped(const results::Draw& d) {
-  return results::ToJson(d).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
 }  // namespace
-
-TEST(ResultsModel, TheDrawWrittenStraightToTextIsTheBytesOfItsJson) {
-  for (const results::Draw& d : OddDraws()) {
-    SCOPED_TRACE(d.date);
-    std::vector<std::string_view> numbers(d.numbers.begin(), d.numbers.end());
-    results::DrawText t;
-    t.date = d.date;
-    if (d.date_iso) t.date_iso = *d.date_iso;
-    if (d.time) t.time = *d.time;
-    t.numbers = numbers;
-    if (d.bonus) t.bonus = results::NamedText{d.bonus->name, d.bonus->value};
-    if (d.multiplier) t.multiplier = results::NamedText{d.multiplier->name, d.multiplier->value};
-    const std::string prizes = results::PrizesJson(d.prizes);
-    t.prizes = prizes;
-    std::string text;
-    results::JsonWriter w(text, 0, -1);
-    w.Object();
-    results::WriteFields(w, t);
-    w.End();
-    EXPECT_EQ(text, Dumped(d));
-  }
-}
 
 TEST(ResultsModel, TheJsonWriterWritesTheBytesOfADump) {
   // Every kind of value, empty and nested containers, texts to escape and
@@ -501,4 +476,50 @@ TEST(ResultsModel, TheJsonWriterWritesTheBytesOfADump) {
   results::JsonWriter wc(compact, 0, -1);
   write(wc);
   EXPECT_EQ(compact, j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+TEST(ResultsModel, TheJsonWriterReplacesEachPlaceWhereATextStopsBeingUtf8) {
+  // Each broken sequence is one U+FFFD; the byte that broke it, when not its
+  // first, starts what follows.
+  const std::string bad = "\xef\xbf\xbd";
+  const struct {
+    std::string_view text;
+    std::string json;
+  } cases[] = {
+      {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"},
+      {"a\xc3", "a" + bad},                    // cut at the end
+      {"\xe2\x82", bad},                      // cut at the end, two bytes read
+      {"\xc3(", bad + "("},                   // broken by a byte of its own
+      {"\xc3\xc3\xa9", bad + "\xc3\xa9"},     // broken by the start of another
+      {"\x80\xbf", bad + bad},                // continuations alone
+      {"\xc0\xaf", bad + bad},                // an overlong form
+      {"\xe0\x80\x80", bad + bad + bad},      // an overlong form
+      {"\xed\xa0\x80", bad + bad + bad},      // a surrogate
+      {"\xf4\x90\x80\x80", bad + bad + bad + bad},  // past U+10FFFF
+      {"\xf5\xff", bad + bad},
+      {std::string_view("\x00\x01\x1f\x7f", 4), "\\u0000\\u0001\\u001f\x7f"},
+      {"\b\t\n\f\r\"\\/", "\\b\\t\\n\\f\\r\\\"\\\\/"},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    results::JsonWriter(out).String(c.text);
+    EXPECT_EQ(out, "\"" + c.json + "\"") << testing::PrintToString(std::string(c.text));
+  }
+}
+
+TEST(ResultsModel, TheJsonWriterWritesTheShortestNumberThatReadsBack) {
+  const struct {
+    double x;
+    std::string_view json;
+  } cases[] = {
+      {0.0, "0.0"},       {-0.0, "-0.0"},           {1.0, "1.0"},       {5000.0, "5000.0"},  {0.5, "0.5"},
+      {0.1, "0.1"},       {-2.5, "-2.5"},           {1234.25, "1234.25"}, {12.34, "12.34"},  {0.0001, "0.0001"},
+      {1e-5, "1e-05"},    {1e14, "100000000000000.0"}, {1e15, "1e+15"},  {1.5e300, "1.5e+300"},
+      {std::numeric_limits<double>::infinity(), "null"},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    results::JsonWriter(out).Double(c.x);
+    EXPECT_EQ(out, c.json) << c.x;
+  }
 }

@@ -454,7 +454,8 @@ TEST(WebServerMemory, AHugeFieldFailsTheScreenAndMemoryStaysBounded) {
       LOTTERY_BINARY,
       {"--headless", "--json", "--quiet", "--screen", "Lotto", "--florida-base", site.base(), "--source", "pages"},
       60);
-  const auto results = app::ChildResults(child, "Lotto");
+  const auto model = nlohmann::ordered_json::parse(results::ModelJson(app::ScreenRunModel(child, "Lotto")));
+  const auto& results = model;
   EXPECT_EQ(results["status"], "failed");
   // Refused as larger than any real page before it is read into memory.
   EXPECT_THAT(results["failure"]["detail"].get<std::string>(), HasSubstr("the body is larger than"));

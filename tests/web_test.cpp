@@ -108,7 +108,7 @@ TEST(WebPages, ReadsBackTheResultsOfEveryScreen) {
     const auto run = testing_support::RunScreen(std::string(e.screen), {site.base(), site.base()});
     const auto& json = run.json["results"];
     ASSERT_EQ(json["status"], "ok") << e.screen;
-    EXPECT_EQ(results::ToJson(results::FromJson(json)), json) << e.screen;
+    EXPECT_EQ(nlohmann::ordered_json::parse(results::ModelJson(results::FromJson(json))), json) << e.screen;
   }
   // A model with a failure and everything absent.
   results::Model failed;
@@ -118,8 +118,8 @@ TEST(WebPages, ReadsBackTheResultsOfEveryScreen) {
   failed.failure = results::Failure{results::Step::History, "http://x/y", "HTTP error status", 503L,
                                     std::nullopt, "detail", "summary", "http://z/", "reason"};
   failed.failure->summary.clear();  // not part of the JSON
-  const auto json = results::ToJson(failed);
-  EXPECT_EQ(results::ToJson(results::FromJson(json)), json);
+  const auto json = nlohmann::ordered_json::parse(results::ModelJson(failed));
+  EXPECT_EQ(nlohmann::ordered_json::parse(results::ModelJson(results::FromJson(json))), json);
   // Whatever else a child printed reads as an empty, loading model.
   EXPECT_EQ(results::FromJson(nlohmann::ordered_json::parse("[1, {\"a\": 2}]")).status,
             results::Status::Loading);

@@ -240,8 +240,7 @@ std::string EscapeHtml(std::string_view text) {
 }
 
 std::string ApiJson(const Model& model) {
-  const std::string raw =
-      results::ToJson(model).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  const std::string raw = results::ModelJson(model, -1);
   std::string out;
   out.reserve(raw.size() + 16);
   for (const char c : raw) {

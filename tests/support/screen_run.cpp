@@ -25,7 +25,7 @@ ScreenRun RunScreen(const std::string& screen, const RunConfig& config) {
     engine::Engine e(options);
     app::RegisterScreens(e.screens(), sites);
     run.status = cli::RunUntilIdle(e, screen, config.timeout_s);
-    if (e.screen()) run.json = cli::ScreenJson(*e.screen());
+    if (e.screen()) run.json = nlohmann::ordered_json::parse(cli::ScreenJson(*e.screen()));
   }
   run.log = engine::DebugLog().Lines();
   run.diagnostics = engine::Diagnostics().Lines();

@@ -14,9 +14,10 @@ namespace app {
 // Builds a game screen's labels and controller for the given websites.
 using GameLayout = void (*)(engine::Screen&, const retrieval::Sites&);
 
-// The games of the menu: every game of the table, in its order.
+// The games of the main menu, in its order (results::MainMenuGames); the
+// other states' games are results::OtherStatesGames().
 std::span<const results::Game> Menu();
-// The layout of a game screen.
+// The layout of a game screen (an empty one for a game with no pages).
 GameLayout Layout(const results::Game& game);
 // The caption of a game screen; the screen's name for anything else.
 std::string_view Caption(std::string_view screen);

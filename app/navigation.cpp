@@ -25,7 +25,7 @@ bool BackPressed(const engine::Controller& c) {
 
 std::vector<std::string> ScreenNames() {
   std::vector<std::string> names{std::string(kLaunchScreen), std::string(kMainMenu)};
-  for (const results::Game& g : Menu()) names.emplace_back(g.screen);
+  for (const results::Game& g : results::Games()) names.emplace_back(g.screen);
   return names;
 }
 

@@ -9,11 +9,11 @@ namespace app {
 void RegisterScreens(engine::ScreenSystem& screens, const retrieval::Sites& sites, Road road) {
   screens.Register(std::string(kLaunchScreen), LaunchLayout);
   screens.Register(std::string(kMainMenu), MainMenuLayout);
-  for (const results::Game& game : Menu())
+  for (const results::Game& game : results::Games())
     screens.Register(
         std::string(game.screen),
         GameScreen([sites, layout = Layout(game)](engine::Screen& s) { layout(s, sites); },
-                   road == Road::Live));
+                   road == Road::Live || game.service_only()));
 }
 
 }  // namespace app

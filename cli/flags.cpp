@@ -95,6 +95,10 @@ constexpr Flag kFlags[] = {
      kEveryMode},
     {"--ny-data-base", "URL", "base URL of New York's open data (default https://data.ny.gov)",
      "The base of New York's open data (default https://data.ny.gov).", kEveryMode},
+    {"--texas-base", "URL", "scheme and host of the Texas Lottery's files (default https://www.texaslottery.com)",
+     "Scheme and host of the Texas Lottery's files of winning numbers (default\n"
+     "https://www.texaslottery.com; also \\fBLOTTERY_TEXAS_BASE\\fR, which \\fB\\-\\-sample\\fR wins over).",
+     kEveryMode},
     {"--history", "SCREEN", "print the draws of SCREEN kept in the archive, newest first",
      "Print the draws of the game \\fISCREEN\\fR kept in the archive, newest first\n"
      "(\\fB\\-\\-from\\fR and \\fB\\-\\-to\\fR bound them).",

@@ -19,6 +19,7 @@ struct Reading {
   std::string illinois_base;
   std::string florida_api_base;  // empty: the default service
   std::string ny_data_base;
+  std::string texas_base;  // Texas's files
   std::string ca_file;
   std::string source = "auto";   // auto | pages | live
   double http_timeout = 30;

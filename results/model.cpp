@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/date.h"
+#include "results/games.h"
 #include "results/json_writer.h"
 
 namespace results {
@@ -178,7 +179,13 @@ void OneForm(Draw& d) {
 void NewestFirst(std::vector<Draw>& draws) {
   if (!std::all_of(draws.begin(), draws.end(), [](const Draw& d) { return d.date_iso.has_value(); }))
     return;
-  const auto rank = [](const Draw& d) { return d.time && *d.time == "evening" ? 1 : 0; };
+  // A day's later draws first: night, evening, day, then midday or morning.
+  const auto rank = [](const Draw& d) {
+    if (!d.time) return 0;
+    if (*d.time == kNight) return 3;
+    if (*d.time == kEvening) return 2;
+    return *d.time == kDay ? 1 : 0;
+  };
   std::stable_sort(draws.begin(), draws.end(), [&](const Draw& a, const Draw& b) {
     if (*a.date_iso != *b.date_iso) return *a.date_iso > *b.date_iso;
     return rank(a) > rank(b);
@@ -201,6 +208,7 @@ nlohmann::ordered_json ToJson(const Model& m) {
   j["schema"] = kSchema;
   j["screen"] = m.screen;
   j["game"] = m.game;
+  if (const Game* g = FindGame(m.screen)) j["state"] = std::string(g->state);
   j["status"] = Name(m.status);
   j["failure"] = m.failure ? ToJson(*m.failure) : Json(nullptr);
   j["source"] = m.source;

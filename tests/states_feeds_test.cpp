@@ -85,11 +85,11 @@ constexpr Game kCash4Life{.screen = "Cash4Life", .caption = "Cash4Life", .handle
 
 TEST(TexasFiles, AGamesFileIsUnderItsFolder) {
   using live::texas::Url;
-  EXPECT_EQ(Url(live::texas::kDefaultBase, live::texas::kLottoTexas),
+  EXPECT_EQ(Url(live::texas::kDefaultBase, results::GameOf("LottoTexas").texas),
             "https://www.texaslottery.com/export/sites/lottery/Games/Lotto_Texas/Winning_Numbers/lottotexas.csv");
-  EXPECT_EQ(Url("http://127.0.0.1:8080", live::texas::kPick3, "morning"),
+  EXPECT_EQ(Url("http://127.0.0.1:8080", results::GameOf("TexasPick3").texas, "morning"),
             "http://127.0.0.1:8080/export/sites/lottery/Games/Pick_3/Winning_Numbers/pick3morning.csv");
-  EXPECT_EQ(Url("http://h", live::texas::kMegaMillions), "http://h/export/sites/lottery/Games/Mega_Millions/Winning_Numbers/megamillions.csv");
+  EXPECT_EQ(Url("http://h", results::GameOf("MegaMillionsResults").texas), "http://h/export/sites/lottery/Games/Mega_Millions/Winning_Numbers/megamillions.csv");
 }
 
 TEST(TexasFiles, ARowOfEachGameIsItsDraw) {

@@ -120,7 +120,7 @@ std::optional<results::Model> RoadDriver::Update() {
   if (engine_.screens().loads() != load_) {
     load_ = engine_.screens().loads();
     lookup_.reset();
-    final_ = reported_ = given_up_ = false;
+    final_ = reported_ = given_up_ = no_pages_ = false;
   }
   const engine::Screen* s = engine_.screen();
   if (!s) return std::nullopt;
@@ -135,7 +135,7 @@ std::optional<results::Model> RoadDriver::Update() {
   std::optional<results::Model> m;
   if (game && game->service_only() && options_.road == Road::Pages) {
     m = NoPages(*game);
-    final_ = true;
+    final_ = no_pages_ = true;
   } else if ((options_.road == Road::Live || (game && game->service_only())) && Served(game)) {
     start_lookup();
     m = lookup_->model();

@@ -15,7 +15,8 @@ void ShowNewest(const results::Game& game, std::vector<results::Draw> draws, std
   m.double_play.clear();
   std::size_t i = 0;
   if (game.kind == results::Kind::Daily) {
-    while (i < draws.size() && m.latest.size() < game.draws_a_day() && draws[i].date_iso == draws.front().date_iso)
+    const std::optional<std::string> day = draws.front().date_iso;
+    while (i < draws.size() && m.latest.size() < game.draws_a_day() && draws[i].date_iso == day)
       m.latest.push_back(std::move(draws[i++]));
   } else {
     m.latest.push_back(std::move(draws[i++]));

@@ -192,6 +192,7 @@ constexpr Game kGames[] = {
      .distinct = false,
      .set_prizes = true,
      .times = kTwoDraws,
+     .first_draw = "1980-09-02",  // its own is not known here; no row of its data set is older
      .ny_open_data = {.dataset = "hsys-3def", .numbers_field = "win_4"}},
     {.screen = "Pick10",
      .caption = "Pick 10",

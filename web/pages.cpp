@@ -192,20 +192,29 @@ std::string Past(const Model& m) {
                   "\">\n<h2>Past draws</h2>\n<div class=\"scroll\"><table>\n";
   if (IsPick(m)) {
     // One row a day: the midday draw, then the evening draw.
-    h += "<thead><tr><th>Date</th><th>Midday</th><th>Evening</th></tr></thead>\n<tbody>\n";
+    const auto times = results::DayTimes(m);
+    h += "<thead><tr><th>Date</th>";
+    for (const std::string_view t : times) {
+      results::Draw named;
+      named.time = std::string(t);
+      h += "<th>" + results::TimeName(named) + "</th>";
+    }
+    h += "</tr></thead>\n<tbody>\n";
     struct Day {
       std::string date;
-      std::string cells[2];
+      std::vector<std::string> cells;
     };
     std::vector<Day> days;
     for (const auto& d : m.past) {
       const std::string date = results::ShowDate(d);
-      if (days.empty() || days.back().date != date) days.push_back({date, {}});
-      days.back().cells[d.time == results::kMidday ? 0 : 1] = Balls(d, true);
+      if (days.empty() || days.back().date != date) days.push_back({date, std::vector<std::string>(times.size())});
+      days.back().cells[results::DayColumn(m, d)] = Balls(d, true);
     }
-    for (const auto& day : days)
-      h += "<tr>" + DayCell(day.date) + "<td>" + day.cells[0] + "</td><td>" +
-           day.cells[1] + "</td></tr>\n";
+    for (const auto& day : days) {
+      h += "<tr>" + DayCell(day.date);
+      for (const std::string& cell : day.cells) h += "<td>" + cell + "</td>";
+      h += "</tr>\n";
+    }
   } else {
     h += "<thead><tr><th>Date</th><th>Numbers</th></tr></thead>\n<tbody>\n";
     for (const auto& d : m.past)

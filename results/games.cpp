@@ -153,6 +153,7 @@ constexpr Game kGames[] = {
      .range = {1, 59},
      .distinct = true,
      .extra = ExtraBall{"Bonus", {1, 59}},
+     .extra_of_numbers = true,
      .draw_days = DrawsOn({3, 6}),
      .first_draw = "2001-09-12",
      .ny_open_data = {.dataset = "6nbc-h7bj", .extra_field = "bonus"}},

@@ -104,6 +104,10 @@ struct Game {
   Range range;       // of each main number
   bool distinct;     // whether a draw's numbers are all different (not Pick)
   std::optional<ExtraBall> extra{};
+  // Whether the extra ball is drawn from the main numbers' pool after them
+  // and a ticket names none: it matches one of the ticket's numbers (New
+  // York Lotto's Bonus).
+  bool extra_of_numbers = false;
   std::string_view multiplier{};  // the drawn multiplier's name; empty: none is drawn
   // Whether every prize it pays is a set amount (Pick, Cash4Life): its prize
   // rows are then written in whole dollars where they are, as its pages write them.

@@ -49,7 +49,7 @@ while IFS='|' read -r typed expected; do
   words=$(complete_words "${typed_words[@]}")
   [[ $words == "$expected" ]] || fail "completion of '$typed': '$words', not '$expected'"
 done <<'EOF_CASES'
-pi|Pick2 Pick3 Pick4 Pick5
+pi|Pick2 Pick3 Pick4 Pick5 Pick10
 --check MEGA|MegaMillionsResults
 --screen powerb|PowerBall
 --source LI|live

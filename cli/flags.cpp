@@ -72,6 +72,10 @@ constexpr Flag kFlags[] = {
      "naming the draw and both sets of numbers; with \\fB\\-\\-json\\fR that screen's\n"
      "model has a \\fBdisagreements\\fR list.",
      kCheckMode, Completes::kNothing, {}, true},
+    {"--state", "STATE", "with --check: the games of one state (FL, NY or TX) and the multistate ones",
+     "With \\fB\\-\\-check\\fR: only the game screens of \\fISTATE\\fR (FL, NY or TX, in any\n"
+     "case) and the multistate games.",
+     kCheckMode, Completes::kWords, "FL NY TX"},
     {"--serve", "[ADDR]", "serve the app as web pages (default 127.0.0.1:8080)",
      "Serve the app as web pages (default 127.0.0.1:8080).", kServeMode, Completes::kNothing, {}, true},
     {"--cache-seconds", "SECONDS", "serve: reuse a finished screen run this many seconds (default 60)",

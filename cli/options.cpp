@@ -450,6 +450,13 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
         c.screen = resolve(value("--screen"), why);
         if (!c.screen) return refuse(why);
       }
+      if (given("--state")) {
+        std::string state = value("--state");
+        for (char& ch : state) ch = static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch);
+        if (state != "FL" && state != "NY" && state != "TX")
+          return refuse("--state must be FL, NY or TX, not \"" + engine::text::ToValidUtf8(value("--state")) + "\"");
+        c.state = state;
+      }
       c.json = json;
       c.quiet = quiet;
       c.verbose = reading.verbose;

@@ -46,6 +46,7 @@ struct ScreenRun {
 struct CheckRun {
   std::vector<std::string> screens;  // the screens named (none: every game screen), as given
   std::optional<std::string> screen; // --screen NAME: one more
+  std::string state;                 // --state: "FL", "NY" or "TX"; empty: every state
   bool json = false;
   bool quiet = false;
   bool verbose = false;

@@ -297,9 +297,9 @@ int RunCheck(const CheckRun& options, const app::ChildSettings& settings, archiv
     }
     if (std::find(screens.begin(), screens.end(), game->screen) == screens.end()) screens.emplace_back(game->screen);
   }
-  // Every game, or one state's with the multistate games.
+  // The main menu's games, or every game of one state with the multistate ones.
   if (screens.empty())
-    for (const auto& g : results::Games())
+    for (const auto& g : options.state.empty() ? app::Menu() : results::Games())
       if (options.state.empty() || g.state == options.state || g.state == "US") screens.emplace_back(g.screen);
 
   // Without --timeout a child waits for its two downloads, each bounded by

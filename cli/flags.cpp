@@ -65,7 +65,7 @@ constexpr Flag kFlags[] = {
      "are not ok, as rows or with \\fB\\-\\-json\\fR as JSON, and nothing at all when\n"
      "every screen is ok.",
      kScreenRuns},
-    {"--check", "", "open every game screen (or those named) at once and report",
+    {"--check", "", "open every game screen of the main menu (or those named) at once and report",
      "Open every game screen (or those named) at once and print one row per screen\n"
      "and road. Where the pages and the data service both answer, a draw they give\n"
      "with other numbers or extra balls is a row of its own, \\fBroads disagree\\fR,\n"

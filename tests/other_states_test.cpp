@@ -81,4 +81,30 @@ TEST(OtherStates, ASyncKeepsEveryGamesHistory) {
   EXPECT_NE(again.out.find(": 0 new,"), std::string::npos) << again.out;
 }
 
+// --check --state: one state's games with the multistate ones, each game with
+// no pages on its service's road alone.
+TEST(OtherStates, CheckOfOneStateOpensItsGamesAndTheMultistateOnes) {
+  const struct {
+    const char* state;
+    std::vector<std::string> screens;
+  } cases[] = {
+      {"ny", {"PowerBall", "MegaMillionsResults", "Cash4Life", "NewYorkLotto", "Take5", "Numbers", "Win4", "Pick10"}},
+      {"TX", {"PowerBall", "MegaMillionsResults", "Cash4Life", "LottoTexas", "TexasTwoStep", "TexasPick3"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.state);
+    const auto run = RunProgram({"--sample", "--check", "--state", c.state, "--json", "--no-archive"});
+    ASSERT_EQ(run.status, 0) << run.err << run.out;
+    std::vector<std::string> screens;
+    for (const Json& m : Json::parse(run.out)) {
+      screens.push_back(m["screen"]);
+      EXPECT_EQ(m["status"], "ok") << m["screen"];
+    }
+    EXPECT_EQ(screens, c.screens);
+  }
+  const auto bad = RunProgram({"--check", "--state", "CA"});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.err.find("--state must be FL, NY or TX"), std::string::npos) << bad.err;
+}
+
 }  // namespace

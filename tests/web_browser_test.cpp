@@ -63,6 +63,9 @@ TEST(WebBrowser, TheMenuListsTheTenGames) {
   for (const auto& e : app::Menu())
     EXPECT_THAT(dom, HasSubstr("<a href=\"/" + std::string(e.screen) + "\">" +
                                web::EscapeHtml(e.caption) + "</a>"));
+  // Below them, the other states' games under each state.
+  EXPECT_EQ(Count(dom, "<li class=\"other\"><a href=\"/"), 8);
+  EXPECT_THAT(dom, HasSubstr("<h3>Texas</h3>\n<ul>\n<li class=\"other\"><a href=\"/LottoTexas\">Lotto Texas</a>"));
   EXPECT_TRUE(testing_support::Screenshot(server.base() + "/", ScreenshotDir() + "/menu.png"));
 }
 

@@ -275,13 +275,28 @@ std::string MenuNote(const Model& m) {
 std::string MenuPage(const std::map<std::string, std::string>& notes) {
   std::string h = Head("Lottery results") + Header("Lottery results", false);
   h += "<nav class=\"card menu\" aria-label=\"Games\">\n<h2>Choose a game</h2>\n<ul>\n";
-  for (const auto& e : app::Menu()) {
-    h += "<li><a href=\"/" + EscapeHtml(e.screen) + "\">" + EscapeHtml(e.caption) + "</a>";
+  const auto entry = [&](const results::Game& e) {
+    h += std::string(e.on_main_menu ? "<li>" : "<li class=\"other\">") + "<a href=\"/" + EscapeHtml(e.screen) + "\">" + EscapeHtml(e.caption) + "</a>";
     if (const auto it = notes.find(std::string(e.screen)); it != notes.end() && !it->second.empty())
       h += "<p class=\"latest\">" + it->second + "</p>";
     h += "</li>\n";
-  }
+  };
+  for (const auto& e : app::Menu()) entry(e);
   h += "</ul>\n</nav>\n";
+  // The other states' own games, under each state.
+  h += "<nav class=\"card menu\" aria-label=\"Other states\">\n<h2>Other states</h2>\n";
+  std::string_view state;
+  for (const auto& e : results::OtherStatesGames()) {
+    if (e.state != state) {
+      if (!state.empty()) h += "</ul>\n";
+      state = e.state;
+      h += std::string("<h3>") + (state == "NY" ? "New York" : state == "TX" ? "Texas" : EscapeHtml(state)) +
+           "</h3>\n<ul>\n";
+    }
+    entry(e);
+  }
+  if (!state.empty()) h += "</ul>\n";
+  h += "</nav>\n";
   return h + Foot();
 }
 

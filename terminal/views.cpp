@@ -439,6 +439,40 @@ std::vector<Line> MenuView(int selected, bool focused, int cols, Look look) {
   return out;
 }
 
+namespace {
+std::string StateName(std::string_view state) {
+  return state == "NY" ? "New York" : state == "TX" ? "Texas" : std::string(state);
+}
+}  // namespace
+
+std::vector<Line> OtherStatesView(int selected, int cols, Look look) {
+  std::vector<Line> out{{{"Other states' games", Style::Heading}}};
+  std::string_view state;
+  int i = 0;
+  for (const auto& e : results::OtherStatesGames()) {
+    if (e.state != state) {
+      state = e.state;
+      out.push_back({{StateName(state), Style::Dim}});
+    }
+    const bool sel = i++ == selected;
+    const std::string text = (sel ? " > " : "   ") + std::string(e.caption);
+    out.push_back({{PadRight(Clip(text, cols - 2), cols - 2) + look.Pick("›", ">") + " ",
+                    sel ? Style::Selected : Style::Plain}});
+  }
+  return out;
+}
+
+int OtherStatesLine(int selected) {
+  int line = 1, i = 0;
+  std::string_view state;
+  for (const auto& e : results::OtherStatesGames()) {
+    if (e.state != state) state = e.state, ++line;
+    if (i++ == selected) return line;
+    ++line;
+  }
+  return line;
+}
+
 std::vector<Line> LaunchView(int rows, int cols) {
   std::vector<Line> out(static_cast<std::size_t>(std::max(0, rows / 2 - 1)));
   out.push_back({{Center("Lottery Results", cols), Style::Heading}});

@@ -3,18 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "results/games.h"
 #include "tests/support/screen_run.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/tmux.h"
 
 namespace {
 
 using Json = nlohmann::json;
 using testing_support::RunProgram;
 using testing_support::TempDir;
+using testing_support::Eventually;
+using testing_support::ShellQuote;
+using testing_support::Tmux;
 
 // A day's draws of a game with times of day, latest first as the screen
 // shows them: the game's times in reverse.
@@ -105,6 +110,40 @@ TEST(OtherStates, CheckOfOneStateOpensItsGamesAndTheMultistateOnes) {
   const auto bad = RunProgram({"--check", "--state", "CA"});
   EXPECT_EQ(bad.status, 2);
   EXPECT_NE(bad.err.find("--state must be FL, NY or TX"), std::string::npos) << bad.err;
+}
+
+// The terminal's menu stays the main menu's; its key "o" lists the other
+// states' games, under each state, and opens one.
+TEST(OtherStates, TheTerminalReachesThemFromAKeyOfTheMenu) {
+  if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
+  TempDir dir;
+  const std::string prefs = dir / "prefs.json";
+  { std::ofstream(prefs) << "{\"FirstOpen\": 1}\n"; }
+  const std::string command = "LC_CTYPE=C.UTF-8 COLUMNS=70 LINES=40 exec " + ShellQuote(LOTTERY_BINARY) +
+                              " --sample --no-archive --prefs " + ShellQuote(prefs) + " 2>/dev/null";
+  Tmux tmux;
+  ASSERT_TRUE(tmux.Start(command));
+  const auto shows = [&](const std::string& text) {
+    return Eventually([&] { return tmux.Screen().find(text) != std::string::npos; });
+  };
+  ASSERT_TRUE(shows("Choose a game")) << tmux.Screen();
+  EXPECT_TRUE(shows("o states")) << tmux.Screen();
+  EXPECT_EQ(tmux.Screen().find("Take 5"), std::string::npos) << tmux.Screen();
+  tmux.Keys("o");
+  ASSERT_TRUE(shows("Other states' games")) << tmux.Screen();
+  EXPECT_TRUE(shows("New York")) << tmux.Screen();
+  EXPECT_TRUE(shows("Texas")) << tmux.Screen();
+  tmux.Keys("Down");  // Take 5, the second of New York's
+  tmux.Keys("Enter");
+  ASSERT_TRUE(shows("Past draws")) << tmux.Screen();
+  EXPECT_TRUE(shows("New York's open data")) << tmux.Screen();
+  // Back on the menu, still on the other states' list; Esc leaves the list.
+  tmux.Keys("Escape");
+  ASSERT_TRUE(shows("Other states' games")) << tmux.Screen();
+  tmux.Keys("Escape");
+  ASSERT_TRUE(shows("Choose a game")) << tmux.Screen();
+  tmux.Keys("q");
+  EXPECT_TRUE(Eventually([&] { return !tmux.Running(); }));
 }
 
 }  // namespace

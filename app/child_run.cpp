@@ -278,6 +278,7 @@ std::vector<std::string> SettingsArgs(const ChildSettings& s) {
   flag("--illinois-base", s.illinois_base);
   flag("--florida-api-base", s.florida_api_base);
   flag("--ny-data-base", s.ny_data_base);
+  flag("--texas-base", s.texas_base);
   flag("--ca-file", s.ca_file);
   flag("--source", s.source);
   if (s.timeout > 0) flag("--timeout", engine::text::SecondsText(s.timeout));

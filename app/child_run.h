@@ -79,7 +79,7 @@ ChildResult RunSelf(const std::vector<std::string>& args, double limit_s);
 // What a child needs to open `screen` the way this process would: the
 // effective sites and settings, as flags (which win over the environment).
 struct ChildSettings {
-  std::string florida_base, illinois_base, florida_api_base, ny_data_base;
+  std::string florida_base, illinois_base, florida_api_base, ny_data_base, texas_base;
   std::string ca_file, source;
   double timeout = 0, http_timeout = 30;
   bool verbose = false;  // the child's diagnostics on its stderr

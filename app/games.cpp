@@ -31,9 +31,14 @@ constexpr ScreenLayout kLayouts[] = {
     {"Pick5", florida::PickLayout<5>},
 };
 
+// A game read from a data service alone has no page, and its screen no
+// labels: every front end draws its model.
+void ServiceOnlyLayout(engine::Screen&, const retrieval::Sites&) {}
+
 }  // namespace
 
 GameLayout Layout(const results::Game& game) {
+  if (game.service_only()) return ServiceOnlyLayout;
   for (const ScreenLayout& l : kLayouts)
     if (l.screen == game.screen) return l.layout;
   throw std::logic_error("no layout for the game screen " + std::string(game.screen));

@@ -13,7 +13,7 @@ namespace app {
 // Builds a game screen's labels and controller for the given websites.
 using GameLayout = void (*)(engine::Screen&, const retrieval::Sites&);
 
-// The layout of a game screen.
+// The layout of a game screen (an empty one for a game with no pages).
 GameLayout Layout(const results::Game& game);
 // The caption of a game screen; the screen's name for anything else.
 std::string_view Caption(std::string_view screen);

@@ -39,7 +39,7 @@ std::optional<std::string> FindScreen(std::string_view name) {
 }
 
 SceneManagerScript::SceneManagerScript() {
-  for (const results::Game& g : results::Games())
+  for (const results::Game& g : results::MainMenuGames())
     RegisterMethod(std::string(g.handler),
                    [this, screen = std::string(g.screen)] { engine().screens().Load(screen); });
 }

@@ -40,7 +40,25 @@ void Ended(const results::Game& g, results::Model& m) {
 }
 
 // The game of a screen that a data service carries.
-bool Served(const results::Game* g) { return g && (g->florida() || g->new_york()); }
+bool Served(const results::Game* g) { return g && (g->florida() || g->new_york() || g->in_texas_files()); }
+
+// The pages' model of a game that has none: failed, saying where its draws are.
+results::Model NoPages(const results::Game& g) {
+  results::Model m;
+  m.screen = std::string(g.screen);
+  m.game = std::string(g.caption);
+  m.status = results::Status::Failed;
+  results::Failure f;
+  f.step = results::Step::Page;
+  f.kind = "no pages";
+  const std::string_view source = g.new_york() ? results::kNyOpenData : results::kTexasFiles;
+  f.detail = std::string(g.caption) + " has no pages: its draws come from " + results::RoadName(source, g.screen) +
+             " (--source live or auto)";
+  f.summary = f.detail;
+  f.reason = f.detail;
+  m.failure = std::move(f);
+  return m;
+}
 
 }  // namespace
 
@@ -102,7 +120,7 @@ std::optional<results::Model> RoadDriver::Update() {
   if (engine_.screens().loads() != load_) {
     load_ = engine_.screens().loads();
     lookup_.reset();
-    final_ = reported_ = given_up_ = false;
+    final_ = reported_ = given_up_ = no_pages_ = false;
   }
   const engine::Screen* s = engine_.screen();
   if (!s) return std::nullopt;
@@ -115,7 +133,10 @@ std::optional<results::Model> RoadDriver::Update() {
   };
 
   std::optional<results::Model> m;
-  if (options_.road == Road::Live && Served(game)) {
+  if (game && game->service_only() && options_.road == Road::Pages) {
+    m = NoPages(*game);
+    final_ = no_pages_ = true;
+  } else if ((options_.road == Road::Live || (game && game->service_only())) && Served(game)) {
     start_lookup();
     m = lookup_->model();
     final_ = lookup_->done();

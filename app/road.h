@@ -78,8 +78,9 @@ class RoadDriver {
   // service request of the road is still waiting.
   bool final() const { return final_; }
   // Whether that model is (or will be) the service's: the live road, or auto
-  // once the pages failed. Headless takes its exit status from it then.
-  bool read_service() const { return lookup_ != nullptr; }
+  // once the pages failed; or the pages' failure of a game that has none.
+  // Headless takes its exit status from it then.
+  bool read_service() const { return lookup_ != nullptr || no_pages_; }
   // Stops waiting for the service (the time ran out): the model stays
   // loading, its note says so; final() from then on.
   void GiveUp();
@@ -96,6 +97,7 @@ class RoadDriver {
   bool final_ = false;
   bool reported_ = false;
   bool given_up_ = false;
+  bool no_pages_ = false;  // the pages' road of a game that has no pages
 };
 
 // The model as the road hands it on: numbers and extra values in one form

@@ -13,7 +13,7 @@ void RegisterScreens(engine::ScreenSystem& screens, const retrieval::Sites& site
     screens.Register(
         std::string(game.screen),
         GameScreen([sites, layout = Layout(game)](engine::Screen& s) { layout(s, sites); },
-                   road == Road::Live));
+                   road == Road::Live || game.service_only()));
 }
 
 }  // namespace app

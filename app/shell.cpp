@@ -13,7 +13,7 @@ void LaunchLayout(engine::Screen& s) { s.AddController<FirstFirebaseController>(
 
 void MainMenuLayout(engine::Screen& s) {
   auto& menu = s.AddController<SceneManagerScript>();
-  for (const results::Game& g : results::Games())
+  for (const results::Game& g : results::MainMenuGames())
     s.AddButton(std::string(g.handler), std::string(g.caption),
                 [&menu, handler = std::string(g.handler)] { menu.CallMethod(handler); });
   s.AddController<back>();

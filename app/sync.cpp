@@ -11,6 +11,7 @@
 #include "live/florida_api.h"
 #include "live/history_pages.h"
 #include "live/json_answer.h"
+#include "live/texas_files.h"
 #include "tickets/draw_rules.h"
 #include "results/model.h"
 #include "results/sources.h"
@@ -65,11 +66,12 @@ class Run {
     std::vector<const results::Game*> games = o_.games;
     if (games.empty())
       for (const auto& g : results::Games())
-        if (g.new_york() || g.florida()) games.push_back(&g);
+        if (g.new_york() || g.florida() || g.in_texas_files()) games.push_back(&g);
     for (const results::Game* g : games) {
       game_ = {};
       if (g->new_york()) NewYork(*g);
       else if (g->florida()) Florida(*g);
+      else if (g->in_texas_files()) Texas(*g);
       else result_.failures.push_back("no data service carries the history of " + std::string(g->caption));
     }
     return result_;
@@ -168,7 +170,10 @@ class Run {
   }
 
   void NewYork(const results::Game& g) {
-    const std::string prefix = "ny-open-data/" + std::string(g.ny_open_data.dataset) + "/";
+    // Numbers and Win 4 share a data set: a game of New York's own keeps its
+    // own place in it.
+    const std::string prefix = "ny-open-data/" + std::string(g.ny_open_data.dataset) + "/" +
+                               (g.kind == results::Kind::Multistate ? "" : std::string(g.screen) + "/");
     const std::string key = prefix + "offset", newest_key = prefix + "newest";
     const long long ceiling = Ceiling(g);
     // Where the last sync stopped: the rows it read and the date of the
@@ -241,8 +246,7 @@ class Run {
         return fail(*d, "more than the " + Grouped(ceiling) + " draws " + std::string(g.caption) +
                             " can have had since its first draw (" + std::string(g.first_draw) + ")");
       // Rows that do not read are left out too.
-      int skipped = static_cast<int>(page.rows) - static_cast<int>(std::count_if(
-                        page.draws.begin(), page.draws.end(), [](const results::Draw& x) { return x.variant.empty(); }));
+      int skipped = static_cast<int>(page.skipped);
       if (Screen(g, page.draws, skipped))
         return fail(*d, "no row of the page is a draw of the game (" + Grouped(skipped) + " left out)");
       // In the form the screens keep them, so a draw read both ways is one version.
@@ -261,6 +265,33 @@ class Run {
       const auto c = Keep(g, std::move(page.draws), live::kNyOpenData, state);
       Count(g, count, c, skipped, 1, last ? 0 : -1);
       if (last) return;
+    }
+  }
+
+  // Texas: each file is the game's whole history (a file a time of day),
+  // read and kept whole.
+  void Texas(const results::Game& g) {
+    const std::vector<std::string> urls = live::texas::Urls(o_.bases.texas, g);
+    std::vector<std::unique_ptr<engine::Download>> files;
+    for (const std::string& url : urls) files.push_back(http_.Get(url));
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      const engine::Download& d = *files[i];
+      Await(d);
+      if (d.error()) return result_.failures.push_back(Failed(g, d, results::kTexasFiles));
+      live::texas::FileRows read;
+      try {
+        read = live::texas::ReadFile(d.text(), g, g.times.empty() ? std::string_view{} : g.times[i]);
+      } catch (const live::AnswerError& e) {
+        return result_.failures.push_back("the history of " + std::string(g.caption) + " at " + d.url() +
+                                          " does not read: " + e.what());
+      }
+      int skipped = static_cast<int>(read.skipped);
+      if (Screen(g, read.draws, skipped))
+        return result_.failures.push_back(History(g, results::kTexasFiles) + " stopped at " + d.url() +
+                                          ": no row of the file is a draw of the game");
+      const std::size_t count = read.draws.size();
+      const auto c = Keep(g, std::move(read.draws), results::kTexasFiles, {});
+      Count(g, count, c, skipped, 1, static_cast<int>(files.size() - i - 1));
     }
   }
 

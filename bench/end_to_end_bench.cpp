@@ -72,7 +72,7 @@ namespace bench {
 
 // One pair of benchmarks per results screen; called from main.
 void RegisterEndToEnd() {
-  for (const results::Game& game : results::Games()) {
+  for (const results::Game& game : results::MainMenuGames()) {
     const std::string name(game.screen);
     benchmark::RegisterBenchmark(("EndToEnd/" + name + "/lottery").c_str(), Screen, name)
         ->Unit(benchmark::kMicrosecond);

@@ -332,8 +332,10 @@ int RunCheck(const CheckRun& options, const app::ChildSettings& settings, archiv
     }
     if (std::find(screens.begin(), screens.end(), game->screen) == screens.end()) screens.emplace_back(game->screen);
   }
+  // The main menu's games, or every game of one state with the multistate ones.
   if (screens.empty())
-    for (const auto& e : results::Games()) screens.emplace_back(e.screen);
+    for (const auto& g : options.state.empty() ? results::MainMenuGames() : results::Games())
+      if (options.state.empty() || g.state == options.state || g.state == "US") screens.emplace_back(g.screen);
 
   // Without --timeout a child waits for its two downloads, each bounded by
   // --http-timeout; the kill limit leaves it time to print what it has.
@@ -345,21 +347,34 @@ int RunCheck(const CheckRun& options, const app::ChildSettings& settings, archiv
   // The roads of each screen, each in a child of its own: with --source
   // auto both the pages and the screen's data service, so the table shows
   // whether the pages still read even when the service stands in for them.
+  // A game with no pages has its service's road alone.
   std::vector<std::string> roads;
   if (settings.source != "live") roads.push_back("pages");
   if (settings.source != "pages") roads.push_back("live");
+  const auto roads_of = [&](const std::string& screen) {
+    const results::Game* g = results::FindGame(screen);
+    if (!g || !g->service_only() || roads.size() < 2) return roads;
+    return std::vector<std::string>{roads.back()};
+  };
+  struct Job {
+    std::size_t screen;
+    std::string road;
+  };
+  std::vector<Job> jobs;
+  for (std::size_t i = 0; i < screens.size(); ++i)
+    for (const std::string& road : roads_of(screens[i])) jobs.push_back({i, road});
 
   const Disputes before = archive ? DisputesNow(*archive) : Disputes();
   const auto start = std::chrono::steady_clock::now();
-  std::vector<app::ChildResult> runs(screens.size() * roads.size());
+  std::vector<app::ChildResult> runs(jobs.size());
   {
     std::vector<std::thread> threads;
     threads.reserve(runs.size());
     for (std::size_t i = 0; i < runs.size(); ++i)
       threads.emplace_back([&, i] {
         app::ChildSettings road = child;
-        road.source = roads[i % roads.size()];
-        runs[i] = app::RunSelf(app::ScreenArgs(road, screens[i / roads.size()]), kill_limit);
+        road.source = jobs[i].road;
+        runs[i] = app::RunSelf(app::ScreenArgs(road, screens[jobs[i].screen]), kill_limit);
       });
     for (auto& t : threads) t.join();
   }
@@ -373,8 +388,9 @@ int RunCheck(const CheckRun& options, const app::ChildSettings& settings, archiv
     Row row;
     row.screen = screens[i];
     std::vector<results::Model> road_models;
-    for (std::size_t k = 0; k < roads.size(); ++k) {
-      const app::ChildResult& run = runs[i * roads.size() + k];
+    for (std::size_t k = 0; k < jobs.size(); ++k) {
+      if (jobs[k].screen != i) continue;
+      const app::ChildResult& run = runs[k];
       road_models.push_back(app::ScreenRunModel(run, screens[i]));
       row.roads.push_back(MakeRoad(road_models.back(), run, child.timeout));
       row.ok = row.ok || road_models.back().status == results::Status::Ok;

@@ -65,13 +65,17 @@ constexpr Flag kFlags[] = {
      "are not ok, as rows or with \\fB\\-\\-json\\fR as JSON, and nothing at all when\n"
      "every screen is ok.",
      kScreenRuns},
-    {"--check", "", "open every game screen (or those named) at once and report",
+    {"--check", "", "open every game screen of the main menu (or those named) at once and report",
      "Open every game screen (or those named) at once and print one row per screen\n"
      "and road. Where the pages and the data service both answer, a draw they give\n"
      "with other numbers or extra balls is a row of its own, \\fBroads disagree\\fR,\n"
      "naming the draw and both sets of numbers; with \\fB\\-\\-json\\fR that screen's\n"
      "model has a \\fBdisagreements\\fR list.",
      kCheckMode, Completes::kNothing, {}, true},
+    {"--state", "STATE", "with --check: the games of one state (FL, NY or TX) and the multistate ones",
+     "With \\fB\\-\\-check\\fR: only the game screens of \\fISTATE\\fR (FL, NY or TX, in any\n"
+     "case) and the multistate games.",
+     kCheckMode, Completes::kWords, "FL NY TX"},
     {"--serve", "[ADDR]", "serve the app as web pages (default 127.0.0.1:8080)",
      "Serve the app as web pages (default 127.0.0.1:8080).", kServeMode, Completes::kNothing, {}, true},
     {"--cache-seconds", "SECONDS", "serve: reuse a finished screen run this many seconds (default 60)",
@@ -95,6 +99,10 @@ constexpr Flag kFlags[] = {
      kEveryMode},
     {"--ny-data-base", "URL", "base URL of New York's open data (default https://data.ny.gov)",
      "The base of New York's open data (default https://data.ny.gov).", kEveryMode},
+    {"--texas-base", "URL", "scheme and host of the Texas Lottery's files (default https://www.texaslottery.com)",
+     "Scheme and host of the Texas Lottery's files of winning numbers (default\n"
+     "https://www.texaslottery.com; also \\fBLOTTERY_TEXAS_BASE\\fR, which \\fB\\-\\-sample\\fR wins over).",
+     kEveryMode},
     {"--history", "SCREEN", "print the draws of SCREEN kept in the archive, newest first",
      "Print the draws of the game \\fISCREEN\\fR kept in the archive, newest first\n"
      "(\\fB\\-\\-from\\fR and \\fB\\-\\-to\\fR bound them).",

@@ -209,11 +209,18 @@ void PrintPast(const results::Model& m, bool pick, std::ostream& out) {
   std::vector<std::vector<std::string>> rows;
   if (pick) {
     // One row a day: the midday draw, then the evening draw.
-    rows.push_back({"Date", "Midday", "Evening"});
+    rows.push_back({"Date"});
+    for (const std::string_view t : results::DayTimes(m)) {
+      results::Draw named;
+      named.time = std::string(t);
+      rows.back().push_back(results::TimeName(named));
+    }
     for (const auto& d : m.past) {
-      if (rows.size() == 1 || rows.back()[0] != results::ShowDate(d))
-        rows.push_back({results::ShowDate(d), "", ""});
-      rows.back()[d.time && *d.time == "midday" ? 1 : 2] = Numbers(d, " ");
+      if (rows.size() == 1 || rows.back()[0] != results::ShowDate(d)) {
+        rows.push_back(std::vector<std::string>(rows.front().size()));
+        rows.back()[0] = results::ShowDate(d);
+      }
+      rows.back()[1 + results::DayColumn(m, d)] = Numbers(d, " ");
     }
   } else {
     const bool timed = results::NamesTimes(m) &&
@@ -241,7 +248,7 @@ void PrintScreen(const engine::Screen& screen, const std::optional<results::Mode
   }
   if (screen.name() == app::kMainMenu) {
     out << "Games\n";
-    for (const auto& e : results::Games()) out << "  " << e.caption << "\n";
+    for (const auto& e : results::MainMenuGames()) out << "  " << e.caption << "\n";
     return;
   }
   out << screen.name() << "\n";

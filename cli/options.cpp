@@ -82,6 +82,7 @@ std::string Footer() {
          "  LOTTERY_SOURCE            auto, pages or live (default auto)\n"
          "  LOTTERY_FLORIDA_API_BASE  Florida draw-games service\n"
          "  LOTTERY_NY_DATA_BASE      New York open data\n"
+         "  LOTTERY_TEXAS_BASE        the Texas Lottery's files (default https://www.texaslottery.com)\n"
          "  LOTTERY_ARCHIVE           the archive of draws (default $XDG_DATA_HOME/lottery/draws.sqlite3,\n"
          "                            else ~/.local/share/lottery/draws.sqlite3)\n"
          "  NO_COLOR                  no colours in the terminal\n"
@@ -323,11 +324,13 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
   if (!reading.sample) {
     from_env(reading.florida_api_base, "--florida-api-base", "LOTTERY_FLORIDA_API_BASE");
     from_env(reading.ny_data_base, "--ny-data-base", "LOTTERY_NY_DATA_BASE");
+    from_env(reading.texas_base, "--texas-base", "LOTTERY_TEXAS_BASE");
     from_env(reading.florida_base, "--florida-base", "LOTTERY_FLORIDA_BASE");
     from_env(reading.illinois_base, "--illinois-base", "LOTTERY_ILLINOIS_BASE");
   } else {
     for (const auto& [setting, flag] : {std::pair{&reading.florida_api_base, "--florida-api-base"},
                                         {&reading.ny_data_base, "--ny-data-base"},
+                                        {&reading.texas_base, "--texas-base"},
                                         {&reading.florida_base, "--florida-base"},
                                         {&reading.illinois_base, "--illinois-base"}}) {
       origin[setting] = flag;
@@ -349,7 +352,8 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
   else if (const std::string v = Env("LOTTERY_SOURCE"); !v.empty()) source = v, source_from = "LOTTERY_SOURCE";
   reading.source = engine::text::AsciiLower(source);
 
-  for (auto* base : {&reading.florida_base, &reading.illinois_base, &reading.florida_api_base, &reading.ny_data_base})
+  for (auto* base : {&reading.florida_base, &reading.illinois_base, &reading.florida_api_base, &reading.ny_data_base,
+                     &reading.texas_base})
     if (!base->empty() && !retrieval::NormalizeBase(*base))
       return refuse(named(*base) +
                     ": not an http:// or https:// base URL (scheme, host and a port 1-65535 "
@@ -445,6 +449,13 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
         if (value("--screen").empty()) return refuse("--screen needs a screen name");
         c.screen = resolve(value("--screen"), why);
         if (!c.screen) return refuse(why);
+      }
+      if (given("--state")) {
+        std::string state = value("--state");
+        for (char& ch : state) ch = static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch);
+        if (state != "FL" && state != "NY" && state != "TX")
+          return refuse("--state must be FL, NY or TX, not \"" + engine::text::ToValidUtf8(value("--state")) + "\"");
+        c.state = state;
       }
       c.json = json;
       c.quiet = quiet;

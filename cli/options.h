@@ -19,6 +19,7 @@ struct Reading {
   std::string illinois_base;
   std::string florida_api_base;  // empty: the default service
   std::string ny_data_base;
+  std::string texas_base;  // Texas's files
   std::string ca_file;
   std::string source = "auto";   // auto | pages | live
   double http_timeout = 30;
@@ -45,6 +46,7 @@ struct ScreenRun {
 struct CheckRun {
   std::vector<std::string> screens;  // the screens named (none: every game screen), as given
   std::optional<std::string> screen; // --screen NAME: one more
+  std::string state;                 // --state: "FL", "NY" or "TX"; empty: every state
   bool json = false;
   bool quiet = false;
   bool verbose = false;

@@ -79,7 +79,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
       return kExitFailed;
     }
     sites.florida = sites.illinois = sample->base();
-    bases.florida_api = bases.ny_data = sample->base();
+    bases.florida_api = bases.ny_data = bases.texas = sample->base();
     if (const char* day = std::getenv("LOTTERY_TODAY"); !day || !*day)  // children take it too
       ::setenv("LOTTERY_TODAY", std::string(sample_server::kSampleDay).c_str(), 1);
   }
@@ -87,6 +87,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   if (!reading.illinois_base.empty()) sites.illinois = reading.illinois_base;
   if (!reading.florida_api_base.empty()) bases.florida_api = reading.florida_api_base;
   if (!reading.ny_data_base.empty()) bases.ny_data = reading.ny_data_base;
+  if (!reading.texas_base.empty()) bases.texas = reading.texas_base;
 
   // The archive of this run: opened when first used, its first fault one line
   // on stderr; the run goes on without it.
@@ -101,6 +102,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   children.illinois_base = sites.illinois;
   children.florida_api_base = bases.florida_api;
   children.ny_data_base = bases.ny_data;
+  children.texas_base = bases.texas;
   children.ca_file = reading.ca_file;
   children.source = reading.source;
   children.timeout = reading.timeout;

@@ -1,8 +1,10 @@
 #include "live/history_pages.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "live/florida_api.h"
+#include "live/ny_games.h"
 #include "live/ny_open_data.h"
 #include "live/service.h"
 
@@ -29,7 +31,18 @@ NyPageRead NyPage(std::string_view answer, const results::Game& game) {
   NyPageRead page;
   if (EmptyList(answer)) return page;
   if (!game.new_york()) throw AnswerError("New York's open data has no " + std::string(game.caption));
+  if (game.kind != results::Kind::Multistate) {
+    // A game of New York's own: a row may hold two draws of it, or none.
+    ny::GameRows read = ny::ReadGameRows(answer, game, game.ny_open_data.numbers_field);
+    page.rows = read.rows;
+    page.skipped = read.skipped;
+    page.draws.assign(std::make_move_iterator(read.draws.rbegin()), std::make_move_iterator(read.draws.rend()));
+    return page;
+  }
   page.draws = ny::ReadRows(answer, game, &page.rows);
+  const auto main = static_cast<std::size_t>(
+      std::count_if(page.draws.begin(), page.draws.end(), [](const results::Draw& x) { return x.variant.empty(); }));
+  page.skipped = page.rows > main ? page.rows - main : 0;
   return page;
 }
 

@@ -30,9 +30,11 @@ std::string NyPageUrl(const std::string& base, const results::Game& game, std::s
 // the empty page past the end; rows of one date that differ are each there),
 // and how many rows it holds (the offset moves on by this many; fewer than
 // were asked for: the last page). Throws AnswerError when it does not read.
+// `skipped`: its rows that hold a draw of the game that does not read.
 struct NyPageRead {
   std::vector<results::Draw> draws;
   std::size_t rows = 0;
+  std::size_t skipped = 0;
 };
 NyPageRead NyPage(std::string_view answer, const results::Game& game);
 

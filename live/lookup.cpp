@@ -6,7 +6,9 @@
 #include "engine/date.h"
 #include "engine/log.h"
 #include "live/json_answer.h"
+#include "live/ny_games.h"
 #include "live/ny_open_data.h"
+#include "live/texas_files.h"
 
 namespace live {
 namespace {
@@ -45,6 +47,9 @@ Lookup::Lookup(engine::HttpClient& http, const Bases& bases, std::string screen,
   } else if (game_ && game_->new_york()) {
     model_.source = std::string(kNyOpenData);
     download_ = http_.Get(ny::Url(bases_.ny_data, *game_));
+  } else if (game_ && game_->in_texas_files()) {
+    model_.source = std::string(results::kTexasFiles);
+    for (const std::string& url : texas::Urls(bases_.texas, *game_)) files_.push_back(http_.Get(url));
   } else {
     FailAnswer(nullptr, results::Step::Page, "no service carries the draws of " + model_.screen);
   }
@@ -54,6 +59,7 @@ Lookup::~Lookup() = default;
 
 bool Lookup::Poll() {
   if (done_) return true;
+  if (!files_.empty()) return PollFiles();
   if (!download_ || !download_->done() || (search_ && !search_->done())) return false;
   std::unique_ptr<engine::Download> d = std::move(download_);
   if (game_->florida()) {
@@ -108,10 +114,32 @@ bool Lookup::Poll() {
   } else {
     if (d->error()) return FailDownload(*d, results::Step::Page, "the latest draws"), true;
     try {
-      ny::Describe(*game_, d->text(), model_);
+      if (game_->kind == results::Kind::Multistate)
+        ny::Describe(*game_, d->text(), model_);
+      else
+        ny::DescribeGame(*game_, d->text(), model_);
     } catch (const AnswerError& e) {
       return FailAnswer(d.get(), results::Step::Page, e.what()), true;
     }
+  }
+  done_ = true;
+  return true;
+}
+
+bool Lookup::PollFiles() {
+  for (const auto& f : files_)
+    if (!f->done()) return false;
+  const std::vector<std::unique_ptr<engine::Download>> files = std::move(files_);
+  files_.clear();
+  std::vector<std::string_view> texts;
+  for (const auto& f : files) {
+    if (f->error()) return FailDownload(*f, results::Step::Page, "the game's file"), true;
+    texts.push_back(f->text());
+  }
+  try {
+    texas::Describe(*game_, texts, model_);
+  } catch (const AnswerError& e) {
+    return FailAnswer(files.front().get(), results::Step::Page, e.what()), true;
   }
   done_ = true;
   return true;
@@ -171,6 +199,7 @@ void Lookup::GiveUp() {
   if (done_) return;
   download_.reset();
   search_.reset();
+  files_.clear();
   model_.note = "gave up waiting for " + results::RoadName(model_.source, model_.screen);
   done_ = true;
 }

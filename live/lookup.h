@@ -23,7 +23,8 @@ namespace live {
 // draws of every game and a search of the game's draws before them, both
 // sent at once (the search id and window come from the games table; the
 // window counts back from today, and is asked for again back from the
-// newest draw when that is old); New York: one request.
+// newest draw when that is old); New York: one request; Texas: the game's
+// files at once (a file a time of day), merged.
 class Lookup {
  public:
   // `screen` must be one a service carries (see results::Game); `game` is
@@ -42,6 +43,8 @@ class Lookup {
   void GiveUp();
 
  private:
+  // Texas: Poll() once the files are asked for.
+  bool PollFiles();
   // A download that failed; `what` it was for ("the latest draws").
   void FailDownload(const engine::Download& d, results::Step step, const std::string& what);
   // An answer that does not read (or no download at all).
@@ -53,6 +56,8 @@ class Lookup {
   const results::Game* game_ = nullptr;
   std::unique_ptr<engine::Download> download_;  // the latest draws (New York: the rows)
   std::unique_ptr<engine::Download> search_;    // Florida: the search of the past draws
+  // Texas: the game's files, one a time of day, in the order of its times.
+  std::vector<std::unique_ptr<engine::Download>> files_;
   // Florida: the latest draws read, while the search is asked for again.
   std::optional<std::vector<florida::Record>> latest_;
   int id_ = 0;

@@ -7,6 +7,8 @@
 #include "engine/log.h"
 #include "live/ny_rows.h"
 #include "live/service.h"
+#include "live/shown.h"
+#include "results/sources.h"
 
 namespace live::ny {
 namespace {
@@ -145,6 +147,10 @@ GameRows ReadGameRows(std::string_view answer, const Game& game, std::string_vie
   GameReader reader(game, numbers_field);
   const std::size_t rows = EachRow(answer, [&](const Row& row, std::size_t index) { reader.Read(row, index); });
   return reader.Done(rows);
+}
+
+void DescribeGame(const Game& game, std::string_view answer, results::Model& m) {
+  ShowNewest(game, ReadGameRows(answer, game, game.ny_open_data.numbers_field).draws, results::kNyOpenData, m);
 }
 
 }  // namespace live::ny

@@ -58,4 +58,10 @@ struct GameRows {
 // without a draw is a failure, a history's page is not.
 GameRows ReadGameRows(std::string_view answer, const Game& game, std::string_view numbers_field = kWinningNumbers);
 
+// Fills the draw data of `m` from an answer of the game's data set (read
+// with its row's ny_open_data.numbers_field): its newest draws
+// (live/shown.h), source "ny-open-data". Throws AnswerError when the answer
+// gives no draw of the game.
+void DescribeGame(const Game& game, std::string_view answer, results::Model& m);
+
 }  // namespace live::ny

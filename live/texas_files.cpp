@@ -8,6 +8,8 @@
 
 #include "engine/log.h"
 #include "live/service.h"
+#include "live/shown.h"
+#include "results/sources.h"
 
 namespace live::texas {
 namespace {
@@ -168,10 +170,28 @@ std::string Url(std::string_view base, const File& file, std::string_view time) 
   url += "/export/sites/lottery/Games/";
   url += file.folder;
   url += "/Winning_Numbers/";
-  url += file.name;
+  url += file.file;
   url += time;
   url += ".csv";
   return url;
+}
+
+std::vector<std::string> Urls(std::string_view base, const Game& game) {
+  std::vector<std::string> urls;
+  if (game.times.empty()) urls.push_back(Url(base, game.texas));
+  for (const std::string_view time : game.times) urls.push_back(Url(base, game.texas, time));
+  return urls;
+}
+
+void Describe(const Game& game, const std::vector<std::string_view>& files, results::Model& m) {
+  std::vector<results::Draw> draws;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::string_view time = game.times.empty() || i >= game.times.size() ? std::string_view{} : game.times[i];
+    FileRows read = ReadFile(files[i], game, time);
+    for (auto& d : read.draws) draws.push_back(std::move(d));
+  }
+  results::NewestFirst(draws);
+  ShowNewest(game, std::move(draws), results::kTexasFiles, m);
 }
 
 FileRows ReadFile(std::string_view csv, const Game& game, std::string_view time) {

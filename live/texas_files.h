@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "live/service.h"
 #include "results/games.h"
 #include "results/model.h"
 
@@ -31,23 +32,19 @@ namespace live::texas {
 
 using results::Game;
 
-inline constexpr std::string_view kDefaultBase = "https://www.texaslottery.com";
+inline constexpr std::string_view kDefaultBase = kTexasDefault;
 
-// Where a game's file is: its folder under Games/ and its name without
-// ".csv"; for a game with draws at times of day the name of each time's file
-// is this name and the time ("pick3" and "morning": pick3morning.csv).
-struct File {
-  std::string_view folder;
-  std::string_view name;
-};
-inline constexpr File kLottoTexas{"Lotto_Texas", "lottotexas"};
-inline constexpr File kTexasTwoStep{"Texas_Two_Step", "texastwostep"};
-inline constexpr File kPick3{"Pick_3", "pick3"};
-inline constexpr File kPowerball{"Powerball", "powerball"};
-inline constexpr File kMegaMillions{"Mega_Millions", "megamillions"};
+// Where a game's file is: the games table's `texas` of its row (its folder
+// under Games/ and its name without ".csv"; for a game with draws at times
+// of day the name of each time's file is this name and the time: "pick3"
+// and "morning", pick3morning.csv).
+using File = results::TexasFiles;
 
 // The URL of a file; `base` is a scheme and host without a trailing slash.
 std::string Url(std::string_view base, const File& file, std::string_view time = {});
+// The URLs of a game's files: one, or one a time of day in the game's order
+// of times.
+std::vector<std::string> Urls(std::string_view base, const Game& game);
 
 struct FileRows {
   // Newest first, one a date, in the one form (results::OneForm): the date
@@ -67,5 +64,10 @@ struct FileRows {
 // AnswerError when no row of the file gives a draw (an empty answer, or a
 // page that is no such file).
 FileRows ReadFile(std::string_view csv, const Game& game, std::string_view time = {});
+
+// Fills the draw data of `m` from the answers to Urls(game), in their order:
+// the newest draws of them all (live/shown.h), source "texas-files". Throws
+// AnswerError when a file gives no draw.
+void Describe(const Game& game, const std::vector<std::string_view>& files, results::Model& m);
 
 }  // namespace live::texas

@@ -76,6 +76,20 @@ bool NamesTimes(const Model& m) {
   return g && g->draws_a_day() > 1;
 }
 
+std::span<const std::string_view> DayTimes(const Model& m) {
+  static constexpr std::string_view kTwo[] = {kMidday, kEvening};
+  const Game* g = FindGame(m.screen);
+  if (g && g->draws_a_day() > 1) return g->times;
+  return kTwo;
+}
+
+std::size_t DayColumn(const Model& m, const Draw& d) {
+  const auto times = DayTimes(m);
+  for (std::size_t i = 0; i < times.size(); ++i)
+    if (d.time && *d.time == times[i]) return i;
+  return times.size() - 1;
+}
+
 std::string WinnersText(std::string_view count) {
   return std::string(count) + (count == "1" ? " winner" : " winners");
 }

@@ -48,6 +48,11 @@ Kind ViewOf(const Model& m);
 // named by its time of day (Pick, Fantasy 5); a game drawn once a day does
 // not name the time the source may give.
 bool NamesTimes(const Model& m);
+// The times of day of a daily game's draws, in their order: the columns of
+// its table of past days (midday and evening where the table does not say).
+std::span<const std::string_view> DayTimes(const Model& m);
+// The column of `d` among DayTimes(m): its time's, the last where it has none.
+std::size_t DayColumn(const Model& m, const Draw& d);
 
 // "1 winner", "13 winners", "1,872 winners".
 std::string WinnersText(std::string_view count);

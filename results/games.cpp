@@ -1,5 +1,6 @@
 #include "results/games.h"
 
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -7,6 +8,7 @@ namespace results {
 namespace {
 
 constexpr std::string_view kTwoDraws[] = {kMidday, kEvening};
+constexpr std::string_view kFourDraws[] = {kMorning, kDay, kEvening, kNight};
 
 constexpr std::string_view kLotto[] = {"LOTTO"};
 constexpr std::string_view kLottoDoublePlay[] = {"LOTTODP", "LOTTODOUBLEPLAY"};
@@ -65,7 +67,8 @@ constexpr Game kGames[] = {
      .draw_days = DrawsOn({1, 3, 6}),  // Monday too since 2021-08-23
      .first_draw = "1992-04-22",
      .pages = {.path = "/dbg/results/powerball"},
-     .ny_open_data = {.dataset = "d6yy-54nr", .double_play_field = "double_play_winning_numbers"}},
+     .ny_open_data = {.dataset = "d6yy-54nr", .double_play_field = "double_play_winning_numbers"},
+     .texas = {.folder = "Powerball", .file = "powerball"}},
     {.screen = "MegaMillionsResults",
      .caption = "Mega Millions",
      .handler = "GotoMegaMillions",
@@ -79,7 +82,8 @@ constexpr Game kGames[] = {
      .draw_days = DrawsOn({2, 5}),
      .first_draw = "2002-05-17",  // as Mega Millions (the Big Game before it from 1996-09-06)
      .pages = {.path = "/dbg/results/megamillions"},
-     .ny_open_data = {.dataset = "5xaw-6ayf", .extra_field = "mega_ball"}},
+     .ny_open_data = {.dataset = "5xaw-6ayf", .extra_field = "mega_ball"},
+     .texas = {.folder = "Mega_Millions", .file = "megamillions"}},
     {.screen = "Lotto",
      .caption = "Florida Lotto",
      .handler = "GotoLotto",
@@ -136,7 +140,127 @@ constexpr Game kGames[] = {
     Pick("Pick3", "Pick 3", "GotoPick3", 3, "/pick3", "PICK3", kPick3, 104),
     Pick("Pick4", "Pick 4", "GotoPick4", 4, "/pick4", "PICK4", kPick4, 108),
     Pick("Pick5", "Pick 5", "GotoPick5", 5, "/pick5", "PICK5", kPick5, 128),
+
+    // New York's own games, from its open data alone. First draws are those
+    // of the data sets' first rows.
+    {.screen = "NewYorkLotto",
+     .caption = "New York Lotto",
+     .handler = "GotoNewYorkLotto",
+     .state = "NY",
+     .on_main_menu = false,
+     .kind = Kind::Jackpot,
+     .numbers = 6,
+     .range = {1, 59},
+     .distinct = true,
+     .extra = ExtraBall{"Bonus", {1, 59}},
+     .extra_of_numbers = true,
+     .draw_days = DrawsOn({3, 6}),
+     .first_draw = "2001-09-12",
+     .ny_open_data = {.dataset = "6nbc-h7bj", .extra_field = "bonus"}},
+    {.screen = "Take5",
+     .caption = "Take 5",
+     .handler = "GotoTake5",
+     .state = "NY",
+     .on_main_menu = false,
+     .kind = Kind::Jackpot,
+     .numbers = 5,
+     .range = {1, 39},
+     .distinct = true,
+     .times = kTwoDraws,  // the midday draw since 2021-07-26, one a day before
+     .first_draw = "1992-01-17",
+     .ny_open_data = {.dataset = "dg63-4siq"}},
+    {.screen = "Numbers",
+     .caption = "Numbers",
+     .handler = "GotoNumbers",
+     .state = "NY",
+     .on_main_menu = false,
+     .kind = Kind::Daily,
+     .numbers = 3,
+     .range = kDigit,
+     .distinct = false,
+     .set_prizes = true,
+     .times = kTwoDraws,
+     .first_draw = "1980-09-02",
+     .ny_open_data = {.dataset = "hsys-3def", .numbers_field = "daily"}},
+    {.screen = "Win4",
+     .caption = "Win 4",
+     .handler = "GotoWin4",
+     .state = "NY",
+     .on_main_menu = false,
+     .kind = Kind::Daily,
+     .numbers = 4,
+     .range = kDigit,
+     .distinct = false,
+     .set_prizes = true,
+     .times = kTwoDraws,
+     .first_draw = "1980-09-02",  // its own is not known here; no row of its data set is older
+     .ny_open_data = {.dataset = "hsys-3def", .numbers_field = "win_4"}},
+    {.screen = "Pick10",
+     .caption = "Pick 10",
+     .handler = "GotoPick10",
+     .state = "NY",
+     .on_main_menu = false,
+     .kind = Kind::Jackpot,
+     .numbers = 20,
+     .range = {1, 80},
+     .distinct = true,
+     .set_prizes = true,
+     .played = 10,
+     .first_draw = "1987-01-12",
+     .ny_open_data = {.dataset = "bycu-cw7c"}},
+
+    // Texas's, from its files alone.
+    {.screen = "LottoTexas",
+     .caption = "Lotto Texas",
+     .handler = "GotoLottoTexas",
+     .state = "TX",
+     .on_main_menu = false,
+     .kind = Kind::Jackpot,
+     .numbers = 6,
+     .range = {1, 54},
+     .distinct = true,
+     .draw_days = DrawsOn({1, 3, 6}),
+     .first_draw = "1992-11-14",
+     .texas = {.folder = "Lotto_Texas", .file = "lottotexas"}},
+    {.screen = "TexasTwoStep",
+     .caption = "Texas Two Step",
+     .handler = "GotoTexasTwoStep",
+     .state = "TX",
+     .on_main_menu = false,
+     .kind = Kind::Jackpot,
+     .numbers = 4,
+     .range = {1, 35},
+     .distinct = true,
+     .extra = ExtraBall{"Bonus Ball", {1, 35}},
+     .draw_days = DrawsOn({1, 4}),
+     .first_draw = "2001-05-18",
+     .texas = {.folder = "Texas_Two_Step", .file = "texastwostep"}},
+    {.screen = "TexasPick3",
+     .caption = "Pick 3 (Texas)",
+     .handler = "GotoTexasPick3",
+     .state = "TX",
+     .on_main_menu = false,
+     .kind = Kind::Daily,
+     .numbers = 3,
+     .range = kDigit,
+     .distinct = false,
+     .extra = kFireball,
+     .times = kFourDraws,
+     .texas = {.folder = "Pick_3", .file = "pick3"}},
 };
+
+// The main menu's games come first.
+constexpr std::size_t kOnMainMenu = [] {
+  std::size_t n = 0;
+  while (n < std::size(kGames) && kGames[n].on_main_menu) ++n;
+  return n;
+}();
+static_assert(kOnMainMenu == 10, "the main menu's ten games first in the table");
+static_assert([] {
+  for (std::size_t i = kOnMainMenu; i < std::size(kGames); ++i)
+    if (kGames[i].on_main_menu) return false;
+  return true;
+}());
 
 // Lower case, spaces, hyphens and underscores left out: "Mega Millions" ->
 // "megamillions", "jackpot-triple-play" -> "jackpottripleplay".
@@ -161,6 +285,8 @@ const char* Name(Kind kind) {
 }
 
 std::span<const Game> Games() { return kGames; }
+std::span<const Game> MainMenuGames() { return std::span<const Game>(kGames).first(kOnMainMenu); }
+std::span<const Game> OtherStatesGames() { return std::span<const Game>(kGames).subspan(kOnMainMenu); }
 
 const Game* FindGame(std::string_view screen) {
   for (const Game& g : kGames)

@@ -15,8 +15,9 @@ namespace results {
 
 // How every front end lays a game out; it follows the game, never the data.
 enum class Kind {
-  Jackpot,     // Florida Lotto, Cash4Life, Fantasy 5, Jackpot Triple Play
-  Daily,       // Pick 2..5: digits, a midday and an evening draw every day
+  Jackpot,     // Florida Lotto, Cash4Life, Fantasy 5, Jackpot Triple Play; New York
+               // Lotto, Take 5, Pick 10, Lotto Texas, Texas Two Step (no jackpot shown)
+  Daily,       // Pick 2..5, Numbers, Win 4, Pick 3 (Texas): digits, draws every day
   Multistate,  // Powerball, Mega Millions
 };
 const char* Name(Kind kind);  // "jackpot", "daily", "multistate"
@@ -69,27 +70,51 @@ struct FloridaApi {
 // New York's open data: the data set, the field of the extra ball (empty:
 // it is the last of winning_numbers) and the field of the Double Play
 // numbers (in winning_numbers' form; empty: none).
+// The field of a draw's numbers in a New York game's own data set (see
+// live/ny_games.h): "winning_numbers", or Numbers' "daily" and Win 4's
+// "win_4" in the data set they share.
 struct NyOpenData {
   std::string_view dataset{};
   std::string_view extra_field{};
   std::string_view double_play_field{};
+  std::string_view numbers_field = "winning_numbers";
+};
+
+// Texas's files of winning numbers (live/texas_files.h): the game's folder
+// under Games/ and its file's name without ".csv"; for a game with draws at
+// times of day each time has a file of its own, this name and the time
+// ("pick3" and "morning": pick3morning.csv). Empty: no file.
+struct TexasFiles {
+  std::string_view folder{};
+  std::string_view file{};
 };
 
 struct Game {
   std::string_view screen;   // the registered screen name
   std::string_view caption;  // the menu's caption, the game's name for people
   std::string_view handler;  // the menu's method that opens it, also its button's id
-  std::string_view state;    // "FL", or "US" for a multistate game
+  std::string_view state;    // "FL", "NY", "TX", or "US" for a multistate game
+  // Whether the main menu shows it: the Florida and multistate games. New
+  // York's and Texas's own games are reached by their screen names and from
+  // each front end's list of the other states' games.
+  bool on_main_menu = true;
   Kind kind;
 
   int numbers;       // main numbers a draw (digits for Pick)
   Range range;       // of each main number
   bool distinct;     // whether a draw's numbers are all different (not Pick)
   std::optional<ExtraBall> extra{};
+  // Whether the extra ball is drawn from the main numbers' pool after them
+  // and a ticket names none: it matches one of the ticket's numbers (New
+  // York Lotto's Bonus).
+  bool extra_of_numbers = false;
   std::string_view multiplier{};  // the drawn multiplier's name; empty: none is drawn
   // Whether every prize it pays is a set amount (Pick, Cash4Life): its prize
   // rows are then written in whole dollars where they are, as its pages write them.
   bool set_prizes = false;
+  // The numbers a ticket plays when that is not the draw's count (Pick 10
+  // draws 20 and a ticket plays 10); 0: as many as are drawn.
+  int played = 0;
 
   // The times of day of its draws, in their order; empty for one draw a day.
   std::span<const std::string_view> times{};
@@ -107,18 +132,31 @@ struct Game {
   Pages pages{};
   FloridaApi florida_api{};
   NyOpenData ny_open_data{};
+  TexasFiles texas{};
 
   std::size_t draws_a_day() const { return times.empty() ? 1 : times.size(); }
+  int ticket_numbers() const { return played > 0 ? played : numbers; }
   bool florida() const { return !florida_api.names.empty(); }
   bool new_york() const { return !ny_open_data.dataset.empty(); }
+  bool in_texas_files() const { return !texas.file.empty(); }
+  // Whether its screen is read from a data service alone: it has no pages.
+  bool service_only() const { return pages.path.empty(); }
   bool ended() const { return !last_draw.empty(); }
 };
 
 inline constexpr std::string_view kMidday = "midday";
 inline constexpr std::string_view kEvening = "evening";
+inline constexpr std::string_view kMorning = "morning";
+inline constexpr std::string_view kDay = "day";
+inline constexpr std::string_view kNight = "night";
 
-// Every game, in the menu's order.
+// Every game: the main menu's first, in its order, then the other states'.
 std::span<const Game> Games();
+// The main menu's games (those on_main_menu), in its order.
+std::span<const Game> MainMenuGames();
+// The other states' own games (New York's, then Texas's), in the order
+// their lists show them.
+std::span<const Game> OtherStatesGames();
 // The game of a registered screen name; null for any other screen.
 const Game* FindGame(std::string_view screen);
 // The same for a screen the table must hold (a game screen's own name):

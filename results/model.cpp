@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/date.h"
+#include "results/games.h"
 #include "results/json_writer.h"
 
 namespace results {
@@ -126,7 +127,13 @@ void OneForm(Draw& d) {
 void NewestFirst(std::vector<Draw>& draws) {
   if (!std::all_of(draws.begin(), draws.end(), [](const Draw& d) { return d.date_iso.has_value(); }))
     return;
-  const auto rank = [](const Draw& d) { return d.time && *d.time == "evening" ? 1 : 0; };
+  // A day's later draws first: night, evening, day, then midday or morning.
+  const auto rank = [](const Draw& d) {
+    if (!d.time) return 0;
+    if (*d.time == kNight) return 3;
+    if (*d.time == kEvening) return 2;
+    return *d.time == kDay ? 1 : 0;
+  };
   std::stable_sort(draws.begin(), draws.end(), [&](const Draw& a, const Draw& b) {
     if (*a.date_iso != *b.date_iso) return *a.date_iso > *b.date_iso;
     return rank(a) > rank(b);
@@ -193,6 +200,7 @@ void WriteDrawFields(JsonWriter& w, const Draw& d, PrizesAs prizes) {
 
 void WriteModel(JsonWriter& w, const Model& m, const std::function<void(JsonWriter&)>& more) {
   w.Object().Key("schema").Int(kSchema).Key("screen").String(m.screen).Key("game").String(m.game);
+  if (const Game* g = FindGame(m.screen)) w.Key("state").String(g->state);
   w.Key("status").String(Name(m.status));
   if (m.failure) WriteFailure(w.Key("failure"), *m.failure);
   else w.Key("failure").Null();

@@ -78,6 +78,7 @@ std::string DrawLine(const Draw& d) {
 std::string RoadName(std::string_view source, std::string_view screen) {
   if (source == kFloridaApi) return "the Florida Lottery's draw-games service";
   if (source == kNyOpenData) return "New York's open data";
+  if (source == kTexasFiles) return "the Texas Lottery's files";
   const Game* g = FindGame(screen);
   if (g && g->kind == Kind::Multistate) return "the Illinois Lottery's website";
   return "the Florida Lottery's website";
@@ -124,6 +125,13 @@ std::string StandInNote(const Model& pages, const Model& service) {
 }
 
 std::string ServiceNote(std::string_view source, std::string_view screen) {
+  if (const Game* g = FindGame(screen); g && !g->on_main_menu) {
+    if (source == kNyOpenData)
+      return "These draws come from New York's open data, which publishes no jackpot or prize amounts and is "
+             "often a day or more behind the draw.";
+    if (source == kTexasFiles)
+      return "These draws come from the Texas Lottery's files, which publish no jackpot or prize amounts.";
+  }
   return "These draws come from " + RoadName(source, screen) + (source == kNyOpenData ? ", which has no jackpot." : ".");
 }
 

@@ -16,11 +16,12 @@ struct Draw;
 inline constexpr std::string_view kPages = "pages";
 inline constexpr std::string_view kFloridaApi = "florida-api";
 inline constexpr std::string_view kNyOpenData = "ny-open-data";
+inline constexpr std::string_view kTexasFiles = "texas-files";
 
 // The road in a sentence: "the Florida Lottery's website" (the pages of a
 // Florida game), "the Illinois Lottery's website" (the pages of Powerball and
 // Mega Millions), "the Florida Lottery's draw-games service", "New York's
-// open data".
+// open data", "the Texas Lottery's files".
 std::string RoadName(std::string_view source, std::string_view screen);
 
 // "From the Florida Lottery's website": the line a front end shows under a
@@ -40,7 +41,9 @@ std::string FromLine(const Model& model);
 std::string StandInNote(const Model& pages, const Model& service);
 // Where a service's draws come from, and what it lacks: "These draws come
 // from New York's open data, which has no jackpot." (a New York model's
-// own note on every road).
+// own note on every road). For a game of New York's or Texas's own it says
+// that the feed has no jackpot or prize amounts, and for New York's that it
+// is often a day or more behind.
 std::string ServiceNote(std::string_view source, std::string_view screen);
 
 // What went wrong with a road, in a few words for a parenthesis:

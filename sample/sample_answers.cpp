@@ -136,7 +136,7 @@ void MakeUp(World::Game& w, Day first, Day last, Dice& dice) {
       else
         for (int i = 0; i < g.numbers; ++i) d.numbers.push_back(dice.In(g.range.low, g.range.high));
       if (g.extra) d.extra = dice.In(g.extra->range.low, g.extra->range.high);
-      if (g.new_york()) d.multiplier = dice.In(2, 5);
+      if (g.new_york() && g.kind == results::Kind::Multistate) d.multiplier = dice.In(2, 5);
       w.draws.push_back(std::move(d));
     }
   }
@@ -419,11 +419,61 @@ std::optional<std::size_t> Whole(const std::string& s) {
   return static_cast<std::size_t>(std::stoul(s));
 }
 
+// The day Take 5's midday draw began; before it a row holds the day's one
+// draw as winning_numbers.
+constexpr std::string_view kTake5Midday = "2021-07-26";
+
+// The rows of a data set of New York's own games, one a date, oldest first:
+// each game's draws of the day in the fields live/ny_games.h reads (Numbers
+// and Win 4 share one data set). Digits lose their zeros on every other
+// day, as the real rows sometimes do; New York Lotto's bonus has none.
+std::vector<std::pair<Day, std::string>> OwnRows(const std::vector<const World::Game*>& games) {
+  std::map<Day, nlohmann::ordered_json> rows;
+  for (const World::Game* w : games) {
+    const results::Game& g = *w->game;
+    const bool digits = g.kind == results::Kind::Daily;
+    for (const Draw& d : w->draws) {
+      nlohmann::ordered_json& row = rows[d.day];
+      if (row.empty()) row["draw_date"] = Iso(d.day) + "T00:00:00.000";
+      std::string numbers;
+      for (const int n : d.numbers) numbers += digits ? std::to_string(n) : (numbers.empty() ? "" : " ") + Padded(n);
+      if (digits && (d.day.time_since_epoch().count() % 2 == 0)) {
+        numbers.erase(0, std::min(numbers.find_first_not_of('0'), numbers.size() - 1));
+      }
+      const std::string field(g.ny_open_data.numbers_field);
+      if (d.time.empty()) {
+        row[field] = numbers;
+      } else if (g.screen == "Take5" && Iso(d.day) < kTake5Midday) {
+        if (d.time == results::kEvening) row[field] = numbers;
+      } else {
+        row[d.time + "_" + field] = numbers;
+      }
+      if (g.extra && !g.ny_open_data.extra_field.empty() && d.extra)
+        row[std::string(g.ny_open_data.extra_field)] = std::to_string(*d.extra);
+    }
+  }
+  std::vector<std::pair<Day, std::string>> out;
+  for (const auto& [day, row] : rows) out.emplace_back(day, row.dump());
+  return out;
+}
+
 ServiceAnswer Rows(const std::string& dataset, const std::function<std::string(const std::string&)>& param) {
   const World::Game* game = nullptr;
+  std::vector<const World::Game*> own;
   for (const World::Game& w : TheWorld().games)
-    if (w.game->ny_open_data.dataset == dataset) game = &w;
+    if (w.game->ny_open_data.dataset == dataset) {
+      game = &w;
+      if (w.game->kind != results::Kind::Multistate) own.push_back(&w);
+    }
   if (!game) return {404, R"({"code":"not_found","error":true,"message":"no such dataset"})"};
+  // The rows as (day, text), newest first.
+  std::vector<std::pair<Day, std::string>> all;
+  if (own.empty()) {
+    for (std::size_t i = 0; i < game->draws.size(); ++i) all.emplace_back(game->draws[i].day, Row(*game, i));
+  } else {
+    all = OwnRows(own);
+    std::reverse(all.begin(), all.end());
+  }
   const auto bad = [](const std::string& what) {
     return ServiceAnswer{400, R"({"code":"query.compiler.malformed","error":true,"message":)" + Quoted(what) + "}"};
   };
@@ -451,8 +501,8 @@ ServiceAnswer Rows(const std::string& dataset, const std::function<std::string(c
     }
   }
   std::vector<std::size_t> picked;
-  for (std::size_t i = 0; i < game->draws.size(); ++i) {
-    const Day day = game->draws[i].day;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const Day day = all[i].first;
     if (op == ">" && !(day > bound)) continue;
     if (op == ">=" && !(day >= bound)) continue;
     if (op == "<" && !(day < bound)) continue;
@@ -462,8 +512,44 @@ ServiceAnswer Rows(const std::string& dataset, const std::function<std::string(c
   if (order != "DRAW_DATE DESC") std::reverse(picked.begin(), picked.end());
   std::string out = "[";
   for (std::size_t k = *offset; k < picked.size() && k < *offset + *limit; ++k)
-    out += (out.size() > 1 ? ",\n" : "\n") + Row(*game, picked[k]);
+    out += (out.size() > 1 ? ",\n" : "\n") + all[picked[k]].second;
   return {200, out + "\n]\n"};
+}
+
+// Texas's file of a game (of one time of day for a game with times), oldest
+// first, without a header: "Lotto Texas,12,21,2026,46,40,35,17,15,53";
+// Pick 3's digits, their sum and the Fireball; the multistate games' ball and
+// multiplier.
+std::optional<ServiceAnswer> TexasFile(const std::string& path) {
+  for (const World::Game& w : TheWorld().games) {
+    const results::Game& g = *w.game;
+    if (!g.in_texas_files()) continue;
+    const std::string dir = "/export/sites/lottery/Games/" + std::string(g.texas.folder) + "/Winning_Numbers/";
+    if (!path.starts_with(dir) || !path.ends_with(".csv")) continue;
+    const std::string name = path.substr(dir.size(), path.size() - dir.size() - 4);
+    if (!name.starts_with(g.texas.file)) continue;
+    const std::string time = name.substr(g.texas.file.size());
+    if (time.empty() != g.times.empty()) continue;
+    if (!time.empty() && std::find(g.times.begin(), g.times.end(), time) == g.times.end()) continue;
+    std::string label(g.caption);
+    if (g.screen == "TexasPick3") label = "Pick 3 " + std::string(1, static_cast<char>(time[0] - 'a' + 'A')) + time.substr(1);
+    std::string out;
+    for (std::size_t i = w.draws.size(); i-- > 0;) {
+      const Draw& d = w.draws[i];
+      if (d.time != time) continue;
+      const auto ymd = Ymd(d.day);
+      out += label + "," + std::to_string(static_cast<unsigned>(ymd.month())) + "," +
+             std::to_string(static_cast<unsigned>(ymd.day())) + "," + std::to_string(static_cast<int>(ymd.year()));
+      int sum = 0;
+      for (const int n : d.numbers) out += "," + std::to_string(n), sum += n;
+      if (g.kind == results::Kind::Daily) out += "," + std::to_string(sum);
+      if (g.extra) out += "," + (d.extra ? std::to_string(*d.extra) : std::string());
+      if (!g.multiplier.empty()) out += "," + (d.multiplier ? std::to_string(*d.multiplier) : std::string());
+      out += "\r\n";
+    }
+    return ServiceAnswer{200, out};
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -479,6 +565,10 @@ std::optional<ServiceAnswer> AnswerService(const std::string& path,
   }
   if (path.starts_with("/resource/") && path.ends_with(".json"))
     return Rows(path.substr(10, path.size() - 15), param);
+  if (path.starts_with("/export/sites/lottery/Games/")) {
+    if (auto file = TexasFile(path)) return file;
+    return ServiceAnswer{404, "<html><body>Not found</body></html>"};
+  }
   return std::nullopt;
 }
 

@@ -240,6 +240,12 @@ class Terminal {
     std::vector<Line> lines;
     if (s->name() == app::kLaunchScreen) {
       lines = LaunchView(rows, inner);
+    } else if (menu && others_) {
+      const int count = static_cast<int>(results::OtherStatesGames().size());
+      other_ = std::clamp(other_, 0, std::max(0, count - 1));
+      lines = OtherStatesView(other_, inner, look);
+      const int sel_line = OtherStatesLine(other_);
+      scroll_ = std::clamp(scroll_, sel_line - rows + 1, sel_line);
     } else if (menu) {
       const auto buttons = MenuButtons();
       selected_ = std::clamp(selected_, 0, std::max(0, static_cast<int>(buttons.size()) - 1));
@@ -265,7 +271,7 @@ class Terminal {
     scroll_ = std::clamp(scroll_, 0, max_scroll_);
     for (int r = 0; r < rows && scroll_ + r < static_cast<int>(lines.size()); ++r) {
       PutLine(top + r, x0_ + 1, lines[scroll_ + r], inner);
-      if (menu && scroll_ + r >= kMenuFirstEntry)
+      if (menu && !others_ && scroll_ + r >= kMenuFirstEntry)
         button_rows_.push_back({top + r, scroll_ + r - kMenuFirstEntry});
     }
     if (scroll_ > 0) Put(top, x0_ + width_ - 1, Glyph("↑", "^"), 1, kDim);
@@ -326,8 +332,16 @@ class Terminal {
     const std::string updown = Glyph("↑↓", "Up/Down");
     if (OnLaunch()) return "Enter or Esc: skip to the menu";
     if (Notice()) return std::string("Enter OK") + dot + "Esc quit";
-    if (Current() && Current()->name() == app::kMainMenu)
+    if (Current() && Current()->name() == app::kMainMenu && others_)
+      return updown + " choose" + dot + "Enter open" + dot + "Esc back";
+    if (Current() && Current()->name() == app::kMainMenu) {
+      // The other states' key, in as many words as the line has room for.
+      for (const char* others : {"o other states", "o states"}) {
+        const std::string keys = updown + " choose" + dot + "Enter open" + dot + others + dot + "Esc quit";
+        if (Columns(keys) <= width_ - 2) return keys;
+      }
       return updown + " choose" + dot + "Enter open" + dot + "Esc quit";
+    }
     if (stats_shown_) {
       const std::string keys = std::string("s or Esc: back to the results");
       return max_scroll_ > 0 ? updown + " scroll" + dot + keys : keys;
@@ -417,7 +431,9 @@ class Terminal {
 
   // The back key; on the launch screen it skips to the menu instead.
   void Back() {
-    if (stats_shown_) {
+    if (others_ && Current() && Current()->name() == app::kMainMenu) {
+      others_ = false;
+    } else if (stats_shown_) {
       ToggleStats();
     } else if (OnLaunch()) {
       SkipLaunch();
@@ -433,7 +449,9 @@ class Terminal {
     const bool menu = Current() && Current()->name() == app::kMainMenu;
     KeyUnclamped(ch);
     // Within reach at once, so a further key of the same burst counts from here.
-    if (menu)
+    if (menu && others_)
+      other_ = std::clamp(other_, 0, std::max(0, static_cast<int>(results::OtherStatesGames().size()) - 1));
+    else if (menu)
       selected_ = std::clamp(selected_, 0, std::max(0, static_cast<int>(MenuButtons().size()) - 1));
     scroll_ = std::clamp(scroll_, 0, max_scroll_);
   }
@@ -441,7 +459,11 @@ class Terminal {
   void KeyUnclamped(int ch) {
     const bool menu = Current() && Current()->name() == app::kMainMenu;
     const int rows = std::max(1, ContentRows());
+    int& choice = others_ ? other_ : selected_;
     switch (ch) {
+      case 'o':
+        if (menu && !Notice()) others_ = !others_, scroll_ = 0;
+        return;
       case KEY_BACKSPACE:
       case 127:
       case 8:
@@ -469,14 +491,16 @@ class Terminal {
           SkipLaunch();
         else if (Notice())
           Press(kConfirm);
+        else if (menu && others_)
+          engine_.screens().Load(std::string(results::OtherStatesGames()[static_cast<std::size_t>(other_)].screen));
         else if (menu)
           PressSelected();
         return;
       case KEY_UP:
-        (menu ? selected_ : scroll_) -= 1;
+        (menu ? choice : scroll_) -= 1;
         return;
       case KEY_DOWN:
-        (menu ? selected_ : scroll_) += 1;
+        (menu ? choice : scroll_) += 1;
         return;
       case KEY_PPAGE:
         scroll_ -= rows - 1;
@@ -485,10 +509,10 @@ class Terminal {
         scroll_ += rows - 1;
         return;
       case KEY_HOME:
-        (menu ? selected_ : scroll_) = 0;
+        (menu ? choice : scroll_) = 0;
         return;
       case KEY_END:
-        (menu ? selected_ : scroll_) = 1 << 20;
+        (menu ? choice : scroll_) = 1 << 20;
         return;
       default:
         return;
@@ -566,6 +590,8 @@ class Terminal {
   bool colors_ = false;
   std::string shown_;
   int selected_ = 0, scroll_ = 0, max_scroll_ = 0;
+  bool others_ = false;  // the menu shows the other states' games
+  int other_ = 0;        // the one chosen among them
   bool keys_waiting_ = false;  // keys left for the next round
   bool leaving_ = false;
   int width_ = 0, x0_ = 0;

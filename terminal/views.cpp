@@ -227,23 +227,28 @@ std::string MarksMeaning(const std::vector<Draw>& draws) {
 // stay spaced. Where a day still does not fit, the columns closer, or where
 // the draws have extras (a mark beside the next draw's digits would read as
 // one of them), a row a draw, its time of day by the sun or moon.
-void PickPastRows(std::vector<Line>& out, const std::vector<Draw>& draws, int cols, Look look) {
+void PickPastRows(std::vector<Line>& out, const Model& m, const std::vector<Draw>& draws, int cols, Look look) {
   const bool extras = std::any_of(draws.begin(), draws.end(), [](const Draw& d) { return d.bonus || d.multiplier; });
-  const std::vector<Column> by_day{{"Date"}, {"Midday"}, {"Evening"}};
+  std::vector<Column> by_day{{"Date"}};
+  for (const std::string_view t : results::DayTimes(m)) {
+    Draw named;
+    named.time = std::string(t);
+    by_day.push_back({results::TimeName(named)});
+  }
   auto days = [&](int tight, bool marked) {
     std::vector<std::vector<Segment>> rows;
     std::string day;
     for (const Draw& d : draws) {
       const std::string date = results::ShowDate(d);
       if (rows.empty() || date != day) {
-        rows.push_back({{ShortDate(d, tight), Style::Dim}, {"-"}, {"-"}});
+        rows.push_back({{ShortDate(d, tight), Style::Dim}});
+        rows.back().resize(by_day.size(), Segment{"-"});
         day = date;
       }
       // A draw of unknown time goes where its day still has room.
-      const std::size_t col = d.time == results::kMidday    ? 1
-                              : d.time == results::kEvening ? 2
-                              : rows.back()[2].text == "-" ? 2
-                                                           : 1;
+      const std::size_t last = by_day.size() - 1;
+      std::size_t col = 1 + results::DayColumn(m, d);
+      if (!d.time || d.time->empty()) col = rows.back()[last].text == "-" ? last : 1;
       rows.back()[col].text = PickCell(d, marked);
     }
     return rows;
@@ -363,7 +368,7 @@ std::vector<Line> PickView(const Model& m, int cols, Look look) {
   }
   if (!m.past.empty()) {
     Heading(out, "Past draws", "", cols);
-    PickPastRows(out, m.past, cols, look);
+    PickPastRows(out, m, m.past, cols, look);
   }
   return out;
 }
@@ -416,7 +421,7 @@ std::vector<Line> GameView(const Model& m, int cols, Look look) {
 std::vector<Line> DrawRows(const Model& m, const std::vector<Draw>& draws, int cols, Look look) {
   std::vector<Line> out;
   if (results::ViewOf(m) == results::Kind::Daily)
-    PickPastRows(out, draws, cols, look);
+    PickPastRows(out, m, draws, cols, look);
   else
     PastRows(out, m, draws, cols, look);
   return out;
@@ -425,13 +430,47 @@ std::vector<Line> DrawRows(const Model& m, const std::vector<Draw>& draws, int c
 std::vector<Line> MenuView(int selected, bool focused, int cols, Look look) {
   std::vector<Line> out{{{"Choose a game", Style::Heading}}, {}};
   int i = 0;
-  for (const auto& e : results::Games()) {
+  for (const auto& e : results::MainMenuGames()) {
     const bool sel = i++ == selected && focused;
     const std::string text = (sel ? " > " : "   ") + std::string(e.caption);
     out.push_back({{PadRight(Clip(text, cols - 2), cols - 2) + look.Pick("›", ">") + " ",
                     sel ? Style::Selected : Style::Plain}});
   }
   return out;
+}
+
+namespace {
+std::string StateName(std::string_view state) {
+  return state == "NY" ? "New York" : state == "TX" ? "Texas" : std::string(state);
+}
+}  // namespace
+
+std::vector<Line> OtherStatesView(int selected, int cols, Look look) {
+  std::vector<Line> out{{{"Other states' games", Style::Heading}}};
+  std::string_view state;
+  int i = 0;
+  for (const auto& e : results::OtherStatesGames()) {
+    if (e.state != state) {
+      state = e.state;
+      out.push_back({{StateName(state), Style::Dim}});
+    }
+    const bool sel = i++ == selected;
+    const std::string text = (sel ? " > " : "   ") + std::string(e.caption);
+    out.push_back({{PadRight(Clip(text, cols - 2), cols - 2) + look.Pick("›", ">") + " ",
+                    sel ? Style::Selected : Style::Plain}});
+  }
+  return out;
+}
+
+int OtherStatesLine(int selected) {
+  int line = 1, i = 0;
+  std::string_view state;
+  for (const auto& e : results::OtherStatesGames()) {
+    if (e.state != state) state = e.state, ++line;
+    if (i++ == selected) return line;
+    ++line;
+  }
+  return line;
 }
 
 std::vector<Line> LaunchView(int rows, int cols) {

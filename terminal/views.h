@@ -41,9 +41,14 @@ std::vector<Line> DrawRows(const results::Model& m, const std::vector<results::D
                            Look look = {});
 
 // The main menu: a heading, a blank line, then one line per entry of
-// results::Games(), the selected one marked while `focused`.
+// results::MainMenuGames(), the selected one marked while `focused`.
 inline constexpr int kMenuFirstEntry = 2;
 std::vector<Line> MenuView(int selected, bool focused, int cols, Look look = {});
+// The other states' own games (results::OtherStatesGames), under each
+// state's name, the selected one marked; the menu's key "o" shows it.
+std::vector<Line> OtherStatesView(int selected, int cols, Look look = {});
+// The line of OtherStatesView that shows the game `selected`.
+int OtherStatesLine(int selected);
 
 // The launch screen, its two lines in the middle of `rows` rows.
 std::vector<Line> LaunchView(int rows, int cols);

@@ -21,21 +21,34 @@ TEST(GamesTable, EveryGameHasOneRowWithFactsThatFitItsKind) {
     if (g.distinct) {
       EXPECT_GE(g.range.high - g.range.low + 1, g.numbers);
     }
-    EXPECT_NE(g.florida(), g.new_york()) << "one data service carries each game";
-    if (g.florida()) {
-      EXPECT_TRUE(florida_ids.insert(g.florida_api.id).second);
-    }
     EXPECT_EQ(g.kind == results::Kind::Daily, !g.distinct);
-    if (g.kind == results::Kind::Daily) {
-      EXPECT_EQ(g.draws_a_day(), 2u);
-    }
-    EXPECT_TRUE(g.state == "FL" || g.state == "US");
-    EXPECT_TRUE(g.pages.path.starts_with("/"));
-    // A Florida game's past draws come from the website's search; a
-    // multistate page carries its own.
-    EXPECT_EQ(g.pages.search_name.empty(), g.kind == results::Kind::Multistate);
-    EXPECT_EQ(g.pages.history_days > 0, !g.pages.search_name.empty());
     EXPECT_NE(g.draw_days.mask, 0);
+    EXPECT_LE(g.ticket_numbers(), g.numbers);
+    if (g.on_main_menu) {
+      EXPECT_NE(g.florida(), g.new_york()) << "one data service carries each game";
+      if (g.florida()) {
+        EXPECT_TRUE(florida_ids.insert(g.florida_api.id).second);
+      }
+      if (g.kind == results::Kind::Daily) {
+        EXPECT_EQ(g.draws_a_day(), 2u);
+      }
+      EXPECT_TRUE(g.state == "FL" || g.state == "US");
+      EXPECT_TRUE(g.pages.path.starts_with("/"));
+      // A Florida game's past draws come from the website's search; a
+      // multistate page carries its own.
+      EXPECT_EQ(g.pages.search_name.empty(), g.kind == results::Kind::Multistate);
+      EXPECT_EQ(g.pages.history_days > 0, !g.pages.search_name.empty());
+      // Texas's files carry the multistate games as a further road.
+      EXPECT_EQ(g.in_texas_files(), g.kind == results::Kind::Multistate);
+    } else {
+      // Another state's own game: no pages, one feed, the state's own.
+      EXPECT_TRUE(g.service_only());
+      EXPECT_FALSE(g.florida());
+      EXPECT_NE(g.new_york(), g.in_texas_files());
+      EXPECT_EQ(g.state, g.new_york() ? "NY" : "TX");
+      EXPECT_NE(g.kind, results::Kind::Multistate);
+      EXPECT_FALSE(g.ny_open_data.numbers_field.empty());
+    }
     for (const std::string_view date : {g.first_draw, g.last_draw})
       if (!date.empty()) {
         EXPECT_EQ(results::IsoDate(engine::ParseDate(std::string(date))), date);
@@ -46,6 +59,24 @@ TEST(GamesTable, EveryGameHasOneRowWithFactsThatFitItsKind) {
   }
   ASSERT_NE(results::FindGame("Cash4Life"), nullptr);
   EXPECT_EQ(results::FindGame("Cash4Life")->last_draw, "2026-02-21");
+}
+
+TEST(GamesTable, TheMenuListsTheMainMenusGamesInTheTablesOrderAndTheOtherStatesFollow) {
+  const auto table = results::Games();
+  const auto menu = results::MainMenuGames();
+  const auto others = results::OtherStatesGames();
+  ASSERT_EQ(menu.size(), 10u);
+  ASSERT_EQ(menu.size() + others.size(), table.size());
+  for (std::size_t i = 0; i < menu.size(); ++i) {
+    EXPECT_EQ(menu[i].screen, table[i].screen);
+    EXPECT_TRUE(menu[i].on_main_menu);
+  }
+  std::string names;
+  for (const results::Game& g : others) {
+    EXPECT_FALSE(g.on_main_menu);
+    names += std::string(g.screen) + " ";
+  }
+  EXPECT_EQ(names, "NewYorkLotto Take5 Numbers Win4 Pick10 LottoTexas TexasTwoStep TexasPick3 ");
 }
 
 TEST(GamesTable, APersonsNameForAGameFindsIt) {

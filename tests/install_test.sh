@@ -39,7 +39,7 @@ completion=$prefix/share/bash-completion/completions/lottery
 words=$(bash -c 'source "$1"; COMP_WORDS=(lottery --sam); COMP_CWORD=1; _lottery; echo "${COMPREPLY[*]}"' _ "$completion")
 [[ $words == --sample ]] || fail "completion of --sam: $words"
 words=$(bash -c 'source "$1"; COMP_WORDS=(lottery --screen Pick); COMP_CWORD=2; _lottery; echo "${COMPREPLY[*]}"' _ "$completion")
-[[ $words == "Pick2 Pick3 Pick4 Pick5" ]] || fail "completion of --screen Pick: $words"
+[[ $words == "Pick2 Pick3 Pick4 Pick5 Pick10" ]] || fail "completion of --screen Pick: $words"
 # Screen names and --source values in any case, as the program takes them.
 complete_words() {
   bash -c 'source "$1"; shift; COMP_WORDS=(lottery "$@"); COMP_CWORD=$#; _lottery; echo "${COMPREPLY[*]}"' _ "$completion" "$@"
@@ -49,7 +49,7 @@ while IFS='|' read -r typed expected; do
   words=$(complete_words "${typed_words[@]}")
   [[ $words == "$expected" ]] || fail "completion of '$typed': '$words', not '$expected'"
 done <<'EOF_CASES'
-pi|Pick2 Pick3 Pick4 Pick5
+pi|Pick2 Pick3 Pick4 Pick5 Pick10
 --check MEGA|MegaMillionsResults
 --screen powerb|PowerBall
 --source LI|live

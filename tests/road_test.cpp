@@ -298,7 +298,7 @@ struct Services {
 // Every flag that points the program at `pages` and `services`.
 Texts Bases(const LoopbackSite& pages, const LoopbackSite& services) {
   return {"--florida-base", pages.base(), "--illinois-base", pages.base(), "--florida-api-base", services.base(),
-          "--ny-data-base", services.base()};
+          "--ny-data-base", services.base(), "--texas-base", services.base()};
 }
 
 TEST(LiveRoad, HeadlessAsksNoPageOnAnyScreen) {
@@ -317,7 +317,8 @@ TEST(LiveRoad, HeadlessAsksNoPageOnAnyScreen) {
     EXPECT_EQ(out["log"], Json::array());
     EXPECT_EQ(out["results"]["status"], "ok");
     EXPECT_NE(out["results"]["source"], "pages");
-    EXPECT_FALSE(out["labels"].empty());  // the layout's labels, as it made them
+    // The layout's labels, as it made them; a game with no pages has none.
+    EXPECT_EQ(out["labels"].empty(), !g.on_main_menu);
     EXPECT_GT(services.site.requests().size(), before);
   }
   EXPECT_EQ(pages.requests(), Texts{});

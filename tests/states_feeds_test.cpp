@@ -41,18 +41,11 @@ Texts Lines(const std::vector<results::Draw>& draws) {
   return out;
 }
 
-// Games as their rows in the games table will have them.
-constexpr std::string_view kTexasPick3Times[] = {"morning", "day", "evening", "night"};
-constexpr std::string_view kTwoDraws[] = {results::kMidday, results::kEvening};
-
-constexpr Game kLottoTexas{.screen = "LottoTexas", .caption = "Lotto Texas", .handler = "GotoLottoTexas", .state = "TX",
-                           .kind = Kind::Jackpot, .numbers = 6, .range = {1, 54}, .distinct = true};
-constexpr Game kTexasTwoStep{.screen = "TexasTwoStep", .caption = "Texas Two Step", .handler = "GotoTexasTwoStep",
-                             .state = "TX", .kind = Kind::Jackpot, .numbers = 4, .range = {1, 35}, .distinct = true,
-                             .extra = ExtraBall{"Bonus Ball", {1, 35}}};
-constexpr Game kTexasPick3{.screen = "TexasPick3", .caption = "Pick 3 (Texas)", .handler = "GotoTexasPick3",
-                           .state = "TX", .kind = Kind::Daily, .numbers = 3, .range = {0, 9}, .distinct = false,
-                           .extra = ExtraBall{"Fireball", {0, 9}}, .times = kTexasPick3Times};
+// The games' rows in the games table; Powerball's, Mega Millions' and
+// Cash4Life's as the Texas and New York rows of them read.
+const Game& kLottoTexas = results::GameOf("LottoTexas");
+const Game& kTexasTwoStep = results::GameOf("TexasTwoStep");
+const Game& kTexasPick3 = results::GameOf("TexasPick3");
 constexpr Game kPowerball{.screen = "PowerBall", .caption = "Powerball", .handler = "GotoPowerBall", .state = "US",
                           .kind = Kind::Multistate, .numbers = 5, .range = {1, 69}, .distinct = true,
                           .extra = ExtraBall{"Power Ball", {1, 26}}, .multiplier = "Power Play"};
@@ -60,22 +53,11 @@ constexpr Game kMegaMillions{.screen = "MegaMillionsResults", .caption = "Mega M
                              .state = "US", .kind = Kind::Multistate, .numbers = 5, .range = {1, 70}, .distinct = true,
                              .extra = ExtraBall{"Mega Ball", {1, 24}}, .multiplier = "Megaplier"};
 
-constexpr Game kNewYorkLotto{.screen = "NewYorkLotto", .caption = "New York Lotto", .handler = "GotoNewYorkLotto",
-                             .state = "NY", .kind = Kind::Jackpot, .numbers = 6, .range = {1, 59}, .distinct = true,
-                             .extra = ExtraBall{"Bonus", {1, 59}},
-                             .ny_open_data = {.dataset = "6nbc-h7bj", .extra_field = "bonus"}};
-constexpr Game kTake5{.screen = "Take5", .caption = "Take 5", .handler = "GotoTake5", .state = "NY",
-                      .kind = Kind::Jackpot, .numbers = 5, .range = {1, 39}, .distinct = true, .times = kTwoDraws,
-                      .ny_open_data = {.dataset = "dg63-4siq"}};
-constexpr Game kNumbers{.screen = "Numbers", .caption = "Numbers", .handler = "GotoNumbers", .state = "NY",
-                        .kind = Kind::Daily, .numbers = 3, .range = {0, 9}, .distinct = false, .times = kTwoDraws,
-                        .ny_open_data = {.dataset = "hsys-3def"}};
-constexpr Game kWin4{.screen = "Win4", .caption = "Win 4", .handler = "GotoWin4", .state = "NY", .kind = Kind::Daily,
-                     .numbers = 4, .range = {0, 9}, .distinct = false, .times = kTwoDraws,
-                     .ny_open_data = {.dataset = "hsys-3def"}};
-constexpr Game kPick10{.screen = "Pick10", .caption = "Pick 10", .handler = "GotoPick10", .state = "NY",
-                       .kind = Kind::Jackpot, .numbers = 20, .range = {1, 80}, .distinct = true,
-                       .ny_open_data = {.dataset = "bycu-cw7c"}};
+const Game& kNewYorkLotto = results::GameOf("NewYorkLotto");
+const Game& kTake5 = results::GameOf("Take5");
+const Game& kNumbers = results::GameOf("Numbers");
+const Game& kWin4 = results::GameOf("Win4");
+const Game& kPick10 = results::GameOf("Pick10");
 constexpr Game kCash4Life{.screen = "Cash4Life", .caption = "Cash4Life", .handler = "GotoCash4Life", .state = "FL",
                           .kind = Kind::Jackpot, .numbers = 5, .range = {1, 60}, .distinct = true,
                           .extra = ExtraBall{"Cash Ball", {1, 4}},
@@ -85,11 +67,11 @@ constexpr Game kCash4Life{.screen = "Cash4Life", .caption = "Cash4Life", .handle
 
 TEST(TexasFiles, AGamesFileIsUnderItsFolder) {
   using live::texas::Url;
-  EXPECT_EQ(Url(live::texas::kDefaultBase, live::texas::kLottoTexas),
+  EXPECT_EQ(Url(live::texas::kDefaultBase, results::GameOf("LottoTexas").texas),
             "https://www.texaslottery.com/export/sites/lottery/Games/Lotto_Texas/Winning_Numbers/lottotexas.csv");
-  EXPECT_EQ(Url("http://127.0.0.1:8080", live::texas::kPick3, "morning"),
+  EXPECT_EQ(Url("http://127.0.0.1:8080", results::GameOf("TexasPick3").texas, "morning"),
             "http://127.0.0.1:8080/export/sites/lottery/Games/Pick_3/Winning_Numbers/pick3morning.csv");
-  EXPECT_EQ(Url("http://h", live::texas::kMegaMillions), "http://h/export/sites/lottery/Games/Mega_Millions/Winning_Numbers/megamillions.csv");
+  EXPECT_EQ(Url("http://h", results::GameOf("MegaMillionsResults").texas), "http://h/export/sites/lottery/Games/Mega_Millions/Winning_Numbers/megamillions.csv");
 }
 
 TEST(TexasFiles, ARowOfEachGameIsItsDraw) {

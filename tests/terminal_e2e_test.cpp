@@ -40,7 +40,7 @@ TEST(TerminalEndToEnd, NoticeThenLottoAndBackThenQuit) {
   ASSERT_TRUE(tmux.Hides("Before you start")) << tmux.Screen();
 
   int lotto = 0;
-  for (const auto& e : results::Games()) {
+  for (const auto& e : results::MainMenuGames()) {
     if (e.screen == "Lotto") break;
     ++lotto;
   }

@@ -308,11 +308,11 @@ TEST(TerminalViews, MenuListsEveryGameAndMarksTheChosenOne) {
   const auto lines = MenuView(1, true, ContentWidth(36));
   ExpectFits(lines, ContentWidth(36));
   const auto texts = Texts(lines);
-  ASSERT_EQ(texts.size(), kMenuFirstEntry + results::Games().size());
+  ASSERT_EQ(texts.size(), kMenuFirstEntry + results::MainMenuGames().size());
   EXPECT_EQ(texts[0], "Choose a game");
-  for (std::size_t i = 0; i < results::Games().size(); ++i) {
+  for (std::size_t i = 0; i < results::MainMenuGames().size(); ++i) {
     const std::string& row = texts[kMenuFirstEntry + i];
-    EXPECT_NE(row.find(std::string(results::Games()[i].caption)), std::string::npos) << row;
+    EXPECT_NE(row.find(std::string(results::MainMenuGames()[i].caption)), std::string::npos) << row;
     EXPECT_EQ(row.find(" > ") == 0, i == 1) << row;
   }
   for (const auto& row : Texts(MenuView(1, false, 40))) EXPECT_NE(row.find(" > "), 0u) << row;

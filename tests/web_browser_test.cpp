@@ -60,9 +60,12 @@ TEST(WebBrowser, TheMenuListsTheTenGames) {
   const std::string dom = DumpDom(server.base() + "/");
   EXPECT_THAT(dom, HasSubstr("<title>Lottery results</title>"));
   EXPECT_EQ(Count(dom, "<li><a href=\"/"), 10);
-  for (const auto& e : results::Games())
+  for (const auto& e : results::MainMenuGames())
     EXPECT_THAT(dom, HasSubstr("<a href=\"/" + std::string(e.screen) + "\">" +
                                web::EscapeHtml(e.caption) + "</a>"));
+  // Below them, the other states' games under each state.
+  EXPECT_EQ(Count(dom, "<li class=\"other\"><a href=\"/"), 8);
+  EXPECT_THAT(dom, HasSubstr("<h3>Texas</h3>\n<ul>\n<li class=\"other\"><a href=\"/LottoTexas\">Lotto Texas</a>"));
   EXPECT_TRUE(testing_support::Screenshot(server.base() + "/", ScreenshotDir() + "/menu.png"));
 }
 

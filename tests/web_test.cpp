@@ -104,7 +104,7 @@ TEST(WebPages, EscapesEveryTextOfTheModel) {
 TEST(WebPages, ReadsBackTheResultsOfEveryScreen) {
   LoopbackSite site;
   ServeSamplePages(site);
-  for (const auto& e : results::Games()) {
+  for (const auto& e : results::MainMenuGames()) {
     const auto run = testing_support::RunScreen(std::string(e.screen), {site.base(), site.base()});
     const auto& json = run.json["results"];
     ASSERT_EQ(json["status"], "ok") << e.screen;

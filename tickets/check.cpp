@@ -185,7 +185,13 @@ Part Match(const Ticket& t, const std::vector<int>& line, const Draw& draw, cons
   for (const int n : line)
     if (std::find(drawn.begin(), drawn.end(), n) != drawn.end()) part.matched.push_back(std::to_string(n));
   int extra = -1;
-  if (t.game->extra && t.extra) {
+  if (t.game->extra && t.game->extra_of_numbers) {
+    // The ball drawn after the numbers matches a number of the line.
+    if (const auto ball = draw.bonus ? ReadInt(draw.bonus->value) : std::nullopt) {
+      part.extra_matched = std::find(line.begin(), line.end(), *ball) != line.end();
+      extra = *part.extra_matched ? 1 : 0;
+    }
+  } else if (t.game->extra && t.extra) {
     const auto ball = draw.bonus ? ReadInt(draw.bonus->value) : std::nullopt;
     if (ball) {
       part.extra_matched = *ball == *t.extra;
@@ -434,7 +440,7 @@ std::string Summary(const Ticket& t, const Checked& c) {
     if (PickRulesOf(*t.game) && p.label.empty()) {
       what = p.tier ? *p.tier : std::to_string(p.matched.size()) + " of " + std::to_string(t.game->numbers) + " digits";
     } else {
-      what = std::to_string(p.matched.size()) + " of " + std::to_string(t.game->numbers);
+      what = std::to_string(p.matched.size()) + " of " + std::to_string(t.game->ticket_numbers());
       if (p.extra_matched && *p.extra_matched) what += " + " + std::string(t.game->extra->name);
       if (p.label == "Combo" || p.label == "Fireball") what = p.tier ? *p.tier : "nothing";
     }

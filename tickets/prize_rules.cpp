@@ -198,6 +198,46 @@ constexpr Era kFantasy5Eras[] = {
     {.tiers = kFantasy5},
 };
 
+// New York Lotto: 3 of 6 a set $1, every other tier pari-mutuel (a share of
+// 40% of sales); the Bonus counts at 5 matches only.
+constexpr Tier kNewYorkLotto[] = {
+    {"6 of 6", 6, -1, kJackpot},
+    {"5 + Bonus", 5, 1, kShared},
+    {"5 of 6", 5, 0, kShared},
+    {"4 of 6", 4, -1, kShared},
+    {"3 of 6", 3, -1, Cash(1)},
+};
+// Take 5: every cash tier pari-mutuel; 2 of 5 a free Quick Pick.
+constexpr Tier kTake5[] = {
+    {"5 of 5", 5, -1, kShared},
+    {"4 of 5", 4, -1, kShared},
+    {"3 of 5", 3, -1, kShared},
+    {"2 of 5", 2, -1, Words("Free Quick Pick")},
+};
+// Pick 10: 10 numbers played of the 20 drawn, set prizes (a $1 play).
+constexpr Tier kPick10[] = {
+    {"10 of 10", 10, -1, Cash(500'000)}, {"9 of 10", 9, -1, Cash(6'000)}, {"8 of 10", 8, -1, Cash(300)},
+    {"7 of 10", 7, -1, Cash(40)},        {"6 of 10", 6, -1, Cash(10)},    {"0 of 10", 0, -1, Cash(4)},
+};
+// Texas's prize rules are not researched here: the tiers of the games'
+// matrices, no amounts.
+constexpr Tier kLottoTexas[] = {
+    {"6 of 6", 6, -1, kUnpublished},
+    {"5 of 6", 5, -1, kUnpublished},
+    {"4 of 6", 4, -1, kUnpublished},
+    {"3 of 6", 3, -1, kUnpublished},
+};
+constexpr Tier kTexasTwoStep[] = {
+    {"4 + Bonus Ball", 4, 1, kUnpublished}, {"4 of 4", 4, 0, kUnpublished},       {"3 + Bonus Ball", 3, 1, kUnpublished},
+    {"3 of 4", 3, 0, kUnpublished},         {"2 + Bonus Ball", 2, 1, kUnpublished}, {"1 + Bonus Ball", 1, 1, kUnpublished},
+    {"0 + Bonus Ball", 0, 1, kUnpublished},
+};
+constexpr Era kNewYorkLottoEras[] = {{.tiers = kNewYorkLotto}};
+constexpr Era kTake5Eras[] = {{.tiers = kTake5}};
+constexpr Era kPick10Eras[] = {{.tiers = kPick10}};
+constexpr Era kLottoTexasEras[] = {{.tiers = kLottoTexas}};
+constexpr Era kTexasTwoStepEras[] = {{.tiers = kTexasTwoStep}};
+
 struct GameEras {
   std::string_view screen;
   std::span<const Era> eras;
@@ -206,6 +246,9 @@ constexpr GameEras kEras[] = {
     {"PowerBall", kPowerballEras},     {"MegaMillionsResults", kMegaMillionsEras},
     {"Lotto", kLottoEras},             {"JackpotTriplePlay", kTriplePlayEras},
     {"Cash4Life", kCash4LifeEras},     {"Fantasy5", kFantasy5Eras},
+    {"NewYorkLotto", kNewYorkLottoEras}, {"Take5", kTake5Eras},
+    {"Pick10", kPick10Eras},           {"LottoTexas", kLottoTexasEras},
+    {"TexasTwoStep", kTexasTwoStepEras},
 };
 
 // Pick: set prizes; a $0.50 play pays half a $1 play. Base columns from two
@@ -290,11 +333,58 @@ constexpr PickPrize kPick5[] = {
     {P::StraightBox, 120, "box only", NS, D(208), NS, NP},
 };
 
+// Numbers: only the $1 straight's $500 (and $0.50's $250) is known. Win 4
+// sells the same plays.
+constexpr Play kNumbersPlays[] = {P::Straight, P::Box, P::StraightBox, P::Combo, P::FrontPair, P::BackPair};
+constexpr PickPrize kNumbers[] = {
+    {P::Straight, 0, "", D(250), D(500), NS, NS},
+    {P::Box, 3, "", NP, NP, NS, NS},
+    {P::Box, 6, "", NP, NP, NS, NS},
+    {P::StraightBox, 3, "exact order", NS, NP, NS, NS},
+    {P::StraightBox, 3, "box only", NS, NP, NS, NS},
+    {P::StraightBox, 6, "exact order", NS, NP, NS, NS},
+    {P::StraightBox, 6, "box only", NS, NP, NS, NS},
+    {P::Combo, 0, "", D(250), D(500), NS, NS},
+    {P::FrontPair, 0, "", NP, NP, NS, NS},
+    {P::BackPair, 0, "", NP, NP, NS, NS},
+};
+// Win 4: set prizes from the state's regulation; the 12-way Straight/Box's
+// box-only prize is left unpublished (its source's figure disagrees with
+// the box column).
+constexpr PickPrize kWin4[] = {
+    {P::Straight, 0, "", D(2'500), D(5'000), NS, NS},
+    {P::Box, 4, "", D(600), D(1'200), NS, NS},
+    {P::Box, 6, "", D(400), D(800), NS, NS},
+    {P::Box, 12, "", D(200), D(400), NS, NS},
+    {P::Box, 24, "", D(100), D(200), NS, NS},
+    {P::StraightBox, 4, "exact order", NS, D(3'100), NS, NS},
+    {P::StraightBox, 6, "exact order", NS, D(2'900), NS, NS},
+    {P::StraightBox, 12, "exact order", NS, D(2'700), NS, NS},
+    {P::StraightBox, 24, "exact order", NS, D(2'600), NS, NS},
+    {P::StraightBox, 4, "box only", NS, D(600), NS, NS},
+    {P::StraightBox, 6, "box only", NS, D(400), NS, NS},
+    {P::StraightBox, 12, "box only", NS, NP, NS, NS},
+    {P::StraightBox, 24, "box only", NS, D(100), NS, NS},
+    {P::Combo, 0, "", D(2'500), D(5'000), NS, NS},
+    {P::FrontPair, 0, "", D(25), D(50), NS, NS},
+    {P::BackPair, 0, "", D(25), D(50), NS, NS},
+};
+// Pick 3 (Texas): its prize rules are not researched here.
+constexpr Play kTexasPick3Plays[] = {P::Straight, P::Box};
+constexpr PickPrize kTexasPick3[] = {
+    {P::Straight, 0, "", NP, NP, NP, NP},
+    {P::Box, 3, "", NP, NP, NP, NP},
+    {P::Box, 6, "", NP, NP, NP, NP},
+};
+
 constexpr PickRules kPicks[] = {
     {"Pick2", kPick2Plays, kPick2, "Number"},
     {"Pick3", kPick3Plays, kPick3, "Pair"},
     {"Pick4", kPick4Plays, kPick4, "Pair"},
     {"Pick5", kPick5Plays, kPick5, "Pair"},
+    {"Numbers", kNumbersPlays, kNumbers, "Pair"},
+    {"Win4", kNumbersPlays, kWin4, "Pair"},
+    {"TexasPick3", kTexasPick3Plays, kTexasPick3, "Pair"},
 };
 
 constexpr std::string_view kPlayNames[] = {"straight",   "box",      "straight-box", "combo",

@@ -67,13 +67,13 @@ std::string ExampleText(const Game& game) {
   };
   const bool digits = game.kind == Kind::Daily;
   const std::vector<int> line = digits ? pick({4, 0, 7, 1, 9}, game.numbers, game.range)
-                                       : pick({4, 8, 19, 27, 36, 44}, game.numbers, game.range);
+                                       : pick({4, 8, 19, 27, 36, 44}, game.ticket_numbers(), game.range);
   std::string text = NumbersText(line, false);
   if (game.screen == "JackpotTriplePlay") {
     text += " / " + NumbersText(pick({2, 11, 17, 29, 34, 40}, game.numbers, game.range), false) + " / " +
             NumbersText(pick({1, 9, 13, 25, 31, 42}, game.numbers, game.range), false);
   }
-  if (game.extra && !digits) text += " + " + std::to_string(pick({21, 2}, 1, game.extra->range).front());
+  if (game.extra && !digits && !game.extra_of_numbers) text += " + " + std::to_string(pick({21, 2}, 1, game.extra->range).front());
   return text;
 }
 
@@ -97,7 +97,7 @@ std::optional<Ticket> ParseTicket(const Game& game, std::string_view text, const
     std::string_view rest = text.substr(plus + 1);
     while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
     while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.remove_suffix(1);
-    if (!game.extra) return refuse(a + " ticket has no extra ball after \"+\"");
+    if (!game.extra || game.extra_of_numbers) return refuse(a + " ticket has no extra ball after \"+\"");
     const auto ball = ReadInt(rest);
     if (!ball) return refuse("the " + std::string(game.extra->name) + " after \"+\" must be one number, not \"" +
                              std::string(rest) + "\"");
@@ -144,7 +144,7 @@ std::optional<Ticket> ParseTicket(const Game& game, std::string_view text, const
     }
     const std::string where = lines.size() > 1 ? "line " + std::to_string(li + 1) + " of " : "";
     const std::string what = pick ? "digits" : "numbers";
-    int wanted = game.numbers;
+    int wanted = game.ticket_numbers();
     if (pick && IsPair(options.play)) {
       const int pair = game.numbers == 2 ? 1 : 2;
       if (static_cast<int>(numbers.size()) == pair) wanted = pair;
@@ -167,7 +167,7 @@ std::optional<Ticket> ParseTicket(const Game& game, std::string_view text, const
     }
     t.lines.push_back(std::move(numbers));
   }
-  if (game.extra && !t.extra && !pick)
+  if (game.extra && !game.extra_of_numbers && !t.extra && !pick)
     return refuse(a + " ticket has its " + std::string(game.extra->name) + " after \"+\" (\"" +
                   (game.numbers == 5 ? "4 8 19 27 64 + 2" : "1 2 3 4 5 6 + 2") + "\")");
   // Options the game never had.

@@ -192,20 +192,29 @@ std::string Past(const Model& m) {
                   "\">\n<h2>Past draws</h2>\n<div class=\"scroll\"><table>\n";
   if (IsPick(m)) {
     // One row a day: the midday draw, then the evening draw.
-    h += "<thead><tr><th>Date</th><th>Midday</th><th>Evening</th></tr></thead>\n<tbody>\n";
+    const auto times = results::DayTimes(m);
+    h += "<thead><tr><th>Date</th>";
+    for (const std::string_view t : times) {
+      results::Draw named;
+      named.time = std::string(t);
+      h += "<th>" + results::TimeName(named) + "</th>";
+    }
+    h += "</tr></thead>\n<tbody>\n";
     struct Day {
       std::string date;
-      std::string cells[2];
+      std::vector<std::string> cells;
     };
     std::vector<Day> days;
     for (const auto& d : m.past) {
       const std::string date = results::ShowDate(d);
-      if (days.empty() || days.back().date != date) days.push_back({date, {}});
-      days.back().cells[d.time == results::kMidday ? 0 : 1] = Balls(d, true);
+      if (days.empty() || days.back().date != date) days.push_back({date, std::vector<std::string>(times.size())});
+      days.back().cells[results::DayColumn(m, d)] = Balls(d, true);
     }
-    for (const auto& day : days)
-      h += "<tr>" + DayCell(day.date) + "<td>" + day.cells[0] + "</td><td>" +
-           day.cells[1] + "</td></tr>\n";
+    for (const auto& day : days) {
+      h += "<tr>" + DayCell(day.date);
+      for (const std::string& cell : day.cells) h += "<td>" + cell + "</td>";
+      h += "</tr>\n";
+    }
   } else {
     h += "<thead><tr><th>Date</th><th>Numbers</th></tr></thead>\n<tbody>\n";
     for (const auto& d : m.past)
@@ -265,13 +274,28 @@ std::string MenuNote(const Model& m) {
 std::string MenuPage(const std::map<std::string, std::string>& notes) {
   std::string h = Head("Lottery results") + Header("Lottery results", false);
   h += "<nav class=\"card menu\" aria-label=\"Games\">\n<h2>Choose a game</h2>\n<ul>\n";
-  for (const auto& e : results::Games()) {
-    h += "<li><a href=\"/" + EscapeHtml(e.screen) + "\">" + EscapeHtml(e.caption) + "</a>";
+  const auto entry = [&](const results::Game& e) {
+    h += std::string(e.on_main_menu ? "<li>" : "<li class=\"other\">") + "<a href=\"/" + EscapeHtml(e.screen) + "\">" + EscapeHtml(e.caption) + "</a>";
     if (const auto it = notes.find(std::string(e.screen)); it != notes.end() && !it->second.empty())
       h += "<p class=\"latest\">" + it->second + "</p>";
     h += "</li>\n";
-  }
+  };
+  for (const auto& e : results::MainMenuGames()) entry(e);
   h += "</ul>\n</nav>\n";
+  // The other states' own games, under each state.
+  h += "<nav class=\"card menu\" aria-label=\"Other states\">\n<h2>Other states</h2>\n";
+  std::string_view state;
+  for (const auto& e : results::OtherStatesGames()) {
+    if (e.state != state) {
+      if (!state.empty()) h += "</ul>\n";
+      state = e.state;
+      h += std::string("<h3>") + (state == "NY" ? "New York" : state == "TX" ? "Texas" : EscapeHtml(state)) +
+           "</h3>\n<ul>\n";
+    }
+    entry(e);
+  }
+  if (!state.empty()) h += "</ul>\n";
+  h += "</nav>\n";
   return h + Foot();
 }
 

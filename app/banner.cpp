@@ -1,8 +1,8 @@
 #include "app/banner.h"
 
+#include "app/ad_settings.h"
 #include "engine/ads.h"
 #include "engine/engine.h"
-#include "app/ad_settings.h"
 
 namespace Quorvane_Tamblerow {
 
@@ -11,8 +11,7 @@ Banner::Banner() : AppID(services::AdAppId()), BannerID(services::AdBannerId()) 
 void Banner::Start() {
   engine::AdClient& ads = engine().ads();
   ads.Initialize(AppID);
-  engine::BannerView& view =
-      ads.CreateBanner(BannerID, engine::AdSize::SmartBanner, engine::AdPosition::Bottom);
+  engine::BannerView& view = ads.CreateBanner(BannerID, engine::AdSize::SmartBanner, engine::AdPosition::Bottom);
   view.LoadAd(engine::AdRequest{});
 }
 

@@ -49,8 +49,8 @@ int ExitStatus(int status) {
 
 Child::~Child() { Stop(1000); }
 
-bool Child::Start(const std::string& program, const std::vector<std::string>& args,
-                  const Setup& setup, std::string& error) {
+bool Child::Start(const std::string& program, const std::vector<std::string>& args, const Setup& setup,
+                  std::string& error) {
   int in[2] = {-1, -1}, out[2] = {-1, -1}, err[2] = {-1, -1};
   const auto fail = [&](const std::string& what) {
     for (int* p : {in, out, err})
@@ -180,8 +180,8 @@ void StopAllChildren() {
   for (const pid_t pid : g_running) ::kill(pid, SIGKILL);
 }
 
-ChildResult RunChild(const std::string& program, const std::vector<std::string>& args,
-                     double limit_s, const std::vector<std::string>& env) {
+ChildResult RunChild(const std::string& program, const std::vector<std::string>& args, double limit_s,
+                     const std::vector<std::string>& env) {
   ChildResult r;
   const auto start = Clock::now();
   Child child;
@@ -205,8 +205,7 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
   while (open > 0) {
     int wait_ms = -1;
     if (limit_s > 0) {
-      const double left =
-          limit_s - std::chrono::duration<double>(Clock::now() - start).count();
+      const double left = limit_s - std::chrono::duration<double>(Clock::now() - start).count();
       if (left <= 0) {
         ::kill(child.pid_, SIGKILL);
         r.killed = true;
@@ -300,9 +299,9 @@ results::Model ScreenRunModel(const ChildResult& run, const std::string& screen)
   results::Failure f;
   f.kind = run.killed ? "timed out" : "no results";
   f.detail = run.err;
-  f.reason = run.killed ? "the " + m.game + " screen did not finish in time and was stopped"
-                        : "the " + m.game + " screen ended without results (exit status " +
-                              std::to_string(run.status) + ")";
+  f.reason = run.killed
+                 ? "the " + m.game + " screen did not finish in time and was stopped"
+                 : "the " + m.game + " screen ended without results (exit status " + std::to_string(run.status) + ")";
   m.failure = std::move(f);
   return m;
 }

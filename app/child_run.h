@@ -19,11 +19,11 @@
 namespace app {
 
 struct ChildResult {
-  int status = -1;         // exit status, 128 + signal when killed
-  std::string out, err;    // everything the child printed
-  double seconds = 0;      // wall-clock time from start to exit
-  long max_rss_kb = 0;     // the child's peak resident memory
-  bool killed = false;     // the limit ran out (or it printed over 8 MiB) and it was killed
+  int status = -1;       // exit status, 128 + signal when killed
+  std::string out, err;  // everything the child printed
+  double seconds = 0;    // wall-clock time from start to exit
+  long max_rss_kb = 0;   // the child's peak resident memory
+  bool killed = false;   // the limit ran out (or it printed over 8 MiB) and it was killed
 };
 
 // A started child process with its pipes; stopped (stdin closed, then
@@ -42,8 +42,7 @@ class Child {
   Child& operator=(const Child&) = delete;
 
   // False with `error` set when it could not be started.
-  bool Start(const std::string& program, const std::vector<std::string>& args, const Setup& setup,
-             std::string& error);
+  bool Start(const std::string& program, const std::vector<std::string>& args, const Setup& setup, std::string& error);
   pid_t pid() const { return pid_; }
   int in() const { return in_; }    // its stdin, -1 without a pipe
   int out() const { return out_; }  // its stdout
@@ -66,8 +65,8 @@ class Child {
 // Runs `program` with `args` (stdin from /dev/null, `env` entries replacing
 // inherited ones), waiting at most `limit_s` seconds (0: no limit) before
 // killing it. Safe to call from several threads at once.
-ChildResult RunChild(const std::string& program, const std::vector<std::string>& args,
-                     double limit_s, const std::vector<std::string>& env = {});
+ChildResult RunChild(const std::string& program, const std::vector<std::string>& args, double limit_s,
+                     const std::vector<std::string>& env = {});
 
 // Kills every child RunChild is running and makes later calls fail at once:
 // for a server that is stopping. Async-signal-safe it is not; call it from a

@@ -17,9 +17,7 @@ std::string Folded(std::string_view name) {
   return folded;
 }
 
-bool BackPressed(const engine::Controller& c) {
-  return c.engine().input().GetKeyDown(engine::kEscape);
-}
+bool BackPressed(const engine::Controller& c) { return c.engine().input().GetKeyDown(engine::kEscape); }
 
 }  // namespace
 
@@ -40,8 +38,7 @@ std::optional<std::string> FindScreen(std::string_view name) {
 
 SceneManagerScript::SceneManagerScript() {
   for (const results::Game& g : results::MainMenuGames())
-    RegisterMethod(std::string(g.handler),
-                   [this, screen = std::string(g.screen)] { engine().screens().Load(screen); });
+    RegisterMethod(std::string(g.handler), [this, screen = std::string(g.screen)] { engine().screens().Load(screen); });
 }
 
 void BackToHomeScene::Update() {

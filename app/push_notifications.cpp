@@ -7,8 +7,7 @@ namespace services {
 
 void FirebaseNotificationController::Start() {
   client_ = &engine().push();
-  token_handler_ = client_->AddTokenReceived(
-      [this](const engine::TokenReceivedEventArgs& t) { OnTokenReceived(t); });
+  token_handler_ = client_->AddTokenReceived([this](const engine::TokenReceivedEventArgs& t) { OnTokenReceived(t); });
   message_handler_ = client_->AddMessageReceived(
       [this](const engine::MessageReceivedEventArgs& e) { OnMessageReceived(e); });
 }

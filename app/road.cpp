@@ -104,8 +104,7 @@ results::Model Combine(results::Model pages, results::Model service) {
   return Finish(results::Combine(std::move(pages), std::move(service)));
 }
 
-RoadDriver::RoadDriver(engine::Engine& engine, RoadOptions options)
-    : engine_(engine), options_(std::move(options)) {}
+RoadDriver::RoadDriver(engine::Engine& engine, RoadOptions options) : engine_(engine), options_(std::move(options)) {}
 
 RoadDriver::~RoadDriver() = default;
 

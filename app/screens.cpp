@@ -10,10 +10,9 @@ void RegisterScreens(engine::ScreenSystem& screens, const retrieval::Sites& site
   screens.Register(std::string(kLaunchScreen), LaunchLayout);
   screens.Register(std::string(kMainMenu), MainMenuLayout);
   for (const results::Game& game : results::Games())
-    screens.Register(
-        std::string(game.screen),
-        GameScreen([sites, layout = Layout(game)](engine::Screen& s) { layout(s, sites); },
-                   road == Road::Live || game.service_only()));
+    screens.Register(std::string(game.screen),
+                     GameScreen([sites, layout = Layout(game)](engine::Screen& s) { layout(s, sites); },
+                                road == Road::Live || game.service_only()));
 }
 
 }  // namespace app

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "app/banner.h"
 #include "app/first_run.h"
 #include "app/navigation.h"
-#include "app/banner.h"
 #include "app/push_notifications.h"
 
 namespace app {

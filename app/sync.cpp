@@ -12,9 +12,9 @@
 #include "live/history_pages.h"
 #include "live/json_answer.h"
 #include "live/texas_files.h"
-#include "tickets/draw_rules.h"
 #include "results/model.h"
 #include "results/sources.h"
+#include "tickets/draw_rules.h"
 
 namespace app {
 namespace {
@@ -33,7 +33,6 @@ std::string History(const results::Game& game, std::string_view source) {
 std::string Failed(const results::Game& game, const engine::Download& d, std::string_view source) {
   return History(game, source) + " stopped at " + d.url() + ": " + Why(d);
 }
-
 
 bool IsHttp400(const engine::Download& d) {
   return d.failure() == engine::HttpFailure::HttpStatus && d.status() == 400;
@@ -125,7 +124,8 @@ class Run {
                             [&](const results::Draw& k) { return key(k) && live::history::SameVersion(k, d); }))
         others.push_back(std::move(d));
     }
-    archive::Counts c = archive_.Keep(g, first, source, std::nullopt, others.empty() ? state : archive::Archive::State{});
+    archive::Counts c = archive_.Keep(g, first, source, std::nullopt,
+                                      others.empty() ? state : archive::Archive::State{});
     if (!others.empty()) {
       const archive::Counts more = archive_.Keep(g, others, source, std::nullopt, state);
       c.seen += more.seen;
@@ -134,8 +134,7 @@ class Run {
     return c;
   }
 
-  void Count(const results::Game& g, std::size_t draws, const archive::Counts& c, int skipped, int requests,
-             int left) {
+  void Count(const results::Game& g, std::size_t draws, const archive::Counts& c, int skipped, int requests, int left) {
     result_.draws += static_cast<int>(draws);
     result_.counts.added += c.added;
     result_.counts.seen += c.seen;
@@ -154,8 +153,8 @@ class Run {
     p.requests = game_.requests;
     p.skipped = game_.skipped;
     p.left = left;
-    p.line = std::string(g.caption) + ": " + Grouped(game_.draws) + " draws read (" + Grouped(game_.added) +
-             " new), " + std::to_string(game_.requests) + (game_.requests == 1 ? " request" : " requests") +
+    p.line = std::string(g.caption) + ": " + Grouped(game_.draws) + " draws read (" + Grouped(game_.added) + " new), " +
+             std::to_string(game_.requests) + (game_.requests == 1 ? " request" : " requests") +
              (game_.skipped > 0 ? ", " + Grouped(game_.skipped) + " left out (no draw of the game)" : "") +
              (left >= 0 ? ", about " + std::to_string(left) + " left" : "");
     o_.progress(p);
@@ -190,8 +189,9 @@ class Run {
         if (error != std::errc() || end != saved->data() + saved->size() || saved->empty() || n < 0 || n > ceiling)
           n = -1;
       }
-      const bool newest_reads = !saved_newest || (IsDay(*saved_newest) && *saved_newest >= g.first_draw &&
-                                                  *saved_newest <= results::IsoDate(engine::AddDays(engine::ParseDate(today_), 1)));
+      const bool newest_reads = !saved_newest ||
+                                (IsDay(*saved_newest) && *saved_newest >= g.first_draw &&
+                                 *saved_newest <= results::IsoDate(engine::AddDays(engine::ParseDate(today_), 1)));
       const auto note = [&](const char* name, const std::string& value) {
         result_.notes.push_back("the saved position of " + std::string(g.caption) + " (" + name + " \"" + value +
                                 "\") does not read: its history is read from the start");
@@ -236,8 +236,7 @@ class Run {
       // that ignores $offset gives the same rows again).
       std::string page_newest = newest;
       for (const results::Draw& x : page.draws) {
-        if (*x.date_iso < page_newest)
-          return fail(*d, "its rows are not past the last one read (" + page_newest + ")");
+        if (*x.date_iso < page_newest) return fail(*d, "its rows are not past the last one read (" + page_newest + ")");
         page_newest = *x.date_iso;
       }
       if (!page.draws.empty() && page_newest == newest)
@@ -302,8 +301,8 @@ class Run {
     const engine::DateTime now = engine::ParseDate(today_);
     const engine::DateTime start = engine::ParseDate(!g.last_draw.empty() ? std::string(g.last_draw) : today_);
     const std::string tomorrow = results::IsoDate(engine::AddDays(now, 1));
-    const std::string near_limit =
-        results::IsoDate(engine::AddDays(now, -(kFloridaHistoryDays - live::history::kFloridaWindowDays)));
+    const std::string near_limit = results::IsoDate(
+        engine::AddDays(now, -(kFloridaHistoryDays - live::history::kFloridaWindowDays)));
     const std::string since = o_.since;
     // The oldest day a window reaches: the game's first draw, or --since.
     const std::string bottom = std::max(std::string(g.first_draw), since);
@@ -324,8 +323,8 @@ class Run {
       if (!saved_oldest) saved_newest.reset();
       ended = saved_oldest && archive_.SyncState(prefix + "end").has_value();
     }
-    const int estimate =
-        (kFloridaHistoryDays + live::history::kFloridaWindowDays - 1) / live::history::kFloridaWindowDays;
+    const int estimate = (kFloridaHistoryDays + live::history::kFloridaWindowDays - 1) /
+                         live::history::kFloridaWindowDays;
     int read = 0;
 
     // A window read and kept, the end of the service's history, or a failure.
@@ -384,7 +383,8 @@ class Run {
       // A window without a draw of the game is before its history too (and
       // bounds a walk back on a service that never answers 400), and so is
       // the window of its first draw.
-      const bool none = std::none_of(draws.begin(), draws.end(), [](const results::Draw& x) { return x.variant.empty(); });
+      const bool none = std::none_of(draws.begin(), draws.end(),
+                                     [](const results::Draw& x) { return x.variant.empty(); });
       const bool first = from <= g.first_draw;
       if ((none || first) && since.empty()) state.emplace_back(prefix + "end", "1");
       const std::size_t count = draws.size();
@@ -419,9 +419,10 @@ class Run {
       // Nothing covered yet (or --since, which reads every window back to
       // its day): the first window starts the covered stretch.
       const auto w = clip(start);
-      const auto outcome = window(w, since.empty() ? archive::Archive::State{{prefix + "newest", newest},
-                                                                             {prefix + "oldest", results::IsoDate(w.from)}}
-                                                   : archive::Archive::State{});
+      const auto outcome = window(
+          w, since.empty()
+                 ? archive::Archive::State{{prefix + "newest", newest}, {prefix + "oldest", results::IsoDate(w.from)}}
+                 : archive::Archive::State{});
       if (outcome != Outcome::Read || results::IsoDate(w.from) <= bottom) return;
       back(engine::AddDays(w.from, -1));
       return;

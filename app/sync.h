@@ -28,12 +28,12 @@ namespace app {
 
 struct SyncProgress {
   const results::Game* game = nullptr;
-  int draws = 0;          // draws of this game read so far
-  int added = 0;          // of them new to the archive
-  int requests = 0;       // pages and windows of this game read so far
-  int skipped = 0;        // rows left out: no draw the game can have drawn
-  int left = -1;          // of this game, an estimate; -1 when not known
-  std::string line;       // the same for a person
+  int draws = 0;     // draws of this game read so far
+  int added = 0;     // of them new to the archive
+  int requests = 0;  // pages and windows of this game read so far
+  int skipped = 0;   // rows left out: no draw the game can have drawn
+  int left = -1;     // of this game, an estimate; -1 when not known
+  std::string line;  // the same for a person
 };
 
 struct SyncOptions {
@@ -42,7 +42,7 @@ struct SyncOptions {
   std::vector<const results::Game*> games;  // empty: every game a service carries
   std::string since;                        // ISO; empty: the whole history
   std::function<void(const SyncProgress&)> progress;
-  std::string today;                        // ISO; empty: the system's date
+  std::string today;  // ISO; empty: the system's date
 };
 
 struct SyncResult {

@@ -99,9 +99,9 @@ struct DisputedDraw {
 
 // What a Keep did.
 struct Counts {
-  int added = 0;     // draws new to the archive
-  int seen = 0;      // draws already kept with these numbers
-  int disputed = 0;  // draws kept with other numbers: a version added
+  int added = 0;                       // draws new to the archive
+  int seen = 0;                        // draws already kept with these numbers
+  int disputed = 0;                    // draws kept with other numbers: a version added
   std::vector<DisputedDraw> disputes;  // those draws, in the order read
 };
 
@@ -133,7 +133,7 @@ struct Selection {
   const results::Game* game = nullptr;  // null: every game's
   DateRange range;
   Prizes prizes = Prizes::Rows;
-  std::optional<std::string> variant;   // only draws of this variant ("": the main draws); none: all
+  std::optional<std::string> variant;  // only draws of this variant ("": the main draws); none: all
   bool disputed_only = false;
   // A page of the draws in their order: `offset` passed over, at most
   // `limit` given (none: all).

@@ -15,22 +15,21 @@ bool Untimed(std::string_view time) { return !time.empty() && time.front() == '#
 // The statements of one Keep.
 struct Statements {
   explicit Statements(sql::Db& db)
-      : same(db.Prepare(
-            "SELECT d.id, d.time, v.id, v.bonus, v.multiplier FROM draws d JOIN versions v ON v.draw = d.id "
-            "WHERE d.game = ?1 AND d.date = ?2 AND d.variant = ?3 AND v.numbers = ?4 ORDER BY d.id, v.id")),
+      : same(
+            db.Prepare("SELECT d.id, d.time, v.id, v.bonus, v.multiplier FROM draws d JOIN versions v ON v.draw = d.id "
+                       "WHERE d.game = ?1 AND d.date = ?2 AND d.variant = ?3 AND v.numbers = ?4 ORDER BY d.id, v.id")),
         find(db.Prepare("SELECT id FROM draws WHERE game = ?1 AND date = ?2 AND time = ?3 AND variant = ?4")),
-        add_draw(db.Prepare(
-            "INSERT INTO draws (game, date, time, variant, jackpot, source, first_seen, last_seen) "
-            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?7)")),
+        add_draw(db.Prepare("INSERT INTO draws (game, date, time, variant, jackpot, source, first_seen, last_seen) "
+                            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?7)")),
         add_version(db.Prepare(
             "INSERT INTO versions (draw, date_text, numbers, bonus_name, bonus, multiplier_name, multiplier, prizes, "
             "source, first_seen, last_seen) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?10)")),
-        seen_version(db.Prepare(
-            "UPDATE versions SET last_seen = ?1, "
-            "bonus_name = CASE WHEN bonus IS NULL THEN ?2 ELSE bonus_name END, bonus = coalesce(bonus, ?3), "
-            "multiplier_name = CASE WHEN multiplier IS NULL THEN ?4 ELSE multiplier_name END, "
-            "multiplier = coalesce(multiplier, ?5), "
-            "prizes = CASE WHEN prizes = '[]' THEN ?6 ELSE prizes END WHERE id = ?7")),
+        seen_version(
+            db.Prepare("UPDATE versions SET last_seen = ?1, "
+                       "bonus_name = CASE WHEN bonus IS NULL THEN ?2 ELSE bonus_name END, bonus = coalesce(bonus, ?3), "
+                       "multiplier_name = CASE WHEN multiplier IS NULL THEN ?4 ELSE multiplier_name END, "
+                       "multiplier = coalesce(multiplier, ?5), "
+                       "prizes = CASE WHEN prizes = '[]' THEN ?6 ELSE prizes END WHERE id = ?7")),
         seen_draw(db.Prepare(
             "UPDATE draws SET last_seen = ?1, jackpot = coalesce(jackpot, ?2), disputed = max(disputed, ?3), "
             "version = ?4 WHERE id = ?5")),
@@ -80,8 +79,9 @@ Counts Archive::KeepDraws(const results::Game& game, std::span<const results::Dr
     const results::Draw& d = draws[i];
     if (!d.date_iso || d.numbers.empty()) continue;
     const std::string& key = keys[i];
-    const std::optional<std::string_view> jackpot =
-        i == 0 && latest_jackpot ? std::optional<std::string_view>(*latest_jackpot) : std::nullopt;
+    const std::optional<std::string_view> jackpot = i == 0 && latest_jackpot
+                                                        ? std::optional<std::string_view>(*latest_jackpot)
+                                                        : std::nullopt;
     const std::string numbers = Joined(d.numbers);
     const auto bonus = ValueOf(d.bonus), multiplier = ValueOf(d.multiplier);
 

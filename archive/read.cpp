@@ -104,8 +104,8 @@ void Archive::EachKept(const Selection& which, const std::function<bool(const Ke
       results::Draw& d = k.draw;
       d.date.assign(row.View(10));
       AssignOptional(d.date_iso, s.View(2));
-      AssignOptional(d.time, k.time.empty() || k.time.front() == '#' ? std::nullopt
-                                                                     : std::optional<std::string_view>(k.time));
+      AssignOptional(d.time,
+                     k.time.empty() || k.time.front() == '#' ? std::nullopt : std::optional<std::string_view>(k.time));
       AssignSplit(d.numbers, row.View(11));
       AssignNamed(d.bonus, row.OptView(12), row.OptView(13));
       AssignNamed(d.multiplier, row.OptView(14), row.OptView(15));

@@ -483,8 +483,7 @@ std::string Reason(const sql::Error& e, const std::string& path) {
     return kReadOnlyReason;
   switch (e.code()) {
     case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-      return "is locked by another program (waited " + std::to_string(kBusyTimeoutMs / 1000) + " s)";
+    case SQLITE_LOCKED: return "is locked by another program (waited " + std::to_string(kBusyTimeoutMs / 1000) + " s)";
     case SQLITE_FULL: return "cannot be written: the disk is full";
     case SQLITE_READONLY: return "is read-only (" + std::string(e.what()) + ")";
     case SQLITE_PERM:
@@ -493,8 +492,8 @@ std::string Reason(const sql::Error& e, const std::string& path) {
     case SQLITE_IOERR: return "cannot be read or written (" + std::string(e.what()) + ")";
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-      return "is damaged (" + std::string(e.what()) + "); it is left as it is: move it aside (mv " + path +
-             " " + path + ".damaged) and the next run starts a new archive";
+      return "is damaged (" + std::string(e.what()) + "); it is left as it is: move it aside (mv " + path + " " + path +
+             ".damaged) and the next run starts a new archive";
     default: return e.what();
   }
 }
@@ -517,7 +516,8 @@ bool IsIsoDate(std::string_view t) {
     for (std::size_t i = at; i < at + n; ++i) v = v * 10 + (t[i] - '0');
     return v;
   };
-  const std::chrono::year_month_day ymd{std::chrono::year(num(0, 4)), std::chrono::month(static_cast<unsigned>(num(5, 2))),
+  const std::chrono::year_month_day ymd{std::chrono::year(num(0, 4)),
+                                        std::chrono::month(static_cast<unsigned>(num(5, 2))),
                                         std::chrono::day(static_cast<unsigned>(num(8, 2)))};
   return ymd.ok();
 }
@@ -535,7 +535,6 @@ std::vector<std::string> TimeKeys(const results::Game& game, std::span<const res
   }
   return keys;
 }
-
 
 std::vector<results::PrizeRow> ParsePrizes(std::string_view text) {
   if (text.empty() || text == "[]") return {};

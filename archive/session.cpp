@@ -39,7 +39,8 @@ Counts Session::Keep(const results::Model& model) {
 
 void Session::Failed(const Fault& fault) {
   // (A write to a read-only archive said so already.)
-  if (!failed_ && path_ && !told_read_only_) err_ << "lottery: archive " << *path_ << ": " << fault.what() << "\n" << std::flush;
+  if (!failed_ && path_ && !told_read_only_)
+    err_ << "lottery: archive " << *path_ << ": " << fault.what() << "\n" << std::flush;
   failed_ = true;
   archive_.reset();
 }

@@ -102,7 +102,6 @@ Statement& Statement::Bind(int index, std::string_view text) {
   return *this;
 }
 
-
 Statement& Statement::Bind(int index, std::int64_t value) {
   Check(db_, sqlite3_bind_int64(stmt_, index, value));
   return *this;
@@ -133,10 +132,10 @@ void Statement::Reset() {
   sqlite3_clear_bindings(stmt_);
 }
 
-
 std::string Statement::Text(int column) const {
   const auto* p = sqlite3_column_text(stmt_, column);
-  return p ? std::string(reinterpret_cast<const char*>(p), static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)))
+  return p ? std::string(reinterpret_cast<const char*>(p),
+                         static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)))
            : std::string();
 }
 

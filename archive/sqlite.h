@@ -73,7 +73,7 @@ class Statement {
   Statement& Bind(int index, std::string_view text);
   Statement& Bind(int index, const std::string& text) { return Bind(index, std::string_view(text)); }
   Statement& Bind(int index, std::int64_t value);
-  Statement& Bind(int index, const std::optional<std::string>& text);  // null when absent
+  Statement& Bind(int index, const std::optional<std::string>& text);       // null when absent
   Statement& Bind(int index, const std::optional<std::string_view>& text);  // null when absent
   Statement& BindNull(int index);
 

@@ -6,7 +6,7 @@
 namespace bench {
 void RegisterEndToEnd();
 void RegisterLive();
-}
+}  // namespace bench
 
 int main(int argc, char** argv) {
   // The parses log every value; the lines are built but not kept.

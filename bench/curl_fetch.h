@@ -10,8 +10,8 @@
 namespace bench {
 
 // `header` (may be null) is sent with every request.
-inline void CurlFetchAll(benchmark::State& state, const std::string& base,
-                         const std::vector<std::string>& targets, const char* header = nullptr) {
+inline void CurlFetchAll(benchmark::State& state, const std::string& base, const std::vector<std::string>& targets,
+                         const char* header = nullptr) {
   const auto discard = +[](char*, std::size_t size, std::size_t count, void*) { return size * count; };
   for (auto _ : state) {
     CURL* easy = curl_easy_init();

@@ -14,11 +14,11 @@
 #include "app/results.h"
 #include "app/screens.h"
 #include "bench/curl_fetch.h"
-#include "engine/engine.h"
 #include "cli/headless.h"
-#include "sample/sample_pages.h"
+#include "engine/engine.h"
 #include "results/model.h"
 #include "retrieval/sites.h"
+#include "sample/sample_pages.h"
 
 namespace {
 
@@ -76,10 +76,8 @@ void RegisterEndToEnd() {
     const std::string name(game.screen);
     benchmark::RegisterBenchmark(("EndToEnd/" + name + "/lottery").c_str(), Screen, name)
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(("EndToEnd/" + name + "/curl").c_str(), Curl, name)
-        ->Unit(benchmark::kMicrosecond);
-    for (const auto& [suffix, output] : {std::pair{"/model", Output::None},
-                                         std::pair{"/model+json", Output::Json},
+    benchmark::RegisterBenchmark(("EndToEnd/" + name + "/curl").c_str(), Curl, name)->Unit(benchmark::kMicrosecond);
+    for (const auto& [suffix, output] : {std::pair{"/model", Output::None}, std::pair{"/model+json", Output::Json},
                                          std::pair{"/model+text", Output::Text}})
       benchmark::RegisterBenchmark(("EndToEnd/" + name + suffix).c_str(), Model, name, output)
           ->Unit(benchmark::kMicrosecond);

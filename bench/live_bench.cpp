@@ -68,8 +68,8 @@ namespace bench {
 
 // One pair per screen a service carries; called from main.
 void RegisterLive() {
-  for (const char* screen : {"Lotto", "Cash4Life", "Fantasy5", "JackpotTriplePlay", "Pick2", "Pick3", "Pick4",
-                             "Pick5", "PowerBall", "MegaMillionsResults"}) {
+  for (const char* screen : {"Lotto", "Cash4Life", "Fantasy5", "JackpotTriplePlay", "Pick2", "Pick3", "Pick4", "Pick5",
+                             "PowerBall", "MegaMillionsResults"}) {
     for (const bool held : {false, true}) {
       const std::string name = std::string("EndToEnd/Live") + (held ? "Held5ms" : "") + screen;
       benchmark::RegisterBenchmark((name + "/lottery").c_str(), Lookup, std::string(screen), held)

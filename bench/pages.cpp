@@ -33,9 +33,9 @@ constexpr std::string_view kFiller =
     "</aside>\n";
 
 constexpr std::string_view kMarkers[] = {
-    "title", "column", "rollover", "regWeight", "gameJackpot", "gamePageBalls", "EZmatch",
-    "Winning Numbers", "multiplier", "Next Jackpot", "Top Prize", "<p>", "<td>", "<tbody>",
-    "Number of Winners", "paddingTop3", "submitForm", "fantasy5"};
+    "title",   "column",          "rollover",          "regWeight",    "gameJackpot", "gamePageBalls",
+    "EZmatch", "Winning Numbers", "multiplier",        "Next Jackpot", "Top Prize",   "<p>",
+    "<td>",    "<tbody>",         "Number of Winners", "paddingTop3",  "submitForm",  "fantasy5"};
 
 }  // namespace
 

@@ -13,8 +13,7 @@ std::string SamplePage(const std::string& relative_path);
 // right before each occurrence of `anchor` (the page's sections: the first
 // one comes before every marker). The filler holds none of the markers any
 // parser looks for, so the cuts find what they found before, past it.
-std::string Padded(const std::string& page, std::size_t bytes,
-                   std::string_view anchor = "<section");
+std::string Padded(const std::string& page, std::size_t bytes, std::string_view anchor = "<section");
 
 // A search answer shaped like data/sample-site/search/<game>.html with `rows`
 // rows: the sample's first row repeated with changing dates and numbers.

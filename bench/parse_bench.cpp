@@ -52,8 +52,7 @@ void History(benchmark::State& state) {
   h.SetGamePage(GamePageOf<G>());
   h.ParseGamePage();
   const std::string sample = AnswerOf<G>();
-  h.SetHistoryPage(state.range(0) ? bench::SearchAnswer(sample, static_cast<int>(state.range(0)))
-                                  : sample);
+  h.SetHistoryPage(state.range(0) ? bench::SearchAnswer(sample, static_cast<int>(state.range(0))) : sample);
   bool finished = false;
   for (auto _ : state) finished = h.ParseHistory();
   const auto rows = static_cast<int64_t>(h.controller().Date.size());
@@ -73,26 +72,22 @@ void ResultsPage(benchmark::State& state) {
   Sized(state, h);
 }
 
-#define JACKPOT_BENCHMARKS(G, layout, name)                                                \
-  BENCHMARK(GamePage<G, layout>)->Name(name "/GamePage/sample")->Arg(0);                   \
-  BENCHMARK(GamePage<G, layout>)                                                           \
-      ->Name(name "/GamePage/padded")->Arg(100 << 10)->Arg(1 << 20)->Arg(10 << 20);        \
-  BENCHMARK(History<G, layout>)->Name(name "/History/sample")->Arg(0);                     \
+#define JACKPOT_BENCHMARKS(G, layout, name)                                                                   \
+  BENCHMARK(GamePage<G, layout>)->Name(name "/GamePage/sample")->Arg(0);                                      \
+  BENCHMARK(GamePage<G, layout>)->Name(name "/GamePage/padded")->Arg(100 << 10)->Arg(1 << 20)->Arg(10 << 20); \
+  BENCHMARK(History<G, layout>)->Name(name "/History/sample")->Arg(0);                                        \
   BENCHMARK(History<G, layout>)->Name(name "/History/rows")->Arg(10)->Arg(100)->Arg(2000)
 
 JACKPOT_BENCHMARKS(florida::FloridaLotto, florida::LottoLayout, "Lotto");
 JACKPOT_BENCHMARKS(florida::Cash4life, florida::Cash4LifeLayout, "Cash4Life");
 JACKPOT_BENCHMARKS(florida::Fantasy5Results, florida::Fantasy5Layout, "Fantasy5");
-JACKPOT_BENCHMARKS(florida::JackpotTriplePlay, florida::JackpotTriplePlayLayout,
-                   "JackpotTriplePlay");
+JACKPOT_BENCHMARKS(florida::JackpotTriplePlay, florida::JackpotTriplePlayLayout, "JackpotTriplePlay");
 
-#define RESULTS_BENCHMARKS(G, layout, name)                                               \
-  BENCHMARK(ResultsPage<G, layout>)->Name(name "/ResultsPage/sample")->Arg(0);            \
-  BENCHMARK(ResultsPage<G, layout>)                                                       \
-      ->Name(name "/ResultsPage/padded")->Arg(100 << 10)->Arg(1 << 20)->Arg(10 << 20)
+#define RESULTS_BENCHMARKS(G, layout, name)                                    \
+  BENCHMARK(ResultsPage<G, layout>)->Name(name "/ResultsPage/sample")->Arg(0); \
+  BENCHMARK(ResultsPage<G, layout>)->Name(name "/ResultsPage/padded")->Arg(100 << 10)->Arg(1 << 20)->Arg(10 << 20)
 
 RESULTS_BENCHMARKS(multistate::PowerBallResults, multistate::PowerBallLayout, "PowerBall");
-RESULTS_BENCHMARKS(multistate::MegaMillionsResults, multistate::MegaMillionsLayout,
-                   "MegaMillionsResults");
+RESULTS_BENCHMARKS(multistate::MegaMillionsResults, multistate::MegaMillionsLayout, "MegaMillionsResults");
 
 }  // namespace

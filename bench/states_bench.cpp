@@ -22,12 +22,24 @@ std::string SourceFile(const std::string& relative_path) {
 }
 
 constexpr std::string_view kTwoDraws[] = {results::kMidday, results::kEvening};
-constexpr results::Game kLottoTexas{.screen = "LottoTexas", .caption = "Lotto Texas", .handler = "GotoLottoTexas",
-                                    .state = "TX", .kind = results::Kind::Jackpot, .numbers = 6, .range = {1, 54},
+constexpr results::Game kLottoTexas{.screen = "LottoTexas",
+                                    .caption = "Lotto Texas",
+                                    .handler = "GotoLottoTexas",
+                                    .state = "TX",
+                                    .kind = results::Kind::Jackpot,
+                                    .numbers = 6,
+                                    .range = {1, 54},
                                     .distinct = true};
-constexpr results::Game kWin4{.screen = "Win4", .caption = "Win 4", .handler = "GotoWin4", .state = "NY",
-                              .kind = results::Kind::Daily, .numbers = 4, .range = {0, 9}, .distinct = false,
-                              .times = kTwoDraws, .ny_open_data = {.dataset = "hsys-3def"}};
+constexpr results::Game kWin4{.screen = "Win4",
+                              .caption = "Win 4",
+                              .handler = "GotoWin4",
+                              .state = "NY",
+                              .kind = results::Kind::Daily,
+                              .numbers = 4,
+                              .range = {0, 9},
+                              .distinct = false,
+                              .times = kTwoDraws,
+                              .ny_open_data = {.dataset = "hsys-3def"}};
 
 void TexasWholeFile(benchmark::State& state) {
   const std::string file = SourceFile("tests/fixtures/states/lottotexas.csv");

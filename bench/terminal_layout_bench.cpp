@@ -8,11 +8,11 @@
 
 #include "app/results.h"
 #include "app/screens.h"
-#include "engine/engine.h"
 #include "cli/headless.h"
+#include "engine/engine.h"
+#include "retrieval/sites.h"
 #include "sample/sample_pages.h"
 #include "terminal/views.h"
-#include "retrieval/sites.h"
 
 namespace {
 
@@ -55,12 +55,18 @@ void Menu(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(term::MenuView(3, true, cols).data());
 }
 
-#define TERMINAL_LAYOUT(screen)                                                       \
-  BENCHMARK_CAPTURE(View, screen, std::string(#screen))                               \
-      ->Name("TerminalLayout/" #screen "/view")->Arg(36)->Arg(40)->Arg(60)            \
-      ->Unit(benchmark::kMicrosecond);                                                \
-  BENCHMARK_CAPTURE(Frame, screen, std::string(#screen))                              \
-      ->Name("TerminalLayout/" #screen "/frame")->Arg(36)->Arg(40)->Arg(60)           \
+#define TERMINAL_LAYOUT(screen)                          \
+  BENCHMARK_CAPTURE(View, screen, std::string(#screen))  \
+      ->Name("TerminalLayout/" #screen "/view")          \
+      ->Arg(36)                                          \
+      ->Arg(40)                                          \
+      ->Arg(60)                                          \
+      ->Unit(benchmark::kMicrosecond);                   \
+  BENCHMARK_CAPTURE(Frame, screen, std::string(#screen)) \
+      ->Name("TerminalLayout/" #screen "/frame")         \
+      ->Arg(36)                                          \
+      ->Arg(40)                                          \
+      ->Arg(60)                                          \
       ->Unit(benchmark::kMicrosecond)
 
 TERMINAL_LAYOUT(Lotto);

@@ -9,9 +9,9 @@
 #include "app/sync.h"
 #include "archive/history_json.h"
 #include "archive/stats.h"
-#include "engine/text.h"
 #include "cli/headless.h"
 #include "engine/signals.h"
+#include "engine/text.h"
 #include "results/display.h"
 
 namespace cli {
@@ -81,7 +81,12 @@ class KeptRows {
       if (timed) table_.EndCell();
       AppendRow(table_.cell(), game_, other_);
       table_.EndCell();
-      table_.cell().append("(").append(k.versions[v].source).append(", last seen ").append(k.versions[v].last_seen).append(")");
+      table_.cell()
+          .append("(")
+          .append(k.versions[v].source)
+          .append(", last seen ")
+          .append(k.versions[v].last_seen)
+          .append(")");
       table_.EndCell();
     }
   }
@@ -165,13 +170,12 @@ int RunStats(const ArchiveQuery& o, archive::Session& session, std::ostream& out
     out << archive::StatsJson(game, stats) << "\n";
     return kExitOk;
   }
-  out << game.caption << ": how often each number came up in "
-      << Plural(stats.draws, "kept draw", "kept draws");
+  out << game.caption << ": how often each number came up in " << Plural(stats.draws, "kept draw", "kept draws");
   if (stats.from && stats.to)
     out << " from " << results::ShowDate(*stats.from, stats.from) << " to " << results::ShowDate(*stats.to, stats.to);
   out << "\n" << archive::kNoPrediction << "\n";
-  const auto chart = [&](const char* title, const std::vector<archive::NumberCount>& counts, const std::vector<int>& most,
-                         const std::vector<int>& least) {
+  const auto chart = [&](const char* title, const std::vector<archive::NumberCount>& counts,
+                         const std::vector<int>& most, const std::vector<int>& least) {
     int top = 1;
     for (const auto& c : counts) top = std::max(top, c.count);
     std::vector<std::vector<std::string>> rows{{title, "times", "", "last drawn", "draws since"}};
@@ -225,7 +229,8 @@ void PrintDisputes(const std::vector<std::string>& screens, archive::Session& se
     return true;
   });
   if (disputed.empty()) return;
-  out << "\n" << Plural(static_cast<std::int64_t>(disputed.size()), "draw", "draws")
+  out << "\n"
+      << Plural(static_cast<std::int64_t>(disputed.size()), "draw", "draws")
       << " of the archive came back with other numbers (disputed; lottery --history SCREEN shows both):\n";
   for (const auto& k : disputed) {
     const results::Game& game = GameOf(k.game);

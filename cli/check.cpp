@@ -82,7 +82,7 @@ struct Row {
   // served, but a person watching the pages must hear of it).
   bool stood_in = false;
   std::vector<RoadLine> roads;
-  std::string word;  // the status word the summary counts it under
+  std::string word;                    // the status word the summary counts it under
   std::vector<std::string> disagreed;  // the days its roads disagree on (ISO)
   std::vector<Dispute> disputed;       // the draws read with other numbers than the archive held
 };
@@ -142,13 +142,12 @@ void PrintTable(const std::vector<Row>& rows, bool header, bool verbose, std::os
       w_source = std::max(w_source, road.source.size());
     }
   }
-  const auto line = [&](const std::string& screen, const std::string& status,
-                        const std::string& seconds, const std::string& source,
-                        const std::string& reason) {
+  const auto line = [&](const std::string& screen, const std::string& status, const std::string& seconds,
+                        const std::string& source, const std::string& reason) {
     std::ostringstream o;
     o << screen << std::string(w_screen - screen.size() + 2, ' ') << status
-      << std::string(w_status - status.size() + 2, ' ') << std::string(7 - std::min<std::size_t>(7, seconds.size()), ' ')
-      << seconds << "  " << source;
+      << std::string(w_status - status.size() + 2, ' ')
+      << std::string(7 - std::min<std::size_t>(7, seconds.size()), ' ') << seconds << "  " << source;
     if (!reason.empty()) o << std::string(w_source - source.size() + 2, ' ') << reason;
     out << o.str() << "\n";
   };
@@ -287,8 +286,8 @@ void AddDisputes(archive::Session& session, const Disputes& before, std::vector<
       row.disputed.push_back(std::move(entry));
       std::string when = results::ShowDate(k.draw);
       if (const std::string t = results::TimeName(k.draw); !t.empty()) when += " " + t;
-      lines.push_back(OneSpaced(when + ": the archive holds " + held + ", this check read " +
-                                VersionRow(*game, k.versions[0])));
+      lines.push_back(
+          OneSpaced(when + ": the archive holds " + held + ", this check read " + VersionRow(*game, k.versions[0])));
     }
     if (lines.empty()) continue;
     RoadLine road;
@@ -461,10 +460,13 @@ int RunCheck(const CheckRun& options, const app::ChildSettings& settings, archiv
     out << Summary(rows, seconds) << "\n";
     // The disputes kept from before, those new in this check being rows.
     if (archive)
-      PrintDisputes(screens, *archive, [&](const archive::Kept& k) {
-        const auto it = before.find(DisputeKey(k));
-        return it == before.end() || it->second < k.versions.size();
-      }, out);
+      PrintDisputes(
+          screens, *archive,
+          [&](const archive::Kept& k) {
+            const auto it = before.find(DisputeKey(k));
+            return it == before.end() || it->second < k.versions.size();
+          },
+          out);
   }
   if (options.verbose) {
     const long own_kb = OwnPeakKb();
@@ -473,8 +475,8 @@ int RunCheck(const CheckRun& options, const app::ChildSettings& settings, archiv
                   "lottery: check: %zu %s in %.2f s; peak memory %.1f MB: %.1f MB in this "
                   "process, %.1f MB in the screens' processes (the sum of each one's peak)\n",
                   screens.size(), screens.size() == 1 ? "screen" : "screens", seconds,
-                  static_cast<double>(own_kb + children_kb) / 1024.0,
-                  static_cast<double>(own_kb) / 1024.0, static_cast<double>(children_kb) / 1024.0);
+                  static_cast<double>(own_kb + children_kb) / 1024.0, static_cast<double>(own_kb) / 1024.0,
+                  static_cast<double>(children_kb) / 1024.0);
     err << buf;
   }
   return all_ok ? kExitOk : kExitFailed;

@@ -29,8 +29,8 @@
 #include <string>
 #include <vector>
 
-#include "archive/archive.h"
 #include "app/child_run.h"
+#include "archive/archive.h"
 #include "cli/options.h"
 #include "results/model.h"
 

@@ -9,11 +9,22 @@ constexpr const char* kPickPlays = "straight box straight-box combo front-pair m
 // In the order --help and the man page list them. A flag used in every mode
 // that reads the lotteries lists kReadingModes; a mode's own flag, its mode.
 constexpr Flag kFlags[] = {
-    {"--help", "", "Print this help message and exit",
-     "Print the options, screens, environment, exit statuses and examples.", kHelpMode, Completes::kNothing, {},
+    {"--help",
+     "",
+     "Print this help message and exit",
+     "Print the options, screens, environment, exit statuses and examples.",
+     kHelpMode,
+     Completes::kNothing,
+     {},
      true},
-    {"--version", "", "print the version and exit", "Print the version (and the git commit of the build) and exit.",
-     kVersionMode, Completes::kNothing, {}, true},
+    {"--version",
+     "",
+     "print the version and exit",
+     "Print the version (and the git commit of the build) and exit.",
+     kVersionMode,
+     Completes::kNothing,
+     {},
+     true},
     {"--screen", "NAME", "start on this screen (see Screens below; default Launch)",
      "Start on this screen (default Launch, which opens the menu after 1.5 s).\n"
      "A screen name given as the one argument does the same.",
@@ -65,19 +76,30 @@ constexpr Flag kFlags[] = {
      "are not ok, as rows or with \\fB\\-\\-json\\fR as JSON, and nothing at all when\n"
      "every screen is ok.",
      kScreenRuns},
-    {"--check", "", "open every game screen of the main menu (or those named) at once and report",
+    {"--check",
+     "",
+     "open every game screen of the main menu (or those named) at once and report",
      "Open every game screen (or those named) at once and print one row per screen\n"
      "and road. Where the pages and the data service both answer, a draw they give\n"
      "with other numbers or extra balls is a row of its own, \\fBroads disagree\\fR,\n"
      "naming the draw and both sets of numbers; with \\fB\\-\\-json\\fR that screen's\n"
      "model has a \\fBdisagreements\\fR list.",
-     kCheckMode, Completes::kNothing, {}, true},
+     kCheckMode,
+     Completes::kNothing,
+     {},
+     true},
     {"--state", "STATE", "with --check: the games of one state (FL, NY or TX) and the multistate ones",
      "With \\fB\\-\\-check\\fR: only the game screens of \\fISTATE\\fR (FL, NY or TX, in any\n"
      "case) and the multistate games.",
      kCheckMode, Completes::kWords, "FL NY TX"},
-    {"--serve", "[ADDR]", "serve the app as web pages (default 127.0.0.1:8080)",
-     "Serve the app as web pages (default 127.0.0.1:8080).", kServeMode, Completes::kNothing, {}, true},
+    {"--serve",
+     "[ADDR]",
+     "serve the app as web pages (default 127.0.0.1:8080)",
+     "Serve the app as web pages (default 127.0.0.1:8080).",
+     kServeMode,
+     Completes::kNothing,
+     {},
+     true},
     {"--cache-seconds", "SECONDS", "serve: reuse a finished screen run this many seconds (default 60)",
      "With \\fB\\-\\-serve\\fR: reuse a finished screen run this long (default 60).", kServeMode},
     {"--source", "SOURCE", "where results come from: auto, pages or live (default auto)",
@@ -103,19 +125,33 @@ constexpr Flag kFlags[] = {
      "Scheme and host of the Texas Lottery's files of winning numbers (default\n"
      "https://www.texaslottery.com; also \\fBLOTTERY_TEXAS_BASE\\fR, which \\fB\\-\\-sample\\fR wins over).",
      kEveryMode},
-    {"--history", "SCREEN", "print the draws of SCREEN kept in the archive, newest first",
+    {"--history",
+     "SCREEN",
+     "print the draws of SCREEN kept in the archive, newest first",
      "Print the draws of the game \\fISCREEN\\fR kept in the archive, newest first\n"
      "(\\fB\\-\\-from\\fR and \\fB\\-\\-to\\fR bound them).",
-     kHistoryMode, Completes::kScreens, {}, true},
-    {"--stats", "SCREEN",
+     kHistoryMode,
+     Completes::kScreens,
+     {},
+     true},
+    {"--stats",
+     "SCREEN",
      "how often each number of SCREEN came up in the kept draws (past frequencies do not predict draws)",
      "How often each number of the game \\fISCREEN\\fR came up in the kept draws\n"
      "(\\fB\\-\\-from\\fR and \\fB\\-\\-to\\fR bound them). Past frequencies do not predict draws.",
-     kStatsMode, Completes::kScreens, {}, true},
-    {"--sync", "", "fill the archive with the data services' whole history (of the SCREENs named)",
+     kStatsMode,
+     Completes::kScreens,
+     {},
+     true},
+    {"--sync",
+     "",
+     "fill the archive with the data services' whole history (of the SCREENs named)",
      "Fill the archive with the data services' whole history of every game, or of\n"
      "the \\fISCREEN\\fRs named; a later sync reads only what is new.",
-     kSyncMode, Completes::kNothing, {}, true},
+     kSyncMode,
+     Completes::kNothing,
+     {},
+     true},
     {"--from", "DATE", "--history, --stats, --ticket, --save-ticket: from this day on (YYYY-MM-DD, included)",
      "With \\fB\\-\\-history\\fR, \\fB\\-\\-stats\\fR, \\fB\\-\\-ticket\\fR and \\fB\\-\\-save\\-ticket\\fR:\n"
      "from this day on (YYYY-MM-DD, included).",
@@ -134,7 +170,9 @@ constexpr Flag kFlags[] = {
     {"--no-archive", "", "keep no draws in the archive",
      "Keep no draws in the archive (not with the archive's own commands).",
      kScreenMode | kCheckMode | kServeMode | kTicketModes},  // the archive's commands need it
-    {"--ticket", "NUMBERS", "check a ticket's numbers against the game's draws (SCREEN)",
+    {"--ticket",
+     "NUMBERS",
+     "check a ticket's numbers against the game's draws (SCREEN)",
      "Check a ticket against the game's latest draw (or those of \\fB\\-\\-date\\fR,\n"
      "\\fB\\-\\-from\\fR and \\fB\\-\\-to\\fR, \\fB\\-\\-draws\\fR \\fIN\\fR; \\fB\\-\\-time\\fR\n"
      "midday or evening): the numbers matched, the prize tier and the prize, from the\n"
@@ -143,26 +181,46 @@ constexpr Flag kFlags[] = {
      "Triple Play's lines by \"/\", Pick digits as \"4 0 7\" or \"407\". Exit status 0\n"
      "when it won, 1 when not, 2 for a ticket that cannot exist, 3 when no checked\n"
      "draw is known yet.",
-     kTicketMode, Completes::kNothing, {}, true},
-    {"--save-ticket", "NUMBERS", "keep a ticket's numbers; every run of its game checks them",
+     kTicketMode,
+     Completes::kNothing,
+     {},
+     true},
+    {"--save-ticket",
+     "NUMBERS",
+     "keep a ticket's numbers; every run of its game checks them",
      "Keep a ticket in the archive (\\fB\\-\\-label\\fR, and the draws it covers:\n"
      "from today, or \\fB\\-\\-from\\fR, \\fB\\-\\-to\\fR, \\fB\\-\\-draws\\fR \\fIN\\fR); every\n"
      "run of its game checks it against the draws shown.",
-     kSaveTicketMode, Completes::kNothing, {}, true},
-    {"--tickets", "", "the saved tickets and how each did",
-     "List the saved tickets and how each did.", kTicketsMode, Completes::kNothing, {}, true},
+     kSaveTicketMode,
+     Completes::kNothing,
+     {},
+     true},
+    {"--tickets",
+     "",
+     "the saved tickets and how each did",
+     "List the saved tickets and how each did.",
+     kTicketsMode,
+     Completes::kNothing,
+     {},
+     true},
     {"--new", "", "--tickets: only prizes not told before (silent when none)",
      "With \\fB\\-\\-tickets\\fR: print only prizes not told before (nothing when none).", kTicketsMode},
-    {"--forget-ticket", "ID", "drop a saved ticket", "Drop the saved ticket \\fIID\\fR.", kForgetTicketMode,
-     Completes::kNothing, {}, true},
-    {"--label", "TEXT", "--save-ticket: a name for the ticket", "With \\fB\\-\\-save\\-ticket\\fR: a name for the ticket.",
-     kSaveTicketMode},
-    {"--date", "DATE", "ticket: the draws of this day (yyyy-mm-dd)",
-     "A ticket's draws of this day (YYYY-MM-DD).", kTicketMode | kSaveTicketMode},
+    {"--forget-ticket",
+     "ID",
+     "drop a saved ticket",
+     "Drop the saved ticket \\fIID\\fR.",
+     kForgetTicketMode,
+     Completes::kNothing,
+     {},
+     true},
+    {"--label", "TEXT", "--save-ticket: a name for the ticket",
+     "With \\fB\\-\\-save\\-ticket\\fR: a name for the ticket.", kSaveTicketMode},
+    {"--date", "DATE", "ticket: the draws of this day (yyyy-mm-dd)", "A ticket's draws of this day (YYYY-MM-DD).",
+     kTicketMode | kSaveTicketMode},
     {"--draws", "N", "ticket: the newest N draws", "A ticket's newest \\fIN\\fR draws.", kTicketMode | kSaveTicketMode},
     {"--time", "TIME", "ticket: midday or evening (two-draw games)",
-     "A ticket's draw of the day: midday or evening (the games drawn twice a day).",
-     kTicketMode | kSaveTicketMode, Completes::kWords, "midday evening"},
+     "A ticket's draw of the day: midday or evening (the games drawn twice a day).", kTicketMode | kSaveTicketMode,
+     Completes::kWords, "midday evening"},
     {"--multiplier", "N", "ticket: the multiplier printed on it (2, 3, 4, 5, 10)",
      "The multiplier printed on the ticket (Florida Lotto since 8 Oct 2020, Mega\n"
      "Millions since 8 Apr 2025).",
@@ -214,10 +272,8 @@ std::string ManOptions() {
   std::string text;
   for (const Flag& f : kFlags) {
     text += ".TP\n\\fB" + RoffDashes(f.name) + "\\fR";
-    if (f.value.starts_with('['))
-      text += " [\\fI" + RoffDashes(f.value.substr(1, f.value.size() - 2)) + "\\fR]";
-    else if (!f.value.empty())
-      text += " \\fI" + RoffDashes(f.value) + "\\fR";
+    if (f.value.starts_with('[')) text += " [\\fI" + RoffDashes(f.value.substr(1, f.value.size() - 2)) + "\\fR]";
+    else if (!f.value.empty()) text += " \\fI" + RoffDashes(f.value) + "\\fR";
     text += "\n" + std::string(f.man) + "\n";
   }
   return text;

@@ -28,8 +28,8 @@ enum Mode : unsigned {
 };
 constexpr unsigned kEveryMode = (1u << 12) - 1;
 // The modes that read the lotteries' pages and services.
-constexpr unsigned kReadingModes = kScreenMode | kCheckMode | kServeMode | kSyncMode | kTicketMode |
-                                   kSaveTicketMode | kTicketsMode;
+constexpr unsigned kReadingModes = kScreenMode | kCheckMode | kServeMode | kSyncMode | kTicketMode | kSaveTicketMode |
+                                   kTicketsMode;
 constexpr unsigned kTicketModes = kTicketMode | kSaveTicketMode | kTicketsMode | kForgetTicketMode;
 
 // What the bash completion offers after the flag.
@@ -37,7 +37,7 @@ enum class Completes {
   kNothing,  // a value the person types (or no value)
   kFiles,
   kScreens,
-  kWords,    // the row's `words`
+  kWords,  // the row's `words`
 };
 
 struct Flag {

@@ -17,10 +17,8 @@
 
 namespace cli {
 
-int RunUntilIdle(engine::Engine& engine, const std::string& screen, double timeout_s,
-                 const engine::StopSignals* stop) {
-  const double deadline = timeout_s > 0 ? engine.clock().Now() + timeout_s
-                                        : std::numeric_limits<double>::infinity();
+int RunUntilIdle(engine::Engine& engine, const std::string& screen, double timeout_s, const engine::StopSignals* stop) {
+  const double deadline = timeout_s > 0 ? engine.clock().Now() + timeout_s : std::numeric_limits<double>::infinity();
   const std::array<int, 1> stop_fd{stop ? stop->fd() : -1};
   const std::span<const int> wait_on(stop_fd.data(), stop_fd[0] >= 0 ? 1 : 0);
   engine.screens().Load(screen);
@@ -79,8 +77,7 @@ void TextTable::EndCell() {
   const std::size_t column = ends_.size() - rows_.back();
   const std::size_t start = ends_.empty() ? 0 : ends_.back();
   if (widths_.size() <= column) widths_.resize(column + 1);
-  widths_[column] =
-      std::max(widths_[column], engine::text::CodePointCount(std::string_view(text_).substr(start)));
+  widths_[column] = std::max(widths_[column], engine::text::CodePointCount(std::string_view(text_).substr(start)));
   ends_.push_back(text_.size());
 }
 
@@ -130,9 +127,7 @@ std::string Numbers(const results::Draw& d, const char* gap = "  ") {
   return s;
 }
 
-const char* Or(const std::optional<std::string>& v, const char* none = "") {
-  return v ? v->c_str() : none;
-}
+const char* Or(const std::optional<std::string>& v, const char* none = "") { return v ? v->c_str() : none; }
 
 void PrintPrizes(const results::Draw& d, std::ostream& out) {
   if (d.prizes.empty()) return;
@@ -164,10 +159,8 @@ std::string DateAndTime(const results::Draw& d) {
 
 void PrintResults(const results::Model& m, std::ostream& out) {
   out << m.game << "\n";
-  if (m.status == results::Status::Failed && m.failure)
-    out << "Failed: " << m.failure->reason << "\n";
-  else if (m.status == results::Status::Loading)
-    out << "Still loading\n";
+  if (m.status == results::Status::Failed && m.failure) out << "Failed: " << m.failure->reason << "\n";
+  else if (m.status == results::Status::Loading) out << "Still loading\n";
   if (m.note) out << "Note: " << *m.note << "\n";
   if (m.old) out << *m.old << "\n";
   const bool pick = results::ViewOf(m) == results::Kind::Daily;
@@ -187,8 +180,7 @@ void PrintResults(const results::Model& m, std::ostream& out) {
   if (m.jackpot) out << "Jackpot: " << *m.jackpot << "\n";
   if (m.next_draw) {
     if (m.next_draw->jackpot) out << "Next jackpot: " << *m.next_draw->jackpot << "\n";
-    if (m.next_draw->date)
-      out << "Next draw: " << results::ShowDate(*m.next_draw->date, m.next_draw->date_iso) << "\n";
+    if (m.next_draw->date) out << "Next draw: " << results::ShowDate(*m.next_draw->date, m.next_draw->date_iso) << "\n";
   }
   if (m.rollover) out << *m.rollover << "\n";
   if (!pick)
@@ -277,8 +269,7 @@ int RunHeadless(engine::Engine& engine, const std::string& screen, const Road& r
       const engine::Screen* s = engine.screen();
       if (s && !s->tasks().Busy() && (!model || driver.final())) break;  // only a timer left
       engine::Diagnose("gave up waiting after " + SecondsText(road.timeout_s) + " s");
-      for (const std::string& url : engine.http().InFlight())
-        waited_for += (waited_for.empty() ? "" : " and ") + url;
+      for (const std::string& url : engine.http().InFlight()) waited_for += (waited_for.empty() ? "" : " and ") + url;
       driver.GiveUp();
       model = driver.Update();
       timed_out = true;
@@ -292,8 +283,7 @@ int RunHeadless(engine::Engine& engine, const std::string& screen, const Road& r
   const engine::Screen* s = driver.labels();
   if (!s) return kExitOk;
   int status = engine.Failures() > 0 ? kExitFailed : kExitOk;
-  if (timed_out)
-    status = kExitTimedOut;
+  if (timed_out) status = kExitTimedOut;
   else if (model && driver.read_service())
     status = model->status == results::Status::Ok       ? kExitOk
              : model->status == results::Status::Failed ? kExitFailed

@@ -14,12 +14,12 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/engine.h"
-#include "engine/signals.h"
-#include "engine/text.h"
 #include "app/front_end.h"
 #include "app/road.h"
 #include "archive/stats.h"
+#include "engine/engine.h"
+#include "engine/signals.h"
+#include "engine/text.h"
 #include "results/model.h"
 #include "tickets/check.h"
 
@@ -39,7 +39,7 @@ using engine::text::SecondsText;
 
 // How a front end gets its results and, headless, what it prints.
 struct Road : app::FrontEnd {
-  double timeout_s = 0;   // headless: 0 is no limit
+  double timeout_s = 0;  // headless: 0 is no limit
   bool json = false;
   bool quiet = false;
 };
@@ -70,8 +70,8 @@ void PrintResults(const results::Model& model, std::ostream& out);
 // Columns padded to their widest cell (display width counted in code points),
 // each line after `indent`; `after[i]`, where given, is a line printed under
 // row i, further indented.
-void PrintTable(const std::vector<std::vector<std::string>>& rows, std::ostream& out,
-                const std::string& indent = "  ", const std::vector<std::string>& after = {});
+void PrintTable(const std::vector<std::vector<std::string>>& rows, std::ostream& out, const std::string& indent = "  ",
+                const std::vector<std::string>& after = {});
 
 // PrintTable's table for many rows: the cells kept in one text as they are
 // appended, their widths counted on the way.

@@ -19,8 +19,8 @@
 
 #include "app/navigation.h"
 #include "archive/archive.h"
-#include "engine/text.h"
 #include "cli/version.h"
+#include "engine/text.h"
 #include "results/games.h"
 #include "retrieval/sites.h"
 
@@ -74,8 +74,12 @@ std::string Footer() {
   return "\nScreens (any case; spaces ignored; the menu's captions work too):\n" + ScreenHelp() +
          "\nEnvironment (a flag wins over its variable; --sample wins over all four base\n"
          "variables: both websites and both data services):\n"
-         "  LOTTERY_FLORIDA_BASE      Florida website (default " + defaults.florida + ")\n"
-         "  LOTTERY_ILLINOIS_BASE     Illinois website (default " + defaults.illinois + ")\n"
+         "  LOTTERY_FLORIDA_BASE      Florida website (default " +
+         defaults.florida +
+         ")\n"
+         "  LOTTERY_ILLINOIS_BASE     Illinois website (default " +
+         defaults.illinois +
+         ")\n"
          "  LOTTERY_CA_FILE           extra CA bundle for HTTPS (default: the system's only)\n"
          "  LOTTERY_PREFS             prefs file (default $XDG_STATE_HOME/lottery/prefs.json,\n"
          "                            else ~/.local/state/lottery/prefs.json)\n"
@@ -175,8 +179,7 @@ std::string PrefsProblem(const std::string& path) {
   if (!fs::is_directory(dir, ec)) return "cannot be created: " + dir.string() + " is not a folder";
   const std::string probe = path + ".tmp." + std::to_string(::getpid());
   const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0)
-    return "cannot be created in " + dir.string() + " (" + std::strerror(errno) + ")";
+  if (fd < 0) return "cannot be created in " + dir.string() + " (" + std::strerror(errno) + ")";
   ::close(fd);
   ::unlink(probe.c_str());
   return "";
@@ -225,9 +228,8 @@ std::string GameList() {
 Integer ParseInteger(const std::string& text, long long min, long long max) {
   Integer n;
   const std::size_t sign = text.starts_with('-') ? 1 : 0;
-  if (text.size() == sign ||
-      !std::all_of(text.begin() + static_cast<std::ptrdiff_t>(sign), text.end(),
-                   [](char c) { return c >= '0' && c <= '9'; })) {
+  if (text.size() == sign || !std::all_of(text.begin() + static_cast<std::ptrdiff_t>(sign), text.end(),
+                                          [](char c) { return c >= '0' && c <= '9'; })) {
     n.fault = "needs a whole number, not \"" + text + "\"";
     return n;
   }
@@ -296,8 +298,8 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
     if (f.value.empty() || !given(f.name)) continue;
     const std::string& v = value(f.name);
     const std::string flag = v.substr(0, v.find('='));
-    if (!v.starts_with("--") || std::none_of(Flags().begin(), Flags().end(),
-                                             [&](const Flag& g) { return g.name == flag; }))
+    if (!v.starts_with("--") ||
+        std::none_of(Flags().begin(), Flags().end(), [&](const Flag& g) { return g.name == flag; }))
       continue;
     if (f.name == "--screen") return refuse("--screen needs a screen name");
     if (f.completes == Completes::kScreens)
@@ -357,7 +359,8 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
     if (!base->empty() && !retrieval::NormalizeBase(*base))
       return refuse(named(*base) +
                     ": not an http:// or https:// base URL (scheme, host and a port 1-65535 "
-                    "only): " + *base);
+                    "only): " +
+                    *base);
   if (!reading.ca_file.empty())
     if (const std::string why = CaFileProblem(reading.ca_file); !why.empty())
       return refuse(named(reading.ca_file) + ": " + reading.ca_file + ": " + why);
@@ -365,7 +368,8 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
   if (!prefs.empty())
     if (const std::string why = PrefsProblem(prefs); !why.empty())
       return refuse(named(prefs) + ": " + prefs + " " + why);
-  for (const auto& [flag, setting] : {std::pair{"--timeout", &reading.timeout}, {"--http-timeout", &reading.http_timeout}}) {
+  for (const auto& [flag, setting] :
+       {std::pair{"--timeout", &reading.timeout}, {"--http-timeout", &reading.http_timeout}}) {
     if (!given(flag)) continue;
     const auto seconds = Seconds(value(flag));
     if (!seconds) return refuse(std::string(flag) + " needs a number, not \"" + value(flag) + "\" (see --help)");
@@ -464,7 +468,8 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
     }
     case kServeMode: {
       if (!r.screens.empty())
-        return refuse("a screen name (\"" + r.screens.front() + "\") cannot be used with --serve: it serves every screen");
+        return refuse("a screen name (\"" + r.screens.front() +
+                      "\") cannot be used with --serve: it serves every screen");
       if (!value("--serve").empty()) o.serve.address = value("--serve");
       if (given("--cache-seconds")) {
         const Integer n = ParseInteger(value("--cache-seconds"), 0, 86400 * 365);
@@ -477,8 +482,9 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
     case kHistoryMode:
     case kStatsMode: {
       const std::string& name = value(ModeFlag(mode));
-      if (name.empty()) return refuse(std::string(ModeFlag(mode)) + " needs a game's screen name: lottery " +
-                                      std::string(ModeFlag(mode)) + " lotto");
+      if (name.empty())
+        return refuse(std::string(ModeFlag(mode)) + " needs a game's screen name: lottery " +
+                      std::string(ModeFlag(mode)) + " lotto");
       const results::Game* g = GameNamed(name);
       if (!g) return refuse("no game named \"" + name + "\" (games: " + GameList() + ")");
       if (!r.screens.empty()) return refuse("unexpected argument \"" + r.screens.front() + "\"");
@@ -517,9 +523,9 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
   }
   if (given("--draws")) {
     const Integer n = ParseInteger(value("--draws"), 1, 1'000'000);
-    if (!n.fault.empty()) return refuse(n.value < 1 && n.fault.find("range") != std::string::npos
-                                            ? "--draws must be 1 or more"
-                                            : "--draws " + n.fault);
+    if (!n.fault.empty())
+      return refuse(n.value < 1 && n.fault.find("range") != std::string::npos ? "--draws must be 1 or more"
+                                                                              : "--draws " + n.fault);
     t.draws = static_cast<int>(n.value);
   }
   t.json = json;

@@ -15,21 +15,21 @@ namespace cli {
 struct Reading {
   bool sample = false;
   bool verbose = false;
-  std::string florida_base;   // empty: the default site
+  std::string florida_base;  // empty: the default site
   std::string illinois_base;
   std::string florida_api_base;  // empty: the default service
   std::string ny_data_base;
   std::string texas_base;  // Texas's files
   std::string ca_file;
-  std::string source = "auto";   // auto | pages | live
+  std::string source = "auto";  // auto | pages | live
   double http_timeout = 30;
-  double timeout = 0;            // headless and --check: 0 waits as long as the tasks take
+  double timeout = 0;  // headless and --check: 0 waits as long as the tasks take
 };
 
 // The archive of draws (see archive/archive.h).
 struct ArchiveChoice {
-  std::string path;         // --archive / LOTTERY_ARCHIVE; empty: the default path
-  bool none = false;        // --no-archive: keep nothing
+  std::string path;   // --archive / LOTTERY_ARCHIVE; empty: the default path
+  bool none = false;  // --no-archive: keep nothing
 };
 
 // A screen, interactive or headless.
@@ -37,16 +37,16 @@ struct ScreenRun {
   std::optional<std::string> screen;  // the screen to start on
   bool headless = false;
   bool json = false;
-  bool quiet = false;                 // headless: no failure line on stderr
-  std::string prefs;                  // empty: the default path
+  bool quiet = false;  // headless: no failure line on stderr
+  std::string prefs;   // empty: the default path
   std::string log;
 };
 
 // --check [SCREEN...]
 struct CheckRun {
-  std::vector<std::string> screens;  // the screens named (none: every game screen), as given
-  std::optional<std::string> screen; // --screen NAME: one more
-  std::string state;                 // --state: "FL", "NY" or "TX"; empty: every state
+  std::vector<std::string> screens;   // the screens named (none: every game screen), as given
+  std::optional<std::string> screen;  // --screen NAME: one more
+  std::string state;                  // --state: "FL", "NY" or "TX"; empty: every state
   bool json = false;
   bool quiet = false;
   bool verbose = false;
@@ -75,7 +75,7 @@ struct SyncRun {
 // with a ticket's draws and options as the command line gives them (the
 // ticket code turns them into its own request).
 struct TicketFlags {
-  std::optional<std::string> screen;       // the game's screen
+  std::optional<std::string> screen;  // the game's screen
   bool json = false;
   bool quiet = false;
   std::optional<std::string> ticket;       // --ticket NUMBERS
@@ -89,10 +89,9 @@ struct TicketFlags {
   std::optional<int> draws;                // --draws N: the newest N
   std::string time;                        // --time midday|evening
   std::string ticket_multiplier;           // --multiplier N: printed on the ticket
-  bool power_play = false, megaplier = false, xtra = false, double_play = false, combo = false,
-       fireball = false;
-  std::string play;                        // --play KIND (Pick)
-  std::string amount;                      // --amount DOLLARS (Pick)
+  bool power_play = false, megaplier = false, xtra = false, double_play = false, combo = false, fireball = false;
+  std::string play;    // --play KIND (Pick)
+  std::string amount;  // --amount DOLLARS (Pick)
 };
 
 struct Options {

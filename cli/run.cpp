@@ -8,27 +8,27 @@
 #include <memory>
 #include <sstream>
 
+#include "app/child_run.h"
 #include "app/results.h"
 #include "app/screens.h"
-#include "engine/engine.h"
-#include "engine/log.h"
 #include "archive/archive.h"
 #include "cli/archive_commands.h"
 #include "cli/check.h"
-#include "app/child_run.h"
 #include "cli/headless.h"
 #include "cli/options.h"
 #include "cli/sample_site.h"
-#include "sample/sample_day.h"
-#include "engine/signals.h"
-#include "terminal/terminal.h"
 #include "cli/saved_tickets.h"
-#include "terminal/archive_view.h"
-#include "cli/tickets.h"
 #include "cli/serve.h"
+#include "cli/tickets.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/signals.h"
 #include "live/service.h"
 #include "results/games.h"
 #include "retrieval/sites.h"
+#include "sample/sample_day.h"
+#include "terminal/archive_view.h"
+#include "terminal/terminal.h"
 #include "tickets/draw_rules.h"
 #include "tickets/my_numbers.h"
 
@@ -91,10 +91,9 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
 
   // The archive of this run: opened when first used, its first fault one line
   // on stderr; the run goes on without it.
-  archive::Session archive(o.archive.none ? std::nullopt
-                                          : std::optional(o.archive.path.empty() ? archive::DefaultPath()
-                                                                                 : o.archive.path),
-                           err);
+  archive::Session archive(
+      o.archive.none ? std::nullopt : std::optional(o.archive.path.empty() ? archive::DefaultPath() : o.archive.path),
+      err);
 
   // --check and --serve run each screen in a child process with these.
   app::ChildSettings children;
@@ -122,9 +121,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     case kCheckMode:
       children_archive();
       return RunCheck(o.check, children, archive.Get() ? &archive : nullptr, out, err);
-    case kServeMode:
-      children_archive();
-      return serve::RunServe(o.serve, children, out, err);
+    case kServeMode: children_archive(); return serve::RunServe(o.serve, children, out, err);
     default: break;
   }
 
@@ -141,11 +138,9 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   app::RegisterScreens(engine.screens(), sites, road.road.road);
 
   const bool tickets = o.mode != kScreenMode;  // --ticket or --tickets
-  const std::string start =
-      (tickets ? o.ticket.screen : o.screen.screen).value_or(std::string(app::kLaunchScreen));
+  const std::string start = (tickets ? o.ticket.screen : o.screen.screen).value_or(std::string(app::kLaunchScreen));
   if (!engine.screens().Has(start)) {
-    err << "lottery: no screen named \"" << start << "\" (screens: " << ScreenList(engine.screens())
-        << ")\n";
+    err << "lottery: no screen named \"" << start << "\" (screens: " << ScreenList(engine.screens()) << ")\n";
     return kExitUsage;
   }
 
@@ -161,16 +156,19 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     road.road.finished = [&terminal_archive](const results::Model& m) {
       terminal_archive.Keep(tickets::Drawable(m, app::Today()));
     };
-    road.saved_tickets = [&terminal_archive](const results::Model& m) { return tickets::CheckSavedTickets(m, terminal_archive); };
-    road.older_draws = [&terminal_archive](const results::Model& m) { return terminal::OlderDraws(terminal_archive, m); };
+    road.saved_tickets = [&terminal_archive](const results::Model& m) {
+      return tickets::CheckSavedTickets(m, terminal_archive);
+    };
+    road.older_draws = [&terminal_archive](const results::Model& m) {
+      return terminal::OlderDraws(terminal_archive, m);
+    };
     road.stats = [&terminal_archive](const results::Model& m) { return terminal::GameStats(terminal_archive, m); };
     const int status = terminal::Run(engine, start, road);
     err << archive_fault.str();
     const auto lines = engine::Diagnostics().Lines();
     if (reading.verbose)
       for (std::size_t i = echoed; i < lines.size(); ++i) err << "lottery: " << lines[i] << "\n";
-    else if (const std::string& why = engine.prefs().write_error(); !why.empty())
-      err << "lottery: " << why << "\n";
+    else if (const std::string& why = engine.prefs().write_error(); !why.empty()) err << "lottery: " << why << "\n";
     return status;
   }
   engine::DebugLog().KeepInMemory(true);

@@ -22,7 +22,7 @@ std::string ServerProgram(const char* name) {
 bool SampleSite::Start(std::string& error) {
   const std::string server = ServerProgram("lottery-sample-site");
   app::Child::Setup setup;
-  setup.stdin_pipe = true;    // closing it tells the server to stop
+  setup.stdin_pipe = true;  // closing it tells the server to stop
   setup.stderr_pipe = false;
   if (!child_.Start(server, {}, setup, error)) return false;
   std::string line;

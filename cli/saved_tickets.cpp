@@ -4,9 +4,9 @@
 #include <ctime>
 #include <set>
 
+#include "app/road.h"
 #include "cli/tickets.h"
 #include "results/json_writer.h"
-#include "app/road.h"
 #include "tickets/draw_rules.h"
 #include "tickets/kept_draws.h"
 #include "tickets/my_numbers.h"
@@ -94,8 +94,8 @@ int RunSaveTicket(const TicketFlags& o, archive::Session& session, std::ostream&
     Write(out, text + "\n");
   } else {
     out << "Saved ticket " << s.id << ": " << game->caption << " " << s.numbers
-        << (opts.empty() ? "" : " (" + opts + ")") << (s.label ? ", \"" + tickets::SafeLabel(*s.label) + "\"" : "") << ", "
-        << tickets::Coverage(s) << "\n";
+        << (opts.empty() ? "" : " (" + opts + ")") << (s.label ? ", \"" + tickets::SafeLabel(*s.label) + "\"" : "")
+        << ", " << tickets::Coverage(s) << "\n";
   }
   return kExitOk;
 }
@@ -149,8 +149,7 @@ int RunTickets(engine::Engine& engine, const TicketFlags& o, const Road& road, a
     if (!game || !ticket) continue;
     std::vector<results::Draw> known, double_play;
     tickets::KeptDraws(session, *game, {s.from, s.to.value_or("")}, true, known, double_play);
-    const std::vector<tickets::Checked> checked =
-        tickets::CheckEach(*ticket, tickets::Covered(s, known), double_play);
+    const std::vector<tickets::Checked> checked = tickets::CheckEach(*ticket, tickets::Covered(s, known), double_play);
     if (o.tickets_new) {
       // The prizes won, claimed as told at once: only those this run claimed
       // are printed, however many runs tell at the same time.

@@ -5,9 +5,9 @@
 #include <ostream>
 
 #include "archive/archive.h"
-#include "engine/engine.h"
 #include "cli/headless.h"
 #include "cli/options.h"
+#include "engine/engine.h"
 
 namespace cli {
 

@@ -25,8 +25,7 @@ std::string ThisProgram() {
 }
 
 std::optional<int> Port(const std::string& text) {
-  if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
-    return std::nullopt;
+  if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
   const int port = std::stoi(text);
   if (port > 65535) return std::nullopt;
   return port;
@@ -39,8 +38,7 @@ std::optional<Address> ParseAddress(const std::string& text) {
   std::string host, port;
   if (!text.empty() && text.front() == '[') {
     const std::size_t close = text.find(']');
-    if (close == std::string::npos || close + 1 >= text.size() || text[close + 1] != ':')
-      return std::nullopt;
+    if (close == std::string::npos || close + 1 >= text.size() || text[close + 1] != ':') return std::nullopt;
     host = text.substr(1, close - 1);
     port = text.substr(close + 2);
   } else {
@@ -50,9 +48,7 @@ std::optional<Address> ParseAddress(const std::string& text) {
     port = text.substr(colon + 1);
   }
   const auto number = Port(port);
-  if (host.empty() || !number ||
-      host.find_first_of(" \t\r\n/?#@") != std::string::npos)
-    return std::nullopt;
+  if (host.empty() || !number || host.find_first_of(" \t\r\n/?#@") != std::string::npos) return std::nullopt;
   return Address{host, *number};
 }
 
@@ -78,11 +74,16 @@ int RunServe(const ServeRun& o, const app::ChildSettings& settings, std::ostream
   // A run that outlives both downloads and its own --timeout is stopped.
   const double limit = 2 * settings.http_timeout + (settings.timeout > 0 ? settings.timeout : 0) + 15;
   std::vector<std::string> args = {helper,
-                                   "--host", address->host,
-                                   "--port", std::to_string(address->port),
-                                   "--cache-seconds", std::to_string(o.cache_seconds),
-                                   "--run-limit", std::to_string(limit),
-                                   "--lottery", self};
+                                   "--host",
+                                   address->host,
+                                   "--port",
+                                   std::to_string(address->port),
+                                   "--cache-seconds",
+                                   std::to_string(o.cache_seconds),
+                                   "--run-limit",
+                                   std::to_string(limit),
+                                   "--lottery",
+                                   self};
   // The archive the history and statistics pages read, as the runs keep it.
   if (settings.no_archive || settings.archive.empty()) args.push_back("--no-archive");
   else args.insert(args.end(), {"--archive", settings.archive});

@@ -20,7 +20,6 @@ struct Address {
 // it is none of these.
 std::optional<Address> ParseAddress(const std::string& text);
 
-int RunServe(const ServeRun& options, const app::ChildSettings& settings, std::ostream& out,
-             std::ostream& err);
+int RunServe(const ServeRun& options, const app::ChildSettings& settings, std::ostream& out, std::ostream& err);
 
 }  // namespace cli::serve

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "archive/archive.h"
-#include "engine/engine.h"
 #include "cli/headless.h"
 #include "cli/options.h"
+#include "engine/engine.h"
 #include "results/model.h"
 #include "tickets/request.h"
 

@@ -6,8 +6,7 @@ void BannerView::LoadAd(const AdRequest&) {
   client_.Record("load " + unit_id_);
   if (client_.initialized() && !unit_id_.empty() && !client_.options_.house_text.empty())
     content_ = client_.options_.house_text;
-  else
-    content_.reset();
+  else content_.reset();
 }
 
 void AdClient::Initialize(const std::string& app_id) {

@@ -36,8 +36,7 @@ class BannerView {
 
  private:
   friend class AdClient;
-  BannerView(AdClient& client, std::string unit_id)
-      : client_(client), unit_id_(std::move(unit_id)) {}
+  BannerView(AdClient& client, std::string unit_id) : client_(client), unit_id_(std::move(unit_id)) {}
 
   AdClient& client_;
   std::string unit_id_;

@@ -15,11 +15,11 @@ using namespace std::chrono;
 
 // The one month table and weekday table of the program: dates are read by
 // them (in any case, full or three letters) and written by them.
-constexpr std::array<std::string_view, 12> kMonthNames = {
-    "January", "February", "March",     "April",   "May",      "June",
-    "July",    "August",   "September", "October", "November", "December"};
-constexpr std::array<std::string_view, 7> kWeekdayNames = {
-    "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+constexpr std::array<std::string_view, 12> kMonthNames = {"January",   "February", "March",    "April",
+                                                          "May",       "June",     "July",     "August",
+                                                          "September", "October",  "November", "December"};
+constexpr std::array<std::string_view, 7> kWeekdayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                                           "Thursday", "Friday", "Saturday"};
 
 // A small cursor over the text; every reader returns false without consuming
 // when it does not match.
@@ -46,8 +46,7 @@ struct Reader {
       value = value * 10 + (s[i++] - '0');
       ++n;
     }
-    if (n == 0 || (exact && n != max) ||
-        (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))))
+    if (n == 0 || (exact && n != max) || (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))))
       return std::nullopt;
     return value;
   }
@@ -178,8 +177,8 @@ DateTime AddDays(DateTime d, int days) {
 std::string FormatMonthDayYear(const DateTime& d) {
   const year_month_day ymd{d.day};
   char buf[16];
-  std::snprintf(buf, sizeof buf, "%02u/%02u/%04d", static_cast<unsigned>(ymd.month()),
-                static_cast<unsigned>(ymd.day()), static_cast<int>(ymd.year()));
+  std::snprintf(buf, sizeof buf, "%02u/%02u/%04d", static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
+                static_cast<int>(ymd.year()));
   return buf;
 }
 

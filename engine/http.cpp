@@ -39,10 +39,12 @@ namespace {
 // LDAP, ...) take milliseconds to map, relocate and initialise, which the
 // runs that only read the archive (--history, a ticket checked against kept
 // draws) would pay every time. The functions come from the header's own declarations.
+// clang-format off
 #define LOTTERY_CURL_FUNCTIONS(X)                                                                          \
   X(global_init) X(easy_init) X(easy_cleanup) X(easy_setopt) X(easy_getinfo) X(easy_strerror) X(multi_init) \
   X(multi_cleanup) X(multi_add_handle) X(multi_remove_handle) X(multi_perform) X(multi_info_read)           \
   X(multi_poll) X(multi_wakeup) X(slist_append) X(slist_free_all)
+// clang-format on
 
 struct CurlApi {
 #define LOTTERY_CURL_POINTER(name) decltype(&::curl_##name) name = nullptr;
@@ -60,8 +62,8 @@ const CurlApi& Curl() {
       a.missing = std::string("cannot load libcurl.so.4: ") + (why ? why : "not found");
       return a;
     }
-#define LOTTERY_CURL_LOAD(name)                                                        \
-  a.name = reinterpret_cast<decltype(a.name)>(::dlsym(lib, "curl_" #name));            \
+#define LOTTERY_CURL_LOAD(name)                                             \
+  a.name = reinterpret_cast<decltype(a.name)>(::dlsym(lib, "curl_" #name)); \
   if (!a.name && a.missing.empty()) a.missing = "libcurl.so.4 has no curl_" #name;
     LOTTERY_CURL_FUNCTIONS(LOTTERY_CURL_LOAD)
 #undef LOTTERY_CURL_LOAD
@@ -77,21 +79,15 @@ HttpFailure Classify(CURLcode code) {
   switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY:
-    case CURLE_COULDNT_CONNECT:
-      return HttpFailure::CannotConnect;
-    case CURLE_OPERATION_TIMEDOUT:
-      return HttpFailure::Timeout;
-    case CURLE_TOO_MANY_REDIRECTS:
-      return HttpFailure::TooManyRedirects;
+    case CURLE_COULDNT_CONNECT: return HttpFailure::CannotConnect;
+    case CURLE_OPERATION_TIMEDOUT: return HttpFailure::Timeout;
+    case CURLE_TOO_MANY_REDIRECTS: return HttpFailure::TooManyRedirects;
     case CURLE_GOT_NOTHING:
     case CURLE_PARTIAL_FILE:
     case CURLE_RECV_ERROR:
-    case CURLE_SEND_ERROR:
-      return HttpFailure::Broken;
-    case CURLE_UNSUPPORTED_PROTOCOL:
-      return HttpFailure::SchemeRefused;
-    case CURLE_FILESIZE_EXCEEDED:
-      return HttpFailure::BodyTooLarge;
+    case CURLE_SEND_ERROR: return HttpFailure::Broken;
+    case CURLE_UNSUPPORTED_PROTOCOL: return HttpFailure::SchemeRefused;
+    case CURLE_FILESIZE_EXCEEDED: return HttpFailure::BodyTooLarge;
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CERTPROBLEM:
@@ -99,10 +95,8 @@ HttpFailure Classify(CURLcode code) {
     case CURLE_SSL_CACERT_BADFILE:
     case CURLE_SSL_ISSUER_ERROR:
     case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
-    case CURLE_SSL_INVALIDCERTSTATUS:
-      return HttpFailure::Tls;
-    default:
-      return HttpFailure::Other;
+    case CURLE_SSL_INVALIDCERTSTATUS: return HttpFailure::Tls;
+    default: return HttpFailure::Other;
   }
 }
 
@@ -115,8 +109,8 @@ bool IsHttps(std::string_view url) {
 bool IsToken(const std::string& name) {
   if (name.empty()) return false;
   for (const unsigned char c : name)
-    if (c <= 32 || c >= 127 || std::string_view("()<>@,;:\\\"/[]?={}").find(static_cast<char>(c)) !=
-                                   std::string_view::npos)
+    if (c <= 32 || c >= 127 ||
+        std::string_view("()<>@,;:\\\"/[]?={}").find(static_cast<char>(c)) != std::string_view::npos)
       return false;
   return true;
 }
@@ -177,8 +171,7 @@ void HttpClient::Detach(Download& d) {
   d.client_ = nullptr;
 }
 
-std::unique_ptr<Download> HttpClient::Get(const std::string& url,
-                                          const std::vector<HttpHeader>& headers) {
+std::unique_ptr<Download> HttpClient::Get(const std::string& url, const std::vector<HttpHeader>& headers) {
   if (!Multi()) {
     std::unique_ptr<Download> d(new Download(this, url));
     Refuse(*d, CurlLoaded() ? "libcurl could not make a multi handle" : Curl().missing);
@@ -220,10 +213,8 @@ std::unique_ptr<Download> HttpClient::Get(const std::string& url,
   guard(Curl().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, IsHttps(url) ? "https" : "http,https"),
         "CURLOPT_REDIR_PROTOCOLS_STR");
   guard(Curl().easy_setopt(easy, CURLOPT_MAXREDIRS, options_.max_redirects), "CURLOPT_MAXREDIRS");
-  guard(Curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, options_.connect_timeout_ms),
-        "CURLOPT_CONNECTTIMEOUT_MS");
-  guard(Curl().easy_setopt(easy, CURLOPT_TIMEOUT_MS, options_.total_timeout_ms),
-        "CURLOPT_TIMEOUT_MS");
+  guard(Curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, options_.connect_timeout_ms), "CURLOPT_CONNECTTIMEOUT_MS");
+  guard(Curl().easy_setopt(easy, CURLOPT_TIMEOUT_MS, options_.total_timeout_ms), "CURLOPT_TIMEOUT_MS");
   guard(Curl().easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L), "CURLOPT_SSL_VERIFYPEER");
   guard(Curl().easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L), "CURLOPT_SSL_VERIFYHOST");
   if (refused) {
@@ -235,8 +226,7 @@ std::unique_ptr<Download> HttpClient::Get(const std::string& url,
   Curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   Curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
   Curl().easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-  Curl().easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
-                   static_cast<curl_off_t>(options_.max_body_bytes));
+  Curl().easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options_.max_body_bytes));
   Curl().easy_setopt(easy, CURLOPT_USERAGENT, options_.user_agent.c_str());
   if (!options_.ca_file.empty()) {
     // The extra bundle replaces libcurl's default bundle; the system's
@@ -287,14 +277,12 @@ void HttpClient::Finish(Download& d, int code) {
   const char* effective = nullptr;
   if (Curl().easy_getinfo(d.easy_, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
     d.final_url_ = effective;
-  else
-    d.final_url_ = d.url_;
+  else d.final_url_ = d.url_;
   std::string detail;
   if (d.too_large_ || result == CURLE_FILESIZE_EXCEEDED) {
     d.failure_ = HttpFailure::BodyTooLarge;
     detail = "the body is larger than " + std::to_string(options_.max_body_bytes) + " bytes";
-  } else if (result == CURLE_UNSUPPORTED_PROTOCOL && IsHttps(d.url_) &&
-             d.final_url_.rfind("http://", 0) == 0) {
+  } else if (result == CURLE_UNSUPPORTED_PROTOCOL && IsHttps(d.url_) && d.final_url_.rfind("http://", 0) == 0) {
     d.failure_ = HttpFailure::SchemeRefused;
     detail = "a redirect from HTTPS to plain HTTP (" + d.final_url_ + ") was refused";
     d.summary_ = "redirect from HTTPS to plain HTTP refused";
@@ -307,8 +295,7 @@ void HttpClient::Finish(Download& d, int code) {
     detail = "HTTP " + std::to_string(d.status_);
   }
   if (d.summary_.empty()) d.summary_ = detail;
-  if (d.failure_ == HttpFailure::None || d.failure_ == HttpFailure::HttpStatus)
-    d.text_ = text::ToValidUtf8(d.raw_);
+  if (d.failure_ == HttpFailure::None || d.failure_ == HttpFailure::HttpStatus) d.text_ = text::ToValidUtf8(d.raw_);
   if (d.failure_ == HttpFailure::None) {
     d.summary_.clear();
   } else {

@@ -19,8 +19,14 @@
 namespace engine {
 
 enum class HttpFailure {
-  None, CannotConnect, Timeout, TooManyRedirects, BodyTooLarge, Tls, HttpStatus,
-  Broken,      // the connection closed or reset before the whole answer came
+  None,
+  CannotConnect,
+  Timeout,
+  TooManyRedirects,
+  BodyTooLarge,
+  Tls,
+  HttpStatus,
+  Broken,         // the connection closed or reset before the whole answer came
   SchemeRefused,  // a URL or redirect to anything but http/https
   Other
 };

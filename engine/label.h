@@ -45,8 +45,7 @@ class LabelWriter {
   void Put(Label* label, const std::string& value) const;
   // Label `i` of `labels` := element `j` of `texts` (the texts are only read
   // when writing).
-  void Put(const LabelList& labels, std::size_t i, const std::vector<std::string>& texts,
-           std::size_t j) const;
+  void Put(const LabelList& labels, std::size_t i, const std::vector<std::string>& texts, std::size_t j) const;
   void Put(const LabelList& labels, std::size_t i, const std::vector<std::string>& texts) const {
     Put(labels, i, texts, i);
   }

@@ -16,9 +16,7 @@ void LogChannel::Write(std::string_view line) {
     std::fputc('\n', file_);
     std::fflush(file_);
   }
-  if (echo_)
-    std::fprintf(stderr, "%s%.*s\n", stderr_prefix_.c_str(), static_cast<int>(line.size()),
-                 line.data());
+  if (echo_) std::fprintf(stderr, "%s%.*s\n", stderr_prefix_.c_str(), static_cast<int>(line.size()), line.data());
 }
 
 void LogChannel::KeepInMemory(bool on) {

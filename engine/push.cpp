@@ -117,8 +117,7 @@ void PushClient::Dispatch() {
 
 bool PushClient::Deliverable() const {
   std::lock_guard lock(mutex_);
-  return (!tokens_.empty() && !token_handlers_.empty()) ||
-         (!messages_.empty() && !message_handlers_.empty());
+  return (!tokens_.empty() && !token_handlers_.empty()) || (!messages_.empty() && !message_handlers_.empty());
 }
 
 void PushClient::SetWakeup(std::function<void()> wakeup) {

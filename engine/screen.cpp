@@ -30,8 +30,7 @@ void Controller::Invoke(const std::string& name, double seconds) {
 
 void Controller::CallMethod(const std::string& name) {
   const auto it = methods_.find(name);
-  if (it == methods_.end())
-    throw std::invalid_argument(TypeName(*this) + " has no method named \"" + name + "\"");
+  if (it == methods_.end()) throw std::invalid_argument(TypeName(*this) + " has no method named \"" + name + "\"");
   it->second();
 }
 
@@ -128,8 +127,7 @@ void Screen::Create() {
 
 void Screen::Frame(double now) {
   // Due calls in the order they fall due; a call may schedule another.
-  std::stable_sort(timers_.begin(), timers_.end(),
-                   [](const Timer& a, const Timer& b) { return a.due < b.due; });
+  std::stable_sort(timers_.begin(), timers_.end(), [](const Timer& a, const Timer& b) { return a.due < b.due; });
   while (!timers_.empty() && timers_.front().due <= now) {
     Timer t = std::move(timers_.front());
     timers_.erase(timers_.begin());
@@ -152,9 +150,7 @@ double Screen::NextDue() const {
 
 ScreenSystem::~ScreenSystem() { Unload(); }
 
-void ScreenSystem::Register(std::string name, Layout layout) {
-  layouts_[std::move(name)] = std::move(layout);
-}
+void ScreenSystem::Register(std::string name, Layout layout) { layouts_[std::move(name)] = std::move(layout); }
 
 std::vector<std::string> ScreenSystem::Names() const {
   std::vector<std::string> names;

@@ -50,9 +50,18 @@ char32_t Decode(std::string_view s, std::size_t i, std::size_t* len) {
   }
   const auto c = static_cast<unsigned char>(s[i]);
   const auto b = [&](std::size_t k) { return static_cast<char32_t>(s[i + k] & 0x3F); };
-  if (c < 0x80) { *len = 1; return c; }
-  if (c < 0xE0) { *len = 2; return (char32_t(c & 0x1F) << 6) | b(1); }
-  if (c < 0xF0) { *len = 3; return (char32_t(c & 0x0F) << 12) | (b(1) << 6) | b(2); }
+  if (c < 0x80) {
+    *len = 1;
+    return c;
+  }
+  if (c < 0xE0) {
+    *len = 2;
+    return (char32_t(c & 0x1F) << 6) | b(1);
+  }
+  if (c < 0xF0) {
+    *len = 3;
+    return (char32_t(c & 0x0F) << 12) | (b(1) << 6) | b(2);
+  }
   *len = 4;
   return (char32_t(c & 0x07) << 18) | (b(1) << 12) | (b(2) << 6) | b(3);
 }
@@ -112,18 +121,28 @@ std::size_t ByteOffsetOf(std::string_view s, std::size_t count) {
 std::string_view CharAt(std::string_view s, std::size_t pos) {
   const std::size_t start = ByteOffsetOf(s, pos);
   if (start == std::string_view::npos || start >= s.size())
-    throw RangeError("character " + std::to_string(pos) + " read from a text of " +
-                     std::to_string(CodePointCount(s)) + " characters");
+    throw RangeError("character " + std::to_string(pos) + " read from a text of " + std::to_string(CodePointCount(s)) +
+                     " characters");
   return s.substr(start, ByteOffsetOf(s.substr(start), 1));
 }
 
 bool IsWhiteSpace(char32_t c) {
   switch (c) {
-    case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20: case 0x85: case 0xA0:
-    case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000:
-      return true;
-    default:
-      return c >= 0x2000 && c <= 0x200A;
+    case 0x09:
+    case 0x0A:
+    case 0x0B:
+    case 0x0C:
+    case 0x0D:
+    case 0x20:
+    case 0x85:
+    case 0xA0:
+    case 0x1680:
+    case 0x2028:
+    case 0x2029:
+    case 0x202F:
+    case 0x205F:
+    case 0x3000: return true;
+    default: return c >= 0x2000 && c <= 0x200A;
   }
 }
 
@@ -173,8 +192,8 @@ std::string SecondsText(double seconds) {
 }
 
 std::string Grouped(long long n) {
-  const unsigned long long magnitude =
-      n < 0 ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+  const unsigned long long magnitude = n < 0 ? 0ULL - static_cast<unsigned long long>(n)
+                                             : static_cast<unsigned long long>(n);
   const std::string digits = std::to_string(magnitude);
   std::string out = n < 0 ? "-" : "";
   for (std::size_t i = 0; i < digits.size(); ++i) {
@@ -185,8 +204,8 @@ std::string Grouped(long long n) {
 }
 
 std::string Money(long long cents) {
-  const unsigned long long magnitude =
-      cents < 0 ? 0ULL - static_cast<unsigned long long>(cents) : static_cast<unsigned long long>(cents);
+  const unsigned long long magnitude = cents < 0 ? 0ULL - static_cast<unsigned long long>(cents)
+                                                 : static_cast<unsigned long long>(cents);
   std::string out = cents < 0 ? "-$" : "$";
   out += Grouped(static_cast<long long>(magnitude / 100));
   if (const auto c = magnitude % 100) out += "." + std::string(c < 10 ? "0" : "") + std::to_string(c);

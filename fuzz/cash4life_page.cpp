@@ -5,7 +5,7 @@
 #include "games/florida/cash4life.h"
 
 LOTTERY_FUZZ_TARGET(cash4life_page) {
-  fuzz::DeliverPage<florida::Cash4life>(florida::Cash4LifeLayout, fuzz::kGetResult,
-                                        fuzz::AsText(data, size), 10, fuzz::kNoLabelBeforeHistory);
+  fuzz::DeliverPage<florida::Cash4life>(florida::Cash4LifeLayout, fuzz::kGetResult, fuzz::AsText(data, size), 10,
+                                        fuzz::kNoLabelBeforeHistory);
   return 0;
 }

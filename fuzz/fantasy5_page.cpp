@@ -5,8 +5,7 @@
 #include "games/florida/fantasy5.h"
 
 LOTTERY_FUZZ_TARGET(fantasy5_page) {
-  fuzz::DeliverPage<florida::Fantasy5Results>(florida::Fantasy5Layout, fuzz::kGetResult,
-                                              fuzz::AsText(data, size), 10,
+  fuzz::DeliverPage<florida::Fantasy5Results>(florida::Fantasy5Layout, fuzz::kGetResult, fuzz::AsText(data, size), 10,
                                               fuzz::kNoLabelBeforeHistory);
   return 0;
 }

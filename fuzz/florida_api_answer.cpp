@@ -10,8 +10,8 @@
 #include "results/games.h"
 
 LOTTERY_FUZZ_TARGET(florida_api_answer) {
-  static constexpr std::array<std::string_view, 8> kScreens = {
-      "Lotto", "Cash4Life", "Fantasy5", "JackpotTriplePlay", "Pick2", "Pick3", "Pick4", "Pick5"};
+  static constexpr std::array<std::string_view, 8> kScreens = {"Lotto", "Cash4Life", "Fantasy5", "JackpotTriplePlay",
+                                                               "Pick2", "Pick3",     "Pick4",    "Pick5"};
   if (size == 0) return 0;
   const results::Game& game = *results::FindGame(kScreens[data[0] % kScreens.size()]);
   try {

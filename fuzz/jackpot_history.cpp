@@ -9,9 +9,8 @@
 #include "fuzz/support/invariants.h"
 
 LOTTERY_FUZZ_TARGET(jackpot_history) {
-  static constexpr history::JackpotRowShape kShapes[] = {
-      history::kLottoRows, history::kCash4LifeRows, history::kFantasy5Rows,
-      history::kJackpotTriplePlayRows};
+  static constexpr history::JackpotRowShape kShapes[] = {history::kLottoRows, history::kCash4LifeRows,
+                                                         history::kFantasy5Rows, history::kJackpotTriplePlayRows};
   if (size == 0) return 0;
   const auto& shape = kShapes[data[0] % 4];
   retrieval::PageState answer;
@@ -24,7 +23,8 @@ LOTTERY_FUZZ_TARGET(jackpot_history) {
                   "every row's numbers, and nothing else");
     fuzz::Require(multipliers.size() == (shape.has_extra() ? dates.size() : 0),
                   "an extra value per row exactly where the rows have one");
-  } catch (const std::exception&) {}
+  } catch (const std::exception&) {
+  }
   fuzz::RequireLog(engine::DebugLog().Lines());
   engine::DebugLog().Clear();
   return 0;

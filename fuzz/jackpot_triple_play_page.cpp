@@ -6,7 +6,6 @@
 
 LOTTERY_FUZZ_TARGET(jackpot_triple_play_page) {
   fuzz::DeliverPage<florida::JackpotTriplePlay>(florida::JackpotTriplePlayLayout, fuzz::kGetResult,
-                                                fuzz::AsText(data, size), 10,
-                                                fuzz::kNoLabelBeforeHistory);
+                                                fuzz::AsText(data, size), 10, fuzz::kNoLabelBeforeHistory);
   return 0;
 }

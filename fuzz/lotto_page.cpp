@@ -5,8 +5,7 @@
 #include "games/florida/lotto.h"
 
 LOTTERY_FUZZ_TARGET(lotto_page) {
-  fuzz::DeliverPage<florida::FloridaLotto>(florida::LottoLayout, fuzz::kGetResult,
-                                           fuzz::AsText(data, size), 10,
+  fuzz::DeliverPage<florida::FloridaLotto>(florida::LottoLayout, fuzz::kGetResult, fuzz::AsText(data, size), 10,
                                            fuzz::kNoLabelBeforeHistory);
   return 0;
 }

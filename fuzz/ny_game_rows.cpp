@@ -18,18 +18,49 @@ struct Entry {
   std::string_view numbers_field;
 };
 constexpr Entry kGames[] = {
-    {{.screen = "NewYorkLotto", .caption = "New York Lotto", .handler = "GotoNewYorkLotto", .state = "NY",
-      .kind = results::Kind::Jackpot, .numbers = 6, .range = {1, 59}, .distinct = true,
-      .extra = results::ExtraBall{"Bonus", {1, 59}}, .ny_open_data = {.dataset = "6nbc-h7bj", .extra_field = "bonus"}},
+    {{.screen = "NewYorkLotto",
+      .caption = "New York Lotto",
+      .handler = "GotoNewYorkLotto",
+      .state = "NY",
+      .kind = results::Kind::Jackpot,
+      .numbers = 6,
+      .range = {1, 59},
+      .distinct = true,
+      .extra = results::ExtraBall{"Bonus", {1, 59}},
+      .ny_open_data = {.dataset = "6nbc-h7bj", .extra_field = "bonus"}},
      live::ny::kWinningNumbers},
-    {{.screen = "Take5", .caption = "Take 5", .handler = "GotoTake5", .state = "NY", .kind = results::Kind::Jackpot,
-      .numbers = 5, .range = {1, 39}, .distinct = true, .times = kTwoDraws, .ny_open_data = {.dataset = "dg63-4siq"}},
+    {{.screen = "Take5",
+      .caption = "Take 5",
+      .handler = "GotoTake5",
+      .state = "NY",
+      .kind = results::Kind::Jackpot,
+      .numbers = 5,
+      .range = {1, 39},
+      .distinct = true,
+      .times = kTwoDraws,
+      .ny_open_data = {.dataset = "dg63-4siq"}},
      live::ny::kWinningNumbers},
-    {{.screen = "Numbers", .caption = "Numbers", .handler = "GotoNumbers", .state = "NY", .kind = results::Kind::Daily,
-      .numbers = 3, .range = {0, 9}, .distinct = false, .times = kTwoDraws, .ny_open_data = {.dataset = "hsys-3def"}},
+    {{.screen = "Numbers",
+      .caption = "Numbers",
+      .handler = "GotoNumbers",
+      .state = "NY",
+      .kind = results::Kind::Daily,
+      .numbers = 3,
+      .range = {0, 9},
+      .distinct = false,
+      .times = kTwoDraws,
+      .ny_open_data = {.dataset = "hsys-3def"}},
      live::ny::kNumbersDigits},
-    {{.screen = "Win4", .caption = "Win 4", .handler = "GotoWin4", .state = "NY", .kind = results::Kind::Daily,
-      .numbers = 4, .range = {0, 9}, .distinct = false, .times = kTwoDraws, .ny_open_data = {.dataset = "hsys-3def"}},
+    {{.screen = "Win4",
+      .caption = "Win 4",
+      .handler = "GotoWin4",
+      .state = "NY",
+      .kind = results::Kind::Daily,
+      .numbers = 4,
+      .range = {0, 9},
+      .distinct = false,
+      .times = kTwoDraws,
+      .ny_open_data = {.dataset = "hsys-3def"}},
      live::ny::kWin4Digits},
 };
 
@@ -47,7 +78,8 @@ LOTTERY_FUZZ_TARGET(ny_game_rows) {
       if (d.time.has_value() == e.game.times.empty()) __builtin_trap();
       if (i > 0) {
         const auto& before = read.draws[i - 1];
-        if (*before.date_iso < *d.date_iso || (before.date_iso == d.date_iso && before.time == d.time)) __builtin_trap();
+        if (*before.date_iso < *d.date_iso || (before.date_iso == d.date_iso && before.time == d.time))
+          __builtin_trap();
       }
       std::string json;
       results::JsonWriter w(json);

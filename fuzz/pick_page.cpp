@@ -9,15 +9,13 @@ LOTTERY_FUZZ_TARGET(pick_page) {
       fuzz::Require(fuzz::LabelsBlank(s), "no label written by a failed parse");
     } else {
       for (const engine::Label* l : s.Labels("RecentNumberOfWinners").labels)
-        fuzz::Require(l->text().starts_with("Number of Winners: "),
-                      "both draws shown by a finished parse");
+        fuzz::Require(l->text().starts_with("Number of Winners: "), "both draws shown by a finished parse");
       const auto& sun = s.Objects("Sun").objects;
       const auto& moon = s.Objects("Moon").objects;
       for (std::size_t i = 0; i < sun.size(); ++i)
         fuzz::Require(sun[i]->active() != moon[i]->active(), "a sun or a moon for each draw");
     }
   };
-  if (size > 0)
-    fuzz::DeliverPick(data[0], fuzz::kGetResult, fuzz::AsText(data + 1, size - 1), check);
+  if (size > 0) fuzz::DeliverPick(data[0], fuzz::kGetResult, fuzz::AsText(data + 1, size - 1), check);
   return 0;
 }

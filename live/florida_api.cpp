@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <set>
 
@@ -491,20 +491,19 @@ std::string SearchDate(const engine::DateTime& d) {
   static constexpr const char* kUpper[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                            "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
   const std::chrono::year_month_day ymd{d.day};
-  return std::to_string(static_cast<unsigned>(ymd.day())) + "-" + kUpper[static_cast<unsigned>(ymd.month()) - 1] +
-         "-" + std::to_string(static_cast<int>(ymd.year()));
+  return std::to_string(static_cast<unsigned>(ymd.day())) + "-" + kUpper[static_cast<unsigned>(ymd.month()) - 1] + "-" +
+         std::to_string(static_cast<int>(ymd.year()));
 }
 
 std::pair<engine::DateTime, engine::DateTime> SearchWindow(const Game& game, const engine::DateTime& today) {
   engine::DateTime to = today;
-  if (!game.last_draw.empty()) to = std::min(to, engine::ParseDate(std::string(game.last_draw)), [](const auto& a, const auto& b) {
-    return a.day < b.day;
-  });
+  if (!game.last_draw.empty())
+    to = std::min(to, engine::ParseDate(std::string(game.last_draw)),
+                  [](const auto& a, const auto& b) { return a.day < b.day; });
   return {engine::AddDays(to, -game.pages.history_days), to};
 }
 
-std::string SearchUrl(const std::string& base, int id, const engine::DateTime& from,
-                      const engine::DateTime& to) {
+std::string SearchUrl(const std::string& base, int id, const engine::DateTime& from, const engine::DateTime& to) {
   return base + "/drawgamesapp/searchgames?id=" + std::to_string(id) + "&startDate=" + SearchDate(from) +
          "&endDate=" + SearchDate(to);
 }
@@ -578,8 +577,8 @@ std::vector<Record> ParseRecords(std::string_view answer, const Game* game) {
   // every game is never held whole in raw form.
   Reader reader([&](const RawRecord& raw, std::size_t index) {
     auto r = ReadRecord(raw, index);
-    if (!r || (game && !IsName(*game, r->game_name) && !IsDoublePlayName(*game, r->game_name) &&
-               IsAnyGame(r->game_name)))
+    if (!r ||
+        (game && !IsName(*game, r->game_name) && !IsDoublePlayName(*game, r->game_name) && IsAnyGame(r->game_name)))
       return;
     out.push_back(std::move(*r));
   });
@@ -613,7 +612,8 @@ void Shape(const Game& game, Record& r) {
   // ("$500", not "$500.00").
   if (game.set_prizes)
     for (results::PrizeRow& row : r.draw.prizes)
-      if (row.prize && row.prize->starts_with('$') && row.prize->ends_with(".00")) row.prize->resize(row.prize->size() - 3);
+      if (row.prize && row.prize->starts_with('$') && row.prize->ends_with(".00"))
+        row.prize->resize(row.prize->size() - 3);
   if (r.draw.bonus && game.extra) r.draw.bonus->name = std::string(game.extra->name);
   else r.draw.bonus.reset();
   AddMultiplierTiers(r, r.draw);
@@ -635,8 +635,8 @@ void Describe(const Game& game, std::vector<Record> records, results::Model& m) 
   const auto wanted = static_cast<std::size_t>(game.numbers);
   std::erase_if(records, [&](const Record& r) {
     if (r.draw.numbers.size() == wanted) return false;
-    engine::Diagnose("florida draw-games record of " + r.draw.date + " left out: " +
-                     std::to_string(r.draw.numbers.size()) + " numbers, not " + std::to_string(wanted));
+    engine::Diagnose("florida draw-games record of " + r.draw.date +
+                     " left out: " + std::to_string(r.draw.numbers.size()) + " numbers, not " + std::to_string(wanted));
     return true;
   });
   // The Double Play draws apart: kept beside the shown draws, newest first,

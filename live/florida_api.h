@@ -26,8 +26,7 @@ using results::Game;  // the games table's entry; florida() tells whether the se
 inline const engine::HttpHeader kPartnerHeader{"x-partner", "web"};
 
 std::string LatestUrl(const std::string& base);
-std::string SearchUrl(const std::string& base, int id, const engine::DateTime& from,
-                      const engine::DateTime& to);
+std::string SearchUrl(const std::string& base, int id, const engine::DateTime& from, const engine::DateTime& to);
 // "3-NOV-2026".
 std::string SearchDate(const engine::DateTime& day);
 // The window of the search request, known before any answer: the game's
@@ -42,9 +41,9 @@ std::pair<engine::DateTime, engine::DateTime> SearchWindow(const Game& game, con
 std::string Mend(std::string_view answer);
 
 struct Record {
-  std::string game_name;       // normalised (see Game::florida_api.names); may be empty
+  std::string game_name;  // normalised (see Game::florida_api.names); may be empty
   std::optional<long long> id;
-  results::Draw draw;          // numbers, bonus, time (as DrawType gives it) and the prize rows
+  results::Draw draw;  // numbers, bonus, time (as DrawType gives it) and the prize rows
   std::optional<std::string> next_jackpot, next_jackpot_date;
   // Lotto's multiplier tiers ("5-of-6_2x": the winners whose tickets carry
   // 2X), by multiplier ("2X"), apart from the rows; `amount` in dollars.

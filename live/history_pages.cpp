@@ -20,8 +20,8 @@ bool EmptyList(std::string_view answer) {
 
 }  // namespace
 
-std::string NyPageUrl(const std::string& base, const results::Game& game, std::size_t offset,
-                      std::string_view since, std::size_t rows) {
+std::string NyPageUrl(const std::string& base, const results::Game& game, std::size_t offset, std::string_view since,
+                      std::size_t rows) {
   std::string url = base + "/resource/" + std::string(game.ny_open_data.dataset) + ".json?$order=draw_date%20ASC";
   if (!since.empty()) url += "&$where=draw_date%3E%3D%27" + std::string(since) + "T00:00:00.000%27";
   return url + "&$limit=" + std::to_string(rows) + "&$offset=" + std::to_string(offset);

@@ -15,8 +15,8 @@ class JsonEvents {
   // Each returns false to stop the reading (the handler keeps its reason).
   virtual bool Null() = 0;
   virtual bool Bool(bool value) = 0;
-  virtual bool Whole(long long value) = 0;      // an integer that fits
-  virtual bool Fraction(double value) = 0;      // any other number (maybe inf)
+  virtual bool Whole(long long value) = 0;  // an integer that fits
+  virtual bool Fraction(double value) = 0;  // any other number (maybe inf)
   virtual bool Text(std::string&& value) = 0;
   virtual bool Key(std::string&& key) = 0;
   virtual bool BeginObject() = 0;

@@ -27,9 +27,7 @@ std::optional<std::string> ErrorMessage(const std::string& body) {
   return std::nullopt;
 }
 
-engine::DateTime Today() {
-  return {std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()), {}};
-}
+engine::DateTime Today() { return {std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()), {}}; }
 
 }  // namespace
 
@@ -114,10 +112,8 @@ bool Lookup::Poll() {
   } else {
     if (d->error()) return FailDownload(*d, results::Step::Page, "the latest draws"), true;
     try {
-      if (game_->kind == results::Kind::Multistate)
-        ny::Describe(*game_, d->text(), model_);
-      else
-        ny::DescribeGame(*game_, d->text(), model_);
+      if (game_->kind == results::Kind::Multistate) ny::Describe(*game_, d->text(), model_);
+      else ny::DescribeGame(*game_, d->text(), model_);
     } catch (const AnswerError& e) {
       return FailAnswer(d.get(), results::Step::Page, e.what()), true;
     }
@@ -161,14 +157,11 @@ void Lookup::FailDownload(const engine::Download& d, results::Step step, const s
       if (const auto message = ErrorMessage(d.text())) f.reason += " (\"" + *message + "\")";
       break;
     }
-    case engine::HttpFailure::Timeout:
-      f.reason = "timed out waiting for " + name + " (" + f.summary + ")";
-      break;
+    case engine::HttpFailure::Timeout: f.reason = "timed out waiting for " + name + " (" + f.summary + ")"; break;
     case engine::HttpFailure::CannotConnect:
       f.reason = "cannot connect to " + name + " at " + results::Host(f.url) + ": " + f.summary;
       break;
-    default:
-      f.reason = f.kind + " from " + name + " at " + results::Host(f.url) + ": " + f.summary;
+    default: f.reason = f.kind + " from " + name + " at " + results::Host(f.url) + ": " + f.summary;
   }
   model_.status = results::Status::Failed;
   model_.failure = std::move(f);

@@ -46,7 +46,8 @@ std::vector<std::string> NumbersOf(std::string_view text, const Game& g) {
     return digits;
   }
   std::vector<std::string> words = Words(text);
-  if (words.size() != count || !std::all_of(words.begin(), words.end(), [](const std::string& w) { return Digits(w, 2); }))
+  if (words.size() != count ||
+      !std::all_of(words.begin(), words.end(), [](const std::string& w) { return Digits(w, 2); }))
     return {};
   return words;
 }
@@ -60,7 +61,8 @@ struct Place {
 
 std::vector<Place> PlacesOf(const Game& g, std::string_view numbers_field) {
   std::vector<Place> places;
-  for (const std::string_view time : g.times) places.push_back({std::string(time) + "_" + std::string(numbers_field), time});
+  for (const std::string_view time : g.times)
+    places.push_back({std::string(time) + "_" + std::string(numbers_field), time});
   return places;
 }
 
@@ -130,8 +132,7 @@ class GameReader {
  private:
   void Skip(std::size_t index, const std::string& why) {
     ++out_.skipped;
-    notes_.push_back("open-data row " + std::to_string(index) + " of " + std::string(g_.caption) +
-                     " left out: " + why);
+    notes_.push_back("open-data row " + std::to_string(index) + " of " + std::string(g_.caption) + " left out: " + why);
   }
 
   const Game& g_;

@@ -34,8 +34,8 @@ std::vector<std::string> Words(std::string_view s) {
 // ball: the game's count of numbers, then its extra ball unless the row has
 // a field of its own for that (`extra_field`). Nothing when they do not read;
 // `why` says how.
-bool ReadNumbers(const Row& row, const Game& g, std::string_view field, std::string_view extra_field,
-                 results::Draw& d, std::string& why) {
+bool ReadNumbers(const Row& row, const Game& g, std::string_view field, std::string_view extra_field, results::Draw& d,
+                 std::string& why) {
   const auto numbers = row.Text(field);
   if (!numbers) return why = "no " + std::string(field), false;
   std::vector<std::string> words = Words(*numbers);
@@ -50,8 +50,8 @@ bool ReadNumbers(const Row& row, const Game& g, std::string_view field, std::str
     words.pop_back();
   }
   if (words.size() != count || !bonus || !Digits(*bonus))
-    return why = std::string(field) + " \"" + *numbers + "\" are not " + std::to_string(count) +
-                 " numbers and a " + extra_name,
+    return why = std::string(field) + " \"" + *numbers + "\" are not " + std::to_string(count) + " numbers and a " +
+                 extra_name,
            false;
   d.numbers = std::move(words);
   d.bonus = results::Named{extra_name, *bonus};
@@ -86,7 +86,8 @@ void ReadRow(const Row& row, const Game& g, std::size_t index, std::vector<resul
   }
   out.push_back(std::move(d));
   if (!g.ny_open_data.double_play_field.empty() && row.Has(g.ny_open_data.double_play_field)) {
-    if (ReadNumbers(row, g, g.ny_open_data.double_play_field, {}, double_play, why)) out.push_back(std::move(double_play));
+    if (ReadNumbers(row, g, g.ny_open_data.double_play_field, {}, double_play, why))
+      out.push_back(std::move(double_play));
     else notes.push_back("open-data row " + std::to_string(index) + ": its Double Play draw left out: " + why);
   }
 }
@@ -94,15 +95,15 @@ void ReadRow(const Row& row, const Game& g, std::size_t index, std::vector<resul
 }  // namespace
 
 std::string Url(const std::string& base, const Game& g) {
-  return base + "/resource/" + std::string(g.ny_open_data.dataset) + ".json?$order=draw_date%20DESC&$limit=" +
-         std::to_string(kRows);
+  return base + "/resource/" + std::string(g.ny_open_data.dataset) +
+         ".json?$order=draw_date%20DESC&$limit=" + std::to_string(kRows);
 }
 
 std::vector<results::Draw> ReadRows(std::string_view answer, const Game& g, std::size_t* rows) {
   std::vector<results::Draw> draws;
   std::vector<std::string> notes;
-  const std::size_t read =
-      EachRow(answer, [&](const Row& row, std::size_t index) { ReadRow(row, g, index, draws, notes); });
+  const std::size_t read = EachRow(answer,
+                                   [&](const Row& row, std::size_t index) { ReadRow(row, g, index, draws, notes); });
   if (rows) *rows = read;
   for (const auto& note : notes) engine::Diagnose(note);
   if (draws.empty()) throw AnswerError(read == 0 ? "no draws in the answer" : "no row of the answer reads");

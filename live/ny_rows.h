@@ -21,7 +21,7 @@ struct Field {
 };
 
 struct Row {
-  bool object = false;  // false: the element of the list is not an object
+  bool object = false;        // false: the element of the list is not an object
   std::vector<Field> fields;  // in the row's order (a later key wins)
 
   const Field* Find(std::string_view key) const;

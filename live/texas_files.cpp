@@ -40,7 +40,8 @@ std::string_view Trimmed(std::string_view s) {
 // "2026-01-04" from a row's month, day and year; empty when they are not a date.
 std::string IsoDate(std::string_view month, std::string_view day, std::string_view year) {
   if (!Digits(month, 2) || !Digits(day, 2) || year.size() != 4 || !Digits(year, 4)) return {};
-  const std::chrono::year_month_day ymd{std::chrono::year(Whole(year)), std::chrono::month(static_cast<unsigned>(Whole(month))),
+  const std::chrono::year_month_day ymd{std::chrono::year(Whole(year)),
+                                        std::chrono::month(static_cast<unsigned>(Whole(month))),
                                         std::chrono::day(static_cast<unsigned>(Whole(day)))};
   if (!ymd.ok()) return {};
   std::string iso(year);
@@ -116,7 +117,8 @@ class FileReader {
     const std::size_t most = count + (digits_ ? 1 : 0) + (extra ? 1 : 0) + (multiplier ? 1 : 0);
     if (f.size() < needed || f.size() > most)
       return Skip(index, std::to_string(f.size()) + " fields after the date, not " +
-                             (needed == most ? std::to_string(needed) : std::to_string(needed) + " to " + std::to_string(most)));
+                             (needed == most ? std::to_string(needed)
+                                             : std::to_string(needed) + " to " + std::to_string(most)));
     results::Draw d;
     d.date = iso;
     d.date_iso = iso;
@@ -124,7 +126,8 @@ class FileReader {
     d.numbers.reserve(count);
     int sum = 0;
     for (std::size_t i = 0; i < count; ++i) {
-      if (!Digits(f[i], digits_ ? 1 : 2)) return Skip(index, "\"" + std::string(f[i]) + "\" is not a number of the draw");
+      if (!Digits(f[i], digits_ ? 1 : 2))
+        return Skip(index, "\"" + std::string(f[i]) + "\" is not a number of the draw");
       d.numbers.emplace_back(f[i]);
       sum += Whole(f[i]);
     }
@@ -137,7 +140,9 @@ class FileReader {
     }
     if (extra && next < f.size()) {
       if (!f[next].empty()) {
-        if (!Digits(f[next], 2)) return Skip(index, "the " + std::string(g_.extra->name) + " \"" + std::string(f[next]) + "\" is not a number");
+        if (!Digits(f[next], 2))
+          return Skip(index,
+                      "the " + std::string(g_.extra->name) + " \"" + std::string(f[next]) + "\" is not a number");
         d.bonus = results::Named{std::string(g_.extra->name), std::string(f[next])};
       } else if (!digits_) {
         return Skip(index, "no " + std::string(g_.extra->name));
@@ -145,7 +150,8 @@ class FileReader {
       ++next;
     }
     if (multiplier && next < f.size() && !f[next].empty()) {
-      if (!Digits(f[next], 2)) return Skip(index, "the " + std::string(g_.multiplier) + " \"" + std::string(f[next]) + "\" is not a number");
+      if (!Digits(f[next], 2))
+        return Skip(index, "the " + std::string(g_.multiplier) + " \"" + std::string(f[next]) + "\" is not a number");
       if (Whole(f[next]) > 0) d.multiplier = results::Named{std::string(g_.multiplier), std::string(f[next])};
     }
     results::OneForm(d);
@@ -154,7 +160,8 @@ class FileReader {
 
   void Skip(std::size_t index, const std::string& why) {
     if (++out_.skipped <= kRowsSaid)
-      engine::Diagnose("Texas's " + std::string(g_.caption) + " file: row " + std::to_string(index + 1) + " left out: " + why);
+      engine::Diagnose("Texas's " + std::string(g_.caption) + " file: row " + std::to_string(index + 1) +
+                       " left out: " + why);
   }
 
   const Game& g_;

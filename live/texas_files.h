@@ -52,9 +52,9 @@ struct FileRows {
   // it, the multiplier under its name ("4X"), and the time of day when the
   // file is one time's.
   std::vector<results::Draw> draws;
-  std::size_t rows = 0;      // the file's lines that are not empty
-  bool header = false;       // whether its first line was a header
-  std::size_t skipped = 0;   // rows that do not read, or that repeat a date
+  std::size_t rows = 0;     // the file's lines that are not empty
+  bool header = false;      // whether its first line was a header
+  std::size_t skipped = 0;  // rows that do not read, or that repeat a date
 };
 
 // The draws of a file of the game, read from a file of one time of day

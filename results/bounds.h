@@ -15,8 +15,8 @@ inline bool TooLong(std::size_t bytes) { return bytes > kMaxValueBytes; }
 
 // "a value of 15000000 bytes, more than the 512 a value may have"
 inline std::string TooLongReason(std::size_t bytes) {
-  return "a value of " + std::to_string(bytes) + " bytes, more than the " +
-         std::to_string(kMaxValueBytes) + " a value may have";
+  return "a value of " + std::to_string(bytes) + " bytes, more than the " + std::to_string(kMaxValueBytes) +
+         " a value may have";
 }
 
 }  // namespace results

@@ -21,7 +21,8 @@ std::optional<std::chrono::sys_days> CanonicalDay(std::string_view iso) {
     if (iso[i] < '0' || iso[i] > '9') return std::nullopt;
     parts[part] = parts[part] * 10 + (iso[i] - '0');
   }
-  const std::chrono::year_month_day ymd{std::chrono::year{parts[0]}, std::chrono::month{static_cast<unsigned>(parts[1])},
+  const std::chrono::year_month_day ymd{std::chrono::year{parts[0]},
+                                        std::chrono::month{static_cast<unsigned>(parts[1])},
                                         std::chrono::day{static_cast<unsigned>(parts[2])}};
   if (!ymd.ok()) return std::nullopt;
   return std::chrono::sys_days{ymd};
@@ -90,9 +91,7 @@ std::size_t DayColumn(const Model& m, const Draw& d) {
   return times.size() - 1;
 }
 
-std::string WinnersText(std::string_view count) {
-  return std::string(count) + (count == "1" ? " winner" : " winners");
-}
+std::string WinnersText(std::string_view count) { return std::string(count) + (count == "1" ? " winner" : " winners"); }
 
 std::string ByMultiplier(const PrizeRow& p, std::string_view sep) {
   std::string out;

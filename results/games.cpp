@@ -107,8 +107,7 @@ constexpr Game kGames[] = {
      .distinct = true,
      .draw_days = DrawsOn({2, 5}),
      .first_draw = kFloridaFirstDay,  // its own is not known here (it replaced Lucky Money)
-     .pages = {.path = "/jackpotTriplePlay", .search_name = "JACKPOTTRIPLEPLAY",
-               .history_days = kJackpotSearchDays},
+     .pages = {.path = "/jackpotTriplePlay", .search_name = "JACKPOTTRIPLEPLAY", .history_days = kJackpotSearchDays},
      .florida_api = {.names = kTriplePlay, .id = 23}},
     {.screen = "Cash4Life",
      .caption = "Cash4Life",
@@ -132,7 +131,7 @@ constexpr Game kGames[] = {
      .numbers = 5,
      .range = {1, 36},
      .distinct = true,
-     .times = kTwoDraws,  // the midday draw since about 2023 (its date is not known)
+     .times = kTwoDraws,              // the midday draw since about 2023 (its date is not known)
      .first_draw = kFloridaFirstDay,  // its own is not known here
      .pages = {.path = "/fantasy5", .search_name = "FANTASY5", .history_days = kJackpotSearchDays},
      .florida_api = {.names = kFantasy5, .id = 113}},

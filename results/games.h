@@ -54,7 +54,7 @@ inline constexpr Weekdays kEveryDay{0x7f};
 struct Pages {
   std::string_view path{};         // "/lotto"
   std::string_view search_name{};  // the search's gameNameIn ("LOTTO"); empty: no search
-  int history_days = 0;          // how far back the search reaches before the latest draw
+  int history_days = 0;            // how far back the search reaches before the latest draw
 };
 
 // The Florida draw-games service: the GameName(s) its records carry
@@ -100,9 +100,9 @@ struct Game {
   bool on_main_menu = true;
   Kind kind;
 
-  int numbers;       // main numbers a draw (digits for Pick)
-  Range range;       // of each main number
-  bool distinct;     // whether a draw's numbers are all different (not Pick)
+  int numbers;    // main numbers a draw (digits for Pick)
+  Range range;    // of each main number
+  bool distinct;  // whether a draw's numbers are all different (not Pick)
   std::optional<ExtraBall> extra{};
   // Whether the extra ball is drawn from the main numbers' pool after them
   // and a ticket names none: it matches one of the ticket's numbers (New

@@ -67,8 +67,7 @@ class JsonWriter {
 // Inline: called once a value, they are most of what a long list costs.
 inline void JsonWriter::Newline(int depth) {
   if (indent_ < 0) return;
-  static constexpr std::string_view kLine =
-      "\n                                                                ";
+  static constexpr std::string_view kLine = "\n                                                                ";
   const auto n = static_cast<std::size_t>(1 + indent_ * depth);
   if (n <= kLine.size()) out_.append(kLine.data(), n);
   else out_.append("\n").append(n - 1, ' ');

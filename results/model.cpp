@@ -48,8 +48,7 @@ void Progress::Failed(Failure failure) {
 
 Status Progress::status() const {
   if (failure_) return Status::Failed;
-  if (page_ == State::Running || history_ == State::Running || page_ == State::Idle)
-    return Status::Loading;
+  if (page_ == State::Running || history_ == State::Running || page_ == State::Idle) return Status::Loading;
   return Status::Ok;
 }
 
@@ -125,8 +124,7 @@ void OneForm(Draw& d) {
 }
 
 void NewestFirst(std::vector<Draw>& draws) {
-  if (!std::all_of(draws.begin(), draws.end(), [](const Draw& d) { return d.date_iso.has_value(); }))
-    return;
+  if (!std::all_of(draws.begin(), draws.end(), [](const Draw& d) { return d.date_iso.has_value(); })) return;
   // A day's later draws first: night, evening, day, then midday or morning.
   const auto rank = [](const Draw& d) {
     if (!d.time) return 0;
@@ -207,14 +205,30 @@ void WriteModel(JsonWriter& w, const Model& m, const std::function<void(JsonWrit
   w.Key("source").String(m.source).Key("note").StringOrNull(m.note).Key("old").StringOrNull(m.old);
   w.Key("jackpot").StringOrNull(m.jackpot);
   if (const auto& n = m.next_draw)
-    w.Key("next_draw").Object().Key("date").StringOrNull(n->date).Key("date_iso").StringOrNull(n->date_iso)
-        .Key("jackpot").StringOrNull(n->jackpot).End();
+    w.Key("next_draw")
+        .Object()
+        .Key("date")
+        .StringOrNull(n->date)
+        .Key("date_iso")
+        .StringOrNull(n->date_iso)
+        .Key("jackpot")
+        .StringOrNull(n->jackpot)
+        .End();
   else w.Key("next_draw").Null();
   w.Key("rollover").StringOrNull(m.rollover);
   WriteDraws(w.Key("latest"), m.latest);
   if (const auto& e = m.ezmatch)
-    w.Key("ezmatch").Object().Key("date").String(e->date).Key("date_iso").StringOrNull(e->date_iso)
-        .Key("winners").StringOrNull(e->winners).Key("prize").StringOrNull(e->prize).End();
+    w.Key("ezmatch")
+        .Object()
+        .Key("date")
+        .String(e->date)
+        .Key("date_iso")
+        .StringOrNull(e->date_iso)
+        .Key("winners")
+        .StringOrNull(e->winners)
+        .Key("prize")
+        .StringOrNull(e->prize)
+        .End();
   else w.Key("ezmatch").Null();
   WriteDraws(w.Key("past"), m.past);
   if (more) more(w);
@@ -393,8 +407,7 @@ Model FromJson(const Json& j) {
     failure.step = Text(f, "step") == "history" ? Step::History : Step::Page;
     failure.url = Text(f, "url");
     failure.kind = Text(f, "kind");
-    if (const Json& h = Member(f, "http_status"); h.is_number_integer())
-      failure.http_status = h.get<long>();
+    if (const Json& h = Member(f, "http_status"); h.is_number_integer()) failure.http_status = h.get<long>();
     failure.marker = OptText(f, "marker");
     failure.final_url = OptText(f, "final_url");
     failure.detail = Text(f, "detail");
@@ -410,8 +423,7 @@ Model FromJson(const Json& j) {
   m.rollover = OptText(j, "rollover");
   m.latest = DrawsFrom(Member(j, "latest"));
   if (const Json& e = Member(j, "ezmatch"); e.is_object())
-    m.ezmatch = EzMatch{Text(e, "date"), OptText(e, "date_iso"), OptText(e, "winners"),
-                        OptText(e, "prize")};
+    m.ezmatch = EzMatch{Text(e, "date"), OptText(e, "date_iso"), OptText(e, "winners"), OptText(e, "prize")};
   m.past = DrawsFrom(Member(j, "past"));
   return m;
 }

@@ -38,12 +38,12 @@ struct Failure {
   // The download kind ("cannot connect", "timed out", "HTTP error status",
   // "TLS failure", ...) or kPageChanged.
   std::string kind;
-  std::optional<long> http_status;     // with "HTTP error status"
-  std::optional<std::string> marker;   // with kPageChanged: the text not found
-  std::string detail;                  // the download's or the parse's own words
-  std::string summary;                 // the same in a few words, for the reason
+  std::optional<long> http_status;       // with "HTTP error status"
+  std::optional<std::string> marker;     // with kPageChanged: the text not found
+  std::string detail;                    // the download's or the parse's own words
+  std::string summary;                   // the same in a few words, for the reason
   std::optional<std::string> final_url;  // where a redirect ended, when elsewhere
-  std::string reason;                  // one English sentence (see Explain)
+  std::string reason;                    // one English sentence (see Explain)
 };
 
 // A named value beside the numbers: "XTRA" x3, "Cash Ball" 3, "Power Ball"
@@ -69,9 +69,9 @@ struct PrizeRow {
 struct Draw {
   std::string date;
   std::optional<std::string> date_iso;
-  std::optional<std::string> time;     // "midday" or "evening" where known
-  std::vector<std::string> numbers;    // in draw order
-  std::optional<Named> bonus;          // an extra ball
+  std::optional<std::string> time;   // "midday" or "evening" where known
+  std::vector<std::string> numbers;  // in draw order
+  std::optional<Named> bonus;        // an extra ball
   std::optional<Named> multiplier;
   std::vector<PrizeRow> prizes;
   // "" for the game's main draw; kDoublePlay for its Double Play draw (a
@@ -97,7 +97,7 @@ struct EzMatch {
 
 struct Model {
   std::string screen;
-  std::string game;                 // the menu's caption
+  std::string game;  // the menu's caption
   Status status = Status::Loading;
   std::optional<Failure> failure;
   std::string source = "pages";     // "pages", "florida-api" or "ny-open-data"
@@ -108,9 +108,9 @@ struct Model {
   std::optional<std::string> jackpot;
   std::optional<NextDraw> next_draw;
   std::optional<std::string> rollover;
-  std::vector<Draw> latest;         // newest first (two for Pick)
+  std::vector<Draw> latest;  // newest first (two for Pick)
   std::optional<EzMatch> ezmatch;
-  std::vector<Draw> past;           // newest first
+  std::vector<Draw> past;  // newest first
   // The Double Play draws the road read beside them (variant kDoublePlay),
   // newest first: kept in the archive and checked by tickets, never shown
   // among the screen's draws and not in the model's JSON.

@@ -104,8 +104,8 @@ std::string StandInNote(const Model& pages, const Model& service) {
   std::string note;
   if (pages.failure) {
     const std::string game = pages.game.empty() ? pages.screen : pages.game;
-    note = "The " + game + (pages.failure->step == Step::Page ? " page" : " history search") +
-           " could not be read (" + Cause(*pages.failure) + ").";
+    note = "The " + game + (pages.failure->step == Step::Page ? " page" : " history search") + " could not be read (" +
+           Cause(*pages.failure) + ").";
   }
   const std::string road = RoadName(service.source, service.screen.empty() ? pages.screen : service.screen);
   std::string then;
@@ -114,8 +114,7 @@ std::string StandInNote(const Model& pages, const Model& service) {
     if (service.note && Sentence(*service.note) != then) then += " " + Sentence(*service.note);
   } else if (service.status == Status::Failed) {
     then = "Nothing stands in for it: " +
-           (service.failure && !service.failure->reason.empty() ? service.failure->reason : road + " failed too") +
-           ".";
+           (service.failure && !service.failure->reason.empty() ? service.failure->reason : road + " failed too") + ".";
   } else if (service.note) {
     then = Sentence(*service.note);  // it gave up waiting
   } else {
@@ -132,7 +131,8 @@ std::string ServiceNote(std::string_view source, std::string_view screen) {
     if (source == kTexasFiles)
       return "These draws come from the Texas Lottery's files, which publish no jackpot or prize amounts.";
   }
-  return "These draws come from " + RoadName(source, screen) + (source == kNyOpenData ? ", which has no jackpot." : ".");
+  return "These draws come from " + RoadName(source, screen) +
+         (source == kNyOpenData ? ", which has no jackpot." : ".");
 }
 
 Model Combine(Model pages, Model service) {

@@ -43,8 +43,7 @@ void WorkingText::SkipPast(std::string_view marker, int advance) {
 std::string WorkingText::TakeUntil(std::string_view end_marker) {
   const std::size_t at = text_.find(end_marker);
   if (at == std::string_view::npos)
-    throw engine::RangeError("end marker " + Quote(end_marker) + " not found",
-                             std::string(end_marker));
+    throw engine::RangeError("end marker " + Quote(end_marker) + " not found", std::string(end_marker));
   if (results::TooLong(at)) throw engine::RangeError(results::TooLongReason(at));
   end_ = ToPosition(engine::text::CodePointCount(text_.substr(0, at)));
   return std::string(text_.substr(0, at));

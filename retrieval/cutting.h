@@ -21,8 +21,7 @@ namespace retrieval {
 // One working text with the start and end fields that go with it.
 class WorkingText {
  public:
-  WorkingText(std::string_view& text, std::int32_t& start, std::int32_t& end)
-      : text_(text), start_(start), end_(end) {}
+  WorkingText(std::string_view& text, std::int32_t& start, std::int32_t& end) : text_(text), start_(start), end_(end) {}
 
   void SkipPast(std::string_view marker, int advance);
   std::string TakeUntil(std::string_view end_marker);

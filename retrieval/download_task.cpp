@@ -5,8 +5,7 @@
 
 namespace retrieval {
 
-DownloadTask::DownloadTask(engine::HttpClient& http, std::string link, OnFailure on_failure,
-                           Parse parse)
+DownloadTask::DownloadTask(engine::HttpClient& http, std::string link, OnFailure on_failure, Parse parse)
     : http_(http), link_(std::move(link)), on_failure_(on_failure), parse_(std::move(parse)) {}
 
 DownloadTask& DownloadTask::ReportTo(results::Progress& progress, results::Step step) {
@@ -24,9 +23,7 @@ void DownloadTask::Fail(results::Failure failure) {
   progress_->Failed(std::move(failure));
 }
 
-bool DownloadTask::Waiting() const {
-  return state_ == State::Waiting && !download_->done();
-}
+bool DownloadTask::Waiting() const { return state_ == State::Waiting && !download_->done(); }
 
 void DownloadTask::Resume() {
   switch (state_) {
@@ -35,10 +32,8 @@ void DownloadTask::Resume() {
       download_ = http_.Get(link_);
       state_ = State::Waiting;
       return;
-    case State::Waiting:
-      break;
-    case State::Finished:
-      return;
+    case State::Waiting: break;
+    case State::Finished: return;
   }
   state_ = State::Finished;
   const std::unique_ptr<engine::Download> download = std::move(download_);

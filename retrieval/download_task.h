@@ -65,14 +65,13 @@ class DownloadTask : public engine::Task {
 
 // The task of one page: once the download is in, the page goes into `into`,
 // rewound to its top, and `parse` runs, inside the task's catch-all.
-inline std::unique_ptr<DownloadTask> PageTask(engine::HttpClient& http, std::string link,
-                                              OnFailure on_failure, PageState& into,
-                                              std::function<void()> parse) {
-  return std::make_unique<DownloadTask>(
-      http, std::move(link), on_failure, [&into, parse = std::move(parse)](std::string page) {
-        into.Load(std::move(page));
-        parse();
-      });
+inline std::unique_ptr<DownloadTask> PageTask(engine::HttpClient& http, std::string link, OnFailure on_failure,
+                                              PageState& into, std::function<void()> parse) {
+  return std::make_unique<DownloadTask>(http, std::move(link), on_failure,
+                                        [&into, parse = std::move(parse)](std::string page) {
+                                          into.Load(std::move(page));
+                                          parse();
+                                        });
 }
 
 }  // namespace retrieval

@@ -18,12 +18,12 @@ void Split(const std::string& date, std::string& month, std::string& day, std::s
 }  // namespace
 
 std::string SearchHead(std::string_view florida_base, std::string_view game_name) {
-  return std::string(florida_base) + "/site/winningNumberSearch?searchTypeIn=range&gameNameIn=" +
-         std::string(game_name) + "&singleDateIn=&fromDateIn=";
+  return std::string(florida_base) +
+         "/site/winningNumberSearch?searchTypeIn=range&gameNameIn=" + std::string(game_name) +
+         "&singleDateIn=&fromDateIn=";
 }
 
-WindowParts ComputeWindow(std::string_view draw_date, int days, std::string_view head,
-                          std::string_view tail) {
+WindowParts ComputeWindow(std::string_view draw_date, int days, std::string_view head, std::string_view tail) {
   WindowParts w;
   const engine::DateTime draw = engine::ParseDate(draw_date);
   w.Bugün = engine::FormatMonthDayYear(engine::AddDays(draw, -1));
@@ -31,9 +31,8 @@ WindowParts ComputeWindow(std::string_view draw_date, int days, std::string_view
   w.onbesgünöncesi = engine::FormatMonthDayYear(w.onbesgünöncesiDateTime);
   Split(w.Bugün, w.BugünAy, w.BugünGün, w.BugünYıl);
   Split(w.onbesgünöncesi, w.OnbesGünOncesiAy, w.OnbesGünOncesiGün, w.OnbesGünOncesiYıl);
-  w.HistoryLink = std::string(head) + w.OnbesGünOncesiAy + "%2F" + w.OnbesGünOncesiGün + "%2F" +
-                  w.OnbesGünOncesiYıl + "&toDateIn=" + w.BugünAy + "%2F" + w.BugünGün + "%2F" +
-                  w.BugünYıl + std::string(tail);
+  w.HistoryLink = std::string(head) + w.OnbesGünOncesiAy + "%2F" + w.OnbesGünOncesiGün + "%2F" + w.OnbesGünOncesiYıl +
+                  "&toDateIn=" + w.BugünAy + "%2F" + w.BugünGün + "%2F" + w.BugünYıl + std::string(tail);
   return w;
 }
 

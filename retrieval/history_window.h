@@ -29,8 +29,7 @@ struct WindowParts {
 
 // Reads the date (a FormatError when it cannot), computes every part and the
 // link. Writes no log line.
-WindowParts ComputeWindow(std::string_view draw_date, int days, std::string_view head,
-                          std::string_view tail);
+WindowParts ComputeWindow(std::string_view draw_date, int days, std::string_view head, std::string_view tail);
 
 // The nine log lines of a computed window, in their order.
 void LogWindow(const WindowParts& w);

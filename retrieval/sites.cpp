@@ -18,13 +18,11 @@ bool NormalizeBase(std::string& base) {
   if (rest.empty()) return false;
   const auto colon = rest.rfind(':');
   const bool bracketed = rest.front() == '[';
-  const std::size_t host_end =
-      bracketed ? rest.find(']') + 1 : (colon == std::string::npos ? rest.size() : colon);
+  const std::size_t host_end = bracketed ? rest.find(']') + 1 : (colon == std::string::npos ? rest.size() : colon);
   if (host_end == 0 || host_end > rest.size()) return false;
   for (std::size_t i = 0; i < host_end; ++i) {
     const unsigned char c = rest[i];
-    if (!(std::isalnum(c) || c == '.' || c == '-' || (bracketed && (c == ':' || c == '[' || c == ']'))))
-      return false;
+    if (!(std::isalnum(c) || c == '.' || c == '-' || (bracketed && (c == ':' || c == '[' || c == ']')))) return false;
   }
   if (host_end < rest.size()) {
     if (rest[host_end] != ':' || host_end + 1 == rest.size()) return false;

@@ -13,8 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "sample/sample_files.h"
 #include "results/games.h"
+#include "sample/sample_files.h"
 
 namespace sample_server {
 namespace {
@@ -156,8 +156,12 @@ World Build() {
     Dice dice(g.screen);
     const Day from = ParseIso(w.description["history_from"].get<std::string>());
     for (const Json& d : w.description["draws"]) {
-      Draw draw{ParseIso(d["date"].get<std::string>()), d.value("time", std::string()),
-                d["numbers"].get<std::vector<int>>(), std::nullopt, std::nullopt, d.value("prizes", Json())};
+      Draw draw{ParseIso(d["date"].get<std::string>()),
+                d.value("time", std::string()),
+                d["numbers"].get<std::vector<int>>(),
+                std::nullopt,
+                std::nullopt,
+                d.value("prizes", Json())};
       if (d.contains("extra")) draw.extra = d["extra"].get<int>();
       // The pages show no Fireball; the service's records carry one.
       else if (g.extra) draw.extra = dice.In(g.extra->range.low, g.extra->range.high);
@@ -206,8 +210,8 @@ std::string Number(double v) {
 }
 
 std::string Tier(const std::string& level, long long winners, const std::string& amount) {
-  return R"({"PrizeLevel":)" + Quoted(level) + R"(,"Winners":)" + std::to_string(winners) +
-         R"(,"PrizeAmount":)" + amount + "}";
+  return R"({"PrizeLevel":)" + Quoted(level) + R"(,"Winners":)" + std::to_string(winners) + R"(,"PrizeAmount":)" +
+         amount + "}";
 }
 
 // The prize tiers of a Florida record, in the shapes the service sends:
@@ -284,8 +288,7 @@ std::string GameName(const results::Game& g) {
 Day NextDrawDay(const World::Game& w, Day day) {
   for (int i = 1; i <= 7; ++i) {
     const Day next = day + std::chrono::days{i};
-    if (w.game->draw_days.Has(std::chrono::weekday(next).c_encoding()))
-      return next;
+    if (w.game->draw_days.Has(std::chrono::weekday(next).c_encoding())) return next;
   }
   return day + std::chrono::days{1};
 }
@@ -310,9 +313,9 @@ std::string MakeRecord(const World::Game& w, std::size_t index) {
     next += R"(,"NextJackpotDate":)" + Quoted(FloridaDate(NextDrawDay(w, d.day)));
   }
   std::string type = d.time == "midday" ? "MIDDAY" : "EVENING";
-  return R"({"GameName":)" + Quoted(GameName(g)) + R"(,"Id":)" + std::to_string(g.florida_api.id) +
-         R"(,"DrawDate":")" + FloridaDate(d.day) + R"(","DrawType":")" + type + R"(","DrawNumbers":[)" + numbers +
-         "]," + next + R"(,"Tiers":)" + Tiers(w, index) + "}";
+  return R"({"GameName":)" + Quoted(GameName(g)) + R"(,"Id":)" + std::to_string(g.florida_api.id) + R"(,"DrawDate":")" +
+         FloridaDate(d.day) + R"(","DrawType":")" + type + R"(","DrawNumbers":[)" + numbers + "]," + next +
+         R"(,"Tiers":)" + Tiers(w, index) + "}";
 }
 
 // The Double Play record of a draw: its own six numbers, drawn right after
@@ -325,8 +328,8 @@ std::string MakeDoublePlayRecord(const World::Game& w, std::size_t index) {
   const std::vector<int> drawn = dice.Distinct(g.numbers, g.range.low, g.range.high);
   std::string numbers;
   for (std::size_t i = 0; i < drawn.size(); ++i)
-    numbers += (i ? "," : "") + std::string(R"({"NumberPick":)") + std::to_string(drawn[i]) +
-               R"(,"NumberType":"wn)" + std::to_string(i + 1) + "\"}";
+    numbers += (i ? "," : "") + std::string(R"({"NumberPick":)") + std::to_string(drawn[i]) + R"(,"NumberType":"wn)" +
+               std::to_string(i + 1) + "\"}";
   return R"({"GameName":)" + Quoted(GameName(g) + " DP") + R"(,"Id":)" + std::to_string(g.florida_api.double_play_id) +
          R"(,"DrawDate":")" + FloridaDate(d.day) + R"(","DrawType":"EVENING","DrawNumbers":[)" + numbers +
          R"(],"NextJackpotAmount":"Not Available","NextJackpotDate":"","Tiers":[]})";
@@ -354,9 +357,10 @@ std::string Latest() {
   }
   // A game the app does not know: one bare "wn" number and its own draw types.
   for (const char* type : {"MOR", "MAT", "AFT", "EVE", "LAT"})
-    records.push_back(std::string(R"({"GameName":"CASH POP","Id":200,"DrawDate":")") +
-                      FloridaDate(TheWorld().newest) + R"(","DrawType":")" + type +
-                      R"(","DrawNumbers":[{"NumberPick":7,"NumberType":"wn"}],"NextJackpotAmount":"Not Available","Tiers":[]})");
+    records.push_back(
+        std::string(R"({"GameName":"CASH POP","Id":200,"DrawDate":")") + FloridaDate(TheWorld().newest) +
+        R"(","DrawType":")" + type +
+        R"(","DrawNumbers":[{"NumberPick":7,"NumberType":"wn"}],"NextJackpotAmount":"Not Available","Tiers":[]})");
   std::string out = "[";
   for (const auto& r : records) out += (out.size() > 1 ? ",\n" : "\n") + r;
   return out + "\n]\n";
@@ -373,7 +377,8 @@ ServiceAnswer Search(const std::string& id, const std::string& start, const std:
     return Error(400, "endDate cannot be before 2 years");
   for (const World::Game& w : TheWorld().games) {
     if (!w.game->florida()) continue;
-    const bool double_play = w.game->florida_api.double_play_id != 0 && std::to_string(w.game->florida_api.double_play_id) == id;
+    const bool double_play = w.game->florida_api.double_play_id != 0 &&
+                             std::to_string(w.game->florida_api.double_play_id) == id;
     if (!double_play && std::to_string(w.game->florida_api.id) != id) continue;
     std::string out = "[";
     for (std::size_t i = w.draws.size(); i-- > 0;)
@@ -490,7 +495,8 @@ ServiceAnswer Rows(const std::string& dataset, const std::function<std::string(c
   if (const std::string where = param("$where"); !where.empty()) {
     const auto q = where.find('\'');
     const auto field = where.find("draw_date");
-    if (field == std::string::npos || q == std::string::npos || where.size() < q + 11) return bad("$where not understood");
+    if (field == std::string::npos || q == std::string::npos || where.size() < q + 11)
+      return bad("$where not understood");
     for (const char c : where.substr(field + 9, q - field - 9))
       if (c != ' ') op += c;
     if (op != ">" && op != ">=" && op != "<" && op != "<=") return bad("$where not understood");
@@ -532,7 +538,8 @@ std::optional<ServiceAnswer> TexasFile(const std::string& path) {
     if (time.empty() != g.times.empty()) continue;
     if (!time.empty() && std::find(g.times.begin(), g.times.end(), time) == g.times.end()) continue;
     std::string label(g.caption);
-    if (g.screen == "TexasPick3") label = "Pick 3 " + std::string(1, static_cast<char>(time[0] - 'a' + 'A')) + time.substr(1);
+    if (g.screen == "TexasPick3")
+      label = "Pick 3 " + std::string(1, static_cast<char>(time[0] - 'a' + 'A')) + time.substr(1);
     std::string out;
     for (std::size_t i = w.draws.size(); i-- > 0;) {
       const Draw& d = w.draws[i];
@@ -563,8 +570,7 @@ std::optional<ServiceAnswer> AnswerService(const std::string& path,
     if (path == "/drawgamesapp/searchgames") return Search(param("id"), param("startDate"), param("endDate"));
     return Error(404, "Not found");
   }
-  if (path.starts_with("/resource/") && path.ends_with(".json"))
-    return Rows(path.substr(10, path.size() - 15), param);
+  if (path.starts_with("/resource/") && path.ends_with(".json")) return Rows(path.substr(10, path.size() - 15), param);
   if (path.starts_with("/export/sites/lottery/Games/")) {
     if (auto file = TexasFile(path)) return file;
     return ServiceAnswer{404, "<html><body>Not found</body></html>"};

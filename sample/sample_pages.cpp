@@ -73,10 +73,9 @@ SamplePagesServer::SamplePagesServer(Options options) : impl_(std::make_unique<I
       return;
     }
     // The server compresses only the types it knows as text.
-    res.set_content(answer.body,
-                    !s.options.compress ? "application/octet-stream"
-                    : answer.json       ? "application/json; charset=utf-8"
-                                        : "text/html; charset=utf-8");
+    res.set_content(answer.body, !s.options.compress ? "application/octet-stream"
+                                 : answer.json       ? "application/json; charset=utf-8"
+                                                     : "text/html; charset=utf-8");
   });
   s.port = s.server.bind_to_any_port("127.0.0.1");
   if (s.port <= 0) throw std::runtime_error("cannot bind a loopback port");
@@ -89,9 +88,7 @@ SamplePagesServer::~SamplePagesServer() {
   impl_->thread.join();
 }
 
-std::string SamplePagesServer::base() const {
-  return "http://127.0.0.1:" + std::to_string(impl_->port);
-}
+std::string SamplePagesServer::base() const { return "http://127.0.0.1:" + std::to_string(impl_->port); }
 
 std::vector<std::string> SamplePagesServer::TakeRequests() {
   std::lock_guard lock(impl_->mutex);

@@ -44,16 +44,18 @@ void Chart(std::vector<Line>& out, const std::string& title, const std::vector<a
     const int bar = c.count == 0 ? 0 : std::max(1, c.count * room / top);
     std::string bars;
     for (int i = 0; i < bar; ++i) bars += look.Pick("█", "#");
-    out.push_back({{PadLeft(std::to_string(c.number), number_w) + " ", Style::Dim},
-                   {bars, Style::Ball},
-                   {std::string(static_cast<std::size_t>(room - bar + 1), ' ') + PadLeft(std::to_string(c.count), count_w)}});
+    out.push_back(
+        {{PadLeft(std::to_string(c.number), number_w) + " ", Style::Dim},
+         {bars, Style::Ball},
+         {std::string(static_cast<std::size_t>(room - bar + 1), ' ') + PadLeft(std::to_string(c.count), count_w)}});
   }
   const auto list = [](const std::vector<int>& v) {
     std::string s;
     for (int n : v) s += (s.empty() ? "" : ", ") + std::to_string(n);
     return s;
   };
-  if (!most.empty()) Add(out, Paragraph("Most often: " + list(most) + "; least often: " + list(least), cols, Style::Dim));
+  if (!most.empty())
+    Add(out, Paragraph("Most often: " + list(most) + "; least often: " + list(least), cols, Style::Dim));
 }
 
 }  // namespace
@@ -93,8 +95,8 @@ std::optional<archive::Stats> GameStats(archive::Session& session, const results
   }
 }
 
-void AddOlderDraws(std::vector<Line>& out, const results::Model& m, const std::vector<results::Draw>& older,
-                   int cols, Look look) {
+void AddOlderDraws(std::vector<Line>& out, const results::Model& m, const std::vector<results::Draw>& older, int cols,
+                   Look look) {
   if (older.empty()) return;
   out.push_back({});
   out.push_back({Clip(Line{{"Older draws (from the archive)", Style::Heading}}, cols)});
@@ -115,7 +117,8 @@ std::vector<Line> StatsView(const results::Game& game, const std::optional<archi
   Add(out, Paragraph(archive::kNoPrediction, cols, Style::Dim));
   if (stats->draws == 0) return out;
   Chart(out, "Numbers", stats->numbers, stats->most, stats->least, cols, look);
-  if (game.extra) Chart(out, std::string(game.extra->name), stats->extra, stats->extra_most, stats->extra_least, cols, look);
+  if (game.extra)
+    Chart(out, std::string(game.extra->name), stats->extra, stats->extra_most, stats->extra_least, cols, look);
   return out;
 }
 

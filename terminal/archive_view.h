@@ -8,10 +8,10 @@
 
 #include "archive/archive.h"
 #include "archive/stats.h"
-#include "terminal/text.h"
-#include "terminal/views.h"
 #include "results/games.h"
 #include "results/model.h"
+#include "terminal/text.h"
+#include "terminal/views.h"
 
 namespace terminal {
 
@@ -27,8 +27,8 @@ std::vector<results::Draw> OlderDraws(archive::Session& session, const results::
 std::optional<archive::Stats> GameStats(archive::Session& session, const results::Model& m);
 
 // The older draws under a heading, appended to `out`; nothing when there are none.
-void AddOlderDraws(std::vector<Line>& out, const results::Model& m, const std::vector<results::Draw>& older,
-                   int cols, Look look = {});
+void AddOlderDraws(std::vector<Line>& out, const results::Model& m, const std::vector<results::Draw>& older, int cols,
+                   Look look = {});
 
 // The frequency chart of a game: the count of draws it rests on, that past
 // frequencies do not predict draws, a bar a number (and the extra ball's

@@ -55,10 +55,9 @@ void Handle(int sig, void (*handler)(int), struct sigaction* old = nullptr) {
 
 // ---------------------------------------------------------------- drawing
 
-constexpr Style kPlain = Style::Plain, kTitle = Style::Title, kBall = Style::Ball,
-                kSelected = Style::Selected, kBanner = Style::Banner, kHeading = Style::Heading,
-                kPanel = Style::Panel, kDim = Style::Dim, kSun = Style::Sun, kMoon = Style::Moon,
-                kBonus = Style::Bonus, kAlert = Style::Alert;
+constexpr Style kPlain = Style::Plain, kTitle = Style::Title, kBall = Style::Ball, kSelected = Style::Selected,
+                kBanner = Style::Banner, kHeading = Style::Heading, kPanel = Style::Panel, kDim = Style::Dim,
+                kSun = Style::Sun, kMoon = Style::Moon, kBonus = Style::Bonus, kAlert = Style::Alert;
 
 // The colour pair of a style.
 short Pair(Style style) { return static_cast<short>(static_cast<int>(style)); }
@@ -79,8 +78,11 @@ constexpr std::size_t kBannerRows = 2;
 class Terminal {
  public:
   Terminal(engine::Engine& engine, const app::FrontEnd& front_end)
-      : engine_(engine), road_(engine, front_end.road), saved_tickets_(front_end.saved_tickets),
-        older_draws_(front_end.older_draws), stats_(front_end.stats) {
+      : engine_(engine),
+        road_(engine, front_end.road),
+        saved_tickets_(front_end.saved_tickets),
+        older_draws_(front_end.older_draws),
+        stats_(front_end.stats) {
     std::setlocale(LC_CTYPE, "");
     g_utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     initscr();
@@ -140,25 +142,18 @@ class Terminal {
 
   attr_t Attr(Style style) const {
     switch (style) {
-      case kTitle:
-        return A_REVERSE | A_BOLD;
+      case kTitle: return A_REVERSE | A_BOLD;
       case kSelected:
-      case kBanner:
-        return A_REVERSE;
-      case kPanel:
-        return A_NORMAL;
+      case kBanner: return A_REVERSE;
+      case kPanel: return A_NORMAL;
       case kBall:
       case kHeading:
       case kSun:
-      case kMoon:
-        return A_BOLD;
+      case kMoon: return A_BOLD;
       case kBonus:
-      case kAlert:
-        return colors_ ? COLOR_PAIR(Pair(style)) | A_BOLD : A_BOLD | A_UNDERLINE;
-      case kDim:
-        return A_DIM;
-      default:
-        return A_NORMAL;
+      case kAlert: return colors_ ? COLOR_PAIR(Pair(style)) | A_BOLD : A_BOLD | A_UNDERLINE;
+      case kDim: return A_DIM;
+      default: return A_NORMAL;
     }
   }
 
@@ -191,9 +186,7 @@ class Terminal {
     attrset(A_NORMAL);
   }
 
-  void Fill(int y, int x, int cols, Style style) {
-    Put(y, x, std::string(std::max(0, cols), ' '), cols, style);
-  }
+  void Fill(int y, int x, int cols, Style style) { Put(y, x, std::string(std::max(0, cols), ' '), cols, style); }
 
   void PutLine(int y, int x, const Line& line, int cols) {
     for (const auto& seg : line) {
@@ -286,9 +279,8 @@ class Terminal {
   void DrawTitle(const engine::Screen& s) {
     Fill(0, x0_, width_, kTitle);
     const bool home = s.name() == app::kMainMenu || s.name() == app::kLaunchScreen;
-    const std::string title =
-        home ? "Lottery Results"
-             : std::string(Glyph("‹ ", "< ")) + std::string(app::Caption(s.name()));
+    const std::string title = home ? "Lottery Results"
+                                   : std::string(Glyph("‹ ", "< ")) + std::string(app::Caption(s.name()));
     Put(0, x0_ + 1, title, width_ - 4, kTitle);
     if (Busy()) {
       static constexpr const char* kUtf8[] = {"⠋", "⠙", "⠹", "⠸", "⠼", "⠴", "⠦", "⠧", "⠇", "⠏"};
@@ -305,15 +297,13 @@ class Terminal {
     const int y = std::max(1, (LINES - h) / 2);
     for (int r = 0; r < h && y + r < LINES - 1; ++r) Fill(y + r, x, w, kPanel);
     attrset(Attr(kPanel));
-    mvaddch(y, x, ACS_ULCORNER), mvhline(y, x + 1, ACS_HLINE, w - 2),
-        mvaddch(y, x + w - 1, ACS_URCORNER);
+    mvaddch(y, x, ACS_ULCORNER), mvhline(y, x + 1, ACS_HLINE, w - 2), mvaddch(y, x + w - 1, ACS_URCORNER);
     mvaddch(y + h - 1, x, ACS_LLCORNER), mvhline(y + h - 1, x + 1, ACS_HLINE, w - 2);
     mvaddch(y + h - 1, x + w - 1, ACS_LRCORNER);
     mvvline(y + 1, x, ACS_VLINE, h - 2), mvvline(y + 1, x + w - 1, ACS_VLINE, h - 2);
     attrset(A_NORMAL);
     Put(y + 1, x + 2, "Before you start", w - 4, kPanel);
-    for (std::size_t i = 0; i < text.size(); ++i)
-      Put(y + 2 + static_cast<int>(i), x + 2, text[i], w - 4, kPanel);
+    for (std::size_t i = 0; i < text.size(); ++i) Put(y + 2 + static_cast<int>(i), x + 2, text[i], w - 4, kPanel);
     confirm_row_ = y + h - 2;
     const std::string ok = "[   OK   ]";
     Put(confirm_row_, x + (w - Columns(ok)) / 2, ok, w - 2, kSelected);
@@ -425,9 +415,7 @@ class Terminal {
   }
 
   bool OnLaunch() const { return Current() && Current()->name() == app::kLaunchScreen; }
-  bool OnGame() const {
-    return Current() && Current()->name() != app::kMainMenu && !OnLaunch();
-  }
+  bool OnGame() const { return Current() && Current()->name() != app::kMainMenu && !OnLaunch(); }
 
   // The back key; on the launch screen it skips to the menu instead.
   void Back() {
@@ -451,8 +439,7 @@ class Terminal {
     // Within reach at once, so a further key of the same burst counts from here.
     if (menu && others_)
       other_ = std::clamp(other_, 0, std::max(0, static_cast<int>(results::OtherStatesGames().size()) - 1));
-    else if (menu)
-      selected_ = std::clamp(selected_, 0, std::max(0, static_cast<int>(MenuButtons().size()) - 1));
+    else if (menu) selected_ = std::clamp(selected_, 0, std::max(0, static_cast<int>(MenuButtons().size()) - 1));
     scroll_ = std::clamp(scroll_, 0, max_scroll_);
   }
 
@@ -468,61 +455,38 @@ class Terminal {
       case 127:
       case 8:
       case KEY_LEFT:
-      case 'q':
-        Back();
-        return;
+      case 'q': Back(); return;
       case 'r':
         if (OnGame()) engine_.screens().Load(Current()->name());
         return;
       case 's':
         if (OnGame() && model_ && stats_) ToggleStats();
         return;
-      case KEY_RESIZE:
-        clearok(curscr, TRUE);
-        return;
-      case KEY_MOUSE:
-        Mouse();
-        return;
+      case KEY_RESIZE: clearok(curscr, TRUE); return;
+      case KEY_MOUSE: Mouse(); return;
       case KEY_ENTER:
       case '\n':
       case '\r':
       case ' ':
-        if (OnLaunch())
-          SkipLaunch();
-        else if (Notice())
-          Press(kConfirm);
+        if (OnLaunch()) SkipLaunch();
+        else if (Notice()) Press(kConfirm);
         else if (menu && others_)
           engine_.screens().Load(std::string(results::OtherStatesGames()[static_cast<std::size_t>(other_)].screen));
-        else if (menu)
-          PressSelected();
+        else if (menu) PressSelected();
         return;
-      case KEY_UP:
-        (menu ? choice : scroll_) -= 1;
-        return;
-      case KEY_DOWN:
-        (menu ? choice : scroll_) += 1;
-        return;
-      case KEY_PPAGE:
-        scroll_ -= rows - 1;
-        return;
-      case KEY_NPAGE:
-        scroll_ += rows - 1;
-        return;
-      case KEY_HOME:
-        (menu ? choice : scroll_) = 0;
-        return;
-      case KEY_END:
-        (menu ? choice : scroll_) = 1 << 20;
-        return;
-      default:
-        return;
+      case KEY_UP: (menu ? choice : scroll_) -= 1; return;
+      case KEY_DOWN: (menu ? choice : scroll_) += 1; return;
+      case KEY_PPAGE: scroll_ -= rows - 1; return;
+      case KEY_NPAGE: scroll_ += rows - 1; return;
+      case KEY_HOME: (menu ? choice : scroll_) = 0; return;
+      case KEY_END: (menu ? choice : scroll_) = 1 << 20; return;
+      default: return;
     }
   }
 
   void PressSelected() {
     const auto buttons = MenuButtons();
-    if (selected_ >= 0 && selected_ < static_cast<int>(buttons.size()))
-      Press(buttons[selected_]->id);
+    if (selected_ >= 0 && selected_ < static_cast<int>(buttons.size())) Press(buttons[selected_]->id);
   }
 
   void Mouse() {
@@ -585,13 +549,13 @@ class Terminal {
   unsigned long tickets_load_ = 0;
   bool tickets_checked_ = false;
   std::optional<results::Model> model_;  // what the current screen shows, this frame
-  const StopSignals stop_;  // before initscr, so the terminal is restored on a stop
+  const StopSignals stop_;               // before initscr, so the terminal is restored on a stop
   bool open_ = false;
   bool colors_ = false;
   std::string shown_;
   int selected_ = 0, scroll_ = 0, max_scroll_ = 0;
-  bool others_ = false;  // the menu shows the other states' games
-  int other_ = 0;        // the one chosen among them
+  bool others_ = false;        // the menu shows the other states' games
+  int other_ = 0;              // the one chosen among them
   bool keys_waiting_ = false;  // keys left for the next round
   bool leaving_ = false;
   int width_ = 0, x0_ = 0;

@@ -15,8 +15,8 @@
 // The terminal is restored on every way out, SIGINT and SIGTERM included.
 #include <string>
 
-#include "engine/engine.h"
 #include "app/front_end.h"
+#include "engine/engine.h"
 
 namespace terminal {
 

@@ -37,26 +37,24 @@ struct Range {
   char32_t from, to;
 };
 
-constexpr Range kZero[] = {
-    {0x0300, 0x036F}, {0x0483, 0x0489}, {0x0591, 0x05BD}, {0x0610, 0x061A}, {0x064B, 0x065F},
-    {0x0E31, 0x0E31}, {0x0E34, 0x0E3A}, {0x0E47, 0x0E4E}, {0x1AB0, 0x1AFF}, {0x1DC0, 0x1DFF},
-    {0x200B, 0x200F}, {0x2028, 0x202E}, {0x2060, 0x2064}, {0x20D0, 0x20FF}, {0xFE00, 0xFE0F},
-    {0xFE20, 0xFE2F}, {0xFEFF, 0xFEFF}, {0xE0100, 0xE01EF}};
+constexpr Range kZero[] = {{0x0300, 0x036F}, {0x0483, 0x0489}, {0x0591, 0x05BD},  {0x0610, 0x061A}, {0x064B, 0x065F},
+                           {0x0E31, 0x0E31}, {0x0E34, 0x0E3A}, {0x0E47, 0x0E4E},  {0x1AB0, 0x1AFF}, {0x1DC0, 0x1DFF},
+                           {0x200B, 0x200F}, {0x2028, 0x202E}, {0x2060, 0x2064},  {0x20D0, 0x20FF}, {0xFE00, 0xFE0F},
+                           {0xFE20, 0xFE2F}, {0xFEFF, 0xFEFF}, {0xE0100, 0xE01EF}};
 
 constexpr Range kWide[] = {
-    {0x1100, 0x115F}, {0x231A, 0x231B}, {0x2329, 0x232A}, {0x23E9, 0x23EC}, {0x23F0, 0x23F0},
-    {0x23F3, 0x23F3}, {0x25FD, 0x25FE}, {0x2614, 0x2615}, {0x2648, 0x2653}, {0x267F, 0x267F},
-    {0x2693, 0x2693}, {0x26A1, 0x26A1}, {0x26AA, 0x26AB}, {0x26BD, 0x26BE}, {0x26C4, 0x26C5},
-    {0x26CE, 0x26CE}, {0x26D4, 0x26D4}, {0x26EA, 0x26EA}, {0x26F2, 0x26F3}, {0x26F5, 0x26F5},
-    {0x26FA, 0x26FA}, {0x26FD, 0x26FD}, {0x2705, 0x2705}, {0x270A, 0x270B}, {0x2728, 0x2728},
-    {0x274C, 0x274C}, {0x274E, 0x274E}, {0x2753, 0x2755}, {0x2757, 0x2757}, {0x2795, 0x2797},
-    {0x27B0, 0x27B0}, {0x27BF, 0x27BF}, {0x2B1B, 0x2B1C}, {0x2B50, 0x2B50}, {0x2B55, 0x2B55},
-    {0x2E80, 0x303E}, {0x3041, 0x33FF}, {0x3400, 0x4DBF}, {0x4E00, 0x9FFF}, {0xA000, 0xA4CF},
-    {0xA960, 0xA97F}, {0xAC00, 0xD7A3}, {0xF900, 0xFAFF}, {0xFE10, 0xFE19}, {0xFE30, 0xFE6F},
-    {0xFF00, 0xFF60}, {0xFFE0, 0xFFE6}, {0x1F004, 0x1F004}, {0x1F0CF, 0x1F0CF},
-    {0x1F18E, 0x1F18E}, {0x1F191, 0x1F19A}, {0x1F200, 0x1F251}, {0x1F300, 0x1F64F},
-    {0x1F680, 0x1F6FF}, {0x1F7E0, 0x1F7EB}, {0x1F90C, 0x1F9FF}, {0x1FA70, 0x1FAFF},
-    {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD}};
+    {0x1100, 0x115F},   {0x231A, 0x231B},   {0x2329, 0x232A},   {0x23E9, 0x23EC},   {0x23F0, 0x23F0},
+    {0x23F3, 0x23F3},   {0x25FD, 0x25FE},   {0x2614, 0x2615},   {0x2648, 0x2653},   {0x267F, 0x267F},
+    {0x2693, 0x2693},   {0x26A1, 0x26A1},   {0x26AA, 0x26AB},   {0x26BD, 0x26BE},   {0x26C4, 0x26C5},
+    {0x26CE, 0x26CE},   {0x26D4, 0x26D4},   {0x26EA, 0x26EA},   {0x26F2, 0x26F3},   {0x26F5, 0x26F5},
+    {0x26FA, 0x26FA},   {0x26FD, 0x26FD},   {0x2705, 0x2705},   {0x270A, 0x270B},   {0x2728, 0x2728},
+    {0x274C, 0x274C},   {0x274E, 0x274E},   {0x2753, 0x2755},   {0x2757, 0x2757},   {0x2795, 0x2797},
+    {0x27B0, 0x27B0},   {0x27BF, 0x27BF},   {0x2B1B, 0x2B1C},   {0x2B50, 0x2B50},   {0x2B55, 0x2B55},
+    {0x2E80, 0x303E},   {0x3041, 0x33FF},   {0x3400, 0x4DBF},   {0x4E00, 0x9FFF},   {0xA000, 0xA4CF},
+    {0xA960, 0xA97F},   {0xAC00, 0xD7A3},   {0xF900, 0xFAFF},   {0xFE10, 0xFE19},   {0xFE30, 0xFE6F},
+    {0xFF00, 0xFF60},   {0xFFE0, 0xFFE6},   {0x1F004, 0x1F004}, {0x1F0CF, 0x1F0CF}, {0x1F18E, 0x1F18E},
+    {0x1F191, 0x1F19A}, {0x1F200, 0x1F251}, {0x1F300, 0x1F64F}, {0x1F680, 0x1F6FF}, {0x1F7E0, 0x1F7EB},
+    {0x1F90C, 0x1F9FF}, {0x1FA70, 0x1FAFF}, {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD}};
 
 template <std::size_t N>
 bool In(const Range (&ranges)[N], char32_t c) {
@@ -250,20 +248,17 @@ std::vector<Line> Flow(const std::vector<Chunk>& chunks, int cols, int indent) {
 
 namespace {
 
-std::vector<int> ColumnWidths(const std::vector<Column>& columns,
-                              const std::vector<std::vector<Segment>>& rows) {
+std::vector<int> ColumnWidths(const std::vector<Column>& columns, const std::vector<std::vector<Segment>>& rows) {
   std::vector<int> w(columns.size(), 0);
   for (std::size_t c = 0; c < columns.size(); ++c) w[c] = Width(columns[c].title);
   for (const auto& r : rows)
-    for (std::size_t c = 0; c < columns.size() && c < r.size(); ++c)
-      w[c] = std::max(w[c], Width(r[c].text));
+    for (std::size_t c = 0; c < columns.size() && c < r.size(); ++c) w[c] = std::max(w[c], Width(r[c].text));
   return w;
 }
 
 }  // namespace
 
-int TableWidth(const std::vector<Column>& columns, const std::vector<std::vector<Segment>>& rows,
-               int gap) {
+int TableWidth(const std::vector<Column>& columns, const std::vector<std::vector<Segment>>& rows, int gap) {
   int total = 0;
   for (int w : ColumnWidths(columns, rows)) total += w + gap;
   return columns.empty() ? 0 : total - gap;
@@ -273,15 +268,14 @@ namespace {
 
 // One line of table cells: each padded to its column's width (the last one
 // of a line only where it is right-aligned), `gap` apart.
-Line Cells(const std::vector<Column>& columns, const std::vector<Segment>& cells,
-           const std::vector<std::size_t>& which, const std::vector<int>& w, int gap, int indent,
-           int cols) {
+Line Cells(const std::vector<Column>& columns, const std::vector<Segment>& cells, const std::vector<std::size_t>& which,
+           const std::vector<int>& w, int gap, int indent, int cols) {
   Line line;
   if (indent > 0) line.push_back({std::string(static_cast<std::size_t>(indent), ' ')});
   for (std::size_t k = 0; k < which.size(); ++k) {
     const std::size_t c = which[k];
     Segment cell = c < cells.size() ? cells[c] : Segment{};
-    cell.text = columns[c].right      ? PadLeft(cell.text, w[c])
+    cell.text = columns[c].right        ? PadLeft(cell.text, w[c])
                 : k + 1 == which.size() ? cell.text
                                         : PadRight(cell.text, w[c]);
     if (k) line.push_back({std::string(static_cast<std::size_t>(gap), ' ')});
@@ -331,9 +325,8 @@ int WidestWord(std::string_view text) {
 
 }  // namespace
 
-std::vector<Line> Table(const std::vector<Column>& columns,
-                        const std::vector<std::vector<Segment>>& rows, int cols, int gap,
-                        const std::vector<std::vector<Line>>& after) {
+std::vector<Line> Table(const std::vector<Column>& columns, const std::vector<std::vector<Segment>>& rows, int cols,
+                        int gap, const std::vector<std::vector<Line>>& after) {
   constexpr int kIndent = 2;
   constexpr int kNarrowest = 8;  // a wrapped column is never narrower
   const std::size_t n = columns.size();
@@ -356,8 +349,7 @@ std::vector<Line> Table(const std::vector<Column>& columns,
     std::vector<std::size_t> others;
     for (std::size_t c = 0; c + 1 < n; ++c)
       if (columns[c].wraps) others.push_back(c);
-    std::stable_sort(others.begin(), others.end(),
-                     [&](std::size_t a, std::size_t b) { return w[a] > w[b]; });
+    std::stable_sort(others.begin(), others.end(), [&](std::size_t a, std::size_t b) { return w[a] > w[b]; });
     order.insert(order.end(), others.begin(), others.end());
   }
   for (const std::size_t wrap : order) {
@@ -382,14 +374,12 @@ std::vector<Line> Table(const std::vector<Column>& columns,
         below(i);
         continue;
       }
-      const std::vector<std::string> parts =
-          wrap < r.size() ? Wrap(r[wrap].text, rest) : std::vector<std::string>{};
+      const std::vector<std::string> parts = wrap < r.size() ? Wrap(r[wrap].text, rest) : std::vector<std::string>{};
       std::vector<Segment> cells = r;
       cells.resize(n);
       for (std::size_t k = 0; k == 0 || k < parts.size(); ++k) {
         if (k > 0) cells.assign(n, Segment{});
-        cells[wrap] = {k < parts.size() ? parts[k] : "",
-                       wrap < r.size() ? r[wrap].style : Style::Plain};
+        cells[wrap] = {k < parts.size() ? parts[k] : "", wrap < r.size() ? r[wrap].style : Style::Plain};
         out.push_back(Cells(columns, cells, all, w, gap, 0, cols));
       }
       below(i);

@@ -53,8 +53,7 @@ std::string Center(std::string text, int cols);
 std::vector<std::string> Wrap(std::string_view text, int cols);
 
 // Wrapped text, every line in `style`.
-std::vector<Line> Paragraph(std::string_view text, int cols, Style style = Style::Plain,
-                            int indent = 0);
+std::vector<Line> Paragraph(std::string_view text, int cols, Style style = Style::Plain, int indent = 0);
 
 // Chunks (each kept whole where it fits a line) side by side, `gap` columns
 // apart; a chunk that does not fit the rest of the line starts a further line
@@ -86,11 +85,9 @@ struct Column {
 // (a short right-aligned cell moving right where it must). Rows shorter than
 // the columns get empty cells. `after[i]`, where given, are lines shown under
 // row i.
-std::vector<Line> Table(const std::vector<Column>& columns,
-                        const std::vector<std::vector<Segment>>& rows, int cols, int gap = 2,
-                        const std::vector<std::vector<Line>>& after = {});
+std::vector<Line> Table(const std::vector<Column>& columns, const std::vector<std::vector<Segment>>& rows, int cols,
+                        int gap = 2, const std::vector<std::vector<Line>>& after = {});
 // The columns a table needs to show each row on one line.
-int TableWidth(const std::vector<Column>& columns, const std::vector<std::vector<Segment>>& rows,
-               int gap = 2);
+int TableWidth(const std::vector<Column>& columns, const std::vector<std::vector<Segment>>& rows, int gap = 2);
 
 }  // namespace terminal

@@ -31,8 +31,7 @@ void Heading(std::vector<Line>& out, const std::string& title, const std::string
 
 // "caption      value", the value at the right; below the caption where both
 // do not fit. Nothing for an absent value.
-void Pair(std::vector<Line>& out, const std::string& caption, const std::optional<std::string>& value,
-          int cols) {
+void Pair(std::vector<Line>& out, const std::string& caption, const std::optional<std::string>& value, int cols) {
   if (!value || value->empty()) return;
   const int room = cols - Width(caption) - 2;
   if (Width(*value) <= room) {
@@ -289,8 +288,7 @@ void JackpotAndNextDraw(std::vector<Line>& out, const Model& m, int cols) {
   Pair(out, "Jackpot", m.jackpot, cols);
   if (m.next_draw) {
     Pair(out, "Next jackpot", m.next_draw->jackpot, cols);
-    if (m.next_draw->date)
-      Pair(out, "Next draw", results::ShowDate(*m.next_draw->date, m.next_draw->date_iso), cols);
+    if (m.next_draw->date) Pair(out, "Next draw", results::ShowDate(*m.next_draw->date, m.next_draw->date_iso), cols);
   }
 }
 
@@ -385,8 +383,7 @@ std::vector<Line> GameView(const Model& m, int cols, Look look) {
   std::vector<Line> out;
   if (m.status == results::Status::Failed) {
     Add(out, Paragraph("Could not load the results", cols, Style::Alert));
-    const std::string reason =
-        m.failure && !m.failure->reason.empty() ? m.failure->reason : "the download failed";
+    const std::string reason = m.failure && !m.failure->reason.empty() ? m.failure->reason : "the download failed";
     Add(out, Paragraph(reason, cols));
     Add(out, Flow({{{"r reload", Style::Heading}}, {{"Esc back", Style::Dim}}}, cols, 3, 0));
     out.push_back({});
@@ -420,10 +417,8 @@ std::vector<Line> GameView(const Model& m, int cols, Look look) {
 
 std::vector<Line> DrawRows(const Model& m, const std::vector<Draw>& draws, int cols, Look look) {
   std::vector<Line> out;
-  if (results::ViewOf(m) == results::Kind::Daily)
-    PickPastRows(out, m, draws, cols, look);
-  else
-    PastRows(out, m, draws, cols, look);
+  if (results::ViewOf(m) == results::Kind::Daily) PickPastRows(out, m, draws, cols, look);
+  else PastRows(out, m, draws, cols, look);
   return out;
 }
 
@@ -433,8 +428,8 @@ std::vector<Line> MenuView(int selected, bool focused, int cols, Look look) {
   for (const auto& e : results::MainMenuGames()) {
     const bool sel = i++ == selected && focused;
     const std::string text = (sel ? " > " : "   ") + std::string(e.caption);
-    out.push_back({{PadRight(Clip(text, cols - 2), cols - 2) + look.Pick("›", ">") + " ",
-                    sel ? Style::Selected : Style::Plain}});
+    out.push_back(
+        {{PadRight(Clip(text, cols - 2), cols - 2) + look.Pick("›", ">") + " ", sel ? Style::Selected : Style::Plain}});
   }
   return out;
 }
@@ -456,8 +451,8 @@ std::vector<Line> OtherStatesView(int selected, int cols, Look look) {
     }
     const bool sel = i++ == selected;
     const std::string text = (sel ? " > " : "   ") + std::string(e.caption);
-    out.push_back({{PadRight(Clip(text, cols - 2), cols - 2) + look.Pick("›", ">") + " ",
-                    sel ? Style::Selected : Style::Plain}});
+    out.push_back(
+        {{PadRight(Clip(text, cols - 2), cols - 2) + look.Pick("›", ">") + " ", sel ? Style::Selected : Style::Plain}});
   }
   return out;
 }

@@ -6,8 +6,8 @@
 // here reads a label.
 #include <vector>
 
-#include "terminal/text.h"
 #include "results/model.h"
+#include "terminal/text.h"
 
 namespace terminal {
 
@@ -19,9 +19,7 @@ int ContentWidth(int window_cols);
 // Glyphs for terminals with and without UTF-8.
 struct Look {
   bool utf8 = true;
-  const char* Pick(const char* utf8_text, const char* ascii) const {
-    return utf8 ? utf8_text : ascii;
-  }
+  const char* Pick(const char* utf8_text, const char* ascii) const { return utf8 ? utf8_text : ascii; }
 };
 
 std::vector<Line> JackpotView(const results::Model& m, int cols, Look look = {});
@@ -37,8 +35,7 @@ std::vector<Line> GameView(const results::Model& m, int cols, Look look = {});
 // `draws` (of the model's game) in the rows of its "Past draws" section,
 // without the heading: a line a draw, or for a Pick game a row a day (a row a
 // draw where a day with its Fireballs does not fit).
-std::vector<Line> DrawRows(const results::Model& m, const std::vector<results::Draw>& draws, int cols,
-                           Look look = {});
+std::vector<Line> DrawRows(const results::Model& m, const std::vector<results::Draw>& draws, int cols, Look look = {});
 
 // The main menu: a heading, a blank line, then one line per entry of
 // results::MainMenuGames(), the selected one marked while `focused`.

@@ -12,12 +12,12 @@
 #include <optional>
 #include <thread>
 
+#include "app/ad_settings.h"
+#include "app/banner.h"
 #include "app/screens.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "retrieval/sites.h"
-#include "app/ad_settings.h"
-#include "app/banner.h"
 #include "tests/support/loopback_site.h"
 #include "tests/support/refused_port.h"
 
@@ -31,8 +31,7 @@ class AppTest : public ::testing::Test {
     options.ads.record_calls = true;
     return options;
   }
-  explicit AppTest(engine::EngineOptions options = {})
-      : engine_(RecordingAds(std::move(options)), &clock_) {
+  explicit AppTest(engine::EngineOptions options = {}) : engine_(RecordingAds(std::move(options)), &clock_) {
     engine::DebugLog().KeepInMemory(true);
     engine::DebugLog().Clear();
     app::RegisterScreens(engine_.screens(), {});
@@ -51,9 +50,7 @@ class AppTest : public ::testing::Test {
     engine_.input().Press(engine::kEscape);
     engine_.Frame();
   }
-  bool NoticeShown() const {
-    return engine_.screen()->Objects("FirstOpenPanelObj").objects[0]->active();
-  }
+  bool NoticeShown() const { return engine_.screen()->Objects("FirstOpenPanelObj").objects[0]->active(); }
 
   engine::ManualClock clock_;
   engine::Engine engine_;
@@ -95,8 +92,7 @@ TEST_F(AppTest, BackReturnsToTheMenuFromEveryGameAndQuitsFromTheMenu) {
     Back();
     EXPECT_EQ(Name(), "MainMenu") << game;
     engine_.Frame();
-    EXPECT_FALSE(engine_.quit_requested())
-        << "the press that left " << game << " is not seen again";
+    EXPECT_FALSE(engine_.quit_requested()) << "the press that left " << game << " is not seen again";
   }
   Back();
   EXPECT_TRUE(engine_.quit_requested()) << "the first press on the menu quits";
@@ -106,8 +102,7 @@ TEST_F(AppTest, BackLeavesAScreenWhoseDownloadIsStillRunning) {
   testing_support::LoopbackSite site;
   std::atomic<bool> release{false};
   site.Handle("/lotto", [&](const httplib::Request&, httplib::Response& res) {
-    for (int i = 0; i < 500 && !release; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 500 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     res.set_content("", "text/html");
   });
   UseSites(site.base());
@@ -139,8 +134,7 @@ TEST(FirstOpen, StoredValueDecidesTheNoticeAndConfirmingStoresOne) {
     bool shown;
   };
   const Case cases[] = {{std::nullopt, true}, {0, true}, {1, false}, {2, false}};
-  const auto dir =
-      std::filesystem::temp_directory_path() / ("lottery-app-" + std::to_string(::getpid()));
+  const auto dir = std::filesystem::temp_directory_path() / ("lottery-app-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::string path = (dir / "prefs.json").string();
   for (const auto& c : cases) {
@@ -177,10 +171,9 @@ TEST_F(AppTest, TheSubscriptionIsExplainedInTheDiagnostics) {
   Open("MainMenu");
   engine_.Frame();
   EXPECT_THAT(engine::Diagnostics().Lines(),
-              ::testing::Contains(
-                  "push notifications: the app subscribed to the topic /topics/all (news sent to "
-                  "every player); this program has no push service, so the subscription goes "
-                  "nowhere and no message arrives"));
+              ::testing::Contains("push notifications: the app subscribed to the topic /topics/all (news sent to "
+                                  "every player); this program has no push service, so the subscription goes "
+                                  "nowhere and no message arrives"));
 }
 
 TEST_F(AppTest, MessagesFromAnotherThreadAreLoggedWithTheirSender) {
@@ -194,8 +187,8 @@ TEST_F(AppTest, MessagesFromAnotherThreadAreLoggedWithTheirSender) {
     engine_.Frame();
   }
   poster.join();
-  EXPECT_THAT(engine::DebugLog().Lines(), ElementsAre("Received a new message from: ",
-                                                      "Received a new message from: 1234567890"));
+  EXPECT_THAT(engine::DebugLog().Lines(),
+              ElementsAre("Received a new message from: ", "Received a new message from: 1234567890"));
 }
 
 TEST_F(AppTest, EveryMessageReachesExactlyOneHandlerWhileScreensComeAndGo) {
@@ -209,8 +202,7 @@ TEST_F(AppTest, EveryMessageReachesExactlyOneHandlerWhileScreensComeAndGo) {
   for (int i = 0; i < 1000 && engine_.push().Deliverable(); ++i) engine_.Frame();
   const auto lines = engine::DebugLog().Lines();
   ASSERT_EQ(lines.size(), static_cast<std::size_t>(kMessages));
-  for (int i = 0; i < kMessages; ++i)
-    EXPECT_EQ(lines[i], "Received a new message from: " + std::to_string(i));
+  for (int i = 0; i < kMessages; ++i) EXPECT_EQ(lines[i], "Received a new message from: " + std::to_string(i));
 }
 
 TEST_F(AppTest, ControllerGoneBeforeTheTokenLeavesNoHandler) {
@@ -237,10 +229,9 @@ TEST_F(AppTest, MenuAndGamesRequestOneBottomBannerAfterInitialising) {
     ASSERT_NE(banner, nullptr) << screen;
     const auto& calls = engine_.ads().calls();
     ASSERT_EQ(calls.size(), 3 * opened) << "three calls per screen, nothing else";
-    EXPECT_THAT(
-        std::vector<std::string>(calls.end() - 3, calls.end()),
-        ElementsAre("initialize " + banner->AppID, "banner " + banner->BannerID + " smart bottom",
-                    "load " + banner->BannerID))
+    EXPECT_THAT(std::vector<std::string>(calls.end() - 3, calls.end()),
+                ElementsAre("initialize " + banner->AppID, "banner " + banner->BannerID + " smart bottom",
+                            "load " + banner->BannerID))
         << screen;
     EXPECT_EQ(engine_.ads().BannerText(engine::AdPosition::Bottom), engine::AdOptions{}.house_text);
     EXPECT_EQ(engine_.ads().Banner(engine::AdPosition::Top), nullptr);

@@ -1,11 +1,11 @@
 // The archive's file: whole when no program has it open, readable when it
 // may only be read, made by many programs at once, and a draw kept once
 // whether a road gives its time of day or not.
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -134,7 +134,8 @@ TEST(ArchiveFile, AReadOnlyArchiveIsReadAndAWritingRunSaysSoOnce) {
   TempDir dir;
   const std::string path = dir / "ro.sqlite3";
   ASSERT_EQ(RunProgram({"--sample", "Lotto", "--archive", path}).status, 0);
-  ASSERT_EQ(RunProgram({"--save-ticket", "3 15 20 22 1 2", "lotto", "--from", "2026-12-01", "--archive", path}).status, 0);
+  ASSERT_EQ(RunProgram({"--save-ticket", "3 15 20 22 1 2", "lotto", "--from", "2026-12-01", "--archive", path}).status,
+            0);
   const auto history = RunProgram({"--history", "Lotto", "--archive", path});
   const auto tickets = RunProgram({"--sample", "--tickets", "--archive", path});
   const auto stats = RunProgram({"--stats", "Lotto", "--archive", path, "--json"});
@@ -142,7 +143,9 @@ TEST(ArchiveFile, AReadOnlyArchiveIsReadAndAWritingRunSaysSoOnce) {
   // Root writes any file: an immutable one it cannot.
   const bool root = ::geteuid() == 0;
   if (root) std::system(("chattr +i '" + path + "' '" + dir.path.string() + "'").c_str());
-  else fs::permissions(path, fs::perms::owner_read), fs::permissions(dir.path, fs::perms::owner_read | fs::perms::owner_exec);
+  else
+    fs::permissions(path, fs::perms::owner_read),
+        fs::permissions(dir.path, fs::perms::owner_read | fs::perms::owner_exec);
   const auto ro_history = RunProgram({"--history", "Lotto", "--archive", path});
   const auto ro_stats = RunProgram({"--stats", "Lotto", "--archive", path, "--json"});
   const auto ro_screen = RunProgram({"--sample", "Lotto", "--archive", path});
@@ -181,10 +184,12 @@ TEST(ArchiveFile, TenProgramsMakingANewArchiveAtOnceAllKeepTheirDraws) {
       const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       ::dup2(e, 2);
       // Screens and syncs, each the first to find the file missing.
-      if (i % 2) ::execl(LOTTERY_BINARY, LOTTERY_BINARY, "--sample", "--sync", "Pick2", "--archive", path.c_str(),
-                         static_cast<char*>(nullptr));
-      else ::execl(LOTTERY_BINARY, LOTTERY_BINARY, "--sample", "Lotto", "--archive", path.c_str(),
-                   static_cast<char*>(nullptr));
+      if (i % 2)
+        ::execl(LOTTERY_BINARY, LOTTERY_BINARY, "--sample", "--sync", "Pick2", "--archive", path.c_str(),
+                static_cast<char*>(nullptr));
+      else
+        ::execl(LOTTERY_BINARY, LOTTERY_BINARY, "--sample", "Lotto", "--archive", path.c_str(),
+                static_cast<char*>(nullptr));
       ::_exit(127);
     }
     pids.push_back(pid);
@@ -256,19 +261,20 @@ TEST(ArchiveFile, TheMigrationFoldsDrawsKeptTwice) {
   TempDir dir;
   const std::string path = dir / "old.sqlite3";
   { archive::Archive a(path); }
-  ASSERT_TRUE(Exec(path,
-                "PRAGMA user_version = 5; "
-                "INSERT INTO draws (id, game, date, time, variant, source, first_seen, last_seen, version) VALUES "
-                "(1, 'Fantasy5', '2026-12-22', '#1', '', 'pages', '2026-12-22T01:00:00Z', '2026-12-23T01:00:00Z', 1), "
-                "(2, 'Fantasy5', '2026-12-22', '#2', '', 'pages', '2026-12-22T01:00:00Z', '2026-12-23T01:00:00Z', 2), "
-                "(3, 'Fantasy5', '2026-12-22', 'evening', '', 'florida-api', '2026-12-24T00:00:00Z', 'l', 3), "
-                "(4, 'Fantasy5', '2026-12-22', 'midday', '', 'florida-api', '2026-12-24T00:00:00Z', 'l', 5); "
-                "INSERT INTO versions (id, draw, date_text, numbers, source, first_seen, last_seen) VALUES "
-                "(1, 1, 'Tue', '1 2 3 4 5', 'pages', '2026-12-22T01:00:00Z', '2026-12-23T01:00:00Z'), "
-                "(2, 2, 'Tue', '6 7 8 9 10', 'pages', '2026-12-22T01:00:00Z', '2026-12-23T01:00:00Z'), "
-                "(4, 2, 'Tue', '6 7 8 9 12', 'pages', '2026-12-22T02:00:00Z', '2026-12-23T02:00:00Z'), "
-                "(3, 4, '2026-12-22', '1 2 3 4 5', 'florida-api', '2026-12-24T00:00:00Z', 'l'), "
-                "(5, 3, '2026-12-22', '6 7 8 9 10', 'florida-api', '2026-12-24T00:00:00Z', 'l');"));
+  ASSERT_TRUE(
+      Exec(path,
+           "PRAGMA user_version = 5; "
+           "INSERT INTO draws (id, game, date, time, variant, source, first_seen, last_seen, version) VALUES "
+           "(1, 'Fantasy5', '2026-12-22', '#1', '', 'pages', '2026-12-22T01:00:00Z', '2026-12-23T01:00:00Z', 1), "
+           "(2, 'Fantasy5', '2026-12-22', '#2', '', 'pages', '2026-12-22T01:00:00Z', '2026-12-23T01:00:00Z', 2), "
+           "(3, 'Fantasy5', '2026-12-22', 'evening', '', 'florida-api', '2026-12-24T00:00:00Z', 'l', 3), "
+           "(4, 'Fantasy5', '2026-12-22', 'midday', '', 'florida-api', '2026-12-24T00:00:00Z', 'l', 5); "
+           "INSERT INTO versions (id, draw, date_text, numbers, source, first_seen, last_seen) VALUES "
+           "(1, 1, 'Tue', '1 2 3 4 5', 'pages', '2026-12-22T01:00:00Z', '2026-12-23T01:00:00Z'), "
+           "(2, 2, 'Tue', '6 7 8 9 10', 'pages', '2026-12-22T01:00:00Z', '2026-12-23T01:00:00Z'), "
+           "(4, 2, 'Tue', '6 7 8 9 12', 'pages', '2026-12-22T02:00:00Z', '2026-12-23T02:00:00Z'), "
+           "(3, 4, '2026-12-22', '1 2 3 4 5', 'florida-api', '2026-12-24T00:00:00Z', 'l'), "
+           "(5, 3, '2026-12-22', '6 7 8 9 10', 'florida-api', '2026-12-24T00:00:00Z', 'l');"));
   archive::Archive a(path);
   const auto kept = History(a, G("Fantasy5"));
   ASSERT_EQ(kept.size(), 2u);

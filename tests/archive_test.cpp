@@ -2,11 +2,11 @@
 // faults that never block results, and the archive commands of the program.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <thread>
 #include <httplib.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <thread>
 
 #include <algorithm>
 #include <filesystem>
@@ -19,8 +19,8 @@
 #include "archive/sqlite.h"
 #include "archive/stats.h"
 #include "tests/support/archive_reads.h"
-#include "tests/support/temp_dir.h"
 #include "tests/support/screen_run.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/web_serve.h"
 
 namespace {
@@ -68,9 +68,9 @@ const results::Game& G(const char* screen) { return *results::FindGame(screen); 
 TEST(Archive, KeepsEveryDrawOfAModelAndGivesThemBackNewestFirstByRange) {
   TempDir dir;
   archive::Archive a(dir / "sub/folder/draws.sqlite3");  // its folders are made
-  results::Model lotto = M("Lotto", {D("2026-12-19", {"3", "15", "20", "22", "43", "46"})},
-                           {D("2026-12-12", {"5", "6", "18", "31", "43", "45"}),
-                            D("2026-12-16", {"4", "20", "37", "42", "45", "47"})});
+  results::Model lotto = M(
+      "Lotto", {D("2026-12-19", {"3", "15", "20", "22", "43", "46"})},
+      {D("2026-12-12", {"5", "6", "18", "31", "43", "45"}), D("2026-12-16", {"4", "20", "37", "42", "45", "47"})});
   lotto.latest[0].prizes.push_back({"6-of-6", "0", "$2 Million"});
   lotto.jackpot = "$2 Million";
   const auto counts = a.Keep(lotto);
@@ -105,12 +105,11 @@ TEST(Archive, TwoDrawsOfADayAreKeptApartByTimeOrByTheirOrderInTheSource) {
   // Timed (Pick): evening before midday, newest first.
   a.Keep(M("Pick3", {D("2026-12-22", {"4", "0", "7"}, "evening"), D("2026-12-22", {"9", "1", "5"}, "midday")},
            {D("2026-12-21", {"0", "1", "2"}, "midday"), D("2026-12-21", {"7", "0", "7"}, "evening")}));
-  EXPECT_THAT(Dates(History(a, G("Pick3"))),
-              ::testing::ElementsAre("2026-12-22 evening", "2026-12-22 midday", "2026-12-21 evening",
-                                     "2026-12-21 midday"));
+  EXPECT_THAT(Dates(History(a, G("Pick3"))), ::testing::ElementsAre("2026-12-22 evening", "2026-12-22 midday",
+                                                                    "2026-12-21 evening", "2026-12-21 midday"));
   // No time of day given: the source's order keeps them apart, not a dispute.
-  const auto counts = a.Keep(M("Fantasy5", {D("2026-12-22", {"1", "2", "3", "4", "5"})},
-                               {D("2026-12-22", {"6", "7", "8", "9", "10"})}));
+  const auto counts = a.Keep(
+      M("Fantasy5", {D("2026-12-22", {"1", "2", "3", "4", "5"})}, {D("2026-12-22", {"6", "7", "8", "9", "10"})}));
   EXPECT_EQ(counts.added, 2);
   const auto f5 = History(a, G("Fantasy5"));
   EXPECT_THAT(Dates(f5), ::testing::ElementsAre("2026-12-22 #1", "2026-12-22 #2"));
@@ -273,9 +272,9 @@ TEST(Archive, OlderFilesAreMigratedAndANewerOneIsLeftAlone) {
 
   // Another program's file (a table of its own, or one named as ours): left
   // byte for byte as it was.
-  for (const char* sql : {"CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('mine');",
-                          "CREATE TABLE draws (x); PRAGMA user_version = 3;",
-                          "CREATE TABLE t (x); PRAGMA application_id = 7;"}) {
+  for (const char* sql :
+       {"CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('mine');",
+        "CREATE TABLE draws (x); PRAGMA user_version = 3;", "CREATE TABLE t (x); PRAGMA application_id = 7;"}) {
     SCOPED_TRACE(sql);
     const std::string other = dir / "other.sqlite3";
     fs::remove(other);
@@ -482,8 +481,10 @@ INSERT INTO ticket_told VALUES (1, '2026-12-18', '', '2026-12-20T09:00:00Z');
   sqlite3* db = nullptr;
   sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
   sqlite3_stmt* s = nullptr;
-  sqlite3_prepare_v2(db, "SELECT (SELECT count(*) FROM tickets JOIN ticket_told ON ticket_told.ticket = tickets.id), "
-                         "(SELECT count(*) FROM draws d JOIN versions v ON v.id = d.version)", -1, &s, nullptr);
+  sqlite3_prepare_v2(db,
+                     "SELECT (SELECT count(*) FROM tickets JOIN ticket_told ON ticket_told.ticket = tickets.id), "
+                     "(SELECT count(*) FROM draws d JOIN versions v ON v.id = d.version)",
+                     -1, &s, nullptr);
   ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
   EXPECT_EQ(sqlite3_column_int(s, 0), 1);
   EXPECT_EQ(sqlite3_column_int(s, 1), 4);  // every draw's version is one that is kept
@@ -584,9 +585,10 @@ TEST(Archive, StatsCountLikeACountDoneByHand) {
   EXPECT_EQ(j["from"], "2026-01-31");
   EXPECT_EQ(j["draws"], seen);
   EXPECT_THAT(j["note"].get<std::string>(), ::testing::HasSubstr("do not predict"));
-  for (const int n : stats.most) EXPECT_EQ(count[n], std::max_element(count.begin(), count.end(), [](auto& x, auto& y) {
-                                                        return x.second < y.second;
-                                                      })->second);
+  for (const int n : stats.most)
+    EXPECT_EQ(count[n], std::max_element(count.begin(), count.end(), [](auto& x, auto& y) {
+                          return x.second < y.second;
+                        })->second);
 }
 
 // The program, whole.
@@ -718,7 +720,12 @@ TEST(ArchiveProgram, AFaultyArchiveIsOneLineOnStderrAndTheResultsAsWithout) {
          return d / "file/draws.sqlite3";
        },
        "cannot be created"},
-      {"a folder", [](const TempDir& d) { fs::create_directories(d / "folder"); return d / "folder"; }, "folder"},
+      {"a folder",
+       [](const TempDir& d) {
+         fs::create_directories(d / "folder");
+         return d / "folder";
+       },
+       "folder"},
       {"damaged",
        [](const TempDir& d) {
          std::ofstream{d / "bad.sqlite3", std::ios::binary} << std::string(8192, '\x5a') << "garbage";
@@ -732,7 +739,9 @@ TEST(ArchiveProgram, AFaultyArchiveIsOneLineOnStderrAndTheResultsAsWithout) {
          fs::remove(p + "-wal"), fs::remove(p + "-shm");
          // root writes any file: an immutable one it cannot.
          if (root) std::system(("chattr +i '" + p + "' '" + d.path.string() + "' 2>/dev/null").c_str());
-         else fs::permissions(p, fs::perms::owner_read), fs::permissions(d.path, fs::perms::owner_read | fs::perms::owner_exec);
+         else
+           fs::permissions(p, fs::perms::owner_read),
+               fs::permissions(d.path, fs::perms::owner_read | fs::perms::owner_exec);
          return p;
        },
        "is read-only"},
@@ -810,7 +819,10 @@ TEST(Archive, HistoryOfRowsOtherWritersMadeReadsBackAndIsJson) {
                    {"Match 4", "12", "$50", std::nullopt, std::nullopt, {{"2X", "9"}, {"3X", "3"}}}};
     results::Draw odd = D("2026-12-16", {"1", "2", "3", "4", "5"}, {}, "caf\xc3\xa9\t\"x\"\\");
     odd.date = "Wed, \"Dec\" 16\x01 \xff\xfe";
-    odd.prizes = {{"Straight \"box\"", "1\\2", "\xe2\x82\xac""5\r", "\b\f", "\xc0\x80"}};
+    odd.prizes = {{"Straight \"box\"", "1\\2",
+                   "\xe2\x82\xac"
+                   "5\r",
+                   "\b\f", "\xc0\x80"}};
     results::Model m = M("PowerBall", {rich}, {odd, D("2026-12-14", {"9", "8", "7", "6", "5"})});
     m.jackpot = "$1.5 \"Billion\"";
     a.Keep(m);
@@ -853,8 +865,8 @@ TEST(Archive, HistoryOfRowsOtherWritersMadeReadsBackAndIsJson) {
   EXPECT_FALSE(draws[4].contains("versions"));
   EXPECT_EQ(draws[5]["prizes"][0]["level"], "aA");
   EXPECT_EQ(draws[6]["prizes"], Json::array());
-  const auto some = RunProgram({"--history", "PowerBall", "--json", "--from", "2026-12-10", "--to", "2026-12-16",
-                                "--archive", path});
+  const auto some = RunProgram(
+      {"--history", "PowerBall", "--json", "--from", "2026-12-10", "--to", "2026-12-16", "--archive", path});
   EXPECT_EQ(Json::parse(some.out)["draws"].size(), 3u);
   archive::Archive a(path);
   const results::Game& game = G("PowerBall");
@@ -913,8 +925,8 @@ std::string Everything(const archive::Kept& k) {
     s += "|";
     for (const auto& n : v.numbers) s += n + ",";
     s += (v.bonus ? v.bonus->name + "=" + v.bonus->value : "-") + ";" +
-         (v.multiplier ? v.multiplier->name + "=" + v.multiplier->value : "-") + ";" + v.source + ";" +
-         v.first_seen + ";" + v.last_seen;
+         (v.multiplier ? v.multiplier->name + "=" + v.multiplier->value : "-") + ";" + v.source + ";" + v.first_seen +
+         ";" + v.last_seen;
   }
   return s;
 }
@@ -980,7 +992,8 @@ TEST(ArchiveProgram, HistoryTextOfOddRowsKeepsItsColumns) {
             "Sat, Dec 19, 2026   1  2  3 40 50   Power Ball 26  Double Play, disputed\n"
             "  also read as      1  2  3 40 51   Power Ball 7   (ny-open-data, last seen 2026-12-20T01:00:00Z)\n"
             "Wed, Dec 16, 2026   5  6  7  8  9                  Double Play\n");
-  const auto none = RunProgram({"--history", "PowerBall", "--from", "2026-12-17", "--to", "2026-12-18", "--archive", path});
+  const auto none = RunProgram(
+      {"--history", "PowerBall", "--from", "2026-12-17", "--to", "2026-12-18", "--archive", path});
   EXPECT_EQ(none.out,
             "Powerball: 0 draws kept from 2026-12-17 to 2026-12-18\n"
             "Open the game's screen, or run lottery --sync PowerBall, to keep its draws.\n");

@@ -9,25 +9,27 @@
 
 #include "engine/text.h"
 #include "tests/support/loopback_site.h"
-#include "tests/support/refused_port.h"
 #include "tests/support/raw_server.h"
+#include "tests/support/refused_port.h"
 #include "tests/support/screen_run.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
 using testing_support::LoopbackSite;
 using testing_support::RawServer;
 using testing_support::ReadSourceFile;
 using testing_support::RunProgram;
 using testing_support::ServeSamplePages;
-using ::testing::HasSubstr;
-using ::testing::StartsWith;
 using Json = nlohmann::ordered_json;
 
-const std::vector<std::string> kGames = {"PowerBall", "MegaMillionsResults", "Lotto",
-                                         "JackpotTriplePlay", "Cash4Life", "Fantasy5",
-                                         "Pick2", "Pick3", "Pick4", "Pick5"};
+const std::vector<std::string> kGames = {"PowerBall", "MegaMillionsResults",
+                                         "Lotto",     "JackpotTriplePlay",
+                                         "Cash4Life", "Fantasy5",
+                                         "Pick2",     "Pick3",
+                                         "Pick4",     "Pick5"};
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -97,8 +99,8 @@ TEST(Check, EverySampleScreenIsOkAtOnce) {
 TEST(Check, APageWithoutAMarkerFailsAloneAndNamesIt) {
   LoopbackSite site;
   ServeSamplePages(site, {"fantasy5"});
-  site.Page("/fantasy5", engine::text::ReplaceAll(ReadSourceFile("data/sample-site/fantasy5.html"),
-                                                  "gamePageBalls", "ballsRedesigned"));
+  site.Page("/fantasy5", engine::text::ReplaceAll(ReadSourceFile("data/sample-site/fantasy5.html"), "gamePageBalls",
+                                                  "ballsRedesigned"));
   const auto run = RunProgram(Args({"--check"}, SiteFlags(site.base())));
   EXPECT_EQ(run.status, 1) << run.err;
   const Table t = Parse(run.out);
@@ -157,8 +159,8 @@ TEST(Check, DownloadFaultsGetTheirWordAndARedirectShowsWhereItLed) {
   site.Page("/cash4Life", "gone", 404);
 
   const auto run = RunProgram({"--check", "--florida-base", site.base(), "--illinois-base",
-                               "http://127.0.0.1:" + std::to_string(dead_port), "Lotto", "Pick2",
-                               "Cash4Life", "PowerBall", "Pick3"});
+                               "http://127.0.0.1:" + std::to_string(dead_port), "Lotto", "Pick2", "Cash4Life",
+                               "PowerBall", "Pick3"});
   EXPECT_EQ(run.status, 1);
   const Table t = Parse(run.out);
   struct Case {
@@ -183,14 +185,13 @@ TEST(Check, DownloadFaultsGetTheirWordAndARedirectShowsWhereItLed) {
 }
 
 TEST(Check, AStalledServerIsEndedByTheTimeOut) {
-  RawServer stalled([](int fd, const std::string&, const std::atomic<bool>& stopping) {
-    RawServer::WaitForHangUp(fd, stopping);
-  });
+  RawServer stalled(
+      [](int fd, const std::string&, const std::atomic<bool>& stopping) { RawServer::WaitForHangUp(fd, stopping); });
   LoopbackSite site;
   ServeSamplePages(site);
   {  // the screen's --timeout runs out while it still waits
-    const auto run = RunProgram({"--check", "--timeout", "1", "--florida-base", stalled.base(),
-                                 "--illinois-base", site.base(), "Lotto", "PowerBall"});
+    const auto run = RunProgram({"--check", "--timeout", "1", "--florida-base", stalled.base(), "--illinois-base",
+                                 site.base(), "Lotto", "PowerBall"});
     EXPECT_EQ(run.status, 1);
     const Table t = Parse(run.out);
     ASSERT_EQ(t.rows.size(), 2u) << run.out;
@@ -199,8 +200,8 @@ TEST(Check, AStalledServerIsEndedByTheTimeOut) {
     EXPECT_EQ(t.status("PowerBall"), "ok");
   }
   {  // the download's own limit
-    const auto run = RunProgram({"--check", "--http-timeout", "0.5", "--florida-base", stalled.base(),
-                                 "--json", "Pick4"});
+    const auto run = RunProgram(
+        {"--check", "--http-timeout", "0.5", "--florida-base", stalled.base(), "--json", "Pick4"});
     EXPECT_EQ(run.status, 1);
     const Json models = Json::parse(run.out);
     ASSERT_EQ(models.size(), 1u);
@@ -213,8 +214,7 @@ TEST(Check, NamesPickScreensInAnyCaseAndUnknownNamesAreRefused) {
   EXPECT_EQ(run.status, 0) << run.err;
   const Table t = Parse(run.out);
   EXPECT_EQ(t.rows.size(), 3u) << run.out;
-  EXPECT_TRUE(t.rows.contains("Pick3") && t.rows.contains("MegaMillionsResults") &&
-              t.rows.contains("PowerBall"));
+  EXPECT_TRUE(t.rows.contains("Pick3") && t.rows.contains("MegaMillionsResults") && t.rows.contains("PowerBall"));
   EXPECT_THAT(t.lines.back(), StartsWith("3 of 3 screens ok"));
 
   const testing_support::RefusedPort refused;
@@ -280,8 +280,8 @@ TEST(Check, ADrawReadWithOtherNumbersThanTheArchiveHoldsIsToldInThatCheck) {
     const std::lock_guard hold(lock);
     res.set_content(published, "text/html");
   });
-  const std::vector<std::string> args =
-      Args({"--check", "Lotto", "--source", "pages", "--archive", archive}, SiteFlags(site.base()));
+  const std::vector<std::string> args = Args({"--check", "Lotto", "--source", "pages", "--archive", archive},
+                                             SiteFlags(site.base()));
   const auto first = RunProgram(args);
   ASSERT_EQ(first.status, 0) << first.out << first.err;
 
@@ -291,9 +291,9 @@ TEST(Check, ADrawReadWithOtherNumbersThanTheArchiveHoldsIsToldInThatCheck) {
   const auto lines = Lines(again.out);
   ASSERT_GE(lines.size(), 4u) << again.out;
   EXPECT_THAT(lines[1], testing::MatchesRegex("Lotto +ok .*"));
-  EXPECT_THAT(lines[2], testing::MatchesRegex(
-                            " +disputed +Sat, Dec 19, 2026: the archive holds 3 15 20 22 43 46 .*\\(pages\\), "
-                            "this check read 3 15 20 22 43 47 .*\\(pages\\)"));
+  EXPECT_THAT(lines[2],
+              testing::MatchesRegex(" +disputed +Sat, Dec 19, 2026: the archive holds 3 15 20 22 43 46 .*\\(pages\\), "
+                                    "this check read 3 15 20 22 43 47 .*\\(pages\\)"));
   EXPECT_THAT(lines[3], StartsWith("0 of 1 screen ok; 1 disputed ("));
   // No longer new: listed under the table of the next check.
   const auto later = RunProgram(args);

@@ -14,9 +14,9 @@ namespace {
 using app::ChildSettings;
 using app::RunChild;
 using app::ScreenArgs;
+using ::testing::HasSubstr;
 using testing_support::LoopbackSite;
 using testing_support::RawServer;
-using ::testing::HasSubstr;
 
 // What a child run gave, in the results model's JSON.
 nlohmann::ordered_json ChildResults(const app::ChildResult& run, const std::string& screen) {
@@ -42,9 +42,8 @@ TEST(ChildRun, AScreenRunGivesItsResultsOutputAndPeakMemory) {
 }
 
 TEST(ChildRun, AChildPastItsLimitIsKilledAndIsAFailedModel) {
-  RawServer stalled([](int fd, const std::string&, const std::atomic<bool>& stopping) {
-    RawServer::WaitForHangUp(fd, stopping);
-  });
+  RawServer stalled(
+      [](int fd, const std::string&, const std::atomic<bool>& stopping) { RawServer::WaitForHangUp(fd, stopping); });
   ChildSettings s;
   s.florida_base = stalled.base();
   const auto run = RunChild(LOTTERY_BINARY, ScreenArgs(s, "Lotto"), 0.5);

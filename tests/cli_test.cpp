@@ -11,8 +11,8 @@
 
 namespace {
 
-using testing_support::RunProgram;
 using ::testing::HasSubstr;
+using testing_support::RunProgram;
 
 TEST(CommandLine, BadUsageIsRefusedWithExitStatus2) {
   const std::vector<std::vector<std::string>> cases = {
@@ -49,8 +49,7 @@ TEST(CommandLine, SampleRunsOfflineAndPrintsTheJsonContract) {
 TEST(CommandLine, FlagWinsOverVariableAndVerboseExplainsFailures) {
   testing_support::LoopbackSite site;  // serves nothing: every page is a 404
   const testing_support::RefusedPort refused;
-  const auto run = RunProgram({"--headless", "--json", "--screen", "Lotto", "--verbose",
-                               "--florida-base", site.base()},
+  const auto run = RunProgram({"--headless", "--json", "--screen", "Lotto", "--verbose", "--florida-base", site.base()},
                               {"LOTTERY_FLORIDA_BASE=" + refused.base()});
   EXPECT_EQ(run.status, 1);
   EXPECT_THAT(run.err, HasSubstr(site.base() + "/lotto: HTTP error status: HTTP 404"));
@@ -60,10 +59,8 @@ TEST(CommandLine, FlagWinsOverVariableAndVerboseExplainsFailures) {
   // Without --verbose a failure is one line; --quiet silences it.
   const auto plain = RunProgram({"--headless", "--screen", "Lotto", "--florida-base", site.base()});
   EXPECT_EQ(plain.status, 1);
-  EXPECT_EQ(plain.err, "lottery: Lotto: " + site.base().substr(7) +
-                           " answered HTTP 404 for the Florida Lotto page\n");
-  const auto quiet =
-      RunProgram({"--headless", "--quiet", "--screen", "Lotto", "--florida-base", site.base()});
+  EXPECT_EQ(plain.err, "lottery: Lotto: " + site.base().substr(7) + " answered HTTP 404 for the Florida Lotto page\n");
+  const auto quiet = RunProgram({"--headless", "--quiet", "--screen", "Lotto", "--florida-base", site.base()});
   EXPECT_EQ(quiet.status, 1);
   EXPECT_EQ(quiet.err, "");
 }
@@ -71,8 +68,8 @@ TEST(CommandLine, FlagWinsOverVariableAndVerboseExplainsFailures) {
 TEST(CommandLine, TimeoutPrintsTheScreenAsItStandsAndExits3) {
   testing_support::LoopbackSite site;
   site.Stall("/lotto");
-  const auto run = RunProgram({"--headless", "--json", "--screen", "Lotto", "--timeout", "0.3",
-                               "--florida-base", site.base()});
+  const auto run = RunProgram(
+      {"--headless", "--json", "--screen", "Lotto", "--timeout", "0.3", "--florida-base", site.base()});
   EXPECT_EQ(run.status, 3);
   const auto json = nlohmann::json::parse(run.out);
   EXPECT_EQ(json["log"], nlohmann::json::array({"6"}));

@@ -14,10 +14,10 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <sstream>
-#include <nlohmann/json.hpp>
 #include <thread>
 
 #include "app/navigation.h"
@@ -32,17 +32,22 @@ extern char** environ;
 
 namespace {
 
-using testing_support::RunProgram;
 using ::testing::HasSubstr;
 using ::testing::Not;
+using testing_support::RunProgram;
 
 TEST(ScreenNames, MatchWithoutCaseAndByCaption) {
   const std::vector<std::pair<std::string, std::string>> found = {
-      {"pick3", "Pick3"},         {"Pick 3", "Pick3"},
-      {"powerball", "PowerBall"}, {"Mega Millions", "MegaMillionsResults"},
-      {"megamillions", "MegaMillionsResults"}, {"MEGAMILLIONSRESULTS", "MegaMillionsResults"},
-      {"florida lotto", "Lotto"}, {"lotto", "Lotto"},
-      {"mainmenu", "MainMenu"},   {"launch", "Launch"},
+      {"pick3", "Pick3"},
+      {"Pick 3", "Pick3"},
+      {"powerball", "PowerBall"},
+      {"Mega Millions", "MegaMillionsResults"},
+      {"megamillions", "MegaMillionsResults"},
+      {"MEGAMILLIONSRESULTS", "MegaMillionsResults"},
+      {"florida lotto", "Lotto"},
+      {"lotto", "Lotto"},
+      {"mainmenu", "MainMenu"},
+      {"launch", "Launch"},
       {"jackpot-triple-play", "JackpotTriplePlay"},
   };
   for (const auto& [name, screen] : found) EXPECT_EQ(app::FindScreen(name), screen) << name;
@@ -105,10 +110,9 @@ TEST(CommandLine, VersionAndHelp) {
   const auto help = RunProgram({"--help"});
   EXPECT_EQ(help.status, 0);
   for (const std::string& screen : app::ScreenNames()) EXPECT_THAT(help.out, HasSubstr(screen));
-  for (const char* text :
-       {"LOTTERY_FLORIDA_BASE", "LOTTERY_ILLINOIS_BASE", "LOTTERY_CA_FILE", "LOTTERY_PREFS",
-        "http://www.flalottery.com", "https://www.illinoislottery.com", "Exit status:",
-        "Examples:", "130", "--timeout"})
+  for (const char* text : {"LOTTERY_FLORIDA_BASE", "LOTTERY_ILLINOIS_BASE", "LOTTERY_CA_FILE", "LOTTERY_PREFS",
+                           "http://www.flalottery.com", "https://www.illinoislottery.com",
+                           "Exit status:", "Examples:", "130", "--timeout"})
     EXPECT_THAT(help.out, HasSubstr(text));
 }
 
@@ -126,10 +130,8 @@ TEST(CommandLine, AScreenNameAsTheArgumentInAnyCase) {
 TEST(CommandLine, SampleWinsOverTheBaseVariables) {
   const testing_support::RefusedPort refused;
   const auto run = RunProgram({"--sample", "--screen", "Lotto", "--json"},
-                              {"LOTTERY_FLORIDA_BASE=" + refused.base(),
-                               "LOTTERY_ILLINOIS_BASE=" + refused.base(),
-                               "LOTTERY_FLORIDA_API_BASE=" + refused.base(),
-                               "LOTTERY_NY_DATA_BASE=" + refused.base()});
+                              {"LOTTERY_FLORIDA_BASE=" + refused.base(), "LOTTERY_ILLINOIS_BASE=" + refused.base(),
+                               "LOTTERY_FLORIDA_API_BASE=" + refused.base(), "LOTTERY_NY_DATA_BASE=" + refused.base()});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(nlohmann::json::parse(run.out)["labels"]["GameJackpotObj"], "$2 Million");
   const auto multistate = RunProgram({"--sample", "--screen", "PowerBall"},
@@ -164,8 +166,7 @@ TEST(CommandLine, TimeOutMessageGivesTheSecondsAsWritten) {
     for (int i = 0; i < 200 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     res.set_content("late", "text/html");
   });
-  const auto run = RunProgram({"--screen", "Lotto", "--timeout", "0.5", "--verbose",
-                               "--florida-base", site.base()});
+  const auto run = RunProgram({"--screen", "Lotto", "--timeout", "0.5", "--verbose", "--florida-base", site.base()});
   release = true;
   EXPECT_EQ(run.status, 3);
   EXPECT_THAT(run.err, HasSubstr("gave up waiting after 0.5 s\n"));
@@ -196,15 +197,18 @@ TEST(CommandLine, CombinationsThatCannotMeanAnythingAreRefused) {
       {{"--source", "bogus", "lotto"}, {}, "--source must be auto, pages or live, not \"bogus\""},
       {{"lotto"}, {"LOTTERY_SOURCE=Bogus"}, "LOTTERY_SOURCE must be auto, pages or live, not \"Bogus\""},
       {{"--prefs", "", "lotto"}, {}, "--prefs needs a file name"},
-      {{"--prefs", "/nonexistent-dir/sub/prefs.json", "lotto"}, {},
+      {{"--prefs", "/nonexistent-dir/sub/prefs.json", "lotto"},
+       {},
        "--prefs: /nonexistent-dir/sub/prefs.json cannot be created: there is no folder /nonexistent-dir/sub"},
       {{"--prefs", "/proc/nope/prefs.json", "lotto"}, {}, "there is no folder /proc/nope"},
       {{"--prefs", "/proc/prefs.json", "lotto"}, {}, "/proc/prefs.json cannot be created in /proc ("},
       {{"lotto"}, {"LOTTERY_PREFS=/nonexistent-dir/prefs.json"}, "LOTTERY_PREFS: /nonexistent-dir/prefs.json"},
       // The archive's folder is there already, as the prefs' must be.
-      {{"--archive", "/nonexistent-dir/sub/draws.sqlite3", "lotto"}, {},
+      {{"--archive", "/nonexistent-dir/sub/draws.sqlite3", "lotto"},
+       {},
        "--archive: /nonexistent-dir/sub/draws.sqlite3 cannot be created: there is no folder /nonexistent-dir/sub"},
-      {{"--history", "lotto"}, {"LOTTERY_ARCHIVE=/nonexistent-dir/draws.sqlite3"},
+      {{"--history", "lotto"},
+       {"LOTTERY_ARCHIVE=/nonexistent-dir/draws.sqlite3"},
        "LOTTERY_ARCHIVE: /nonexistent-dir/draws.sqlite3 cannot be created"},
       {{"--archive", "/nonexistent-dir/draws.sqlite3", "--sync"}, {}, "there is no folder /nonexistent-dir"},
       {{"--no-archive", "--archive", "/tmp/draws.sqlite3", "lotto"}, {}, "--no-archive and --archive: give one"},
@@ -214,7 +218,8 @@ TEST(CommandLine, CombinationsThatCannotMeanAnythingAreRefused) {
       {{"--forget-ticket", "0x0a"}, {}, "--forget-ticket needs a whole number, not \"0x0a\""},
       {{"--forget-ticket", " 2"}, {}, "--forget-ticket needs a whole number, not \" 2\""},
       {{"--forget-ticket", "2 "}, {}, "--forget-ticket needs a whole number, not \"2 \""},
-      {{"--forget-ticket", "99999999999999999999"}, {},
+      {{"--forget-ticket", "99999999999999999999"},
+       {},
        "--forget-ticket 99999999999999999999 is out of range (1 to 9223372036854775807)"},
       {{"--forget-ticket", "0"}, {}, "--forget-ticket 0 is out of range"},
       {{"--ticket", "4 0 7", "pick3", "--draws", "1e3"}, {}, "--draws needs a whole number, not \"1e3\""},
@@ -246,8 +251,7 @@ TEST(CommandLine, HelpSaysSampleWinsOverAllFourBases) {
 }
 
 TEST(CommandLine, SourceValuesInAnyCase) {
-  for (const std::vector<std::string>& source :
-       {std::vector<std::string>{"--source", "LIVE"}, {"--source", "Live"}}) {
+  for (const std::vector<std::string>& source : {std::vector<std::string>{"--source", "LIVE"}, {"--source", "Live"}}) {
     auto args = source;
     args.insert(args.end(), {"--sample", "--screen", "Pick3", "--json"});
     const auto run = RunProgram(args);
@@ -266,8 +270,8 @@ TEST(CommandLine, QuietCheckWithJsonPrintsOnlyTheScreensNotOk) {
   const auto all_ok = RunProgram({"--check", "--json", "--quiet", "--sample", "Lotto", "PowerBall"});
   EXPECT_EQ(all_ok.status, 0) << all_ok.err;
   EXPECT_EQ(all_ok.out, "");
-  const auto one_bad = RunProgram({"--check", "--json", "--quiet", "--sample", "--source", "pages",
-                                   "--florida-base", refused.base(), "Lotto", "PowerBall"});
+  const auto one_bad = RunProgram({"--check", "--json", "--quiet", "--sample", "--source", "pages", "--florida-base",
+                                   refused.base(), "Lotto", "PowerBall"});
   EXPECT_EQ(one_bad.status, 1) << one_bad.err;
   const auto json = nlohmann::json::parse(one_bad.out);
   ASSERT_EQ(json.size(), 1u) << one_bad.out;
@@ -282,12 +286,11 @@ TEST(CommandLine, ATimeOutSaysOnStderrWhatWasStillWaitingAndForHowLong) {
     for (int i = 0; i < 300 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     res.set_content("late", "text/html");
   });
-  const std::vector<std::string> args = {"--screen", "Lotto", "--timeout", "0.3", "--source", "pages",
-                                         "--florida-base", site.base()};
+  const std::vector<std::string> args = {"--screen", "Lotto", "--timeout",      "0.3",
+                                         "--source", "pages", "--florida-base", site.base()};
   const auto run = RunProgram(args);
   EXPECT_EQ(run.status, 3);
-  EXPECT_EQ(run.err, "lottery: Lotto: gave up after 0.3 s (--timeout), still waiting for " +
-                         site.base() + "/lotto\n");
+  EXPECT_EQ(run.err, "lottery: Lotto: gave up after 0.3 s (--timeout), still waiting for " + site.base() + "/lotto\n");
   auto quiet_args = args;
   quiet_args.push_back("--quiet");
   const auto quiet = RunProgram(quiet_args);
@@ -299,10 +302,10 @@ TEST(CommandLine, ATimeOutSaysOnStderrWhatWasStillWaitingAndForHowLong) {
   // printed screen is and how to get the one it opens.
   const auto launch = RunProgram({"--screen", "Launch", "--timeout", "0.2", "--sample"});
   EXPECT_EQ(launch.status, 0) << launch.err;
-  EXPECT_THAT(launch.err, ::testing::MatchesRegex(
-                              "lottery: Launch: printed as it stood after 0.2 s \\(--timeout\\) with "
-                              "its timer still to come, due [0-9.]+ s later; without --timeout the run "
-                              "waits for it and prints the screen it opens\n"));
+  EXPECT_THAT(launch.err,
+              ::testing::MatchesRegex("lottery: Launch: printed as it stood after 0.2 s \\(--timeout\\) with "
+                                      "its timer still to come, due [0-9.]+ s later; without --timeout the run "
+                                      "waits for it and prints the screen it opens\n"));
 }
 
 // A number with leading zeros is decimal: ticket 10, not 8.
@@ -314,17 +317,25 @@ TEST(CommandLine, ALeadingZeroIsNoOctal) {
 
 TEST(CommandLine, WholeNumbersAreDecimalDigitsOnly) {
   const std::vector<std::pair<std::string, std::optional<long long>>> cases = {
-      {"010", 10}, {"7", 7}, {"9223372036854775807", 9223372036854775807LL},
-      {"0x0a", std::nullopt}, {" 2", std::nullopt}, {"2 ", std::nullopt}, {"", std::nullopt},
-      {"+2", std::nullopt}, {"-", std::nullopt}, {"1_000", std::nullopt}, {"99999999999999999999", std::nullopt},
-      {"0", std::nullopt}, {"-3", std::nullopt},
+      {"010", 10},
+      {"7", 7},
+      {"9223372036854775807", 9223372036854775807LL},
+      {"0x0a", std::nullopt},
+      {" 2", std::nullopt},
+      {"2 ", std::nullopt},
+      {"", std::nullopt},
+      {"+2", std::nullopt},
+      {"-", std::nullopt},
+      {"1_000", std::nullopt},
+      {"99999999999999999999", std::nullopt},
+      {"0", std::nullopt},
+      {"-3", std::nullopt},
   };
   for (const auto& [text, expected] : cases) {
     const cli::Integer n = cli::ParseInteger(text, 1, std::numeric_limits<long long>::max());
     EXPECT_EQ(n.fault.empty() ? std::optional(n.value) : std::nullopt, expected) << '"' << text << '"';
   }
-  EXPECT_EQ(cli::ParseInteger("99999999999999999999", 1, 5).fault,
-            "99999999999999999999 is out of range (1 to 5)");
+  EXPECT_EQ(cli::ParseInteger("99999999999999999999", 1, 5).fault, "99999999999999999999 is out of range (1 to 5)");
   EXPECT_EQ(cli::ParseInteger("0x0a", 1, 5).fault, "needs a whole number, not \"0x0a\"");
 }
 
@@ -390,8 +401,7 @@ TEST(Completion, OffersTheScreensOfTheGamesTable) {
   std::string expected;
   for (const std::string& name : app::ScreenNames()) expected += (expected.empty() ? "" : " ") + name;
   EXPECT_EQ(text.substr(start, text.find('"', start) - start), expected);
-  for (const results::Game& g : results::Games())
-    EXPECT_THAT(expected, HasSubstr(std::string(g.screen)));
+  for (const results::Game& g : results::Games()) EXPECT_THAT(expected, HasSubstr(std::string(g.screen)));
 }
 
 // The program started with stdout to a file, stopped by `sig` once its first

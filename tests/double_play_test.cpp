@@ -13,14 +13,14 @@
 #include <nlohmann/json.hpp>
 
 #include "archive/archive.h"
-#include "terminal/archive_view.h"
 #include "live/florida_api.h"
 #include "live/history_pages.h"
 #include "live/ny_open_data.h"
 #include "results/games.h"
 #include "results/model.h"
-#include "tests/support/screen_run.h"
+#include "terminal/archive_view.h"
 #include "tests/support/archive_reads.h"
+#include "tests/support/screen_run.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -77,10 +77,10 @@ TEST(DoublePlay, FloridaLottoDoublePlayRecordsByNameOrIdAreApartFromTheShownDraw
   const auto record = [](const std::string& head, const std::string& date, int first) {
     std::string numbers;
     for (int i = 0; i < 6; ++i)
-      numbers += std::string(i ? "," : "") + R"({"NumberPick":)" + std::to_string(first + i) +
-                 R"(,"NumberType":"wn)" + std::to_string(i + 1) + "\"}";
-    return "{" + head + R"(,"DrawDate":")" + date + R"( 12:00:00 AM","DrawType":"EVENING","DrawNumbers":[)" +
-           numbers + R"(],"Tiers":[]})";
+      numbers += std::string(i ? "," : "") + R"({"NumberPick":)" + std::to_string(first + i) + R"(,"NumberType":"wn)" +
+                 std::to_string(i + 1) + "\"}";
+    return "{" + head + R"(,"DrawDate":")" + date + R"( 12:00:00 AM","DrawType":"EVENING","DrawNumbers":[)" + numbers +
+           R"(],"Tiers":[]})";
   };
   const std::string answer = "[" + record(R"("GameName":"LOTTO","Id":3)", "12/19/2026", 1) + "," +
                              record(R"("GameName":"LOTTO DP","Id":5)", "12/19/2026", 11) + "," +
@@ -117,8 +117,8 @@ TEST(DoublePlay, FloridaLottoDoublePlayRecordsByNameOrIdAreApartFromTheShownDraw
   EXPECT_EQ(draws[0].variant, "");
   EXPECT_EQ(draws[1].variant, results::kDoublePlay);
   EXPECT_EQ(draws[1].date_iso, "2026-12-19");
-  EXPECT_THAT(live::history::FloridaWindowUrl("http://x", lotto, {engine::ParseDate("2026-12-01"),
-                                                                   engine::ParseDate("2026-12-19")}, true),
+  EXPECT_THAT(live::history::FloridaWindowUrl("http://x", lotto,
+                                              {engine::ParseDate("2026-12-01"), engine::ParseDate("2026-12-19")}, true),
               ::testing::HasSubstr("id=5&"));
 }
 
@@ -218,7 +218,7 @@ TEST(DoublePlay, TicketsAreCheckedAgainstTheKeptDoublePlayDrawThroughTheProgram)
       {"PowerBall", 5, false, "", "5", "$500,000", 500000, "rules"},
       {"PowerBall", 0, true, "", "Powerball", Json(), Json(), Json()},  // $7 or $10: not published
       {"Lotto", 5, false, "--multiplier=2", "5-of-6", "$7,000", 7000, "rules"},
-      {"Lotto", 4, false, "--multiplier=2", "4-of-6", Json(), Json(), Json()},  // not published
+      {"Lotto", 4, false, "--multiplier=2", "4-of-6", Json(), Json(), Json()},        // not published
       {"Lotto", 6, false, "--multiplier=10", "6-of-6", "$250,000", 250000, "rules"},  // not multiplied
   };
   for (const char* road : {"sync", "live screen"}) {
@@ -255,8 +255,9 @@ TEST(DoublePlay, TicketsAreCheckedAgainstTheKeptDoublePlayDrawThroughTheProgram)
         const int ball = std::stoi(dp["bonus"]["value"].get<std::string>());
         text += " + " + std::to_string(c.extra ? ball : ball % g.extra->range.high + 1);
       }
-      std::vector<std::string> args = {"--ticket", text, c.screen, "--double-play", "--date",
-                                       dp["date_iso"].get<std::string>(), "--json", "--archive", path};
+      std::vector<std::string> args = {"--ticket",      text,        c.screen,
+                                       "--double-play", "--date",    dp["date_iso"].get<std::string>(),
+                                       "--json",        "--archive", path};
       if (*c.options) args.emplace_back(c.options);
       const auto run = RunProgram(args);
       ASSERT_TRUE(run.status == 0 || run.status == 1) << run.err;

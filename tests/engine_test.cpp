@@ -27,8 +27,7 @@ using ::testing::HasSubstr;
 // record outlives the screen.
 class Probe : public engine::Controller {
  public:
-  Probe(std::vector<std::string>& record, std::string name)
-      : record_(record), name_(std::move(name)) {
+  Probe(std::vector<std::string>& record, std::string name) : record_(record), name_(std::move(name)) {
     RegisterMethod("Ping", [this] { record_.push_back(name_ + ".Ping"); });
   }
   void Awake() override { record_.push_back(name_ + ".Awake"); }
@@ -63,9 +62,7 @@ class EngineTest : public ::testing::Test {
     engine::Diagnostics().KeepInMemory(true);
     engine::Diagnostics().Clear();
   }
-  void Register(const std::string& name, engine::Layout layout) {
-    engine_.screens().Register(name, std::move(layout));
-  }
+  void Register(const std::string& name, engine::Layout layout) { engine_.screens().Register(name, std::move(layout)); }
   void RegisterProbe(const std::string& name) {
     Register(name, [this, name](engine::Screen& s) {
       built_.push_back(name);
@@ -105,8 +102,8 @@ TEST_F(EngineTest, AThrowingHookLeavesTheOtherControllersRunning) {
     engine_.screens().Load("S");
     engine_.Frame();
     engine_.Frame();
-    EXPECT_THAT(record_, ElementsAre("before.Awake", "after.Awake", "before.Start", "after.Start",
-                                     "before.Update", "after.Update"));
+    EXPECT_THAT(record_, ElementsAre("before.Awake", "after.Awake", "before.Start", "after.Start", "before.Update",
+                                     "after.Update"));
     const auto diagnostics = engine::Diagnostics().Lines();
     ASSERT_EQ(diagnostics.size(), 3u);  // Awake, Start, one Update
     EXPECT_THAT(diagnostics[0], HasSubstr("Thrower.Awake stopped: "));
@@ -171,8 +168,8 @@ TEST_F(EngineTest, ATaskStartedFromInsideATaskRuns) {
   engine_.Frame();
   engine::TaskRunner& tasks = engine_.screen()->tasks();
   tasks.Start(std::make_unique<StepTask>(record_, "outer", [&] {
-    tasks.Start(std::make_unique<StepTask>(
-        record_, "inner", [&] { tasks.Start(std::make_unique<StepTask>(record_, "innermost")); }));
+    tasks.Start(std::make_unique<StepTask>(record_, "inner",
+                                           [&] { tasks.Start(std::make_unique<StepTask>(record_, "innermost")); }));
   }));
   engine_.Frame();
   EXPECT_THAT(record_, ElementsAre("outer", "inner", "innermost"));

@@ -17,12 +17,12 @@
 
 namespace {
 
-using testing_support::LoopbackSite;
-using testing_support::ReadSourceFile;
-using testing_support::RunScreen;
 using ::testing::Each;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
+using testing_support::LoopbackSite;
+using testing_support::ReadSourceFile;
+using testing_support::RunScreen;
 using Texts = std::vector<std::string>;
 
 constexpr const char* kSearch = "/site/winningNumberSearch";
@@ -44,11 +44,11 @@ struct Row {
 
 struct Game {
   std::string screen, path, page_file, search_file, game_name;
-  std::string count;                     // the first log line
-  Texts head;                            // the named lines before the columns
-  std::vector<Column> columns;           // in cut order
+  std::string count;            // the first log line
+  Texts head;                   // the named lines before the columns
+  std::vector<Column> columns;  // in cut order
   Texts recent_balls;
-  Texts tail;                            // the lines after the "RecentBalls[" lines
+  Texts tail;                                  // the lines after the "RecentBalls[" lines
   std::map<std::string, std::string> singles;  // single labels after the write
   std::vector<Row> rows;
   std::function<std::string()> rollover;  // the class-wide Rollover
@@ -91,14 +91,14 @@ std::vector<Game> Games() {
       .count = "6",
       .head = {"NextOrTopPrize = Next Drawing:", "nextJackpotDate = Wednesday, December 23, 2026",
                "Rollover = No Top Prize winner in this drawing"},
-      .columns = {{"RecentWinningResults", "WinnersObj",
-                   {"0", "1", "3", "21", "94", "517", "1,402", "8,166", "7,935"}},
-                  {"RecentPayouts", "PrizeAmountObj",
-                   {"$1,000/Day for Life", "$1,000/Week for Life", "$2,500", "$500", "$100", "$25",
-                    "$10", "$4", "$2"}},
-                  {"PrizeLevels", "PrizeLevelObj",
-                   {"5-of-5 + CB", "5-of-5", "4-of-5 + CB", "4-of-5", "3-of-5 + CB", "3-of-5",
-                    "2-of-5 + CB", "2-of-5", "1-of-5 + CB"}}},
+      .columns = {{"RecentWinningResults", "WinnersObj", {"0", "1", "3", "21", "94", "517", "1,402", "8,166", "7,935"}},
+                  {"RecentPayouts",
+                   "PrizeAmountObj",
+                   {"$1,000/Day for Life", "$1,000/Week for Life", "$2,500", "$500", "$100", "$25", "$10", "$4", "$2"}},
+                  {"PrizeLevels",
+                   "PrizeLevelObj",
+                   {"5-of-5 + CB", "5-of-5", "4-of-5 + CB", "4-of-5", "3-of-5 + CB", "3-of-5", "2-of-5 + CB", "2-of-5",
+                    "1-of-5 + CB"}}},
       .recent_balls = {"4", "19", "27", "38", "52", "3"},
       .tail = {},
       .singles = {{"GameJackpotObj", ""},
@@ -118,77 +118,75 @@ std::vector<Game> Games() {
                WithCashBall("12/20/2026", "46-47-48-49-50", "CB 02", {"46", "47", "48", "49", "50"}),
                WithCashBall("12/21/2026", "7-11-17-28-51", "CB 03", {"7", "11", "17", "28", "51"})},
       .rollover = [] { return florida::Cash4life::Rollover; }};
-  Game f5{
-      .screen = "Fantasy5",
-      .path = "/fantasy5",
-      .page_file = "data/sample-site/fantasy5.html",
-      .search_file = "tests/fixtures/fantasy5_search.html",
-      .game_name = "FANTASY5",
-      .count = "5",
-      .head = {"gameJackpot = $182,000", "NextOrTopPrize = Next Jackpot:",
-               "nextJackpotDate = $200,000", "Rollover = Top prize rolled down to 4-of-5 winners"},
-      .columns = {{"RecentPayouts", "PrizeAmountObj",
-                   {"$0.00", "$742.50", "$12.00", "Free Quick Pick"}},
-                  {"RecentWinningResults", "WinnersObj", {"0", "298", "9,114", "95,870"}},
-                  {"PrizeLevels", "PrizeLevelObj", {"5-of-5", "4-of-5", "3-of-5", "2-of-5"}}},
-      .recent_balls = {"2", "11", "17", "29", "34"},
-      .tail = {"EzMatchDate = 12/22/2026", "EzMatchWinnerNumber = 2,431",
-               "EzMatchPrizeAmount = $7,286.00"},
-      .singles = {{"GameJackpotObj", "$182,000"},
-                  {"NextOrTopPrizeObj", "Next Jackpot:"},
-                  {"nextJackpotDateObj", "$200,000"},
-                  {"RolloverObj", "Top prize rolled down to 4-of-5 winners"},
-                  {"EzMatchDateObj", "12/22/2026"},
-                  {"EzmatchWinnerNumberObj", "2,431"},
-                  {"EzmatchPrizeAmountObj", "$7,286.00"}},
-      .rows = {Plain("12/16/2026", "1-2-3-4-5", {"1", "2", "3", "4", "5"}),
-               Plain("12/16/2026", " 6 - 7 - 8 - 9 - 10 ", {"6", "7", "8", "9", "10"}),
-               Plain("12/17/2026", "11-12-13-14-15", {"11", "12", "13", "14", "15"}),
-               Plain("12/17/2026", "16-17-18-19-20", {"16", "17", "18", "19", "20"}),
-               Plain("12/18/2026", "21-22-23-24-25", {"21", "22", "23", "24", "25"}),
-               Plain("12/18/2026", "26-27-28-29-30", {"26", "27", "28", "29", "30"}),
-               Plain("12/19/2026", "31-32-33-34-35", {"31", "32", "33", "34", "35"}),
-               Plain("12/19/2026", "1-3-5-7-9", {"1", "3", "5", "7", "9"}),
-               Plain("12/20/2026", "2-4-6-8-10", {"2", "4", "6", "8", "10"}),
-               Plain("12/20/2026", "12-14-16-18-36", {"12", "14", "16", "18", "36"}),
-               Plain("12/21/2026", "5-10-15-20-25", {"5", "10", "15", "20", "25"})},
-      .rollover = [] { return florida::Fantasy5Results::Rollover; }};
-  Game jtp{
-      .screen = "JackpotTriplePlay",
-      .path = "/jackpotTriplePlay",
-      .page_file = "data/sample-site/jackpotTriplePlay.html",
-      .search_file = "tests/fixtures/jackpot_triple_play_search.html",
-      .game_name = "JACKPOTTRIPLEPLAY",
-      .count = "6",
-      .head = {"gameJackpot = $1.25 Million", "NextOrTopPrize = Next Jackpot:",
-               "nextJackpotDate = $1.3 Million", "Rollover = Rolled 12 times"},
-      .columns = {{"RecentPayouts", "PrizeAmountObj",
-                   {"$0.00", "$0.00", "$2,150.00", "$1,640.00", "$1,525.00", "$150.00", "$80.00",
-                    "$50.00", "$15.00", "$10.00", "$5.00"}},
-                  {"RecentWinningResults", "WinnersObj",
-                   {"0", "0", "1", "2", "14", "6", "37", "612", "18", "702", "11,348"}},
-                  {"PrizeLevels", "PrizeLevelObj",
-                   {"6-of-6", "5-of-6 + 5-of-6", "5-of-6 + 4-of-6", "5-of-6 + 3-of-6", "5-of-6",
-                    "4-of-6 + 4-of-6", "4-of-6 + 3-of-6", "4-of-6", "3-of-6 + 3-of-6 + 3-of-6",
-                    "3-of-6 + 3-of-6", "3-of-6"}}},
-      .recent_balls = {"6", "13", "21", "30", "38", "44"},
-      .tail = {},
-      .singles = {{"GameJackpotObj", "$1.25 Million"},
-                  {"NextOrTopPrizeObj", "Next Jackpot:"},
-                  {"nextJackpotDateObj", "$1.3 Million"},
-                  {"RolloverObj", "Rolled 12 times"}},
-      .rows = {Plain("11/13/2026", "1-2-3-4-5-6", {"1", "2", "3", "4", "5", "6"}),
-               Plain("11/17/2026", "7 - 8 - 9 - 10 - 11 - 12", {"7", "8", "9", "10", "11", "12"}),
-               Plain("11/20/2026", "13-14-15-16-17-18", {"13", "14", "15", "16", "17", "18"}),
-               Plain("11/24/2026", "19-20-21-22-23-24", {"19", "20", "21", "22", "23", "24"}),
-               Plain("11/27/2026", "25-26-27-28-29-30", {"25", "26", "27", "28", "29", "30"}),
-               Plain("12/01/2026", "31-32-33-34-35-36", {"31", "32", "33", "34", "35", "36"}),
-               Plain("12/04/2026", "37-38-39-40-41-42", {"37", "38", "39", "40", "41", "42"}),
-               Plain("12/08/2026", "41-42-43-44-45-46", {"41", "42", "43", "44", "45", "46"}),
-               Plain("12/11/2026", "2-4-6-8-10-12", {"2", "4", "6", "8", "10", "12"}),
-               Plain("12/15/2026", "1-3-5-7-9-11", {"1", "3", "5", "7", "9", "11"}),
-               Plain("12/18/2026", "8-11-31-33-39-43", {"8", "11", "31", "33", "39", "43"})},
-      .rollover = [] { return florida::JackpotTriplePlay::Rollover; }};
+  Game f5{.screen = "Fantasy5",
+          .path = "/fantasy5",
+          .page_file = "data/sample-site/fantasy5.html",
+          .search_file = "tests/fixtures/fantasy5_search.html",
+          .game_name = "FANTASY5",
+          .count = "5",
+          .head = {"gameJackpot = $182,000", "NextOrTopPrize = Next Jackpot:", "nextJackpotDate = $200,000",
+                   "Rollover = Top prize rolled down to 4-of-5 winners"},
+          .columns = {{"RecentPayouts", "PrizeAmountObj", {"$0.00", "$742.50", "$12.00", "Free Quick Pick"}},
+                      {"RecentWinningResults", "WinnersObj", {"0", "298", "9,114", "95,870"}},
+                      {"PrizeLevels", "PrizeLevelObj", {"5-of-5", "4-of-5", "3-of-5", "2-of-5"}}},
+          .recent_balls = {"2", "11", "17", "29", "34"},
+          .tail = {"EzMatchDate = 12/22/2026", "EzMatchWinnerNumber = 2,431", "EzMatchPrizeAmount = $7,286.00"},
+          .singles = {{"GameJackpotObj", "$182,000"},
+                      {"NextOrTopPrizeObj", "Next Jackpot:"},
+                      {"nextJackpotDateObj", "$200,000"},
+                      {"RolloverObj", "Top prize rolled down to 4-of-5 winners"},
+                      {"EzMatchDateObj", "12/22/2026"},
+                      {"EzmatchWinnerNumberObj", "2,431"},
+                      {"EzmatchPrizeAmountObj", "$7,286.00"}},
+          .rows = {Plain("12/16/2026", "1-2-3-4-5", {"1", "2", "3", "4", "5"}),
+                   Plain("12/16/2026", " 6 - 7 - 8 - 9 - 10 ", {"6", "7", "8", "9", "10"}),
+                   Plain("12/17/2026", "11-12-13-14-15", {"11", "12", "13", "14", "15"}),
+                   Plain("12/17/2026", "16-17-18-19-20", {"16", "17", "18", "19", "20"}),
+                   Plain("12/18/2026", "21-22-23-24-25", {"21", "22", "23", "24", "25"}),
+                   Plain("12/18/2026", "26-27-28-29-30", {"26", "27", "28", "29", "30"}),
+                   Plain("12/19/2026", "31-32-33-34-35", {"31", "32", "33", "34", "35"}),
+                   Plain("12/19/2026", "1-3-5-7-9", {"1", "3", "5", "7", "9"}),
+                   Plain("12/20/2026", "2-4-6-8-10", {"2", "4", "6", "8", "10"}),
+                   Plain("12/20/2026", "12-14-16-18-36", {"12", "14", "16", "18", "36"}),
+                   Plain("12/21/2026", "5-10-15-20-25", {"5", "10", "15", "20", "25"})},
+          .rollover = [] { return florida::Fantasy5Results::Rollover; }};
+  Game jtp{.screen = "JackpotTriplePlay",
+           .path = "/jackpotTriplePlay",
+           .page_file = "data/sample-site/jackpotTriplePlay.html",
+           .search_file = "tests/fixtures/jackpot_triple_play_search.html",
+           .game_name = "JACKPOTTRIPLEPLAY",
+           .count = "6",
+           .head = {"gameJackpot = $1.25 Million", "NextOrTopPrize = Next Jackpot:", "nextJackpotDate = $1.3 Million",
+                    "Rollover = Rolled 12 times"},
+           .columns = {{"RecentPayouts",
+                        "PrizeAmountObj",
+                        {"$0.00", "$0.00", "$2,150.00", "$1,640.00", "$1,525.00", "$150.00", "$80.00", "$50.00",
+                         "$15.00", "$10.00", "$5.00"}},
+                       {"RecentWinningResults",
+                        "WinnersObj",
+                        {"0", "0", "1", "2", "14", "6", "37", "612", "18", "702", "11,348"}},
+                       {"PrizeLevels",
+                        "PrizeLevelObj",
+                        {"6-of-6", "5-of-6 + 5-of-6", "5-of-6 + 4-of-6", "5-of-6 + 3-of-6", "5-of-6", "4-of-6 + 4-of-6",
+                         "4-of-6 + 3-of-6", "4-of-6", "3-of-6 + 3-of-6 + 3-of-6", "3-of-6 + 3-of-6", "3-of-6"}}},
+           .recent_balls = {"6", "13", "21", "30", "38", "44"},
+           .tail = {},
+           .singles = {{"GameJackpotObj", "$1.25 Million"},
+                       {"NextOrTopPrizeObj", "Next Jackpot:"},
+                       {"nextJackpotDateObj", "$1.3 Million"},
+                       {"RolloverObj", "Rolled 12 times"}},
+           .rows = {Plain("11/13/2026", "1-2-3-4-5-6", {"1", "2", "3", "4", "5", "6"}),
+                    Plain("11/17/2026", "7 - 8 - 9 - 10 - 11 - 12", {"7", "8", "9", "10", "11", "12"}),
+                    Plain("11/20/2026", "13-14-15-16-17-18", {"13", "14", "15", "16", "17", "18"}),
+                    Plain("11/24/2026", "19-20-21-22-23-24", {"19", "20", "21", "22", "23", "24"}),
+                    Plain("11/27/2026", "25-26-27-28-29-30", {"25", "26", "27", "28", "29", "30"}),
+                    Plain("12/01/2026", "31-32-33-34-35-36", {"31", "32", "33", "34", "35", "36"}),
+                    Plain("12/04/2026", "37-38-39-40-41-42", {"37", "38", "39", "40", "41", "42"}),
+                    Plain("12/08/2026", "41-42-43-44-45-46", {"41", "42", "43", "44", "45", "46"}),
+                    Plain("12/11/2026", "2-4-6-8-10-12", {"2", "4", "6", "8", "10", "12"}),
+                    Plain("12/15/2026", "1-3-5-7-9-11", {"1", "3", "5", "7", "9", "11"}),
+                    Plain("12/18/2026", "8-11-31-33-39-43", {"8", "11", "31", "33", "39", "43"})},
+           .rollover = [] { return florida::JackpotTriplePlay::Rollover; }};
   return {c4l, f5, jtp};
 }
 
@@ -228,8 +226,7 @@ History Reversed(const Game& g) {
 Texts First(const Texts& texts, std::size_t n) { return Texts(texts.begin(), texts.begin() + n); }
 
 std::string WithoutEvery(std::string page, const std::string& marker) {
-  for (std::size_t at; (at = page.find(marker)) != std::string::npos;)
-    page.replace(at, marker.size(), "#");
+  for (std::size_t at; (at = page.find(marker)) != std::string::npos;) page.replace(at, marker.size(), "#");
   return page;
 }
 
@@ -258,8 +255,7 @@ TEST(FloridaJackpotScreens, ShowEveryLabelAndLogEveryLineInOrder) {
       log.push_back("Date[" + std::to_string(k) + "] = " + h.dates[k]);
       if (HasCashBall(g)) log.push_back("BallsMultiplier[" + std::to_string(k) + "] = " + h.cash_balls[k]);
     }
-    for (std::size_t k = 0; k < h.balls.size(); ++k)
-      log.push_back("Balls[" + std::to_string(k) + "] = " + h.balls[k]);
+    for (std::size_t k = 0; k < h.balls.size(); ++k) log.push_back("Balls[" + std::to_string(k) + "] = " + h.balls[k]);
     EXPECT_THAT(run.log, ElementsAreArray(log));
 
     // Every label of the layout, each list with its layout count.

@@ -38,8 +38,7 @@ TEST(FuzzCorpus, EveryTargetRunsItsWholeCorpus) {
       std::stringstream bytes;
       bytes << in.rdbuf();
       const std::string input = bytes.str();
-      EXPECT_EQ(entry(reinterpret_cast<const std::uint8_t*>(input.data()), input.size()), 0)
-          << file.path();
+      EXPECT_EQ(entry(reinterpret_cast<const std::uint8_t*>(input.data()), input.size()), 0) << file.path();
       ++files;
     }
     EXPECT_GT(files, 0);

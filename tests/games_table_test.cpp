@@ -81,7 +81,7 @@ TEST(GamesTable, TheMenuListsTheMainMenusGamesInTheTablesOrderAndTheOtherStatesF
 
 TEST(GamesTable, APersonsNameForAGameFindsIt) {
   const std::pair<std::string_view, std::string_view> cases[] = {
-      {"pick3", "Pick3"},         {"Mega Millions", "MegaMillionsResults"}, {"POWERBALL", "PowerBall"},
+      {"pick3", "Pick3"},         {"Mega Millions", "MegaMillionsResults"},     {"POWERBALL", "PowerBall"},
       {"florida lotto", "Lotto"}, {"jackpot triple play", "JackpotTriplePlay"}, {" Fantasy 5 ", "Fantasy5"},
   };
   for (const auto& [name, screen] : cases) {
@@ -126,7 +126,8 @@ TEST(GamesTable, PrizeRowsKeepTheirWinnersByMultiplierThroughJson) {
   EXPECT_EQ(by[1].name, "3X");
   EXPECT_EQ(by[1].value, "4");
   EXPECT_TRUE(back.latest[0].prizes[1].winners_by_multiplier.empty());
-  EXPECT_FALSE(nlohmann::ordered_json::parse(results::ModelJson(m))["latest"][0]["prizes"][1].contains("winners_by_multiplier"));
+  EXPECT_FALSE(
+      nlohmann::ordered_json::parse(results::ModelJson(m))["latest"][0]["prizes"][1].contains("winners_by_multiplier"));
 }
 
 }  // namespace

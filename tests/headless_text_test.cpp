@@ -10,9 +10,9 @@
 #include <limits>
 #include <sstream>
 
+#include "cli/headless.h"
 #include "engine/date.h"
 #include "engine/text.h"
-#include "cli/headless.h"
 #include "results/display.h"
 #include "tests/support/screen_run.h"
 
@@ -45,10 +45,13 @@ TEST(HeadlessText, AJackpotGameOnTheServiceRoad) {
   m.game = "Florida Lotto";
   m.status = results::Status::Ok;
   m.source = "florida-api";
-  m.note = "The Florida Lotto page could not be read (cannot connect to 127.0.0.1:9). "
-           "These draws come from the Florida Lottery's draw-games service.";
+  m.note =
+      "The Florida Lotto page could not be read (cannot connect to 127.0.0.1:9). "
+      "These draws come from the Florida Lottery's draw-games service.";
   Draw d = At("2026-12-19", {"3", "15", "20", "22", "43", "46"}, "evening");
-  d.prizes = {PrizeRow{.level = "5-of-6", .winners = "13", .prize = "$3,000 × multiplier",
+  d.prizes = {PrizeRow{.level = "5-of-6",
+                       .winners = "13",
+                       .prize = "$3,000 × multiplier",
                        .winners_by_multiplier = {{"2X", "9"}, {"3X", "3"}, {"5X", "1"}}},
               PrizeRow{.level = "2-of-6", .winners = "91,257", .prize = "Free Quick Pick"}};
   m.latest = {d};
@@ -104,7 +107,11 @@ namespace {
 // Counts, money and dates are written one way wherever they are printed.
 TEST(Words, CountsMoneyAndDatesInOneForm) {
   const std::pair<long long, const char*> grouped[] = {
-      {0, "0"}, {999, "999"}, {1000, "1,000"}, {12825, "12,825"}, {-1234567, "-1,234,567"},
+      {0, "0"},
+      {999, "999"},
+      {1000, "1,000"},
+      {12825, "12,825"},
+      {-1234567, "-1,234,567"},
       {std::numeric_limits<long long>::min(), "-9,223,372,036,854,775,808"}};
   for (const auto& [n, text] : grouped) EXPECT_EQ(engine::text::Grouped(n), text);
   const std::pair<long long, const char*> money[] = {
@@ -121,9 +128,9 @@ TEST(Words, StatsHeadingWritesDatesAsTheRows) {
   const auto stats = testing_support::RunProgram({"--stats", "Pick3", "--archive", archive});
   EXPECT_EQ(stats.status, 0) << stats.err;
   const std::string day = "(Sun|Mon|Tue|Wed|Thu|Fri|Sat), [A-Z][a-z][a-z] [0-9]+, 20[0-9][0-9]";
-  EXPECT_THAT(stats.out.substr(0, stats.out.find('\n')),
-              testing::MatchesRegex("Pick 3: how often each number came up in [0-9,]+ kept draws from " + day +
-                                    " to " + day));
+  EXPECT_THAT(
+      stats.out.substr(0, stats.out.find('\n')),
+      testing::MatchesRegex("Pick 3: how often each number came up in [0-9,]+ kept draws from " + day + " to " + day));
   for (const char* suffix : {"", "-wal", "-shm"}) std::remove((archive + suffix).c_str());
 }
 

@@ -19,8 +19,7 @@ using testing_support::TestCa;
 TEST(HttpsDowngrade, ARedirectFromHttpsToPlainHttpIsAFailureWithItsReason) {
   TestCa ca;
   LoopbackSite plain;
-  plain.Page("/dbg/results/powerball",
-             testing_support::ReadSourceFile("data/sample-site/dbg/results/powerball.html"));
+  plain.Page("/dbg/results/powerball", testing_support::ReadSourceFile("data/sample-site/dbg/results/powerball.html"));
   LoopbackTlsSite site(ca.Issue("results"));
   const std::string to = plain.base() + "/dbg/results/powerball";
   site.Handle("/dbg/results/powerball", [to](const httplib::Request&, httplib::Response& res) {

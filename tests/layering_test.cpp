@@ -24,9 +24,8 @@ namespace fs = std::filesystem;
 // The height of each layer's folder; a folder not listed is not a layer.
 const std::map<std::string, int>& Heights() {
   static const std::map<std::string, int> heights = {
-      {"engine", 0},  {"results", 1}, {"retrieval", 2}, {"live", 2},     {"sample", 2}, {"games", 3},
-      {"archive", 3}, {"tickets", 4}, {"app", 5},       {"terminal", 6}, {"web", 6},    {"cli", 7},
-      {"tools", 8},
+      {"engine", 0},  {"results", 1}, {"retrieval", 2}, {"live", 2}, {"sample", 2}, {"games", 3}, {"archive", 3},
+      {"tickets", 4}, {"app", 5},     {"terminal", 6},  {"web", 6},  {"cli", 7},    {"tools", 8},
   };
   return heights;
 }
@@ -50,7 +49,6 @@ std::optional<std::string> Included(std::string_view line) {
   if (end == std::string_view::npos) return std::nullopt;
   return std::string(line.substr(0, end));
 }
-
 
 // "file: includes header" for every include of a layer above the file's own,
 // or of another layer of the same height.

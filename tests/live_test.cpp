@@ -10,31 +10,31 @@
 #include <mutex>
 #include <set>
 
+#include "app/road.h"
 #include "app/screens.h"
 #include "engine/engine.h"
 #include "engine/http.h"
-#include "app/road.h"
 #include "engine/text.h"
 #include "live/florida_api.h"
 #include "live/json_events.h"
 #include "live/lookup.h"
 #include "live/ny_open_data.h"
 #include "live/service.h"
-#include "tests/support/sample_services.h"
 #include "results/sources.h"
 #include "tests/support/loopback_site.h"
 #include "tests/support/refused_port.h"
+#include "tests/support/sample_services.h"
 #include "tests/support/screen_run.h"
 #include "tests/support/tls_certs.h"
 
 namespace {
 
+using ::testing::HasSubstr;
 using testing_support::LoopbackSite;
 using testing_support::LoopbackTlsSite;
 using testing_support::ReadSourceFile;
 using testing_support::RunProgram;
 using testing_support::TestCa;
-using ::testing::HasSubstr;
 using Json = nlohmann::json;
 using Texts = std::vector<std::string>;
 
@@ -87,8 +87,8 @@ class FakeServices {
 
   // The arguments that point the program at these services.
   Texts Args(const std::string& screen, const std::string& source = "live") const {
-    return {"--headless", "--json", "--screen", screen, "--source", source, "--ca-file", ca_file(),
-            "--florida-api-base", base(), "--ny-data-base", base(), "--http-timeout", "10"};
+    return {"--headless",         "--json", "--screen",       screen, "--source",       source, "--ca-file", ca_file(),
+            "--florida-api-base", base(),   "--ny-data-base", base(), "--http-timeout", "10"};
   }
 
  private:
@@ -142,7 +142,8 @@ std::string SampleOf(const std::string& target) {
       std::string pair;
       std::getline(query, pair, '&');
       const std::size_t eq = pair.find('=');
-      params.emplace(pair.substr(0, eq), eq == std::string::npos ? "" : engine::text::ReplaceAll(pair.substr(eq + 1), "%20", " "));
+      params.emplace(pair.substr(0, eq),
+                     eq == std::string::npos ? "" : engine::text::ReplaceAll(pair.substr(eq + 1), "%20", " "));
     }
   const auto answer = SampleAnswer(target.substr(0, q), params);
   EXPECT_TRUE(answer && answer->status == 200) << target;
@@ -158,7 +159,9 @@ std::vector<Expected> FloridaDraws(const std::string& game_name, const Texts& re
       if (r["GameName"] != game_name) continue;
       const std::string date = r["DrawDate"];  // "MM/DD/YYYY ..."
       Expected e{date.substr(6, 4) + "-" + date.substr(0, 2) + "-" + date.substr(3, 2),
-                 r["DrawType"] == "MIDDAY" ? "midday" : "evening", {}, ""};
+                 r["DrawType"] == "MIDDAY" ? "midday" : "evening",
+                 {},
+                 ""};
       std::map<std::string, std::string> byType;
       bool complete = true;
       for (const Json& n : r["DrawNumbers"]) {
@@ -166,7 +169,8 @@ std::vector<Expected> FloridaDraws(const std::string& game_name, const Texts& re
         else byType[n["NumberType"]] = std::to_string(n["NumberPick"].get<int>());
       }
       if (!complete) continue;
-      for (int k = 1; byType.count("wn" + std::to_string(k)); ++k) e.numbers.push_back(byType["wn" + std::to_string(k)]);
+      for (int k = 1; byType.count("wn" + std::to_string(k)); ++k)
+        e.numbers.push_back(byType["wn" + std::to_string(k)]);
       for (const char* t : {"cb", "fb"})
         if (byType.count(t)) e.extra = byType[t];
       draws.insert(e);
@@ -184,14 +188,10 @@ struct FloridaGame {
 };
 
 const FloridaGame kFloridaGames[] = {
-    {"Lotto", "LOTTO", 3, "", false},
-    {"Cash4Life", "CASH4LIFE", 138, "Cash Ball", false},
-    {"Fantasy5", "FANTASY 5", 113, "", false},
-    {"JackpotTriplePlay", "JACKPOT TRIPLE PLAY", 23, "", false},
-    {"Pick2", "PICK 2", 127, "Fireball", true},
-    {"Pick3", "PICK 3", 104, "Fireball", true},
-    {"Pick4", "PICK 4", 108, "Fireball", true},
-    {"Pick5", "PICK 5", 128, "Fireball", true},
+    {"Lotto", "LOTTO", 3, "", false},           {"Cash4Life", "CASH4LIFE", 138, "Cash Ball", false},
+    {"Fantasy5", "FANTASY 5", 113, "", false},  {"JackpotTriplePlay", "JACKPOT TRIPLE PLAY", 23, "", false},
+    {"Pick2", "PICK 2", 127, "Fireball", true}, {"Pick3", "PICK 3", 104, "Fireball", true},
+    {"Pick4", "PICK 4", 108, "Fireball", true}, {"Pick5", "PICK 5", 128, "Fireball", true},
 };
 
 class FloridaLive : public ::testing::TestWithParam<FloridaGame> {};
@@ -243,14 +243,15 @@ TEST_P(FloridaLive, EveryScreenShowsTheServiceDrawsNewestFirstWithoutRepeats) {
   std::sort(requests.begin(), requests.begin() + 2);
   EXPECT_EQ(requests[0], "/drawgamesapp/getLatestDrawGames");
   for (std::size_t i = 1; i < requests.size(); ++i)
-    EXPECT_THAT(requests[i], ::testing::MatchesRegex("/drawgamesapp/searchgames\\?id=" + std::to_string(g.id) +
-                                                     "&startDate=[0-9]+-[A-Z]{3}-20[0-9]{2}&endDate=[0-9]+-[A-Z]{3}-20[0-9]{2}"));
+    EXPECT_THAT(requests[i],
+                ::testing::MatchesRegex("/drawgamesapp/searchgames\\?id=" + std::to_string(g.id) +
+                                        "&startDate=[0-9]+-[A-Z]{3}-20[0-9]{2}&endDate=[0-9]+-[A-Z]{3}-20[0-9]{2}"));
   if (requests.size() == 3) {
-    EXPECT_THAT(requests[2], HasSubstr("&endDate=" + live::florida::SearchDate(engine::ParseDate(
-                                                         shown[0]["date_iso"].get<std::string>()))));
+    EXPECT_THAT(
+        requests[2],
+        HasSubstr("&endDate=" + live::florida::SearchDate(engine::ParseDate(shown[0]["date_iso"].get<std::string>()))));
   }
 }
-
 
 INSTANTIATE_TEST_SUITE_P(Screens, FloridaLive, ::testing::ValuesIn(kFloridaGames),
                          [](const auto& param_info) { return std::string(param_info.param.screen); });
@@ -276,10 +277,10 @@ TEST(FloridaLive, LottoCarriesItsPrizeRowsJackpotAndTheSearchWindow) {
   // table's 60 days back from today.
   const engine::DateTime today{std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()), {}};
   EXPECT_THAT(services.requests(),
-              testing::UnorderedElementsAre("/drawgamesapp/getLatestDrawGames",
-                                            "/drawgamesapp/searchgames?id=3&startDate=" +
-                                                live::florida::SearchDate(engine::AddDays(today, -60)) +
-                                                "&endDate=" + live::florida::SearchDate(today)));
+              testing::UnorderedElementsAre(
+                  "/drawgamesapp/getLatestDrawGames",
+                  "/drawgamesapp/searchgames?id=3&startDate=" + live::florida::SearchDate(engine::AddDays(today, -60)) +
+                      "&endDate=" + live::florida::SearchDate(today)));
 }
 
 TEST(FloridaLive, Cash4LifeSaysTheGameEnded) {
@@ -308,7 +309,8 @@ TEST(NyOpenDataLive, PowerballAndMegaMillionsShowTheRowsNewestFirstWithTheExtraB
     const Json& r = run.results();
     EXPECT_EQ(r["source"], "ny-open-data");
     EXPECT_TRUE(r["jackpot"].is_null());
-    const Json rows = Json::parse(SampleOf(std::string("/resource/") + c.dataset + ".json?$order=draw_date DESC&$limit=10"));
+    const Json rows = Json::parse(
+        SampleOf(std::string("/resource/") + c.dataset + ".json?$order=draw_date DESC&$limit=10"));
     // The newest row is the latest draw; the past draws are the others.
     ASSERT_EQ(r["latest"].size(), 1u);
     ASSERT_EQ(r["past"].size() + 1, rows.size());
@@ -327,20 +329,21 @@ TEST(NyOpenDataLive, PowerballAndMegaMillionsShowTheRowsNewestFirstWithTheExtraB
       EXPECT_EQ(Numbers(d), numbers);
       EXPECT_EQ(d["bonus"], Json({{"name", c.bonus}, {"value", bonus}}));
       if (row.contains("multiplier"))
-        EXPECT_EQ(d["multiplier"], Json({{"name", c.multiplier}, {"value", std::to_string(std::stoi(row["multiplier"].get<std::string>())) + "X"}}));
-      else
-        EXPECT_TRUE(d["multiplier"].is_null());  // Mega Millions throughout; one Powerball row
+        EXPECT_EQ(d["multiplier"],
+                  Json({{"name", c.multiplier},
+                        {"value", std::to_string(std::stoi(row["multiplier"].get<std::string>())) + "X"}}));
+      else EXPECT_TRUE(d["multiplier"].is_null());  // Mega Millions throughout; one Powerball row
     }
-    EXPECT_EQ(services.requests(), Texts{std::string("/resource/") + c.dataset +
-                                         ".json?$order=draw_date%20DESC&$limit=10"});
+    EXPECT_EQ(services.requests(),
+              Texts{std::string("/resource/") + c.dataset + ".json?$order=draw_date%20DESC&$limit=10"});
   }
 }
 
 // ---- the record shapes the real Florida service sends ----------------------
 
 // A Florida record: `numbers` as DrawNumbers entries, `rest` the fields after them.
-std::string Rec(const std::string& game, const std::string& date, const std::string& type,
-                const std::string& numbers, const std::string& rest = R"("Tiers":[])") {
+std::string Rec(const std::string& game, const std::string& date, const std::string& type, const std::string& numbers,
+                const std::string& rest = R"("Tiers":[])") {
   return R"({"GameName":")" + game + R"(","DrawDate":")" + date + R"( 12:00:00 AM","DrawType":")" + type +
          R"(","DrawNumbers":[)" + numbers + "]," + rest + "}";
 }
@@ -381,8 +384,10 @@ TEST(FloridaRecordShapes, EveryDrawAndEveryTierOfTheAnswerIsShownWithPrizesInDol
              {"PrizeLevel":"4-of-6_3x","Winners":"188","PrizeAmount":"150"},{"PrizeLevel":"6-of-6","Winners":0,"PrizeAmount":0},
              {"PrizeLevel":"5-of-6_3x","Winners":3,"PrizeAmount":"$9,000.00"},{"PrizeLevel":"3-of-6_5x","Winners":1348,"PrizeAmount":25}])";
   const Case cases[] = {
-      {"Lotto's levels 5, 4 and 3 only as multiplier tiers, in no order", "Lotto",
-       "[" + Rec("LOTTO", "12/19/2026", "EVENING", six, lotto_tiers) + "]", "[]",
+      {"Lotto's levels 5, 4 and 3 only as multiplier tiers, in no order",
+       "Lotto",
+       "[" + Rec("LOTTO", "12/19/2026", "EVENING", six, lotto_tiers) + "]",
+       "[]",
        {{"2026-12-19", "", "1 2 3 4 5 6"}},
        {{"6-of-6", "0", "$0.00", ""},
         {"5-of-6", "10", "$3,000 \u00d7 multiplier", "2X:6 3X:3 10X:1"},
@@ -390,20 +395,27 @@ TEST(FloridaRecordShapes, EveryDrawAndEveryTierOfTheAnswerIsShownWithPrizesInDol
         {"3-of-6", "5,392", "$5 \u00d7 multiplier", "2X:4,044 5X:1,348"},
         {"2-of-6", "91,257", "Free Ticket", ""}},
        "$3.5 Million"},
-      {"Fantasy 5's amounts as number strings and numbers, in another order, no jackpot available", "Fantasy5",
-       "[" + Rec("FANTASY 5", "12/22/2026", "EVENING", Wn({2, 11, 17, 29, 34}),
-                 R"("NextJackpotAmount":"Not Available","Tiers":[{"PrizeLevel":"2-of-5","Winners":95870,"PrizeAmount":"Free Quick Pick"},
+      {"Fantasy 5's amounts as number strings and numbers, in another order, no jackpot available",
+       "Fantasy5",
+       "[" +
+           Rec("FANTASY 5", "12/22/2026", "EVENING", Wn({2, 11, 17, 29, 34}),
+               R"("NextJackpotAmount":"Not Available","Tiers":[{"PrizeLevel":"2-of-5","Winners":95870,"PrizeAmount":"Free Quick Pick"},
                     {"PrizeLevel":"3-of-5","Winners":9114,"PrizeAmount":"10.5"},{"PrizeLevel":"5-of-5","Winners":1,"PrizeAmount":"54516.6"},
                     {"PrizeLevel":"4-of-5","Winners":298,"PrizeAmount":117}])") +
            "," + Rec("FANTASY 5", "12/22/2026", "MIDDAY", Wn({3, 8, 13, 33, 34})) + "]",
        "[" + Rec("FANTASY 5", "12/21/2026", "MIDDAY", Wn({5, 6, 11, 18, 19})) + "," +
            Rec("FANTASY 5", "12/21/2026", "EVENING", Wn({1, 3, 14, 19, 31})) + "]",
-       {{"2026-12-22", "evening", "2 11 17 29 34"}, {"2026-12-22", "midday", "3 8 13 33 34"},
-        {"2026-12-21", "evening", "1 3 14 19 31"}, {"2026-12-21", "midday", "5 6 11 18 19"}},
-       {{"5-of-5", "1", "$54,516.60", ""}, {"4-of-5", "298", "$117.00", ""}, {"3-of-5", "9,114", "$10.50", ""},
+       {{"2026-12-22", "evening", "2 11 17 29 34"},
+        {"2026-12-22", "midday", "3 8 13 33 34"},
+        {"2026-12-21", "evening", "1 3 14 19 31"},
+        {"2026-12-21", "midday", "5 6 11 18 19"}},
+       {{"5-of-5", "1", "$54,516.60", ""},
+        {"4-of-5", "298", "$117.00", ""},
+        {"3-of-5", "9,114", "$10.50", ""},
         {"2-of-5", "95,870", "Free Quick Pick", ""}},
        ""},
-      {"three Pick 3 records not newest first, an old record without a value, Cash Pop beside", "Pick3",
+      {"three Pick 3 records not newest first, an old record without a value, Cash Pop beside",
+       "Pick3",
        "[" + Rec("PICK 3", "12/21/2026", "EVENING", Wn({7, 0, 7})) + "," +
            Rec("PICK 3", "12/22/2026", "MIDDAY", Wn({9, 1, 5}) + R"(,{"NumberPick":3,"NumberType":"fb"})") + "," +
            Rec("CASH POP", "12/22/2026", "MOR", R"({"NumberPick":7,"NumberType":"wn"})") + "," +
@@ -411,9 +423,13 @@ TEST(FloridaRecordShapes, EveryDrawAndEveryTierOfTheAnswerIsShownWithPrizesInDol
            Rec("PICK 3", "12/22/2026", "EVENING", Wn({4, 0, 7}),
                R"("Tiers":[{"PrizeLevel":"Box","Winners":514,"PrizeAmount":80},{"PrizeLevel":"Straight","Winners":4318,"PrizeAmount":500}])") +
            "]",
-       "[" + Rec("PICK 3", "01/17/2021", "EVENING", R"({"NumberPick":1,"NumberType":"wn1"},{"NumberPick": ,"NumberType":"wn2"},{"NumberPick":2,"NumberType":"wn3"})") +
+       "[" +
+           Rec("PICK 3", "01/17/2021", "EVENING",
+               R"({"NumberPick":1,"NumberType":"wn1"},{"NumberPick": ,"NumberType":"wn2"},{"NumberPick":2,"NumberType":"wn3"})") +
            "," + Rec("PICK 3", "01/16/2021", "EVENING", Wn({1, 2, 3}) + R"(,{"NumberPick": ,"NumberType":"fb"})") + "]",
-       {{"2026-12-22", "evening", "4 0 7"}, {"2026-12-22", "midday", "9 1 5"}, {"2026-12-21", "evening", "7 0 7"},
+       {{"2026-12-22", "evening", "4 0 7"},
+        {"2026-12-22", "midday", "9 1 5"},
+        {"2026-12-21", "evening", "7 0 7"},
         {"2021-01-16", "evening", "1 2 3"}},
        {{"Box", "514", "$80", ""}, {"Straight", "4,318", "$500", ""}},
        ""},
@@ -458,7 +474,8 @@ TEST(FloridaRecordShapes, AnEndedGameIsFoundBackFromItsEndAndPastTheServicesLimi
     const LiveRun run = Program(services.Args("Cash4Life"));
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.results()["latest"][0]["date_iso"], "2026-02-21");
-    EXPECT_THAT(run.results()["note"].get<std::string>(), HasSubstr("Cash4Life has ended: its last draw was on Sat, Feb 21, 2026"));
+    EXPECT_THAT(run.results()["note"].get<std::string>(),
+                HasSubstr("Cash4Life has ended: its last draw was on Sat, Feb 21, 2026"));
     EXPECT_TRUE(run.results()["next_draw"].is_null());
     EXPECT_THAT(services.requests(),
                 testing::Contains("/drawgamesapp/searchgames?id=138&startDate=23-DEC-2025&endDate=21-FEB-2026"));
@@ -467,7 +484,8 @@ TEST(FloridaRecordShapes, AnEndedGameIsFoundBackFromItsEndAndPastTheServicesLimi
     // Years later the service answers 400 for that window: no failure of the
     // search, only no draw left to show.
     FakeServices services;
-    services.Set("/drawgamesapp/searchgames", {400, R"({"statusCode":400,"message":"endDate cannot be before 2 years"})"});
+    services.Set("/drawgamesapp/searchgames",
+                 {400, R"({"statusCode":400,"message":"endDate cannot be before 2 years"})"});
     const LiveRun run = Program(services.Args("Cash4Life"));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.results()["failure"]["kind"], "unexpected answer");
@@ -488,24 +506,61 @@ TEST(LiveFailures, EachFailureIsAFailedModelWithAReasonAndExitStatus1) {
     const char* reason;
   };
   const Case cases[] = {
-      {"missing header", "Lotto", "/drawgamesapp/getLatestDrawGames",
-       {401, R"({"statusCode":401,"message":"Missing header"})"}, "page", "HTTP error status",
+      {"missing header",
+       "Lotto",
+       "/drawgamesapp/getLatestDrawGames",
+       {401, R"({"statusCode":401,"message":"Missing header"})"},
+       "page",
+       "HTTP error status",
        "the Florida Lottery's draw-games service answered HTTP 401 for the latest draws (\"Missing header\")"},
-      {"search 400", "Pick3", "/drawgamesapp/searchgames",
-       {400, R"({"statusCode":400,"message":"endDate cannot be before 2 years"})"}, "history", "HTTP error status",
+      {"search 400",
+       "Pick3",
+       "/drawgamesapp/searchgames",
+       {400, R"({"statusCode":400,"message":"endDate cannot be before 2 years"})"},
+       "history",
+       "HTTP error status",
        "answered HTTP 400 for the game's past draws (\"endDate cannot be before 2 years\")"},
-      {"search 500", "Fantasy5", "/drawgamesapp/searchgames", {500, "<html>Internal error</html>"}, "history",
-       "HTTP error status", "answered HTTP 500 for the game's past draws"},
-      {"broken JSON", "Lotto", "/drawgamesapp/getLatestDrawGames", {200, R"([{"GameName": "LOTTO", )"}, "page",
-       "unexpected answer", "does not read: not JSON: "},
-      {"an object", "JackpotTriplePlay", "/drawgamesapp/searchgames", {200, R"({"records": []})"}, "history",
-       "unexpected answer", "does not read: not a list of draws but a JSON object"},
-      {"open data broken", "PowerBall", "/resource/d6yy-54nr.json", {200, "[{\"draw_date\": "}, "page",
-       "unexpected answer", "the answer of New York's open data does not read: not JSON"},
-      {"open data shape", "MegaMillionsResults", "/resource/5xaw-6ayf.json",
-       {200, R"([{"draw_date": "2026-12-22T00:00:00.000", "winning_numbers": "1 2 x"}])"}, "page",
-       "unexpected answer", "no row of the answer reads"},
-      {"open data 503", "PowerBall", "/resource/d6yy-54nr.json", {503, "busy"}, "page", "HTTP error status",
+      {"search 500",
+       "Fantasy5",
+       "/drawgamesapp/searchgames",
+       {500, "<html>Internal error</html>"},
+       "history",
+       "HTTP error status",
+       "answered HTTP 500 for the game's past draws"},
+      {"broken JSON",
+       "Lotto",
+       "/drawgamesapp/getLatestDrawGames",
+       {200, R"([{"GameName": "LOTTO", )"},
+       "page",
+       "unexpected answer",
+       "does not read: not JSON: "},
+      {"an object",
+       "JackpotTriplePlay",
+       "/drawgamesapp/searchgames",
+       {200, R"({"records": []})"},
+       "history",
+       "unexpected answer",
+       "does not read: not a list of draws but a JSON object"},
+      {"open data broken",
+       "PowerBall",
+       "/resource/d6yy-54nr.json",
+       {200, "[{\"draw_date\": "},
+       "page",
+       "unexpected answer",
+       "the answer of New York's open data does not read: not JSON"},
+      {"open data shape",
+       "MegaMillionsResults",
+       "/resource/5xaw-6ayf.json",
+       {200, R"([{"draw_date": "2026-12-22T00:00:00.000", "winning_numbers": "1 2 x"}])"},
+       "page",
+       "unexpected answer",
+       "no row of the answer reads"},
+      {"open data 503",
+       "PowerBall",
+       "/resource/d6yy-54nr.json",
+       {503, "busy"},
+       "page",
+       "HTTP error status",
        "New York's open data answered HTTP 503 for the latest draws"},
   };
   for (const Case& c : cases) {
@@ -552,7 +607,7 @@ TEST(LiveFailures, AnUnsignedServiceIsATlsFailure) {
 // The labels and log of a pages-only run against `site`.
 Json PagesOnly(const std::string& screen, const std::string& site) {
   const LiveRun run = Program({"--headless", "--json", "--screen", screen, "--source", "pages", "--florida-base", site,
-                           "--illinois-base", site});
+                               "--illinois-base", site});
   EXPECT_EQ(run.status, 1);
   return run.json;
 }
@@ -575,7 +630,8 @@ TEST(AutoSource, AChangedPageFallsBackToTheServiceAndKeepsItsLabelsAndLog) {
     EXPECT_TRUE(r["failure"].is_null());
     EXPECT_EQ(r["source"], std::string(screen) == "Lotto" ? "florida-api" : "ny-open-data");
     EXPECT_THAT(r["note"].get<std::string>(),
-                ::testing::MatchesRegex("The .* page could not be read \\(it no longer has \".*\"\\)\\. These draws come from .*\\..*"));
+                ::testing::MatchesRegex(
+                    "The .* page could not be read \\(it no longer has \".*\"\\)\\. These draws come from .*\\..*"));
     EXPECT_FALSE(r["latest"].empty());
     const Json pages_only = PagesOnly(screen, pages.base());
     for (const char* key : {"screen", "labels", "visible", "log"}) EXPECT_EQ(run.json[key], pages_only[key]) << key;
@@ -640,7 +696,8 @@ TEST(AutoSource, ARedirectToTheNewSiteFallsBackAndTheNoteSaysWhereItLed) {
   EXPECT_EQ(run.status, 0) << run.err;
   const Json& r = run.results();
   EXPECT_EQ(r["source"], "florida-api");
-  EXPECT_THAT(r["note"].get<std::string>(), HasSubstr("; the address now leads to " + pages.base() + "/new/pick-4). These draws come from"));
+  EXPECT_THAT(r["note"].get<std::string>(),
+              HasSubstr("; the address now leads to " + pages.base() + "/new/pick-4). These draws come from"));
   EXPECT_EQ(r["latest"].size(), 2u);
   EXPECT_EQ(run.json["log"], PagesOnly("Pick4", pages.base())["log"]);
 }
@@ -657,9 +714,11 @@ TEST(AutoSource, WhenTheServiceFailsTooThePagesFailureStaysAndTheNoteSaysWhy) {
   EXPECT_EQ(r["status"], "failed");
   EXPECT_EQ(r["source"], "pages");
   EXPECT_EQ(r["failure"]["http_status"], 404);
-  EXPECT_THAT(r["note"].get<std::string>(),
-              HasSubstr("page could not be read (127.0.0.1:" + std::to_string(pages.port()) +
-                        " answered HTTP 404). Nothing stands in for it: the Florida Lottery's draw-games service answered HTTP 500"));
+  EXPECT_THAT(
+      r["note"].get<std::string>(),
+      HasSubstr(
+          "page could not be read (127.0.0.1:" + std::to_string(pages.port()) +
+          " answered HTTP 404). Nothing stands in for it: the Florida Lottery's draw-games service answered HTTP 500"));
   EXPECT_EQ(run.err, "lottery: Fantasy5: " + r["failure"]["reason"].get<std::string>() + "\n");
 }
 
@@ -693,7 +752,8 @@ const Texts kNoServiceBases = {"LOTTERY_FLORIDA_API_BASE=", "LOTTERY_NY_DATA_BAS
 TEST(AutoSource, SampleServesBothServicesOffline) {
   for (const char* screen : {"Pick5", "PowerBall"}) {
     SCOPED_TRACE(screen);
-    const LiveRun run = Program({"--sample", "--headless", "--json", "--screen", screen, "--source", "live"}, kNoServiceBases);
+    const LiveRun run = Program({"--sample", "--headless", "--json", "--screen", screen, "--source", "live"},
+                                kNoServiceBases);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.results()["status"], "ok");
     EXPECT_NE(run.results()["source"], "pages");
@@ -711,7 +771,8 @@ TEST(FloridaLive, PickScreensShowTheSameTenPastDaysAsThePages) {
     SCOPED_TRACE(screen);
     std::map<std::string, std::set<std::string>> days;  // road -> its past days
     for (const char* road : {"pages", "live"}) {
-      const LiveRun run = Program({"--sample", "--headless", "--json", "--screen", screen, "--source", road}, kNoServiceBases);
+      const LiveRun run = Program({"--sample", "--headless", "--json", "--screen", screen, "--source", road},
+                                  kNoServiceBases);
       ASSERT_EQ(run.status, 0) << run.err;
       for (const Json& d : run.results()["past"]) days[road].insert(d["date_iso"].get<std::string>());
     }
@@ -725,7 +786,8 @@ TEST(FloridaLive, PickScreensShowTheSameTenPastDaysAsThePages) {
 TEST(AutoSource, NewYorksDrawsSayTheyHaveNoJackpotUnderLive) {
   for (const char* screen : {"PowerBall", "MegaMillionsResults"}) {
     SCOPED_TRACE(screen);
-    const LiveRun run = Program({"--sample", "--headless", "--json", "--screen", screen, "--source", "live"}, kNoServiceBases);
+    const LiveRun run = Program({"--sample", "--headless", "--json", "--screen", screen, "--source", "live"},
+                                kNoServiceBases);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.results()["note"], "These draws come from New York's open data, which has no jackpot.");
   }
@@ -738,14 +800,15 @@ TEST(AutoSource, TheSamePrizeIsWrittenAlikeOnBothRoads) {
     SCOPED_TRACE(screen);
     std::map<std::string, std::set<std::string>> prizes;  // road -> its prize texts
     for (const char* road : {"pages", "live"}) {
-      const LiveRun run = Program({"--sample", "--headless", "--json", "--screen", screen, "--source", road}, kNoServiceBases);
+      const LiveRun run = Program({"--sample", "--headless", "--json", "--screen", screen, "--source", road},
+                                  kNoServiceBases);
       ASSERT_EQ(run.status, 0) << run.err;
       for (const Json& p : run.results()["latest"][0]["prizes"])
         if (p["prize"].is_string()) prizes[road].insert(p["prize"].get<std::string>());
     }
     ASSERT_FALSE(prizes["pages"].empty());
-    EXPECT_TRUE(std::includes(prizes["live"].begin(), prizes["live"].end(), prizes["pages"].begin(),
-                              prizes["pages"].end()))
+    EXPECT_TRUE(
+        std::includes(prizes["live"].begin(), prizes["live"].end(), prizes["pages"].begin(), prizes["pages"].end()))
         << ::testing::PrintToString(prizes);
   }
 }
@@ -756,8 +819,8 @@ TEST(CheckRoads, EachScreenShowsThePagesAndItsServiceAndIsOkWhenOneWorks) {
   pages.Page("/pick2", Sample("pick2.html"));
   pages.Page("/site/winningNumberSearch", Sample("search/PICK2.html"));
   FakeServices services;
-  const Texts bases = {"--florida-base", pages.base(), "--illinois-base", pages.base(), "--ca-file",
-                       services.ca_file(), "--florida-api-base", services.base(), "--ny-data-base", services.base()};
+  const Texts bases = {"--florida-base",   pages.base(),         "--illinois-base", pages.base(),     "--ca-file",
+                       services.ca_file(), "--florida-api-base", services.base(),   "--ny-data-base", services.base()};
   Texts args = {"--check", "Lotto", "Pick2"};
   args.insert(args.end(), bases.begin(), bases.end());
   const auto run = RunProgram(args);
@@ -766,7 +829,8 @@ TEST(CheckRoads, EachScreenShowsThePagesAndItsServiceAndIsOkWhenOneWorks) {
   std::istringstream in(run.out);
   for (std::string l; std::getline(in, l);) lines.push_back(l);
   ASSERT_EQ(lines.size(), 6u) << run.out;
-  EXPECT_THAT(lines[1], ::testing::MatchesRegex("Lotto +page changed +[0-9.]+ +pages +the Florida Lotto page no longer has .*"));
+  EXPECT_THAT(lines[1],
+              ::testing::MatchesRegex("Lotto +page changed +[0-9.]+ +pages +the Florida Lotto page no longer has .*"));
   EXPECT_THAT(lines[2], ::testing::MatchesRegex(" +ok +[0-9.]+ +florida-api.*"));
   EXPECT_THAT(lines[3], ::testing::MatchesRegex("Pick2 +ok +[0-9.]+ +pages"));
   EXPECT_THAT(lines[4], ::testing::MatchesRegex(" +ok +[0-9.]+ +florida-api"));
@@ -779,7 +843,8 @@ TEST(CheckRoads, EachScreenShowsThePagesAndItsServiceAndIsOkWhenOneWorks) {
   const Json models = Json::parse(json.out);
   ASSERT_EQ(models.size(), 2u);
   EXPECT_EQ(models[0]["source"], "florida-api");
-  EXPECT_THAT(models[0]["note"].get<std::string>(), HasSubstr("). These draws come from the Florida Lottery's draw-games service."));
+  EXPECT_THAT(models[0]["note"].get<std::string>(),
+              HasSubstr("). These draws come from the Florida Lottery's draw-games service."));
   EXPECT_EQ(models[1]["source"], "pages");
 
   // One road only when --source names it.
@@ -861,7 +926,8 @@ TEST(FloridaAnswers, TheSearchIdComesFromTheGameNameWithTheKnownIdAsFallback) {
           {"Id":"7","GameName":"Lotto","DrawDate":"1/2/2026","DrawNumbers":[]}])");
   EXPECT_EQ(live::florida::SearchId(with_name, *lotto), 7);
   EXPECT_FALSE(live::florida::Belongs(with_name[0], *lotto, 7));  // Double Play is another game
-  const auto renamed = live::florida::ParseRecords(R"([{"Id":3,"GameName":"FLORIDA LOTTO","DrawDate":"1/2/2026","DrawNumbers":[]}])");
+  const auto renamed = live::florida::ParseRecords(
+      R"([{"Id":3,"GameName":"FLORIDA LOTTO","DrawDate":"1/2/2026","DrawNumbers":[]}])");
   EXPECT_EQ(live::florida::SearchId(renamed, *lotto), 3);
   EXPECT_TRUE(live::florida::Belongs(renamed[0], *lotto, 3));
   EXPECT_EQ(live::florida::SearchDate(engine::ParseDate("11/3/2026")), "3-NOV-2026");
@@ -888,8 +954,8 @@ TEST(FloridaAnswers, XtraPrizesOfOneMultiplierFillTheXtraColumns) {
 
 TEST(AnswerReaders, BrokenOrStrangeAnswersRaiseAnAnswerErrorNeverACrash) {
   const auto* pb = results::FindGame("PowerBall");
-  const char* answers[] = {"", "null", "[", "{\"a\":1}", "[1,2,3]", "[[]]", "\"text\"", "[{\"draw_date\": 5}]",
-                           "[{\"draw_date\": 4E4444}]"};
+  const char* answers[] = {
+      "", "null", "[", "{\"a\":1}", "[1,2,3]", "[[]]", "\"text\"", "[{\"draw_date\": 5}]", "[{\"draw_date\": 4E4444}]"};
   for (const char* a : answers) {
     EXPECT_THROW(live::ny::ParseRows(a, *pb), live::AnswerError) << a;
     results::Model m;
@@ -946,9 +1012,26 @@ TEST(AnswerReaders, TheEventReaderReadsStrictJson) {
     expected = engine::text::ReplaceAll(expected, "\\n", "\n");
     EXPECT_EQ(t.out, expected) << in;
   }
-  const char* bad[] = {"", "[1,]", "{\"a\" 1}", "{\"a\":1,}", "01", "[1 2]", "\"\x01\"", "{\"a\":1}}",
-                       "[", "tru", "\"\\q\"", "1.", "-", "1e", "[] x", "{1:2}", "\"\\u12g4\"", "\"open",
-                       "\"\\ud800 lone\"", "\"\xff\""};
+  const char* bad[] = {"",
+                       "[1,]",
+                       "{\"a\" 1}",
+                       "{\"a\":1,}",
+                       "01",
+                       "[1 2]",
+                       "\"\x01\"",
+                       "{\"a\":1}}",
+                       "[",
+                       "tru",
+                       "\"\\q\"",
+                       "1.",
+                       "-",
+                       "1e",
+                       "[] x",
+                       "{1:2}",
+                       "\"\\u12g4\"",
+                       "\"open",
+                       "\"\\ud800 lone\"",
+                       "\"\xff\""};
   for (const char* in : bad) {
     Transcript t;
     EXPECT_THROW(live::ReadJson(in, t), live::AnswerError) << in;

@@ -10,17 +10,16 @@
 
 namespace {
 
+using ::testing::Each;
+using ::testing::ElementsAreArray;
 using testing_support::LoopbackSite;
 using testing_support::ReadSourceFile;
 using testing_support::RunScreen;
-using ::testing::ElementsAreArray;
-using ::testing::Each;
 
 constexpr const char* kSearch = "/site/winningNumberSearch";
 
 std::string Page() { return ReadSourceFile("tests/fixtures/lotto.html"); }
 std::string Search() { return ReadSourceFile("tests/fixtures/lotto_search.html"); }
-
 
 // The game-page part of the log for the fixture page, up to the history link.
 std::vector<std::string> GamePageLog(const std::string& base) {
@@ -93,16 +92,12 @@ TEST(LottoScreen, ShowsEveryLabelAndLogsEveryLineInOrder) {
   std::vector<std::string> log = GamePageLog(site.base());
   // The search rows, as cut, in page order.
   const std::vector<std::pair<std::string, std::string>> rows = {
-      {"x2", "- 1-2-3-4-5-6 - x2 -"},
-      {"x3 ", "- 7 - 8 - 9 - 10 - 11 - 12 - x3  -"},
-      {"x4", "- 13-14-15-16-17-18 - x4 -"},   // "...-18-x4": the dash before x4 is dropped
-      {"x5", "- 19-20-21-22-23-24 - x5 -"},   // "...-24 -x5" likewise
-      {"x10", "- 25-26-27-28-29-30 - x10 -"},
-      {"x2", "- 31-32-33-34-35-36 - x2 -"},
-      {"x3", "- 37-38-39-40-41-42 - x3 -"},
-      {"x4", "- 43-44-45-46-47-48 - x4 -"},
-      {"x5", "- 49-50-51-52-53-1 - x5 -"},
-      {"x2", "- 2-4-6-8-10-12 - x2 -"},
+      {"x2", "- 1-2-3-4-5-6 - x2 -"},         {"x3 ", "- 7 - 8 - 9 - 10 - 11 - 12 - x3  -"},
+      {"x4", "- 13-14-15-16-17-18 - x4 -"},  // "...-18-x4": the dash before x4 is dropped
+      {"x5", "- 19-20-21-22-23-24 - x5 -"},  // "...-24 -x5" likewise
+      {"x10", "- 25-26-27-28-29-30 - x10 -"}, {"x2", "- 31-32-33-34-35-36 - x2 -"},
+      {"x3", "- 37-38-39-40-41-42 - x3 -"},   {"x4", "- 43-44-45-46-47-48 - x4 -"},
+      {"x5", "- 49-50-51-52-53-1 - x5 -"},    {"x2", "- 2-4-6-8-10-12 - x2 -"},
       {"x3", "- 3-15-20-22-43-46 - x3 -"},
   };
   log.push_back("Sayac = 22");
@@ -113,8 +108,7 @@ TEST(LottoScreen, ShowsEveryLabelAndLogsEveryLineInOrder) {
   const std::vector<std::string> dates = {"12/05/2026", "12/02/2026", "11/28/2026", "11/25/2026",
                                           "11/21/2026", "11/18/2026", "11/14/2026", "11/11/2026",
                                           "11/07/2026", "11/04/2026", "10/31/2026"};
-  const std::vector<std::string> multipliers = {"x3", "x2", "x5", "x4", "x3", "x2",
-                                                "x10", "x5", "x4", "x3", "x2"};
+  const std::vector<std::string> multipliers = {"x3", "x2", "x5", "x4", "x3", "x2", "x10", "x5", "x4", "x3", "x2"};
   for (int k = 0; k < 11; ++k) {
     log.push_back("Date[" + std::to_string(k) + "] = " + dates[k]);
     log.push_back("BallsMultiplier[" + std::to_string(k) + "] = " + multipliers[k]);
@@ -126,7 +120,8 @@ TEST(LottoScreen, ShowsEveryLabelAndLogsEveryLineInOrder) {
     if (row == 8) n = {"49", "50", "51", "52", "53", "1"};
     else if (row == 9) n = {"2", "4", "6", "8", "10", "12"};
     else if (row == 10) n = {"3", "15", "20", "22", "43", "46"};
-    else for (int i = 0; i < 6; ++i) n.push_back(std::to_string(first[row] + i));
+    else
+      for (int i = 0; i < 6; ++i) n.push_back(std::to_string(first[row] + i));
     balls.insert(balls.end(), n.rbegin(), n.rend());
   }
   for (int k = 0; k < 66; ++k) log.push_back("Balls[" + std::to_string(k) + "] = " + balls[k]);
@@ -139,8 +134,7 @@ TEST(LottoScreen, ShowsEveryLabelAndLogsEveryLineInOrder) {
   EXPECT_EQ(run.Label("RolloverObj"), "Rolled 4 times");
   EXPECT_EQ(run.Label("RecentDateObj"), "Saturday, December 19, 2026");
   EXPECT_THAT(run.Labels("RecentBallsObj"), ElementsAreArray({"3", "15", "20", "22", "43", "46"}));
-  EXPECT_THAT(run.Labels("PrizeLevelObj"),
-              ElementsAreArray({"6-of-6", "5-of-6", "4-of-6", "3-of-6", "2-of-6"}));
+  EXPECT_THAT(run.Labels("PrizeLevelObj"), ElementsAreArray({"6-of-6", "5-of-6", "4-of-6", "3-of-6", "2-of-6"}));
   EXPECT_THAT(run.Labels("LottoWinnersObj"), ElementsAreArray({"0", "12", "612", "11,684", "91,257"}));
   EXPECT_THAT(run.Labels("LottoPrizeAmountObj"),
               ElementsAreArray({"$0.00", "$4,812.50", "$68.00", "$5.00", "Free Quick Pick"}));
@@ -172,9 +166,7 @@ TEST(LottoScreen, DownloadErrorsEndTheTaskWithOneLine) {
   const std::vector<Case> cases = {
       {"HTTP 500", [](LoopbackSite& s) { s.Page("/lotto", "oops", 500); }, "HTTP 500"},
       {"HTTP 404", [](LoopbackSite&) {}, "HTTP 404"},
-      {"time-out",
-       [](LoopbackSite& s) { s.Stall("/lotto"); },
-       "timed out"},
+      {"time-out", [](LoopbackSite& s) { s.Stall("/lotto"); }, "timed out"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -204,8 +196,8 @@ TEST(LottoScreen, ConnectionRefusedIsADownloadError) {
 // labels stay blank.
 TEST(LottoScreen, ABrokenPageEndsTheParseAtTheFailingStep) {
   struct Case {
-    std::string remove;      // every occurrence is replaced by "#"
-    std::string last_line;   // the last line logged (its start)
+    std::string remove;     // every occurrence is replaced by "#"
+    std::string last_line;  // the last line logged (its start)
   };
   const std::vector<Case> cases = {
       {"gameJackpot", "6"},
@@ -265,7 +257,8 @@ TEST(LottoScreen, HistoryFailuresWriteHata) {
   std::string capital_x = Search();
   capital_x.replace(capital_x.find(" x2"), 3, " X2");
   std::string nine_rows = Search();
-  for (int i = 0; i < 2; ++i) nine_rows.erase(nine_rows.find("<tr>"), nine_rows.find("</tr>") + 5 - nine_rows.find("<tr>"));
+  for (int i = 0; i < 2; ++i)
+    nine_rows.erase(nine_rows.find("<tr>"), nine_rows.find("</tr>") + 5 - nine_rows.find("<tr>"));
   const std::vector<Case> cases = {
       {"no rows", "<html><body>No results</body></html>", 0, true},
       {"capital X multiplier", capital_x, 0, false},

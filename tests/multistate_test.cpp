@@ -13,15 +13,15 @@
 
 namespace {
 
+using ::testing::Each;
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
 using testing_support::LoopbackSite;
 using testing_support::LoopbackTlsSite;
 using testing_support::ReadSourceFile;
 using testing_support::RunScreen;
 using testing_support::ScreenRun;
 using testing_support::TestCa;
-using ::testing::Each;
-using ::testing::ElementsAreArray;
-using ::testing::HasSubstr;
 
 constexpr const char* kDownloadError = "HATA! Tarih Çekilemedi";
 
@@ -37,33 +37,34 @@ struct Game {
 
 const std::vector<Game>& Games() {
   static const std::vector<Game> games = {
-      {"PowerBall", "/dbg/results/powerball", "Jackpot $485 million", "12/23/2026, 9:59 pm",
+      {"PowerBall",
+       "/dbg/results/powerball",
+       "Jackpot $485 million",
+       "12/23/2026, 9:59 pm",
        "NEXT DRAW: Wednesday, 23 December 2026",
-       {"Monday", "Saturday", "Wednesday", "Monday", "Saturday", "Wednesday", "Monday", "Saturday",
-        "Wednesday", "Monday"},
-       {"Dec 21, 2026", "Dec 19, 2026", "Dec 16, 2026", "Dec 14, 2026", "Dec 12, 2026",
-        "Dec 9, 2026", "Dec 7, 2026", "Dec 5, 2026", "Dec 2, 2026", "Nov 30, 2026"},
+       {"Monday", "Saturday", "Wednesday", "Monday", "Saturday", "Wednesday", "Monday", "Saturday", "Wednesday",
+        "Monday"},
+       {"Dec 21, 2026", "Dec 19, 2026", "Dec 16, 2026", "Dec 14, 2026", "Dec 12, 2026", "Dec 9, 2026", "Dec 7, 2026",
+        "Dec 5, 2026", "Dec 2, 2026", "Nov 30, 2026"},
        {"4X", "2X", "2X", "4X", "2X", "3X", "3X", "2X", "3X", "2X"},
-       {"24 25 58 60 66 26", "13 24 39 58 61 5", "6 21 51 58 69 20", "5 8 9 25 68 8",
-        "4 26 42 57 60 17", "1 11 38 59 64 21", "11 30 33 41 53 17", "4 9 14 38 52 13",
-        "1 3 7 27 28 16", "10 26 35 51 54 11"}},
-      {"MegaMillionsResults", "/dbg/results/megamillions", "Jackpot $112 million",
-       "12/25/2026, 10:00 pm", "NEXT DRAW: Friday, 25 December 2026",
-       {"Tuesday", "Friday", "Tuesday", "Friday", "Tuesday", "Friday", "Tuesday", "Friday",
-        "Tuesday", "Friday"},
-       {"Dec 22, 2026", "Dec 18, 2026", "Dec 15, 2026", "Dec 11, 2026", "Dec 8, 2026",
-        "Dec 4, 2026", "Dec 1, 2026", "Nov 27, 2026", "Nov 24, 2026", "Nov 20, 2026"},
+       {"24 25 58 60 66 26", "13 24 39 58 61 5", "6 21 51 58 69 20", "5 8 9 25 68 8", "4 26 42 57 60 17",
+        "1 11 38 59 64 21", "11 30 33 41 53 17", "4 9 14 38 52 13", "1 3 7 27 28 16", "10 26 35 51 54 11"}},
+      {"MegaMillionsResults",
+       "/dbg/results/megamillions",
+       "Jackpot $112 million",
+       "12/25/2026, 10:00 pm",
+       "NEXT DRAW: Friday, 25 December 2026",
+       {"Tuesday", "Friday", "Tuesday", "Friday", "Tuesday", "Friday", "Tuesday", "Friday", "Tuesday", "Friday"},
+       {"Dec 22, 2026", "Dec 18, 2026", "Dec 15, 2026", "Dec 11, 2026", "Dec 8, 2026", "Dec 4, 2026", "Dec 1, 2026",
+        "Nov 27, 2026", "Nov 24, 2026", "Nov 20, 2026"},
        {"3X", "2X", "10X", "5X", "4X", "10X", "3X", "5X", "10X", "4X"},
-       {"10 12 37 45 66 12", "3 5 14 54 57 21", "11 43 45 64 70 14", "22 26 29 56 58 14",
-        "26 39 55 68 70 9", "19 29 53 61 67 10", "13 39 48 51 61 5", "9 20 21 44 51 14",
-        "20 37 42 55 60 24", "2 3 27 36 52 14"}},
+       {"10 12 37 45 66 12", "3 5 14 54 57 21", "11 43 45 64 70 14", "22 26 29 56 58 14", "26 39 55 68 70 9",
+        "19 29 53 61 67 10", "13 39 48 51 61 5", "9 20 21 44 51 14", "20 37 42 55 60 24", "2 3 27 36 52 14"}},
   };
   return games;
 }
 
-std::string SamplePage(const Game& g) {
-  return ReadSourceFile(std::string("data/sample-site") + g.path + ".html");
-}
+std::string SamplePage(const Game& g) { return ReadSourceFile(std::string("data/sample-site") + g.path + ".html"); }
 
 std::vector<std::string> Balls(const Game& g) {
   std::vector<std::string> balls;
@@ -76,8 +77,7 @@ std::vector<std::string> Balls(const Game& g) {
 
 // The log of a complete parse of the game's page.
 std::vector<std::string> FullLog(const Game& g) {
-  std::vector<std::string> log = {std::string("Jackpot = ") + g.jackpot,
-                                  std::string("DrawClose = ") + g.draw_close};
+  std::vector<std::string> log = {std::string("Jackpot = ") + g.jackpot, std::string("DrawClose = ") + g.draw_close};
   for (int k = 0; k < 10; ++k) {
     log.push_back("Day[" + std::to_string(k) + "] = " + g.days[k]);
     log.push_back("Date[" + std::to_string(k) + "] = " + g.dates[k]);
@@ -191,9 +191,7 @@ TEST(MultistateScreenFaults, APageThatDoesNotCutEndsWithHata) {
     log[1] = "DrawClose = " + close;
     return log;
   };
-  const auto with_close = [&](const std::string& close) {
-    return Replaced(page, g.draw_close, close);
-  };
+  const auto with_close = [&](const std::string& close) { return Replaced(page, g.draw_close, close); };
   struct Case {
     const char* name;
     std::string page;
@@ -203,12 +201,14 @@ TEST(MultistateScreenFaults, APageThatDoesNotCutEndsWithHata) {
   };
   const std::vector<Case> cases = {
       {"jackpot without its </span>",
-       "<p>$<span class=\"dbg-jackpot__jackpot-result\">485 Million</p>", {}, "Loading...",
+       "<p>$<span class=\"dbg-jackpot__jackpot-result\">485 Million</p>",
+       {},
+       "Loading...",
        "\"</span>\""},
-      {"balls without their </div>", Replaced(page, "</div>", "</section>"), Head(FullLog(g), 22),
-       "Loading...", "\"</div>\""},
-      {"closing time without a comma", with_close("12/23/2026 9:59 pm"),
-       log_with_close("12/23/2026 9:59 pm"), g.jackpot, "\",\""},
+      {"balls without their </div>", Replaced(page, "</div>", "</section>"), Head(FullLog(g), 22), "Loading...",
+       "\"</div>\""},
+      {"closing time without a comma", with_close("12/23/2026 9:59 pm"), log_with_close("12/23/2026 9:59 pm"),
+       g.jackpot, "\",\""},
       {"closing time that is no date", with_close("Wednesday night, 9:59 pm"),
        log_with_close("Wednesday night, 9:59 pm"), g.jackpot, "\"Wednesday night\" is not a date"},
       {"nine draws", NineDraws(page), Head(FullLog(g), 20), "Loading...", "\"draw-result-10\""},

@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "app/screens.h"
+#include "cli/headless.h"
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "cli/headless.h"
 #include "retrieval/sites.h"
 #include "tests/support/loopback_site.h"
 #include "tests/support/raw_server.h"
@@ -18,21 +18,20 @@
 
 namespace {
 
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using testing_support::LoopbackSite;
 using testing_support::RawServer;
 using testing_support::ReadSourceFile;
-using ::testing::ElementsAre;
-using ::testing::HasSubstr;
 
 constexpr std::size_t kSmallCap = 64 << 10;
 
 std::string Gzip(const std::string& plain) {
   std::string out;
-  httplib::detail::gzip_compressor().compress(plain.data(), plain.size(), true,
-                                              [&](const char* data, std::size_t n) {
-                                                out.append(data, n);
-                                                return true;
-                                              });
+  httplib::detail::gzip_compressor().compress(plain.data(), plain.size(), true, [&](const char* data, std::size_t n) {
+    out.append(data, n);
+    return true;
+  });
   return out;
 }
 
@@ -57,9 +56,7 @@ Served Raw(RawServer::Reply reply, const std::string& scheme = "http") {
 }
 
 void Redirect(LoopbackSite& site, const std::string& from, const std::string& to, int status) {
-  site.Handle(from, [to, status](const httplib::Request&, httplib::Response& res) {
-    res.set_redirect(to, status);
-  });
+  site.Handle(from, [to, status](const httplib::Request&, httplib::Response& res) { res.set_redirect(to, status); });
 }
 
 struct Outcome {
@@ -113,21 +110,18 @@ TEST(NetworkFaults, EachFailureIsADownloadErrorAndTheEngineGoesOn) {
          });
        },
        "connection broken"},
-      {"closed before any answer",
-       [] { return Raw([](int, const std::string&, const auto&) {}); }, "connection broken"},
+      {"closed before any answer", [] { return Raw([](int, const std::string&, const auto&) {}); },
+       "connection broken"},
       {"accepts and never answers",
        [] {
-         return Raw([](int fd, const std::string&, const auto& stopping) {
-           RawServer::WaitForHangUp(fd, stopping);
-         });
+         return Raw([](int fd, const std::string&, const auto& stopping) { RawServer::WaitForHangUp(fd, stopping); });
        },
        "timed out"},
       {"a trickle that never ends",
        [&] {
          return Raw([&](int fd, const std::string&, const auto& stopping) {
            if (!RawServer::Send(fd, headers + "Content-Length: 1000000\r\n\r\n")) return;
-           while (!stopping && RawServer::Send(fd, "x"))
-             std::this_thread::sleep_for(std::chrono::milliseconds(20));
+           while (!stopping && RawServer::Send(fd, "x")) std::this_thread::sleep_for(std::chrono::milliseconds(20));
          });
        },
        "timed out"},
@@ -137,8 +131,7 @@ TEST(NetworkFaults, EachFailureIsADownloadErrorAndTheEngineGoesOn) {
        [] { return Site([](LoopbackSite& s) { Redirect(s, "/lotto", "file:///etc/passwd", 301); }); },
        "scheme refused"},
       {"HTTP 404", [] { return Site([](LoopbackSite&) {}); }, "HTTP 404"},
-      {"HTTP 500", [] { return Site([](LoopbackSite& s) { s.Page("/lotto", "down", 500); }); },
-       "HTTP 500"},
+      {"HTTP 500", [] { return Site([](LoopbackSite& s) { s.Page("/lotto", "down", 500); }); }, "HTTP 500"},
       {"body over the cap, length known",
        [] { return Site([](LoopbackSite& s) { s.Page("/lotto", std::string(kSmallCap + 1, 'a')); }); },
        "body over the size limit", kSmallCap},
@@ -160,16 +153,16 @@ TEST(NetworkFaults, EachFailureIsADownloadErrorAndTheEngineGoesOn) {
        [&] {
          const std::string bomb = Gzip(std::string(16 * kSmallCap, '\0'));
          return Raw([&, bomb](int fd, const std::string&, const auto&) {
-           RawServer::Send(fd, headers + "Content-Encoding: gzip\r\nContent-Length: " +
-                                   std::to_string(bomb.size()) + "\r\n\r\n" + bomb);
+           RawServer::Send(fd, headers + "Content-Encoding: gzip\r\nContent-Length: " + std::to_string(bomb.size()) +
+                                   "\r\n\r\n" + bomb);
          });
        },
        "body over the size limit", kSmallCap},
       {"plain text behind https://",
        [] {
-         return Raw([](int fd, const std::string&, const auto&) {
-           RawServer::Send(fd, "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n");
-         }, "https");
+         return Raw([](int fd, const std::string&,
+                       const auto&) { RawServer::Send(fd, "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n"); },
+                    "https");
        },
        "TLS failure"},
   };
@@ -204,7 +197,10 @@ TEST(NetworkFaults, ARedirectLoopIsFollowedFiveTimesThenRefused) {
 // What a successful download's text is made of.
 TEST(NetworkFaults, BodiesAreDecodedAsUtf8AndRedirectsFollowed) {
   LoopbackSite site;
-  site.Page("/invalid", "a\xFF" "b\xC3", 200, "text/html");
+  site.Page("/invalid",
+            "a\xFF"
+            "b\xC3",
+            200, "text/html");
   site.Page("/latin1", "caf\xC3\xA9", 200, "text/html; charset=iso-8859-1");
   site.Page("/page", "the page");
   Redirect(site, "/moved", "/found", 301);
@@ -215,7 +211,9 @@ TEST(NetworkFaults, BodiesAreDecodedAsUtf8AndRedirectsFollowed) {
     res.set_content(gzipped, "application/octet-stream");
   });
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"/invalid", "a\uFFFD" "b\uFFFD"},
+      {"/invalid",
+       "a\uFFFD"
+       "b\uFFFD"},
       {"/latin1", "caf\u00E9"},
       {"/moved", "the page"},
       {"/gzip", "unpacked page"},
@@ -234,12 +232,9 @@ TEST(NetworkFaults, BodiesAreDecodedAsUtf8AndRedirectsFollowed) {
 }
 
 TEST(NetworkFaults, TheProgramEndsWhenTheServerNeverAnswers) {
-  RawServer silent([](int fd, const std::string&, const auto& stopping) {
-    RawServer::WaitForHangUp(fd, stopping);
-  });
+  RawServer silent([](int fd, const std::string&, const auto& stopping) { RawServer::WaitForHangUp(fd, stopping); });
   const auto run = testing_support::RunProgram(
-      {"--headless", "--screen", "Lotto", "--florida-base", silent.base(), "--http-timeout", "1",
-       "--verbose"});
+      {"--headless", "--screen", "Lotto", "--florida-base", silent.base(), "--http-timeout", "1", "--verbose"});
   EXPECT_EQ(run.status, cli::kExitFailed);
   EXPECT_THAT(run.err, HasSubstr("timed out"));
 }

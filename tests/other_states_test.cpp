@@ -2,8 +2,8 @@
 // sample world (--sample), on every road and into the archive.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -15,10 +15,10 @@
 namespace {
 
 using Json = nlohmann::json;
-using testing_support::RunProgram;
-using testing_support::TempDir;
 using testing_support::Eventually;
+using testing_support::RunProgram;
 using testing_support::ShellQuote;
+using testing_support::TempDir;
 using testing_support::Tmux;
 
 // A day's draws of a game with times of day, latest first as the screen
@@ -32,7 +32,8 @@ std::vector<std::string> LatestTimes(const results::Game& g) {
 TEST(OtherStates, EveryScreenReadsItsFeedFromTheSample) {
   for (const results::Game& g : results::OtherStatesGames()) {
     SCOPED_TRACE(std::string(g.screen));
-    const auto run = RunProgram({"--sample", "--headless", "--json", "--no-archive", "--screen", std::string(g.screen)});
+    const auto run = RunProgram(
+        {"--sample", "--headless", "--json", "--no-archive", "--screen", std::string(g.screen)});
     ASSERT_EQ(run.status, 0) << run.err;
     const Json m = Json::parse(run.out)["results"];
     EXPECT_EQ(m["status"], "ok");
@@ -54,11 +55,13 @@ TEST(OtherStates, EveryScreenReadsItsFeedFromTheSample) {
 }
 
 TEST(OtherStates, UnderThePagesRoadAScreenSaysItHasNoPages) {
-  const auto run = RunProgram({"--sample", "--headless", "--json", "--no-archive", "--source", "pages", "--screen", "take5"});
+  const auto run = RunProgram(
+      {"--sample", "--headless", "--json", "--no-archive", "--source", "pages", "--screen", "take5"});
   EXPECT_EQ(run.status, 1) << run.err;
   const Json m = Json::parse(run.out)["results"];
   EXPECT_EQ(m["status"], "failed");
-  EXPECT_EQ(m["failure"]["reason"], "Take 5 has no pages: its draws come from New York's open data (--source live or auto)");
+  EXPECT_EQ(m["failure"]["reason"],
+            "Take 5 has no pages: its draws come from New York's open data (--source live or auto)");
 }
 
 TEST(OtherStates, ASyncKeepsEveryGamesHistory) {

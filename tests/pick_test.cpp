@@ -9,8 +9,8 @@
 #include <numeric>
 
 #include "app/screens.h"
-#include "engine/log.h"
 #include "cli/headless.h"
+#include "engine/log.h"
 #include "games/florida/pick.h"
 #include "retrieval/sites.h"
 #include "tests/support/loopback_site.h"
@@ -18,11 +18,11 @@
 
 namespace {
 
+using ::testing::Each;
+using ::testing::ElementsAreArray;
 using testing_support::LoopbackSite;
 using testing_support::RunProgram;
 using testing_support::RunScreen;
-using ::testing::Each;
-using ::testing::ElementsAreArray;
 
 constexpr const char* kSearch = "/site/winningNumberSearch";
 
@@ -45,8 +45,7 @@ std::string Name(int n) { return "Pick" + std::to_string(n); }
 void PrintTo(const PickCase& c, std::ostream* os) { *os << Name(c.n); }
 
 std::string GamePage(const std::array<Draw, 2>& draws) {
-  std::string page =
-      "<!DOCTYPE html>\n<html><head><title>Pick</title></head>\n<body>\n<main id=\"content\">\n";
+  std::string page = "<!DOCTYPE html>\n<html><head><title>Pick</title></head>\n<body>\n<main id=\"content\">\n";
   for (const Draw& d : draws) {
     page += "<section class=\"drawResult\">\n";
     page += "  <p class=\"gameJackpot\">" + d.amount + "</p>\n";
@@ -193,8 +192,7 @@ std::string& HistoryLinkOf(int n) {
 class PickScreen : public ::testing::TestWithParam<PickCase> {};
 
 INSTANTIATE_TEST_SUITE_P(AllPicks, PickScreen,
-                         ::testing::Values(PickCase{2, "49", "07", "4321"},
-                                           PickCase{3, "407", "915", "654321"},
+                         ::testing::Values(PickCase{2, "49", "07", "4321"}, PickCase{3, "407", "915", "654321"},
                                            PickCase{4, "3826", "7005", "87654321"},
                                            PickCase{5, "16942", "83507", "0987654321"}),
                          [](const auto& p) { return Name(p.param.n); });
@@ -215,7 +213,9 @@ TEST_P(PickScreen, ShowsTheLatestDrawsFirstAndThenTheHistory) {
   struct Release {
     std::promise<void>& p;
     bool done = false;
-    void operator()() { if (!done) p.set_value(), done = true; }
+    void operator()() {
+      if (!done) p.set_value(), done = true;
+    }
     ~Release() { (*this)(); }
   } open_search{release};
 
@@ -406,8 +406,7 @@ TEST_P(PickScreen, MarkersOutsideWholeRowsAreCountedButNotCut) {
     std::vector<std::string> log = GamePageLog(c, site.base());
     log.insert(log.end(), k.tail.begin(), k.tail.end());
     EXPECT_THAT(run.log, ElementsAreArray(log));
-    EXPECT_THAT(Labels(run.json, "Dates1Text"),
-                ElementsAreArray(k.status == 0 ? dates : Repeat("Loading...", 10)));
+    EXPECT_THAT(Labels(run.json, "Dates1Text"), ElementsAreArray(k.status == 0 ? dates : Repeat("Loading...", 10)));
     EXPECT_THAT(Labels(run.json, "BallsText"), ElementsAreArray(k.status == 0 ? balls : Repeat("", 20 * c.n)));
   }
 }

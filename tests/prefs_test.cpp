@@ -88,8 +88,7 @@ TEST_F(PrefsFile, AWriteKilledAtAnyPointLeavesTheOldOrTheNewFile) {
     if (child == 0) {
       engine::Prefs prefs(Path());
       for (int value = 0;; ++value)
-        for (int key = 0; key < 400; key += 7)
-          prefs.SetInt("key" + std::to_string(key) + std::string(40, 'x'), value);
+        for (int key = 0; key < 400; key += 7) prefs.SetInt("key" + std::to_string(key) + std::string(40, 'x'), value);
     }
     ::usleep(std::uniform_int_distribution<useconds_t>(0, 30'000)(random));
     ::kill(child, SIGKILL);

@@ -66,8 +66,7 @@ struct Seen {
 
 Seen FromModel(const Json& d) {
   Seen s{d["date_iso"].is_string() ? d["date_iso"].get<std::string>() : "",
-         d["time"].is_string() ? d["time"].get<std::string>() : "",
-         d["numbers"].get<Texts>(), ""};
+         d["time"].is_string() ? d["time"].get<std::string>() : "", d["numbers"].get<Texts>(), ""};
   if (d["bonus"].is_object()) s.extra = d["bonus"]["value"];
   if (d["multiplier"].is_object()) s.extra += d["multiplier"]["value"].get<std::string>();
   return s;
@@ -82,8 +81,7 @@ std::vector<Seen> AllFromModel(const Json& draws) {
 // The search page's cells in page order.
 Texts Cells(const std::string& page) {
   Texts cells;
-  for (const auto& m : Matches(page, std::regex(R"(submitForm=Submit'><div>([^<]*)</div>)")))
-    cells.push_back(m[1]);
+  for (const auto& m : Matches(page, std::regex(R"(submitForm=Submit'><div>([^<]*)</div>)"))) cells.push_back(m[1]);
   return cells;
 }
 
@@ -104,8 +102,7 @@ std::vector<Seen> JackpotRows(const std::string& page, std::size_t days) {
     rows.push_back(s);
   }
   std::reverse(rows.begin(), rows.end());  // the pages list oldest first
-  std::stable_sort(rows.begin(), rows.end(),
-                   [](const Seen& a, const Seen& b) { return a.date_iso > b.date_iso; });
+  std::stable_sort(rows.begin(), rows.end(), [](const Seen& a, const Seen& b) { return a.date_iso > b.date_iso; });
   rows.resize(std::min(rows.size(), days));
   return rows;
 }
@@ -191,18 +188,17 @@ TEST_P(SampleSiteResults, LatestAndPastDrawsAreTheServedPagesDraws) {
   EXPECT_EQ(results["past"].size(), g.pick ? 20u : 10u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Florida, SampleSiteResults,
-    ::testing::Values(FloridaGame{"Lotto", "lotto.html", "LOTTO.html", false},
-                      FloridaGame{"Cash4Life", "cash4Life.html", "Cash4Life.html", false},
-                      FloridaGame{"Fantasy5", "fantasy5.html", "FANTASY5.html", false},
-                      FloridaGame{"JackpotTriplePlay", "jackpotTriplePlay.html",
-                                  "JACKPOTTRIPLEPLAY.html", false},
-                      FloridaGame{"Pick2", "pick2.html", "PICK2.html", true},
-                      FloridaGame{"Pick3", "pick3.html", "PICK3.html", true},
-                      FloridaGame{"Pick4", "pick4.html", "PICK4.html", true},
-                      FloridaGame{"Pick5", "pick5.html", "PICK5.html", true}),
-    [](const auto& p) { return p.param.screen; });
+INSTANTIATE_TEST_SUITE_P(Florida, SampleSiteResults,
+                         ::testing::Values(FloridaGame{"Lotto", "lotto.html", "LOTTO.html", false},
+                                           FloridaGame{"Cash4Life", "cash4Life.html", "Cash4Life.html", false},
+                                           FloridaGame{"Fantasy5", "fantasy5.html", "FANTASY5.html", false},
+                                           FloridaGame{"JackpotTriplePlay", "jackpotTriplePlay.html",
+                                                       "JACKPOTTRIPLEPLAY.html", false},
+                                           FloridaGame{"Pick2", "pick2.html", "PICK2.html", true},
+                                           FloridaGame{"Pick3", "pick3.html", "PICK3.html", true},
+                                           FloridaGame{"Pick4", "pick4.html", "PICK4.html", true},
+                                           FloridaGame{"Pick5", "pick5.html", "PICK5.html", true}),
+                         [](const auto& p) { return p.param.screen; });
 
 TEST(SampleSiteResults, MultiStateDrawsAreThePagesDrawsWithTheirNamedExtras) {
   for (const auto& [screen, file, bonus, multiplier] :
@@ -224,8 +220,7 @@ TEST(SampleSiteResults, MultiStateDrawsAreThePagesDrawsWithTheirNamedExtras) {
     for (std::size_t i = 0; i < 10; ++i) {
       const Json& d = i == 0 ? results["latest"][0] : results["past"][i - 1];
       Texts balls;
-      for (const auto& m : Matches(lines.at(i)[1], std::regex(R"(as a ball">\s*(\d+)\s*<)")))
-        balls.push_back(m[1]);
+      for (const auto& m : Matches(lines.at(i)[1], std::regex(R"(as a ball">\s*(\d+)\s*<)"))) balls.push_back(m[1]);
       ASSERT_EQ(balls.size(), 6u);
       EXPECT_EQ(d["date"], Trimmed(dates[i][1])) << screen << " " << i;
       EXPECT_EQ(d["numbers"].get<Texts>(), Texts(balls.begin(), balls.begin() + 5));
@@ -318,16 +313,18 @@ TEST(ResultsFailures, APageWithoutAMarkerIsAPageChangeNamingIt) {
     Texts markers;
   };
   const std::vector<Case> cases = {
-      {"Lotto", "lotto",
-       {"gameJackpot", "gamePageBalls", "balls multiplier", "regWeight", "rollover", "columnLast",
-        "column2", ">Winning Numbers:</p>", "EZmatch", "<tbody>"}},
+      {"Lotto",
+       "lotto",
+       {"gameJackpot", "gamePageBalls", "balls multiplier", "regWeight", "rollover", "columnLast", "column2",
+        ">Winning Numbers:</p>", "EZmatch", "<tbody>"}},
       {"Cash4Life", "cash4Life", {"regWeight", "column3", "gamePageBalls"}},
-      {"Pick4", "pick4",
-       {"gameJackpot", "Number of Winners:</em></span>", ">Winning Numbers:</p>", "gamePageBalls",
-        "paddingTop3"}},
-      {"MegaMillionsResults", "dbg/results/megamillions",
-       {"jackpot-result", "drawDate-container__time", "draw-result-3", "dbg-results__date-info",
-        "Game line multiplier", "game-result-line-7"}},
+      {"Pick4",
+       "pick4",
+       {"gameJackpot", "Number of Winners:</em></span>", ">Winning Numbers:</p>", "gamePageBalls", "paddingTop3"}},
+      {"MegaMillionsResults",
+       "dbg/results/megamillions",
+       {"jackpot-result", "drawDate-container__time", "draw-result-3", "dbg-results__date-info", "Game line multiplier",
+        "game-result-line-7"}},
   };
   for (const auto& c : cases) {
     const std::string page = ReadSourceFile("data/sample-site/" + c.path + ".html");
@@ -356,7 +353,8 @@ TEST(ResultsFailures, ARedirectToAnotherPageIsNamedInTheReason) {
   const Json f = Failure(RunScreen("Lotto", s.config));
   EXPECT_EQ(f["kind"], "page changed");
   EXPECT_EQ(f["final_url"], s.site.base() + "/games/draw-games/lotto");
-  EXPECT_THAT(f["reason"].get<std::string>(), ::testing::HasSubstr("now leads to " + s.site.base() + "/games/draw-games/lotto"));
+  EXPECT_THAT(f["reason"].get<std::string>(),
+              ::testing::HasSubstr("now leads to " + s.site.base() + "/games/draw-games/lotto"));
 }
 
 TEST(ResultsModel, DatesShowInOneStyleAndExtrasUnderTheirNames) {
@@ -391,38 +389,6 @@ TEST(ResultsModel, HeadlessTextShowsTheDrawsForAPerson) {
   EXPECT_THAT(run.out, ::testing::Not(::testing::HasSubstr("Obj")));  // no field names
   const auto pick = RunProgram({"--sample", "--screen", "Pick3"});
   EXPECT_THAT(pick.out, ::testing::HasSubstr("Date               Midday  Evening"));
-}
-
-}  // namespace
-
-namespace {
-
-// Draws of every shape the model's JSON writes, with texts a quick path could
-// get wrong: quotes, backslashes, control characters, non-ASCII, invalid UTF-8.
-std::vector<results::Draw> OddDraws() {
-  std::vector<results::Draw> draws;
-  results::Draw plain;
-  plain.date = "12/19/2026";
-  plain.date_iso = "2026-12-19";
-  plain.numbers = {"3", "15", "20", "22", "43", "46"};
-  draws.push_back(plain);
-  results::Draw rich = plain;
-  rich.time = "evening";
-  rich.bonus = results::Named{"Power Ball", "26"};
-  rich.multiplier = results::Named{"Power Play", "4X"};
-  rich.prizes = {{"6-of-6", "0", "$2 Million"},
-                 {"5-of-6", "9", "$5,000", "1", std::nullopt},
-                 {std::nullopt, std::nullopt, std::nullopt},
-                 {"4-of-6", "12", "$50", std::nullopt, std::nullopt, {{"2X", "9"}, {"3X", "3"}}}};
-  draws.push_back(rich);
-  results::Draw odd;
-  odd.date = "Sat, \"Dec\" 19\\2026\t\x01\x1f\x7f";
-  odd.numbers = {"1", "", "2 3"};
-  odd.bonus = results::Named{"", "caf\xc3\xa9 \xe2\x82\xac"};
-  odd.multiplier = results::Named{"bad \xff\xfe utf-8 \xc3", "x\n"};
-  odd.prizes = {{"Straight \"box\"", "1\\2", "\xe2\x82\xac""5\r", "\b\f", "\xc0\x80"}};
-  draws.push_back(odd);
-  return draws;
 }
 
 }  // namespace
@@ -487,14 +453,14 @@ TEST(ResultsModel, TheJsonWriterReplacesEachPlaceWhereATextStopsBeingUtf8) {
     std::string json;
   } cases[] = {
       {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"},
-      {"a\xc3", "a" + bad},                    // cut at the end
-      {"\xe2\x82", bad},                      // cut at the end, two bytes read
-      {"\xc3(", bad + "("},                   // broken by a byte of its own
-      {"\xc3\xc3\xa9", bad + "\xc3\xa9"},     // broken by the start of another
-      {"\x80\xbf", bad + bad},                // continuations alone
-      {"\xc0\xaf", bad + bad},                // an overlong form
-      {"\xe0\x80\x80", bad + bad + bad},      // an overlong form
-      {"\xed\xa0\x80", bad + bad + bad},      // a surrogate
+      {"a\xc3", "a" + bad},                         // cut at the end
+      {"\xe2\x82", bad},                            // cut at the end, two bytes read
+      {"\xc3(", bad + "("},                         // broken by a byte of its own
+      {"\xc3\xc3\xa9", bad + "\xc3\xa9"},           // broken by the start of another
+      {"\x80\xbf", bad + bad},                      // continuations alone
+      {"\xc0\xaf", bad + bad},                      // an overlong form
+      {"\xe0\x80\x80", bad + bad + bad},            // an overlong form
+      {"\xed\xa0\x80", bad + bad + bad},            // a surrogate
       {"\xf4\x90\x80\x80", bad + bad + bad + bad},  // past U+10FFFF
       {"\xf5\xff", bad + bad},
       {std::string_view("\x00\x01\x1f\x7f", 4), "\\u0000\\u0001\\u001f\x7f"},
@@ -512,10 +478,11 @@ TEST(ResultsModel, TheJsonWriterWritesTheShortestNumberThatReadsBack) {
     double x;
     std::string_view json;
   } cases[] = {
-      {0.0, "0.0"},       {-0.0, "-0.0"},           {1.0, "1.0"},       {5000.0, "5000.0"},  {0.5, "0.5"},
-      {0.1, "0.1"},       {-2.5, "-2.5"},           {1234.25, "1234.25"}, {12.34, "12.34"},  {0.0001, "0.0001"},
-      {1e-5, "1e-05"},    {1e14, "100000000000000.0"}, {1e15, "1e+15"},  {1.5e300, "1.5e+300"},
-      {std::numeric_limits<double>::infinity(), "null"},
+      {0.0, "0.0"},       {-0.0, "-0.0"},        {1.0, "1.0"},
+      {5000.0, "5000.0"}, {0.5, "0.5"},          {0.1, "0.1"},
+      {-2.5, "-2.5"},     {1234.25, "1234.25"},  {12.34, "12.34"},
+      {0.0001, "0.0001"}, {1e-5, "1e-05"},       {1e14, "100000000000000.0"},
+      {1e15, "1e+15"},    {1.5e300, "1.5e+300"}, {std::numeric_limits<double>::infinity(), "null"},
   };
   for (const auto& c : cases) {
     std::string out;

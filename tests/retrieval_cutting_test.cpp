@@ -115,8 +115,8 @@ TEST(Sites, BasesAreSchemeAndHostOnly) {
     EXPECT_TRUE(retrieval::NormalizeBase(good)) << good;
     EXPECT_NE(good.back(), '/');
   }
-  for (std::string bad : {"", "ftp://x", "http://", "http://a b", "http://h/path", "http://h:",
-                          "http://h:8x", "file:///etc/passwd", "example.org"})
+  for (std::string bad : {"", "ftp://x", "http://", "http://a b", "http://h/path", "http://h:", "http://h:8x",
+                          "file:///etc/passwd", "example.org"})
     EXPECT_FALSE(retrieval::NormalizeBase(bad)) << bad;
 }
 

@@ -15,11 +15,11 @@
 #include "app/road.h"
 #include "app/screens.h"
 #include "engine/engine.h"
-#include "sample/sample_answers.h"
 #include "results/display.h"
 #include "results/games.h"
 #include "results/model.h"
 #include "results/sources.h"
+#include "sample/sample_answers.h"
 #include "tests/support/loopback_site.h"
 #include "tests/support/screen_run.h"
 #include "tests/support/tmux.h"
@@ -27,14 +27,14 @@
 
 namespace {
 
+using ::testing::HasSubstr;
+using ::testing::Not;
 using testing_support::Eventually;
 using testing_support::LoopbackSite;
 using testing_support::ReadSourceFile;
 using testing_support::RunProgram;
 using testing_support::ShellQuote;
 using testing_support::Tmux;
-using ::testing::HasSubstr;
-using ::testing::Not;
 using Json = nlohmann::json;
 using Texts = std::vector<std::string>;
 
@@ -61,10 +61,10 @@ TEST(RoadFinish, NumbersAndExtrasComeInOneFormWithoutLeadingZeros) {
   };
   const Case cases[] = {
       {{"06", "20", "30", "45", "63"}, {"6", "20", "30", "45", "63"}, "01", "1", "04X", "4X"},  // New York's rows
-      {{"3", "15", "20"}, {"3", "15", "20"}, "3", "3", "4X", "4X"},                              // already plain
-      {{"0", "00", "7"}, {"0", "0", "7"}, "0", "0", "04", "4X"},          // Pick digits keep their 0
-      {{"1", "2"}, {"1", "2"}, "10", "10", "x3", "x3"},                   // the Lotto page's XTRA
-      {{"a1", ""}, {"a1", ""}, "-", "-", "2x", "2X"},                     // what is not a number stays
+      {{"3", "15", "20"}, {"3", "15", "20"}, "3", "3", "4X", "4X"},                             // already plain
+      {{"0", "00", "7"}, {"0", "0", "7"}, "0", "0", "04", "4X"},  // Pick digits keep their 0
+      {{"1", "2"}, {"1", "2"}, "10", "10", "x3", "x3"},           // the Lotto page's XTRA
+      {{"a1", ""}, {"a1", ""}, "-", "-", "2x", "2X"},             // what is not a number stays
       {{"007"}, {"7"}, "026", "26", "X10", "x10"},
   };
   for (const Case& c : cases) {
@@ -88,7 +88,8 @@ TEST(RoadFinish, PastNeverRepeatsTheLatestDrawsAndTheNoteIsASentence) {
   m.latest = {MakeDraw("2026-12-22", {"1", "2"}, {}, {}, "evening"),
               MakeDraw("2026-12-22", {"3", "4"}, {}, {}, "midday")};
   m.past = {MakeDraw("2026-12-22", {"1", "2"}, {}, {}, "evening"), MakeDraw("2026-12-22", {"3", "4"}, {}, {}, "midday"),
-            MakeDraw("2026-12-21", {"5", "6"}, {}, {}, "evening"), MakeDraw("2026-12-21", {"7", "8"}, {}, {}, "midday")};
+            MakeDraw("2026-12-21", {"5", "6"}, {}, {}, "evening"),
+            MakeDraw("2026-12-21", {"7", "8"}, {}, {}, "midday")};
   const results::Model out = app::Finish(m);
   ASSERT_EQ(out.past.size(), 2u);
   EXPECT_EQ(out.past[0].date_iso, "2026-12-21");
@@ -181,8 +182,9 @@ TEST(OldResults, TheNextDrawPastTheGamesLagMakesTheResultsOld) {
 TEST(OldResults, EveryFrontEndSaysTheyAreOldAndTheJsonCarriesIt) {
   // The sample's world stands on Dec 23, 2026; on Jan 4, 2027 its next draws are long past.
   const std::vector<std::string> later = {"LOTTERY_TODAY=2027-01-04"};
-  const std::string said = "These results are old: the latest draw shown is of Tue, Dec 22, 2026, and the next "
-                           "draw, Wed, Dec 23, 2026, was 12 days ago.";
+  const std::string said =
+      "These results are old: the latest draw shown is of Tue, Dec 22, 2026, and the next "
+      "draw, Wed, Dec 23, 2026, was 12 days ago.";
   const auto json = RunProgram({"--sample", "--json", "--screen", "Pick3", "--no-archive"}, later);
   EXPECT_EQ(Json::parse(json.out)["results"]["old"], said);
   EXPECT_THAT(RunProgram({"--sample", "--screen", "Pick3", "--no-archive"}, later).out, HasSubstr(said));
@@ -200,8 +202,8 @@ TEST(HostilePage, AnAnswerLargerThanAnyRealPageIsRefusedWithItsReason) {
   std::string page = ReadSourceFile("tests/fixtures/lotto.html");
   page.replace(page.find("$2 Million"), 10, "$" + std::string(5'000'000, '9'));
   site.Page("/lotto", page);
-  const auto run = RunProgram({"--screen", "Lotto", "--florida-base", site.base(), "--source", "pages", "--json",
-                               "--no-archive"});
+  const auto run = RunProgram(
+      {"--screen", "Lotto", "--florida-base", site.base(), "--source", "pages", "--json", "--no-archive"});
   EXPECT_EQ(run.status, 1);
   const Json failure = Json::parse(run.out)["results"]["failure"];
   EXPECT_EQ(failure["kind"], "body over the size limit");
@@ -219,7 +221,8 @@ TEST(RoadDisagreements, OnlyTheSameDrawWithOtherNumbersOrExtrasDisagrees) {
     bool disagree;
   };
   const Case cases[] = {
-      {"the same draw", MakeDraw("2026-12-19", {"1", "2"}, pb7, x3), MakeDraw("2026-12-19", {"1", "2"}, pb7, x3), false},
+      {"the same draw", MakeDraw("2026-12-19", {"1", "2"}, pb7, x3), MakeDraw("2026-12-19", {"1", "2"}, pb7, x3),
+       false},
       {"another number", MakeDraw("2026-12-19", {"1", "2"}), MakeDraw("2026-12-19", {"1", "3"}), true},
       {"another order", MakeDraw("2026-12-19", {"1", "2"}), MakeDraw("2026-12-19", {"2", "1"}), true},
       {"another extra ball", MakeDraw("2026-12-19", {"1"}, pb7), MakeDraw("2026-12-19", {"1"}, pb8), true},
@@ -274,7 +277,7 @@ TEST(RoadDisagreements, OnlyTheSameDrawWithOtherNumbersOrExtrasDisagrees) {
 struct Services {
   std::mutex mutex;
   std::map<std::string, std::string> ny;  // data set -> answer
-  LoopbackSite site;  // last: it stops before the answers go
+  LoopbackSite site;                      // last: it stops before the answers go
 
   Services() {
     site.Handle(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
@@ -297,8 +300,8 @@ struct Services {
 
 // Every flag that points the program at `pages` and `services`.
 Texts Bases(const LoopbackSite& pages, const LoopbackSite& services) {
-  return {"--florida-base", pages.base(), "--illinois-base", pages.base(), "--florida-api-base", services.base(),
-          "--ny-data-base", services.base(), "--texas-base", services.base()};
+  return {"--florida-base", pages.base(),     "--illinois-base", pages.base(),   "--florida-api-base",
+          services.base(),  "--ny-data-base", services.base(),   "--texas-base", services.base()};
 }
 
 TEST(LiveRoad, HeadlessAsksNoPageOnAnyScreen) {
@@ -438,7 +441,8 @@ std::string NyRows(const Json& model, const std::function<void(std::size_t, Json
   for (std::size_t i = 0; i < draws.size(); ++i) {
     const Json& d = draws[i];
     std::string numbers;
-    for (const auto& n : d["numbers"]) numbers += (n.get<std::string>().size() < 2 ? "0" : "") + n.get<std::string>() + " ";
+    for (const auto& n : d["numbers"])
+      numbers += (n.get<std::string>().size() < 2 ? "0" : "") + n.get<std::string>() + " ";
     const std::string pb = d["bonus"]["value"];
     Json row = {{"draw_date", d["date_iso"].get<std::string>() + "T00:00:00.000"},
                 {"winning_numbers", numbers + (pb.size() < 2 ? "0" : "") + pb}};
@@ -455,8 +459,8 @@ std::string NyRows(const Json& model, const std::function<void(std::size_t, Json
 TEST(CheckRoads, APageAndAServiceThatDisagreeAboutADrawAreARowOfTheirOwn) {
   LoopbackSite pages;
   testing_support::ServeSamplePages(pages);
-  const auto page_run = RunProgram({"--headless", "--json", "--screen", "PowerBall", "--source", "pages",
-                                    "--illinois-base", pages.base()});
+  const auto page_run = RunProgram(
+      {"--headless", "--json", "--screen", "PowerBall", "--source", "pages", "--illinois-base", pages.base()});
   ASSERT_EQ(page_run.status, 0) << page_run.err;
   const Json model = Json::parse(page_run.out)["results"];
   ASSERT_GE(model["past"].size(), 3u);
@@ -474,11 +478,18 @@ TEST(CheckRoads, APageAndAServiceThatDisagreeAboutADrawAreARowOfTheirOwn) {
   const std::string date = third["date_iso"];
   const Case cases[] = {
       {"every draw the same", [](std::size_t, Json&) {}, ""},
-      {"a multiplier left out", [](std::size_t i, Json& r) { if (i == 2) r.erase("multiplier"); }, ""},
+      {"a multiplier left out",
+       [](std::size_t i, Json& r) {
+         if (i == 2) r.erase("multiplier");
+       },
+       ""},
       // The page's newest draw is then one only the pages give, the moved
       // row one only the service gives: nothing to compare.
       {"a draw only one road gives",
-       [](std::size_t i, Json& r) { if (i == 0) r["draw_date"] = "2026-01-03T00:00:00.000"; }, ""},
+       [](std::size_t i, Json& r) {
+         if (i == 0) r["draw_date"] = "2026-01-03T00:00:00.000";
+       },
+       ""},
       {"one number of one draw",
        [&](std::size_t i, Json& r) {
          if (i != 2) return;
@@ -489,7 +500,10 @@ TEST(CheckRoads, APageAndAServiceThatDisagreeAboutADrawAreARowOfTheirOwn) {
        },
        "the Illinois Lottery's website gives " + results::DrawLine(results::FromJson(model).past[1]) +
            ", New York's open data gives " + changed},
-      {"the multiplier of one draw", [](std::size_t i, Json& r) { if (i == 2) r["multiplier"] = "10"; },
+      {"the multiplier of one draw",
+       [](std::size_t i, Json& r) {
+         if (i == 2) r["multiplier"] = "10";
+       },
        "Power Play 10X"},
   };
   for (const Case& c : cases) {
@@ -500,7 +514,11 @@ TEST(CheckRoads, APageAndAServiceThatDisagreeAboutADrawAreARowOfTheirOwn) {
     const Texts bases = Bases(pages, services.site);
     args.insert(args.end(), bases.begin(), bases.end());
     const auto run = RunProgram(args);
-    const auto json = RunProgram([&] { Texts a = args; a.push_back("--json"); return a; }());
+    const auto json = RunProgram([&] {
+      Texts a = args;
+      a.push_back("--json");
+      return a;
+    }());
     const Json models = Json::parse(json.out);
     ASSERT_EQ(models.size(), 1u);
     if (c.reason.empty()) {

@@ -52,8 +52,8 @@ std::vector<Shown> Draws(const std::string& screen, const std::string& source) {
 }
 
 TEST(SampleWorld, EveryScreenShowsTheSameDrawsByThePagesAndByTheServices) {
-  for (const char* screen : {"Lotto", "Cash4Life", "Fantasy5", "JackpotTriplePlay", "Pick2", "Pick3", "Pick4",
-                             "Pick5", "PowerBall", "MegaMillionsResults"}) {
+  for (const char* screen : {"Lotto", "Cash4Life", "Fantasy5", "JackpotTriplePlay", "Pick2", "Pick3", "Pick4", "Pick5",
+                             "PowerBall", "MegaMillionsResults"}) {
     SCOPED_TRACE(screen);
     const auto pages = Draws(screen, "pages");
     auto live = Draws(screen, "live");
@@ -146,14 +146,14 @@ std::string Ask(const std::string& path, const std::map<std::string, std::string
 
 TEST(SampleWorld, TheFloridaSearchAnswersEveryWindowOfItsTwoYearsAndRefusesOlderOnes) {
   // Lotto (Wednesday and Saturday) in a window of a year ago: every draw of it, oldest first.
-  const Json year_ago = Json::parse(Ask("/drawgamesapp/searchgames", {{"id", "3"}, {"startDate", "1-DEC-2025"},
-                                                                       {"endDate", "31-DEC-2025"}}));
+  const Json year_ago = Json::parse(
+      Ask("/drawgamesapp/searchgames", {{"id", "3"}, {"startDate", "1-DEC-2025"}, {"endDate", "31-DEC-2025"}}));
   ASSERT_EQ(year_ago.size(), 9u);
   EXPECT_EQ(year_ago.front()["DrawDate"], "12/03/2025 12:00:00 AM");
   EXPECT_EQ(year_ago.back()["DrawDate"], "12/31/2025 12:00:00 AM");
   // The same window twice: the same draws (the history is made up the same way every time).
-  EXPECT_EQ(year_ago, Json::parse(Ask("/drawgamesapp/searchgames", {{"id", "3"}, {"startDate", "1-DEC-2025"},
-                                                                    {"endDate", "31-DEC-2025"}})));
+  EXPECT_EQ(year_ago, Json::parse(Ask("/drawgamesapp/searchgames",
+                                      {{"id", "3"}, {"startDate", "1-DEC-2025"}, {"endDate", "31-DEC-2025"}})));
   // Past two years before the newest draw (2026-12-22): 400, the end of the history.
   Ask("/drawgamesapp/searchgames", {{"id", "3"}, {"startDate", "1-NOV-2024"}, {"endDate", "30-NOV-2024"}}, 400);
   Ask("/drawgamesapp/searchgames", {{"id", "3"}, {"startDate", "nonsense"}, {"endDate", "30-NOV-2026"}}, 400);
@@ -181,12 +181,13 @@ TEST(SampleWorld, NewYorksRowsPageThroughTheWholeHistoryInAStableOrder) {
   EXPECT_LT(dates.front(), "2020-01-08");
   EXPECT_EQ(dates.back(), "2026-12-21T00:00:00.000");
   // Mega Millions: a Megaplier with its leading zero up to 2025-04-04, then none.
-  const Json mm = Json::parse(Ask("/resource/5xaw-6ayf.json", {{"$where", "draw_date > '2025-03-25T00:00:00'"},
-                                                                 {"$order", "draw_date ASC"}, {"$limit", "4"}}));
+  const Json mm = Json::parse(
+      Ask("/resource/5xaw-6ayf.json",
+          {{"$where", "draw_date > '2025-03-25T00:00:00'"}, {"$order", "draw_date ASC"}, {"$limit", "4"}}));
   ASSERT_EQ(mm.size(), 4u);
   EXPECT_EQ(mm[0]["draw_date"], "2025-03-28T00:00:00.000");
   EXPECT_EQ(mm[0]["multiplier"].get<std::string>().size(), 2u);
-  EXPECT_TRUE(mm[1].contains("multiplier"));  // 2025-04-01
+  EXPECT_TRUE(mm[1].contains("multiplier"));   // 2025-04-01
   EXPECT_FALSE(mm[3].contains("multiplier"));  // 2025-04-08
 }
 

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <future>
 #include <fstream>
+#include <future>
 #include <nlohmann/json.hpp>
 
 #include "archive/archive.h"
@@ -21,9 +21,9 @@
 
 namespace {
 
-using testing_support::RunProgram;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using testing_support::RunProgram;
 
 std::string ArchivePath(const std::string& name) {
   const auto dir = std::filesystem::temp_directory_path() / ("lottery-tickets-" + std::to_string(::getpid()));
@@ -54,8 +54,7 @@ TEST(SavedTickets, CheckedByEachRunOfTheirGameAndEachPrizeToldOnce) {
   EXPECT_FALSE(json.contains("tickets"));
 
   // A ticket no run has told: --new tells it once, then stays silent.
-  ASSERT_EQ(run({"--save-ticket", "2 11 17 29 1", "fantasy5", "--label", "office", "--from", "2026-12-20"}).status,
-            0);
+  ASSERT_EQ(run({"--save-ticket", "2 11 17 29 1", "fantasy5", "--label", "office", "--from", "2026-12-20"}).status, 0);
   const auto fresh = run({"--sample", "--source", "pages", "--tickets", "--new"});
   EXPECT_EQ(fresh.status, 0) << fresh.err;
   EXPECT_EQ(fresh.out, "My numbers (office) 2 11 17 29 1: 4 of 5 on Tue, Dec 22, 2026: $742.50\n");
@@ -122,13 +121,14 @@ TEST(SavedTickets, ALabelIsOneLineAndPrintedSafe) {
     EXPECT_EQ(run.status, 2) << run.err;
     EXPECT_THAT(run.err, HasSubstr("--label"));
   }
-  ASSERT_EQ(RunProgram({"--save-ticket", "407", "pick3", "--label", "ok", "--from", "2026-12-22", "--archive", file})
-                .status,
-            0);
+  ASSERT_EQ(
+      RunProgram({"--save-ticket", "407", "pick3", "--label", "ok", "--from", "2026-12-22", "--archive", file}).status,
+      0);
   // A label another program wrote into the file.
-  ASSERT_EQ(std::system(("sqlite3 " + file + " \"UPDATE tickets SET label = 'a' || char(27) || '[2J' || char(10) || 'b'\"")
-                            .c_str()),
-            0);
+  ASSERT_EQ(
+      std::system(
+          ("sqlite3 " + file + " \"UPDATE tickets SET label = 'a' || char(27) || '[2J' || char(10) || 'b'\"").c_str()),
+      0);
   const auto list = RunProgram({"--sample", "--source", "pages", "--tickets", "--archive", file});
   EXPECT_THAT(list.out, HasSubstr("\"a\uFFFD[2J\uFFFDb\""));
   const auto screen = RunProgram({"--sample", "--source", "pages", "--screen", "Pick3", "--archive", file});
@@ -157,8 +157,8 @@ TEST(SavedTickets, TheTerminalRowsPadTheirDates) {
 TEST(SavedTickets, TheTerminalShowsTheLineAndMarksTheMatchedNumbers) {
   if (!testing_support::Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
   const std::string file = ArchivePath("terminal.sqlite3");
-  ASSERT_EQ(RunProgram({"--save-ticket", "3 15 20 22 1 2", "lotto", "--from", "2026-12-19", "--draws", "1",
-                        "--archive", file})
+  ASSERT_EQ(RunProgram(
+                {"--save-ticket", "3 15 20 22 1 2", "lotto", "--from", "2026-12-19", "--draws", "1", "--archive", file})
                 .status,
             0);
   const std::string prefs = ArchivePath("prefs.json");

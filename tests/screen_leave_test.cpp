@@ -8,9 +8,9 @@
 #include <thread>
 
 #include "app/screens.h"
+#include "cli/headless.h"
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "cli/headless.h"
 #include "retrieval/sites.h"
 #include "tests/support/loopback_site.h"
 #include "tests/support/raw_server.h"
@@ -23,8 +23,8 @@ using testing_support::ReadSourceFile;
 constexpr std::chrono::seconds kWaitLimit{20};
 
 std::string Reply(const std::string& body) {
-  return "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
-         std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+  return "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " + std::to_string(body.size()) +
+         "\r\nConnection: close\r\n\r\n" + body;
 }
 
 TEST(LeavingAScreen, CancelsItsDownloadsCleanly) {
@@ -61,19 +61,17 @@ TEST(LeavingAScreen, CancelsItsDownloadsCleanly) {
       e.Frame();
     }
     ASSERT_GE(site.accepted(), c.requests)
-        << "the screen did not make its " << c.requests << " request(s) within "
-        << kWaitLimit.count() << " s";
+        << "the screen did not make its " << c.requests << " request(s) within " << kWaitLimit.count() << " s";
     // The stalled request has reached the server; now open another screen.
     engine::DebugLog().Clear();
     app::RegisterScreens(e.screens(), {.florida = good.base()});
     EXPECT_EQ(cli::RunUntilIdle(e, "Lotto", 30), cli::kExitOk);
-    EXPECT_THAT(engine::DebugLog().Lines(),
-                ::testing::Not(::testing::Contains("HATA! Tarih Çekilemedi")));
+    EXPECT_THAT(engine::DebugLog().Lines(), ::testing::Not(::testing::Contains("HATA! Tarih Çekilemedi")));
     const auto hang_up_deadline = std::chrono::steady_clock::now() + kWaitLimit;
     while (hung_up == 0 && std::chrono::steady_clock::now() < hang_up_deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_EQ(hung_up, 1) << "the server did not see the program hang up on \"" << c.stalled
-                          << "\" within " << kWaitLimit.count() << " s of leaving the screen";
+    EXPECT_EQ(hung_up, 1) << "the server did not see the program hang up on \"" << c.stalled << "\" within "
+                          << kWaitLimit.count() << " s of leaving the screen";
     EXPECT_EQ(site.accepted(), c.requests);
   }
 }

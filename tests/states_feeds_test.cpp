@@ -46,20 +46,40 @@ Texts Lines(const std::vector<results::Draw>& draws) {
 const Game& kLottoTexas = results::GameOf("LottoTexas");
 const Game& kTexasTwoStep = results::GameOf("TexasTwoStep");
 const Game& kTexasPick3 = results::GameOf("TexasPick3");
-constexpr Game kPowerball{.screen = "PowerBall", .caption = "Powerball", .handler = "GotoPowerBall", .state = "US",
-                          .kind = Kind::Multistate, .numbers = 5, .range = {1, 69}, .distinct = true,
-                          .extra = ExtraBall{"Power Ball", {1, 26}}, .multiplier = "Power Play"};
-constexpr Game kMegaMillions{.screen = "MegaMillionsResults", .caption = "Mega Millions", .handler = "GotoMegaMillions",
-                             .state = "US", .kind = Kind::Multistate, .numbers = 5, .range = {1, 70}, .distinct = true,
-                             .extra = ExtraBall{"Mega Ball", {1, 24}}, .multiplier = "Megaplier"};
+constexpr Game kPowerball{.screen = "PowerBall",
+                          .caption = "Powerball",
+                          .handler = "GotoPowerBall",
+                          .state = "US",
+                          .kind = Kind::Multistate,
+                          .numbers = 5,
+                          .range = {1, 69},
+                          .distinct = true,
+                          .extra = ExtraBall{"Power Ball", {1, 26}},
+                          .multiplier = "Power Play"};
+constexpr Game kMegaMillions{.screen = "MegaMillionsResults",
+                             .caption = "Mega Millions",
+                             .handler = "GotoMegaMillions",
+                             .state = "US",
+                             .kind = Kind::Multistate,
+                             .numbers = 5,
+                             .range = {1, 70},
+                             .distinct = true,
+                             .extra = ExtraBall{"Mega Ball", {1, 24}},
+                             .multiplier = "Megaplier"};
 
 const Game& kNewYorkLotto = results::GameOf("NewYorkLotto");
 const Game& kTake5 = results::GameOf("Take5");
 const Game& kNumbers = results::GameOf("Numbers");
 const Game& kWin4 = results::GameOf("Win4");
 const Game& kPick10 = results::GameOf("Pick10");
-constexpr Game kCash4Life{.screen = "Cash4Life", .caption = "Cash4Life", .handler = "GotoCash4Life", .state = "FL",
-                          .kind = Kind::Jackpot, .numbers = 5, .range = {1, 60}, .distinct = true,
+constexpr Game kCash4Life{.screen = "Cash4Life",
+                          .caption = "Cash4Life",
+                          .handler = "GotoCash4Life",
+                          .state = "FL",
+                          .kind = Kind::Jackpot,
+                          .numbers = 5,
+                          .range = {1, 60},
+                          .distinct = true,
                           .extra = ExtraBall{"Cash Ball", {1, 4}},
                           .ny_open_data = {.dataset = "kwxv-fwze", .extra_field = "cash_ball"}};
 
@@ -71,7 +91,8 @@ TEST(TexasFiles, AGamesFileIsUnderItsFolder) {
             "https://www.texaslottery.com/export/sites/lottery/Games/Lotto_Texas/Winning_Numbers/lottotexas.csv");
   EXPECT_EQ(Url("http://127.0.0.1:8080", results::GameOf("TexasPick3").texas, "morning"),
             "http://127.0.0.1:8080/export/sites/lottery/Games/Pick_3/Winning_Numbers/pick3morning.csv");
-  EXPECT_EQ(Url("http://h", results::GameOf("MegaMillionsResults").texas), "http://h/export/sites/lottery/Games/Mega_Millions/Winning_Numbers/megamillions.csv");
+  EXPECT_EQ(Url("http://h", results::GameOf("MegaMillionsResults").texas),
+            "http://h/export/sites/lottery/Games/Mega_Millions/Winning_Numbers/megamillions.csv");
 }
 
 TEST(TexasFiles, ARowOfEachGameIsItsDraw) {
@@ -86,9 +107,11 @@ TEST(TexasFiles, ARowOfEachGameIsItsDraw) {
       {kLottoTexas, "", "Lotto Texas,11,14,1992,13,16,22,29,32,36", "1992-11-14 13 16 22 29 32 36"},
       {kLottoTexas, "", "Lotto Texas,1,4,2025,46,40,35,17,15,53", "2025-01-04 46 40 35 17 15 53"},
       {kTexasTwoStep, "", "Texas Two Step,5,18,2001,9,10,22,13,1", "2001-05-18 9 10 22 13 Bonus Ball=1"},
-      {kPowerball, "", "Powerball,2,3,2010,37,52,22,36,17,24,2", "2010-02-03 37 52 22 36 17 Power Ball=24 Power Play=2X"},
+      {kPowerball, "", "Powerball,2,3,2010,37,52,22,36,17,24,2",
+       "2010-02-03 37 52 22 36 17 Power Ball=24 Power Play=2X"},
       // Beyond today's ranges: the matrix of 2003 was another.
-      {kMegaMillions, "", "Mega Millions,12,5,2003,12,44,15,18,1,42,4", "2003-12-05 12 44 15 18 1 Mega Ball=42 Megaplier=4X"},
+      {kMegaMillions, "", "Mega Millions,12,5,2003,12,44,15,18,1,42,4",
+       "2003-12-05 12 44 15 18 1 Mega Ball=42 Megaplier=4X"},
       {kTexasPick3, "evening", "Pick 3 Evening,9,9,2013,3,6,2,11,", "2013-09-09 evening 3 6 2"},
       // In the documented shape: a Fireball, digits of 0, no multiplier or
       // Fireball field at all, zeros before numbers, a Windows line end.
@@ -150,8 +173,9 @@ TEST(TexasFiles, ARowThatDoesNotReadIsLeftOutAndCounted) {
   EXPECT_EQ(pick3.skipped, 1u);
 
   // No draw at all is an answer that is no such file.
-  for (const std::string_view answer : {"", "Game Name,Month,Day,Year\n", "<!DOCTYPE html>\n<html><body>Not found</body></html>\n",
-                                        "Lotto Texas,11,14,1992,13,16,22,29,32,36\n"}) {
+  for (const std::string_view answer :
+       {"", "Game Name,Month,Day,Year\n", "<!DOCTYPE html>\n<html><body>Not found</body></html>\n",
+        "Lotto Texas,11,14,1992,13,16,22,29,32,36\n"}) {
     SCOPED_TRACE(answer);
     EXPECT_THROW(live::texas::ReadFile(answer, kTexasTwoStep), live::AnswerError);
   }
@@ -181,23 +205,33 @@ TEST(NyGames, TheRowsOfEachDataSetAreItsDraws) {
     Texts draws;
   };
   const Case cases[] = {
-      {kNewYorkLotto, live::ny::kWinningNumbers, "6nbc-h7bj.json",
+      {kNewYorkLotto,
+       live::ny::kWinningNumbers,
+       "6nbc-h7bj.json",
        {"2001-10-03 3 8 13 21 33 41 Bonus=9", "2001-09-29 21 25 27 39 44 56 Bonus=45",
         "2001-09-26 15 19 32 38 47 50 Bonus=14", "2001-09-12 8 13 26 35 45 51 Bonus=39"}},
       // Both layouts: the evening draw of a day before the midday one began
       // is the day's one draw.
-      {kTake5, live::ny::kWinningNumbers, "dg63-4siq.json",
+      {kTake5,
+       live::ny::kWinningNumbers,
+       "dg63-4siq.json",
        {"2021-07-27 evening 5 9 21 30 34", "2021-07-27 midday 2 11 17 26 38", "2021-07-26 evening 4 12 19 27 31",
         "2019-09-29 evening 12 21 36 37 39", "2019-09-28 evening 13 16 27 32 34", "1992-01-17 evening 12 15 20 36 39"}},
       // One data set, two games; zeros lost before the digits put back.
-      {kNumbers, live::ny::kNumbersDigits, "hsys-3def.json",
+      {kNumbers,
+       live::ny::kNumbersDigits,
+       "hsys-3def.json",
        {"2026-10-28 evening 5 0 3", "2026-10-28 midday 0 1 9", "1980-09-06 evening 0 0 2", "1980-09-03 evening 9 0 5",
         "1980-09-02 evening 2 5 5"}},
       {kWin4, live::ny::kWin4Digits, "hsys-3def.json", {"2026-10-28 evening 0 0 0 7", "2026-10-28 midday 5 9 5 4"}},
-      {kPick10, live::ny::kWinningNumbers, "bycu-cw7c.json",
+      {kPick10,
+       live::ny::kWinningNumbers,
+       "bycu-cw7c.json",
        {"1987-01-13 4 11 14 19 22 23 26 34 40 42 43 45 58 60 63 64 72 74 77 79",
         "1987-01-12 5 12 15 18 20 25 26 33 34 35 48 49 52 54 57 62 65 69 71 76"}},
-      {kCash4Life, live::ny::kWinningNumbers, "kwxv-fwze.json",
+      {kCash4Life,
+       live::ny::kWinningNumbers,
+       "kwxv-fwze.json",
        {"2014-06-19 8 13 43 56 60 Cash Ball=2", "2014-06-16 9 36 44 53 59 Cash Ball=3"}},
   };
   for (const Case& c : cases) {

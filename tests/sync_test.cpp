@@ -44,8 +44,8 @@ struct Fixture {
   }
   ~Fixture() { fs::remove_all(dir); }
   std::vector<std::string> Args(std::vector<std::string> extra = {}) const {
-    std::vector<std::string> a = {"--sync", "MegaMillionsResults", "Pick3", "--archive", path,
-                                  "--ny-data-base", site.base(), "--florida-api-base", site.base()};
+    std::vector<std::string> a = {"--sync",    "MegaMillionsResults", "Pick3",    "--archive", path, "--ny-data-base",
+                                  site.base(), "--florida-api-base",  site.base()};
     a.insert(a.end(), extra.begin(), extra.end());
     return a;
   }
@@ -62,7 +62,8 @@ std::set<std::string> Kept(const std::string& path, bool* sound = nullptr) {
   sqlite3_stmt* s = nullptr;
   if (sound) {
     sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr);
-    *sound = sqlite3_step(s) == SQLITE_ROW && std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))) == "ok";
+    *sound = sqlite3_step(s) == SQLITE_ROW &&
+             std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))) == "ok";
     sqlite3_finalize(s);
   }
   if (sqlite3_prepare_v2(db, "SELECT game || '|' || date || '|' || time FROM draws", -1, &s, nullptr) == SQLITE_OK)
@@ -93,8 +94,8 @@ TEST(Sync, FillsTheArchiveWithTheWholeHistoryAndASecondSyncAddsNothing) {
   EXPECT_THAT(second.out, ::testing::HasSubstr(": 0 new"));
   EXPECT_EQ(Kept(f.path), Expected(f.service));
   // The draws come back as history, in the model's shape.
-  const auto history = RunProgram({"--history", "Mega Millions", "--archive", f.path, "--json", "--from", "2025-04-01",
-                                   "--to", "2025-04-11"});
+  const auto history = RunProgram(
+      {"--history", "Mega Millions", "--archive", f.path, "--json", "--from", "2025-04-01", "--to", "2025-04-11"});
   const auto j = nlohmann::json::parse(history.out);
   ASSERT_EQ(j["draws"].size(), 4u);  // Tue 1st, Fri 4th, Tue 8th, Fri 11th, newest first
   EXPECT_EQ(j["draws"][0]["date_iso"], "2025-04-11");
@@ -113,7 +114,8 @@ TEST(Sync, KeepsADrawAsAScreenReadingTheServiceKeepsIt) {
   sync.insert(sync.begin() + 1, games.begin(), games.end());
   ASSERT_EQ(RunProgram(sync).status, 0);
   for (const auto& game : games)
-    ASSERT_EQ(RunProgram({"--headless", "--screen", game, "--sample", "--source", "live", "--archive", screens}).status, 0);
+    ASSERT_EQ(RunProgram({"--headless", "--screen", game, "--sample", "--source", "live", "--archive", screens}).status,
+              0);
   const auto rows = [](const std::string& path) {
     std::map<std::string, std::string> out;
     sqlite3* db = nullptr;
@@ -126,7 +128,8 @@ TEST(Sync, KeepsADrawAsAScreenReadingTheServiceKeepsIt) {
                        "FROM draws d JOIN versions v ON v.draw = d.id",
                        -1, &s, nullptr);
     while (sqlite3_step(s) == SQLITE_ROW)
-      out[reinterpret_cast<const char*>(sqlite3_column_text(s, 0))] = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+      out[reinterpret_cast<const char*>(sqlite3_column_text(s, 0))] = reinterpret_cast<const char*>(
+          sqlite3_column_text(s, 1));
     sqlite3_finalize(s);
     sqlite3_close(db);
     return out;
@@ -137,7 +140,8 @@ TEST(Sync, KeepsADrawAsAScreenReadingTheServiceKeepsIt) {
     const auto it = synced.find(key);
     ASSERT_NE(it, synced.end()) << key;
     // A screen keeps prize rows of its latest draws only.
-    if (version.ends_with("|[]")) EXPECT_EQ(it->second.substr(0, it->second.rfind('|')), version.substr(0, version.rfind('|'))) << key;
+    if (version.ends_with("|[]"))
+      EXPECT_EQ(it->second.substr(0, it->second.rfind('|')), version.substr(0, version.rfind('|'))) << key;
     else EXPECT_EQ(it->second, version) << key;
   }
 }
@@ -151,7 +155,8 @@ TEST(Sync, AScreenReadingSyncedDrawsFindsThemTheSame) {
   sync.insert(sync.begin() + 1, games.begin(), games.end());
   ASSERT_EQ(RunProgram(sync).status, 0);
   for (const auto& game : games)
-    ASSERT_EQ(RunProgram({"--headless", "--screen", game, "--sample", "--source", "live", "--archive", f.path}).status, 0)
+    ASSERT_EQ(RunProgram({"--headless", "--screen", game, "--sample", "--source", "live", "--archive", f.path}).status,
+              0)
         << game;
   sqlite3* db = nullptr;
   sqlite3_open_v2(f.path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
@@ -209,10 +214,11 @@ std::optional<std::string> SyncState(const std::string& path, const std::string&
 TEST(Sync, PagesAskedForPastTheEndAreDroppedAndTheOffsetIsTheRowsRead) {
   for (const std::size_t rows : {999u, 1000u, 1001u, 2000u}) {
     Fixture f;
-    const std::vector<std::string> args = {"--sync", "MegaMillionsResults", "--archive", f.path,
-                                           "--ny-data-base", f.site.base()};
+    const std::vector<std::string> args = {"--sync", "MegaMillionsResults", "--archive",
+                                           f.path,   "--ny-data-base",      f.site.base()};
     std::set<std::string> expected;
-    for (std::size_t i = 0; i < rows; ++i) expected.insert("MegaMillionsResults|" + f.service.mega_millions()[i].iso + "|");
+    for (std::size_t i = 0; i < rows; ++i)
+      expected.insert("MegaMillionsResults|" + f.service.mega_millions()[i].iso + "|");
     f.service.set_mega_millions_rows(rows);
     const auto first = RunProgram(args);
     ASSERT_EQ(first.status, 0) << rows << ": " << first.err;
@@ -242,7 +248,8 @@ TEST(Sync, ANewArchiveThatCannotBeMadeIsOneLineAndExitOne) {
     const auto run = RunProgram({"--sync", game, "--archive", file + "/draws.sqlite3", "--ny-data-base", f.site.base(),
                                  "--florida-api-base", f.site.base()});
     EXPECT_EQ(run.status, 1) << game;
-    EXPECT_THAT(run.err, ::testing::StartsWith("lottery: archive " + file + "/draws.sqlite3: cannot be created")) << game;
+    EXPECT_THAT(run.err, ::testing::StartsWith("lottery: archive " + file + "/draws.sqlite3: cannot be created"))
+        << game;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << game << ": " << run.err;
     EXPECT_EQ(run.out, "") << game;
   }
@@ -305,7 +312,6 @@ TEST(Sync, KilledAtRandomMomentsItLosesNothingCommittedAndTheNextSyncCompletesIt
   EXPECT_THAT(RunProgram(f.Args()).out, ::testing::HasSubstr(": 0 new"));
 }
 
-
 namespace hostile {
 
 using std::chrono::days;
@@ -319,8 +325,8 @@ std::string Iso(std::chrono::sys_days d) {
 }
 
 std::string Row(const std::string& date, const std::string& numbers, const std::string& mega) {
-  return "{\"draw_date\":\"" + date + "T00:00:00.000\",\"winning_numbers\":\"" + numbers + "\",\"mega_ball\":\"" + mega +
-         "\"}";
+  return "{\"draw_date\":\"" + date + "T00:00:00.000\",\"winning_numbers\":\"" + numbers + "\",\"mega_ball\":\"" +
+         mega + "\"}";
 }
 
 // The file passes integrity_check and every version kept is a draw its game
@@ -337,8 +343,9 @@ std::string Unsound(const std::string& path) {
     wrong += "integrity_check fails; ";
   sqlite3_finalize(s);
   const std::string tomorrow = Iso(Today() + days(1));
-  sqlite3_prepare_v2(db, "SELECT d.game, d.date, v.numbers, ifnull(v.bonus, '') FROM draws d JOIN versions v ON v.draw = d.id",
-                     -1, &s, nullptr);
+  sqlite3_prepare_v2(
+      db, "SELECT d.game, d.date, v.numbers, ifnull(v.bonus, '') FROM draws d JOIN versions v ON v.draw = d.id", -1, &s,
+      nullptr);
   while (sqlite3_step(s) == SQLITE_ROW) {
     const std::string game = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
     const std::string date = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
@@ -381,9 +388,8 @@ void SetState(const std::string& path, const std::string& name, const std::strin
 
 std::size_t Requests(const testing_support::LoopbackSite& site, const std::string& part) {
   const auto all = site.requests();
-  return static_cast<std::size_t>(std::count_if(all.begin(), all.end(), [&](const std::string& r) {
-    return r.find(part) != std::string::npos;
-  }));
+  return static_cast<std::size_t>(
+      std::count_if(all.begin(), all.end(), [&](const std::string& r) { return r.find(part) != std::string::npos; }));
 }
 
 // A service that sends the same rows for every offset ends the sync at the
@@ -401,7 +407,8 @@ TEST(SyncHostile, AServiceThatIgnoresTheOffsetEndsTheSyncAndSavesOnlyWhatWasRead
   EXPECT_EQ(Kept(f.path).size(), 1000u);
   EXPECT_EQ(Unsound(f.path), "");
   // Resumed against the same service: its first page is not past what was kept.
-  const auto again = RunProgram({"--sync", "MegaMillionsResults", "--archive", f.path, "--ny-data-base", f.site.base()});
+  const auto again = RunProgram(
+      {"--sync", "MegaMillionsResults", "--archive", f.path, "--ny-data-base", f.site.base()});
   EXPECT_EQ(again.status, 1);
   EXPECT_EQ(SyncState(f.path, "ny-open-data/5xaw-6ayf/offset"), "1000");
 }
@@ -533,11 +540,12 @@ TEST(SyncHostile, RowsOfOneDrawThatDifferInOneAnswerAreADispute) {
   f.service.insert_mega_millions_row(101, Row(real[100].iso, "01 02 03 04 05", "06"));
   f.service.insert_mega_millions_row(101, Row(real[100].iso, "07 08 09 10 11", "12"));
   const auto yesterday = Today() - days(1);
-  f.service.add_pick3_record(yesterday, "{\"Id\":104,\"GameName\":\"PICK 3\",\"DrawDate\":\"" +
-                                            Iso(yesterday).substr(5, 2) + "/" + Iso(yesterday).substr(8, 2) + "/" +
-                                            Iso(yesterday).substr(0, 4) + " 12:00:00 AM\",\"DrawType\":\"MIDDAY\","
-                                            "\"DrawNumbers\":[{\"NumberPick\":9,\"NumberType\":\"wn1\"},{\"NumberPick\":9,"
-                                            "\"NumberType\":\"wn2\"},{\"NumberPick\":9,\"NumberType\":\"wn3\"}]}");
+  f.service.add_pick3_record(yesterday,
+                             "{\"Id\":104,\"GameName\":\"PICK 3\",\"DrawDate\":\"" + Iso(yesterday).substr(5, 2) + "/" +
+                                 Iso(yesterday).substr(8, 2) + "/" + Iso(yesterday).substr(0, 4) +
+                                 " 12:00:00 AM\",\"DrawType\":\"MIDDAY\","
+                                 "\"DrawNumbers\":[{\"NumberPick\":9,\"NumberType\":\"wn1\"},{\"NumberPick\":9,"
+                                 "\"NumberType\":\"wn2\"},{\"NumberPick\":9,\"NumberType\":\"wn3\"}]}");
   const auto run = RunProgram(f.Args());
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(Kept(f.path), Expected(f.service));
@@ -602,7 +610,8 @@ TEST(Sync, ProgressLinesCountEachGamesOwnDraws) {
     for (int i = static_cast<int>(s.size()) - 3; i > 0; i -= 3) s.insert(static_cast<std::size_t>(i), ",");
     return s;
   };
-  EXPECT_THAT(last("Mega Millions"), ::testing::HasSubstr(": " + grouped(f.service.mega_millions().size()) + " draws read"));
+  EXPECT_THAT(last("Mega Millions"),
+              ::testing::HasSubstr(": " + grouped(f.service.mega_millions().size()) + " draws read"));
   EXPECT_THAT(last("Pick 3"), ::testing::HasSubstr(": " + grouped(f.service.pick3().size()) + " draws read"));
 }
 

@@ -58,7 +58,8 @@ TEST(TerminalArchive, OlderDrawsBelowThePastDrawsAndTheChartOfTheKeptDraws) {
   std::ostringstream err;
   archive::Session session(dir / "draws.sqlite3", err);
   // The screen shows the two newest: the two before them are the older draws, newest first.
-  const auto shown = Lotto({D("2026-12-19", {"1", "2", "3", "4", "5", "6"})}, {D("2026-12-16", {"1", "2", "3", "4", "5", "7"})});
+  const auto shown = Lotto({D("2026-12-19", {"1", "2", "3", "4", "5", "6"})},
+                           {D("2026-12-16", {"1", "2", "3", "4", "5", "7"})});
   const auto older = terminal::OlderDraws(session, shown);
   ASSERT_EQ(older.size(), 2u);
   EXPECT_EQ(older[0].date_iso, "2026-12-12");

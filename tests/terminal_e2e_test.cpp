@@ -24,15 +24,14 @@ std::string Quote(const std::string& s) { return testing_support::ShellQuote(s);
 
 TEST(TerminalEndToEnd, NoticeThenLottoAndBackThenQuit) {
   if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
-  const auto dir =
-      std::filesystem::temp_directory_path() / ("lottery-tui-" + std::to_string(::getpid()));
+  const auto dir = std::filesystem::temp_directory_path() / ("lottery-tui-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::string prefs = (dir / "prefs.json").string();
   std::ofstream(prefs).close();  // an empty store
 
   Tmux tmux;
-  ASSERT_TRUE(tmux.Start("LC_CTYPE=C.UTF-8 exec " + Quote(LOTTERY_BINARY) + " --sample --prefs " +
-                         Quote(prefs) + " 2>" + Quote((dir / "stderr").string())));
+  ASSERT_TRUE(tmux.Start("LC_CTYPE=C.UTF-8 exec " + Quote(LOTTERY_BINARY) + " --sample --prefs " + Quote(prefs) +
+                         " 2>" + Quote((dir / "stderr").string())));
 
   ASSERT_TRUE(tmux.Shows("Before you start")) << tmux.Screen();
   EXPECT_NE(tmux.Screen().find("Choose a game"), std::string::npos);

@@ -40,17 +40,14 @@ int Count(const LoopbackSite& site, const std::string& path) {
 // a terminal it has.
 class Session {
  public:
-  Session(const std::string& screen, const std::string& florida_base, int cols,
-          const std::string& more_args = "") {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("lottery-tui-fail-" + std::to_string(::getpid()) + "-" + screen);
+  Session(const std::string& screen, const std::string& florida_base, int cols, const std::string& more_args = "") {
+    dir_ = std::filesystem::temp_directory_path() / ("lottery-tui-fail-" + std::to_string(::getpid()) + "-" + screen);
     std::filesystem::create_directories(dir_);
     const std::string prefs = (dir_ / "prefs.json").string();
     std::ofstream(prefs).close();
-    started_ = tmux_.Start("LC_CTYPE=C.UTF-8 COLUMNS=" + std::to_string(cols) +
-                           " LINES=30 exec " + ShellQuote(LOTTERY_BINARY) + " --screen " + screen +
-                           " --florida-base " + ShellQuote(florida_base) + " --prefs " +
-                           ShellQuote(prefs) + " " + more_args + " 2>" +
+    started_ = tmux_.Start("LC_CTYPE=C.UTF-8 COLUMNS=" + std::to_string(cols) + " LINES=30 exec " +
+                           ShellQuote(LOTTERY_BINARY) + " --screen " + screen + " --florida-base " +
+                           ShellQuote(florida_base) + " --prefs " + ShellQuote(prefs) + " " + more_args + " 2>" +
                            ShellQuote((dir_ / "stderr").string()));
   }
   ~Session() { std::filesystem::remove_all(dir_); }
@@ -94,16 +91,14 @@ TEST(TerminalFailures, RefusedConnectionStatesTheReasonAndReloadFetchesAgain) {
   std::optional<testing_support::PortForwarder> forwarder;
   Session app("Pick3", "http://127.0.0.1:" + std::to_string(port), 36);
   ASSERT_TRUE(app.started());
-  const std::string reason =
-      "cannot connect to 127.0.0.1:" + std::to_string(port) + ": Couldn't connect to server";
+  const std::string reason = "cannot connect to 127.0.0.1:" + std::to_string(port) + ": Couldn't connect to server";
   ASSERT_TRUE(app.Shows(reason)) << app.Raw();
   EXPECT_TRUE(app.Shows("r reload")) << app.Raw();
   EXPECT_FALSE(Spinning(app.Raw())) << app.Raw();
   EXPECT_EQ(app.Text().find("Loading"), std::string::npos) << app.Raw();
   // Wrapped within the 36 columns, not cut.
   std::istringstream rows(app.Raw());
-  for (std::string row; std::getline(rows, row);)
-    EXPECT_LE(terminal::Width(engine::text::TrimEnd(row)), 36) << row;
+  for (std::string row; std::getline(rows, row);) EXPECT_LE(terminal::Width(engine::text::TrimEnd(row)), 36) << row;
 
   // The site comes up where the program could not connect; `r` reaches it.
   // The port is never let go: it starts listening and passes on to the site.
@@ -139,8 +134,8 @@ TEST(TerminalFailures, EachKindStatesItsReasonStopsTheSpinnerAndEachReloadAsksAg
        [](int port) { return "timed out waiting for 127.0.0.1:" + std::to_string(port); }},
       {"Lotto", "/lotto", 40, "",
        [](LoopbackSite& site, const std::atomic<bool>&) {
-         site.Page("/lotto", engine::text::ReplaceAll(ReadSourceFile("data/sample-site/lotto.html"),
-                                                      "gamePageBalls", "(gone)"));
+         site.Page("/lotto",
+                   engine::text::ReplaceAll(ReadSourceFile("data/sample-site/lotto.html"), "gamePageBalls", "(gone)"));
          testing_support::ServeSamplePages(site, {"lotto"});
        },
        [](int) { return std::string("the Florida Lotto page no longer has \"gamePageBalls\""); }},

@@ -16,10 +16,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using ::testing::HasSubstr;
 using testing_support::Eventually;
 using testing_support::ShellQuote;
 using testing_support::Tmux;
-using ::testing::HasSubstr;
 
 std::string Slurp(const fs::path& path) {
   std::ifstream in(path);
@@ -38,9 +38,8 @@ class TerminalKeys : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
-    dir_ = fs::temp_directory_path() /
-           ("lottery-keys-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() / ("lottery-keys-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_);
     std::ofstream(Prefs()) << "{\"FirstOpen\": 1}\n";  // the notice was confirmed
   }
@@ -48,18 +47,14 @@ class TerminalKeys : public ::testing::Test {
 
   std::string Prefs() const { return (dir_ / "prefs.json").string(); }
   std::string Err() const { return (dir_ / "stderr").string(); }
-  std::string Program(const std::string& args) const {
-    return ShellQuote(LOTTERY_BINARY) + " --sample " + args;
-  }
+  std::string Program(const std::string& args) const { return ShellQuote(LOTTERY_BINARY) + " --sample " + args; }
   // The program interactive, its stderr to a file.
   bool Start(const std::string& args) {
-    return tmux_.Start("LC_CTYPE=C.UTF-8 exec " + Program("--prefs " + ShellQuote(Prefs()) + " " + args) +
-                       " 2>" + ShellQuote(Err()));
+    return tmux_.Start("LC_CTYPE=C.UTF-8 exec " + Program("--prefs " + ShellQuote(Prefs()) + " " + args) + " 2>" +
+                       ShellQuote(Err()));
   }
   // A shell line in the terminal that keeps the window open after the program.
-  bool StartShell(const std::string& line) {
-    return tmux_.Start(line + "; echo \"exit status $?\"; sleep 60");
-  }
+  bool StartShell(const std::string& line) { return tmux_.Start(line + "; echo \"exit status $?\"; sleep 60"); }
 
   fs::path dir_;
   Tmux tmux_;
@@ -80,7 +75,7 @@ TEST_F(TerminalKeys, AltChordsAndUnknownSequencesAreNotTheBackKey) {
 TEST_F(TerminalKeys, EveryKeyOfABurstCounts) {
   ASSERT_TRUE(Start("--screen MainMenu"));
   ASSERT_TRUE(tmux_.Shows("> Powerball")) << tmux_.Screen();
-  tmux_.Keys("End Up Enter");  // one write: the keys reach the program together
+  tmux_.Keys("End Up Enter");                              // one write: the keys reach the program together
   ASSERT_TRUE(tmux_.Shows("‹ Pick 4")) << tmux_.Screen();  // the game's title bar
   tmux_.Keys("Escape End Enter");
   ASSERT_TRUE(tmux_.Shows("‹ Pick 5")) << tmux_.Screen();
@@ -92,8 +87,7 @@ TEST_F(TerminalKeys, BackspaceLeftAndQGoBackAndRReloads) {
   ASSERT_TRUE(tmux_.Shows("$2 Million")) << tmux_.Screen();
   EXPECT_THAT(tmux_.Screen(), HasSubstr("r reload"));
   tmux_.Keys("r");  // the screen opens anew: its log lines come again
-  ASSERT_TRUE(Eventually([&] { return Occurrences(Slurp(log), "gameJackpot = $2 Million") == 2; }))
-      << Slurp(log);
+  ASSERT_TRUE(Eventually([&] { return Occurrences(Slurp(log), "gameJackpot = $2 Million") == 2; })) << Slurp(log);
   tmux_.Keys("BSpace");
   ASSERT_TRUE(tmux_.Shows("Choose a game")) << tmux_.Screen();
   EXPECT_THAT(tmux_.Screen(), HasSubstr("Enter open"));
@@ -122,8 +116,8 @@ TEST_F(TerminalKeys, WithoutATerminalOnStdinItRunsHeadless) {
 TEST_F(TerminalKeys, AnUnusableTermFallsBackToHeadlessWithOneLine) {
   for (const std::string term : {"dumb", "no-such-terminal"}) {
     Tmux tmux;
-    ASSERT_TRUE(tmux.Start("TERM=" + term + " " + Program("--screen Pick3") + " 2>&1" +
-                           "; echo \"exit status $?\"; sleep 60"));
+    ASSERT_TRUE(
+        tmux.Start("TERM=" + term + " " + Program("--screen Pick3") + " 2>&1" + "; echo \"exit status $?\"; sleep 60"));
     ASSERT_TRUE(tmux.Shows("exit status 0")) << tmux.Screen();
     const std::string screen = tmux.Screen();
     EXPECT_EQ(Occurrences(screen, "lottery: TERM=" + term), 1u) << screen;
@@ -146,8 +140,8 @@ TEST_F(TerminalKeys, APrefsFileThatCannotBeWrittenIsReportedOnceWithItsPath) {
   const fs::path folder = dir_ / "state";
   fs::create_directories(folder);
   const std::string prefs = (folder / "prefs.json").string();
-  ASSERT_TRUE(tmux_.Start("exec " + Program("--screen MainMenu --prefs " + ShellQuote(prefs)) +
-                          " 2>" + ShellQuote(Err())));
+  ASSERT_TRUE(
+      tmux_.Start("exec " + Program("--screen MainMenu --prefs " + ShellQuote(prefs)) + " 2>" + ShellQuote(Err())));
   ASSERT_TRUE(tmux_.Shows("Before you start")) << tmux_.Screen();
   fs::remove_all(folder);
   std::ofstream(folder.string()) << "a file where the folder was";

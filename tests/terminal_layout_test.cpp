@@ -29,10 +29,10 @@
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::ShellQuote;
-using testing_support::Tmux;
 using ::testing::HasSubstr;
 using ::testing::Not;
+using testing_support::ShellQuote;
+using testing_support::Tmux;
 
 std::vector<std::string> Lines(const std::string& screen) {
   std::vector<std::string> out;
@@ -54,19 +54,17 @@ class Layout : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
-    dir_ = fs::temp_directory_path() /
-           ("lottery-layout-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() / ("lottery-layout-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_);
     std::ofstream(dir_ / "prefs.json") << "{\"FirstOpen\": 1}\n";
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  bool Start(Tmux& tmux, int cols, int rows, const std::string& args,
-             const std::string& locale = "LC_CTYPE=C.UTF-8") {
-    return tmux.Start(locale + " COLUMNS=" + std::to_string(cols) + " LINES=" + std::to_string(rows) +
-                      " exec " + ShellQuote(LOTTERY_BINARY) + " --sample --prefs " +
-                      ShellQuote((dir_ / "prefs.json").string()) + " " + args + " 2>/dev/null",
+  bool Start(Tmux& tmux, int cols, int rows, const std::string& args, const std::string& locale = "LC_CTYPE=C.UTF-8") {
+    return tmux.Start(locale + " COLUMNS=" + std::to_string(cols) + " LINES=" + std::to_string(rows) + " exec " +
+                          ShellQuote(LOTTERY_BINARY) + " --sample --prefs " +
+                          ShellQuote((dir_ / "prefs.json").string()) + " " + args + " 2>/dev/null",
                       std::max(cols, 60), std::max(rows, 40));
   }
 
@@ -139,8 +137,8 @@ TEST_F(Layout, TheServiceRoadKeepsAPickDayAndAPrizeRowOnOneLineAt30To100Columns)
     const std::string fireball = " +(Fireball |F)[0-9]";
     if (w.pick->screen == "Pick3" || w.cols >= 40) {
       EXPECT_TRUE(AnyLineMatches(screen, "Date +Midday +Evening *$")) << screen;
-      EXPECT_TRUE(AnyLineMatches(screen, "Dec 21(, 2026)? +" + w.pick->midday + fireball + " +" + w.pick->evening +
-                                             fireball + " *$"))
+      EXPECT_TRUE(AnyLineMatches(
+          screen, "Dec 21(, 2026)? +" + w.pick->midday + fireball + " +" + w.pick->evening + fireball + " *$"))
           << screen;
     } else {
       EXPECT_TRUE(AnyLineMatches(screen, "Date +Draw +Numbers *$")) << screen;
@@ -155,8 +153,8 @@ TEST_F(Layout, TheServiceRoadKeepsAPickDayAndAPrizeRowOnOneLineAt30To100Columns)
 
 TEST_F(Layout, MyNumbersRowsLineUpTheNumbersOfEachDraw) {
   const std::string archive = (dir_ / "draws.sqlite3").string();
-  ASSERT_EQ(testing_support::RunProgram({"--sample", "--save-ticket", "3 15 20 22 1 2", "lotto", "--from",
-                                         "2026-12-01", "--archive", archive})
+  ASSERT_EQ(testing_support::RunProgram(
+                {"--sample", "--save-ticket", "3 15 20 22 1 2", "lotto", "--from", "2026-12-01", "--archive", archive})
                 .status,
             0);
   Tmux tmux;

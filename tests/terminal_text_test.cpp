@@ -24,16 +24,16 @@ TEST(TerminalText, WidthCountsColumnsNotBytes) {
   } cases[] = {
       {"", 0},
       {"abc", 3},
-      {"\u00e9t\u00e9", 3},            // precomposed accents
-      {"e\u0301", 1},                  // a combining accent takes no column
-      {"\u65e5\u672c", 4},             // CJK: two columns each
-      {"\uff21", 2},                   // full-width A
-      {"\U0001F389", 2},               // emoji
-      {"a\u200db", 2},                 // zero-width joiner
-      {"\xff", 1},                     // an invalid byte
-      {"\xe6\x97", 2},                 // a cut-off sequence: its bytes
-      {"a\tb", 2},                     // control characters: none
-      {"\u2600 Midday", 8},            // the sun glyph is narrow
+      {"\u00e9t\u00e9", 3},  // precomposed accents
+      {"e\u0301", 1},        // a combining accent takes no column
+      {"\u65e5\u672c", 4},   // CJK: two columns each
+      {"\uff21", 2},         // full-width A
+      {"\U0001F389", 2},     // emoji
+      {"a\u200db", 2},       // zero-width joiner
+      {"\xff", 1},           // an invalid byte
+      {"\xe6\x97", 2},       // a cut-off sequence: its bytes
+      {"a\tb", 2},           // control characters: none
+      {"\u2600 Midday", 8},  // the sun glyph is narrow
   };
   for (const auto& c : cases) EXPECT_EQ(Width(c.text), c.width) << c.text;
 }
@@ -80,10 +80,8 @@ TEST(TerminalText, PrintableLeavesOutWhatWouldDriveTheTerminal) {
 TEST(TerminalText, FlowWrapsWholeChunksOntoIndentedLines) {
   const std::vector<Line> chunks{{{"Sat, Dec 19, 2026"}}, {{"3 15 20"}}, {{"XTRA x3"}}};
   EXPECT_EQ(Texts(Flow(chunks, 40)), (std::vector<std::string>{"Sat, Dec 19, 2026  3 15 20  XTRA x3"}));
-  EXPECT_EQ(Texts(Flow(chunks, 30)),
-            (std::vector<std::string>{"Sat, Dec 19, 2026  3 15 20", "  XTRA x3"}));
-  EXPECT_EQ(Texts(Flow(chunks, 18)),
-            (std::vector<std::string>{"Sat, Dec 19, 2026", "  3 15 20  XTRA x3"}));
+  EXPECT_EQ(Texts(Flow(chunks, 30)), (std::vector<std::string>{"Sat, Dec 19, 2026  3 15 20", "  XTRA x3"}));
+  EXPECT_EQ(Texts(Flow(chunks, 18)), (std::vector<std::string>{"Sat, Dec 19, 2026", "  3 15 20  XTRA x3"}));
   EXPECT_EQ(Texts(Flow({{{"abcdefgh"}}}, 5)), (std::vector<std::string>{"abcde"}));
   EXPECT_TRUE(Flow({{}, {{""}}}, 10).empty());
 }

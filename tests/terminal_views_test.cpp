@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "app/navigation.h"
-#include "terminal/views.h"
 #include "results/display.h"
+#include "terminal/views.h"
 
 namespace {
 
@@ -119,8 +119,7 @@ Model Pick(int digits) {
   midday.prizes = {PrizeRow{.winners = "5,106", .prize = "$500"}};
   m.latest = {evening, midday};
   // Newest first, the evening draw before the midday one of its day.
-  m.past = {draw("12/21/2026", "2026-12-21", "evening", '5'),
-            draw("12/21/2026", "2026-12-21", "midday", '0'),
+  m.past = {draw("12/21/2026", "2026-12-21", "evening", '5'), draw("12/21/2026", "2026-12-21", "midday", '0'),
             draw("12/20/2026", "2026-12-20", "evening", '3')};
   return m;
 }
@@ -158,8 +157,8 @@ TEST(TerminalViews, JackpotGameKeepsDateMultiplierAndEveryPrizeColumn) {
     EXPECT_TRUE(AnyLineHas(texts, "Rolled 4 times"));
     // Each prize row whole, the XTRA columns beside the others or in a
     // table of their own.
-    for (const char* cell : {"$4,812.50", "$14,437.50", "91,257", "22,410", "Free Quick Pick",
-                             "Winners", "Prize", "5-of-6"})
+    for (const char* cell :
+         {"$4,812.50", "$14,437.50", "91,257", "22,410", "Free Quick Pick", "Winners", "Prize", "5-of-6"})
       EXPECT_TRUE(AnyLineHas(texts, cell)) << cell;
     const std::string all = Joined(texts);
     EXPECT_NE(all.find("5-of-6 12 $4,812.50"), std::string::npos) << all;
@@ -496,8 +495,8 @@ TEST(TerminalViews, PickPastDaysKeepOneLineWithTheirFireballs) {
         EXPECT_TRUE(std::regex_match(past[1], std::regex("(Mon, )?Dec 21(, 2026)? +" + digits('0') + " +" + fireball +
                                                          "3 +" + digits('5') + " +" + fireball + "2")))
             << past[1];
-        EXPECT_TRUE(std::regex_match(past[2], std::regex("(Sun, )?Dec 20(, 2026)? +- +" + digits('3') + " +" +
-                                                         fireball + "4")))
+        EXPECT_TRUE(
+            std::regex_match(past[2], std::regex("(Sun, )?Dec 20(, 2026)? +- +" + digits('3') + " +" + fireball + "4")))
             << past[2];
         const bool marked = past[1].find("Fireball") == std::string::npos;
         EXPECT_EQ(past.size(), marked ? 4u : 3u) << Joined(past);
@@ -506,8 +505,8 @@ TEST(TerminalViews, PickPastDaysKeepOneLineWithTheirFireballs) {
         }
       } else {
         EXPECT_EQ(past, (std::vector<std::string>{"Date    Draw  Numbers", "Dec 21  ☾     " + digits('5') + " F2",
-                                            "        ☀     " + digits('0') + " F3",
-                                            "Dec 20  ☾     " + digits('3') + " F4", "F = Fireball"}));
+                                                  "        ☀     " + digits('0') + " F3",
+                                                  "Dec 20  ☾     " + digits('3') + " F4", "F = Fireball"}));
       }
     }
   }
@@ -517,7 +516,9 @@ TEST(TerminalViews, WinnersByMultiplierStandUnderTheirLevel) {
   Model m = Lotto();
   m.latest[0].multiplier.reset();
   m.latest[0].prizes = {{"6-of-6", "0", "$0.00"},
-                        PrizeRow{.level = "5-of-6", .winners = "13", .prize = "$3,000",
+                        PrizeRow{.level = "5-of-6",
+                                 .winners = "13",
+                                 .prize = "$3,000",
                                  .winners_by_multiplier = {{"2X", "9"}, {"3X", "3"}, {"5X", "1"}}},
                         {"2-of-6", "91,257", "Free Quick Pick"}};
   for (int cols : PhoneWidths()) {
@@ -540,8 +541,9 @@ TEST(TerminalViews, TheRoadIsNamedOnceUnderTheDrawsAndTheNoteAbove) {
   Model pages = Lotto();
   Model service = Lotto();
   service.source = "florida-api";
-  service.note = "The Florida Lotto page could not be read (cannot connect to 127.0.0.1:9). "
-                 "These draws come from the Florida Lottery's draw-games service.";
+  service.note =
+      "The Florida Lotto page could not be read (cannot connect to 127.0.0.1:9). "
+      "These draws come from the Florida Lottery's draw-games service.";
   for (const auto& [m, from] : {std::pair{pages, "From the Florida Lottery's website"},
                                 std::pair{service, "From the Florida Lottery's draw-games service"}}) {
     const auto texts = Texts(GameView(m, ContentWidth(40)));

@@ -14,9 +14,9 @@
 
 namespace {
 
-using testing_support::RunProgram;
 using ::testing::HasSubstr;
 using ::testing::Not;
+using testing_support::RunProgram;
 
 struct Held {
   std::vector<std::string> args;
@@ -27,21 +27,37 @@ struct Held {
 TEST(TicketCommand, HeldBackTicketsAgainstTheSampleDraws) {
   using J = nlohmann::json;
   const std::vector<Held> held = {
-      {{"--ticket", "24 25 58 60 1 + 26", "powerball", "--power-play"}, 0, "4 + Powerball", "$200,000", 200000,
+      {{"--ticket", "24 25 58 60 1 + 26", "powerball", "--power-play"},
+       0,
+       "4 + Powerball",
+       "$200,000",
+       200000,
        "rules"},
       {{"--ticket", "24, 25, 58, 60, 1 + 26", "powerball"}, 0, "4 + Powerball", "$50,000", 50000, "rules"},
       {{"--ticket", "1 2 3 4 5 + 7", "powerball"}, 1, J(), J(), J(), J()},
-      {{"--ticket", "10-12-37-45-66 + 1", "Mega Millions", "--multiplier", "10"}, 0, "5", "$10,000,000",
-       10000000, "rules"},
-      {{"--ticket", "10 12 37 45 66 + 1", "megamillions"}, 0, "5", "$1,000,000 × the ticket's multiplier", J(),
+      {{"--ticket", "10-12-37-45-66 + 1", "Mega Millions", "--multiplier", "10"},
+       0,
+       "5",
+       "$10,000,000",
+       10000000,
+       "rules"},
+      {{"--ticket", "10 12 37 45 66 + 1", "megamillions"},
+       0,
+       "5",
+       "$1,000,000 × the ticket's multiplier",
+       J(),
        "rules"},
       {{"--ticket", "3 15 20 22 1 2", "lotto", "--multiplier", "3"}, 0, "4-of-6", "$150", 150, "rules"},
       {{"--ticket", "3 15 20 22 43 46", "lotto", "--multiplier", "3"}, 0, "6-of-6", "Jackpot", J(), "rules"},
       {{"--ticket", "2 11 17 29 1", "fantasy5"}, 0, "4-of-5", "$742.50", 742.5, "draw"},
       {{"--ticket", "2 11 1 3 4", "fantasy5"}, 0, "2-of-5", "Free Quick Pick", J(), "rules"},
       // Cash4Life ended with its draw of Feb 21, 2026, as the service says.
-      {{"--ticket", "4 19 27 38 52 + 3", "cash4life", "--source", "live"}, 0, "5-of-5 + CB", "$1,000 a day for life",
-       J(), "rules"},
+      {{"--ticket", "4 19 27 38 52 + 3", "cash4life", "--source", "live"},
+       0,
+       "5-of-5 + CB",
+       "$1,000 a day for life",
+       J(),
+       "rules"},
       {{"--ticket", "4 19 27 1 2 + 1", "cash4life"}, 0, "3-of-5", "$25", 25, "rules"},
       {{"--ticket", "407", "pick3"}, 0, "Straight", "$500", 500, "rules"},
       {{"--ticket", "7 4 0", "pick3", "--play", "box", "--amount", "0.50"}, 0, "Box 6-way", "$40", 40, "rules"},
@@ -65,19 +81,20 @@ TEST(TicketCommand, HeldBackTicketsAgainstTheSampleDraws) {
 }
 
 TEST(TicketCommand, ASpanEndsWithOneLineThatSumsItUp) {
-  const auto run = RunProgram({"--sample", "--source", "pages", "--no-archive", "--ticket", "4 0 7", "pick3", "--draws", "4"});
+  const auto run = RunProgram(
+      {"--sample", "--source", "pages", "--no-archive", "--ticket", "4 0 7", "pick3", "--draws", "4"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_THAT(run.out, ::testing::EndsWith("\n4 draws checked, 1 won: $500 in all\n"));
   // A prize without an amount leaves the total out.
-  const auto lotto = RunProgram({"--sample", "--source", "pages", "--no-archive", "--ticket", "3 15 20 22 1 2", "lotto",
-                                 "--draws", "2"});
+  const auto lotto = RunProgram(
+      {"--sample", "--source", "pages", "--no-archive", "--ticket", "3 15 20 22 1 2", "lotto", "--draws", "2"});
   ASSERT_EQ(lotto.status, 0) << lotto.err;
   EXPECT_THAT(lotto.out, ::testing::EndsWith("\n2 draws checked, 1 won (not every prize has an amount: no total)\n"));
   // One draw is no span; the JSON is the contract's.
   EXPECT_THAT(RunProgram({"--sample", "--source", "pages", "--no-archive", "--ticket", "4 0 7", "pick3"}).out,
               Not(HasSubstr("checked")));
-  const auto json = RunProgram({"--sample", "--source", "pages", "--no-archive", "--json", "--ticket", "4 0 7", "pick3",
-                                "--draws", "4"});
+  const auto json = RunProgram(
+      {"--sample", "--source", "pages", "--no-archive", "--json", "--ticket", "4 0 7", "pick3", "--draws", "4"});
   EXPECT_EQ(nlohmann::json::parse(json.out)["draws"].size(), 4u);
 }
 
@@ -119,15 +136,19 @@ TEST(TicketCommand, TicketsThatCannotExistAndDrawsNotKnown) {
       {{"--ticket", "1 2 3 4 5 + 5", "megamillions", "--multiplier", "0x3"}, 2, "--multiplier must be"},
       {{"--ticket", "1 2 3 4 5 6", "lotto", "--date", "2026-13-01"}, 2, "YYYY-MM-DD"},
       // Lotto is drawn on Wednesdays and Saturdays.
-      {{"--ticket", "1 2 3 4 5 6", "lotto", "--date", "2026-12-20"}, 3,
+      {{"--ticket", "1 2 3 4 5 6", "lotto", "--date", "2026-12-20"},
+       3,
        "no draw of Florida Lotto on Sun, Dec 20, 2026: it is drawn on Wednesday and Saturday"},
       // Powerball is drawn on Mondays too, from 2021-08-23 on.
-      {{"--ticket", "1 2 3 4 5 + 6", "powerball", "--date", "2021-08-16"}, 3,
+      {{"--ticket", "1 2 3 4 5 + 6", "powerball", "--date", "2021-08-16"},
+       3,
        "no draw of Powerball on Mon, Aug 16, 2021: it is drawn on Wednesday and Saturday"},
-      {{"--ticket", "1 2 3 4 5 + 6", "powerball", "--date", "2026-12-22"}, 3,
+      {{"--ticket", "1 2 3 4 5 + 6", "powerball", "--date", "2026-12-22"},
+       3,
        "no draw of Powerball on Tue, Dec 22, 2026: it is drawn on Monday, Wednesday and Saturday"},
       // The pages still show draws after the game's last one.
-      {{"--ticket", "18 19 36 37 43 + 2", "cash4life", "--date", "2026-12-20"}, 3,
+      {{"--ticket", "18 19 36 37 43 + 2", "cash4life", "--date", "2026-12-20"},
+       3,
        "Cash4Life ended with its draw of Sat, Feb 21, 2026"},
       {{"--ticket", "\uFF14\uFF10\uFF17", "pick3"}, 2, "\"\uFF14\" is not a number"},
   };
@@ -144,13 +165,14 @@ TEST(TicketCommand, TicketsThatCannotExistAndDrawsNotKnown) {
 }
 
 TEST(TicketCommand, ADateOfATwoDrawGameChecksBothDrawsForAPerson) {
-  const auto run = RunProgram({"--sample", "--source", "pages", "--no-archive", "--ticket", "4 0 7", "pick3", "--date", "2026-12-22"});
+  const auto run = RunProgram(
+      {"--sample", "--source", "pages", "--no-archive", "--ticket", "4 0 7", "pick3", "--date", "2026-12-22"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_THAT(run.out, HasSubstr("Pick 3 ticket 407 (straight, $1)"));
   EXPECT_THAT(run.out, HasSubstr("Tue, Dec 22, 2026 Evening: 4 0 7\n  matched 3 (4 0 7): Straight, $500"));
   EXPECT_THAT(run.out, HasSubstr("Tue, Dec 22, 2026 Midday"));
-  const auto one = RunProgram({"--sample", "--source", "pages", "--no-archive", "--json", "--ticket", "4 0 7", "pick3", "--date",
-                               "2026-12-22", "--time", "midday"});
+  const auto one = RunProgram({"--sample", "--source", "pages", "--no-archive", "--json", "--ticket", "4 0 7", "pick3",
+                               "--date", "2026-12-22", "--time", "midday"});
   EXPECT_EQ(one.status, 1) << one.err;
   EXPECT_EQ(nlohmann::json::parse(one.out)["draws"].size(), 1u);
 }
@@ -206,8 +228,8 @@ TEST(TicketCommand, TheJsonOfAChecksManyKeptDrawsIsOneDocument) {
       {"4 8 19 27 64 + 3", "powerball"},
   };
   for (const auto& t : tickets) {
-    std::vector<std::string> args = {"--json", "--archive", path, "--from", "2026-11-01", "--to", "2026-11-28",
-                                     "--ticket"};
+    std::vector<std::string> args = {"--json",     "--archive", path,         "--from",
+                                     "2026-11-01", "--to",      "2026-11-28", "--ticket"};
     args.insert(args.end(), t.begin(), t.end());
     SCOPED_TRACE(::testing::PrintToString(t));
     const auto run = RunProgram(args);

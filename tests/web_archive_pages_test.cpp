@@ -90,7 +90,8 @@ TEST(WebArchivePages, AHistoryPageShowsItsOwnDrawsAndOnePastTheLastIsTheLast) {
   EXPECT_THAT(last.html, Not(HasSubstr("Older")));
   EXPECT_EQ(web::ArchivePage(path, ArchiveQuery{ArchiveView::History, "Lotto", "", "", 99}).html, last.html);
   // A range: the dates' own draws.
-  const auto december = web::ArchivePage(path, ArchiveQuery{ArchiveView::History, "Lotto", "2026-12-01", "2026-12-31", 0});
+  const auto december = web::ArchivePage(path,
+                                         ArchiveQuery{ArchiveView::History, "Lotto", "2026-12-01", "2026-12-31", 0});
   EXPECT_THAT(december.html, HasSubstr("<h2>6 draws kept</h2>"));
   EXPECT_THAT(december.html, HasSubstr("Sat, Dec 19, 2026"));
 }
@@ -122,8 +123,8 @@ TEST(WebArchivePages, APageNumberOrARangeIsReadAsTheCommandLineReadsIt) {
 TEST(WebArchivePages, TheServerRefusesABadRangeAndServesEveryPageNumber) {
   TempDir dir;
   const std::string path = LottoArchive(dir);
-  testing_support::ServeProcess serve({"--archive", path, "--florida-base", "http://127.0.0.1:9",
-                                       "--illinois-base", "http://127.0.0.1:9"});
+  testing_support::ServeProcess serve(
+      {"--archive", path, "--florida-base", "http://127.0.0.1:9", "--illinois-base", "http://127.0.0.1:9"});
   ASSERT_FALSE(serve.base().empty());
   httplib::Client c("127.0.0.1", serve.port());
   c.set_read_timeout(30, 0);
@@ -160,8 +161,8 @@ TEST(WebArchivePages, TheServerRefusesABadRangeAndServesEveryPageNumber) {
 
 // A server told to keep no archive says so on the archive's pages.
 TEST(WebArchivePages, AServerWithoutAnArchiveSaysSo) {
-  testing_support::ServeProcess serve({"--no-archive", "--florida-base", "http://127.0.0.1:9",
-                                       "--illinois-base", "http://127.0.0.1:9"});
+  testing_support::ServeProcess serve(
+      {"--no-archive", "--florida-base", "http://127.0.0.1:9", "--illinois-base", "http://127.0.0.1:9"});
   ASSERT_FALSE(serve.base().empty());
   httplib::Client c("127.0.0.1", serve.port());
   c.set_read_timeout(30, 0);

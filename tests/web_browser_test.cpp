@@ -12,9 +12,9 @@
 #include <thread>
 
 #include "app/navigation.h"
-#include "web/pages.h"
 #include "results/games.h"
 #include "tests/support/web_serve.h"
+#include "web/pages.h"
 
 namespace {
 
@@ -27,11 +27,11 @@ using testing_support::ReadSourceFile;
 using testing_support::ServeProcess;
 using testing_support::ServeSamplePages;
 
-#define NEED_BROWSER()                                                       \
-  do {                                                                       \
-    if (!testing_support::BrowserPath()) {                                   \
+#define NEED_BROWSER()                                                         \
+  do {                                                                         \
+    if (!testing_support::BrowserPath()) {                                     \
       GTEST_SKIP() << "chromium is not installed (scripts/setup installs it)"; \
-    }                                                                        \
+    }                                                                          \
   } while (false)
 
 int Count(const std::string& text, const std::string& what) {
@@ -61,8 +61,7 @@ TEST(WebBrowser, TheMenuListsTheTenGames) {
   EXPECT_THAT(dom, HasSubstr("<title>Lottery results</title>"));
   EXPECT_EQ(Count(dom, "<li><a href=\"/"), 10);
   for (const auto& e : results::MainMenuGames())
-    EXPECT_THAT(dom, HasSubstr("<a href=\"/" + std::string(e.screen) + "\">" +
-                               web::EscapeHtml(e.caption) + "</a>"));
+    EXPECT_THAT(dom, HasSubstr("<a href=\"/" + std::string(e.screen) + "\">" + web::EscapeHtml(e.caption) + "</a>"));
   // Below them, the other states' games under each state.
   EXPECT_EQ(Count(dom, "<li class=\"other\"><a href=\"/"), 8);
   EXPECT_THAT(dom, HasSubstr("<h3>Texas</h3>\n<ul>\n<li class=\"other\"><a href=\"/LottoTexas\">Lotto Texas</a>"));
@@ -105,13 +104,12 @@ TEST_P(WebBrowserScreen, ShowsTheLatestNumbersAndPastDraws) {
   }
   const std::string past = dom.substr(dom.find("Past draws"));
   EXPECT_EQ(Count(past, "<ul class=\"balls small\">"), static_cast<int>(model["past"].size()));
-  EXPECT_TRUE(testing_support::Screenshot(server.base() + "/" + screen,
-                                          ScreenshotDir() + "/" + screen + ".png"));
+  EXPECT_TRUE(testing_support::Screenshot(server.base() + "/" + screen, ScreenshotDir() + "/" + screen + ".png"));
 }
 
 INSTANTIATE_TEST_SUITE_P(AllGames, WebBrowserScreen,
-                         testing::Values("Lotto", "Cash4Life", "Fantasy5", "JackpotTriplePlay", "Pick2",
-                                         "Pick3", "Pick4", "Pick5", "PowerBall", "MegaMillionsResults"));
+                         testing::Values("Lotto", "Cash4Life", "Fantasy5", "JackpotTriplePlay", "Pick2", "Pick3",
+                                         "Pick4", "Pick5", "PowerBall", "MegaMillionsResults"));
 
 TEST(WebBrowser, AFailedDownloadShowsItsReasonAndAReloadLink) {
   NEED_BROWSER();
@@ -146,7 +144,9 @@ TEST(WebBrowser, ShowsTheLoadingStateWhileARunGoesThenTheResults) {
   struct Release {
     std::promise<void>& p;
     bool done = false;
-    void operator()() { if (!done) p.set_value(), done = true; }
+    void operator()() {
+      if (!done) p.set_value(), done = true;
+    }
     ~Release() { (*this)(); }
   } let_go{seen};
   ServeProcess server({"--florida-base", site.base(), "--illinois-base", site.base()});
@@ -187,8 +187,7 @@ TEST_P(WebBrowserHostile, ShowsTheTextAndRunsNothing) {
   const std::string dom = DumpDom(server.base() + "/Lotto");
   // Shown as text (a DOM serializes a text node with only &, < and > escaped)...
   std::string text;
-  for (const char c : payload)
-    text += c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '&' ? "&amp;" : std::string(1, c);
+  for (const char c : payload) text += c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '&' ? "&amp;" : std::string(1, c);
   EXPECT_THAT(dom, HasSubstr("<strong>" + text + "</strong>"));
   // ...and nothing of it became an element or ran: no img or inline script
   // in the DOM, and the title a script would change is as it was.
@@ -258,18 +257,18 @@ TEST(WebBrowser, TheMenuShowsWhatCachedRunsHoldAndStartsNone) {
 // place of the page's script: what `measure` leaves in `result` (a string).
 // "no page" and the like when it could not be measured.
 std::string Measured(const ServeProcess& server, const std::string& path, int width, const std::string& measure) {
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() /
-      ("lottery-layout-" + std::to_string(::getpid()) + "-" + std::to_string(std::hash<std::string>{}(path)) + "-" +
-       std::to_string(width));
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    ("lottery-layout-" + std::to_string(::getpid()) + "-" +
+                                     std::to_string(std::hash<std::string>{}(path)) + "-" + std::to_string(width));
   std::filesystem::create_directories(dir);
   httplib::Client c("127.0.0.1", server.port());
   c.set_read_timeout(30, 0);
   const auto page = c.Get(path), css = c.Get("/assets/style.css");
   if (!page || !css) return "no page";
   std::string html = page->body;
-  for (const auto& [from, to] : {std::pair<std::string, std::string>{"href=\"/assets/style.css\"", "href=\"style.css\""},
-                                 {"src=\"/assets/app.js\"", "src=\"measure.js\""}}) {
+  for (const auto& [from, to] :
+       {std::pair<std::string, std::string>{"href=\"/assets/style.css\"", "href=\"style.css\""},
+        {"src=\"/assets/app.js\"", "src=\"measure.js\""}}) {
     const std::size_t at = html.find(from);
     if (at == std::string::npos) return "no " + from;
     html.replace(at, from.size(), to);
@@ -277,8 +276,8 @@ std::string Measured(const ServeProcess& server, const std::string& path, int wi
   std::ofstream(dir / "style.css") << css->body;
   std::ofstream(dir / "page.html") << html;
   std::ofstream(dir / "measure.js") << "window.addEventListener(\"load\", function () {\n  var result = \"\";\n"
-                                     << measure
-                                     << "\n  window.parent.postMessage(\"measured:\" + result, \"*\");\n});\n";
+                                    << measure
+                                    << "\n  window.parent.postMessage(\"measured:\" + result, \"*\");\n});\n";
   std::ofstream(dir / "frame.html")
       << "<!doctype html><html><body><iframe src=\"page.html\" width=\"" << width
       << "\" height=\"3000\"></iframe><script>window.addEventListener(\"message\", function (e) {"
@@ -359,7 +358,7 @@ TEST_P(WebBrowserPhone, NumbersNeverWrapInsideADraw) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllGames, WebBrowserPhone,
-                         testing::Values("Lotto", "Cash4Life", "Fantasy5", "JackpotTriplePlay", "Pick2",
-                                         "Pick3", "Pick4", "Pick5", "PowerBall", "MegaMillionsResults"));
+                         testing::Values("Lotto", "Cash4Life", "Fantasy5", "JackpotTriplePlay", "Pick2", "Pick3",
+                                         "Pick4", "Pick5", "PowerBall", "MegaMillionsResults"));
 
 }  // namespace

@@ -38,11 +38,14 @@ Model ServiceLotto() {
   m.game = "Florida Lotto";
   m.status = results::Status::Ok;
   m.source = "florida-api";
-  m.note = "The Florida Lotto page could not be read (cannot connect to 127.0.0.1:9). "
-           "These draws come from the Florida Lottery's draw-games service.";
+  m.note =
+      "The Florida Lotto page could not be read (cannot connect to 127.0.0.1:9). "
+      "These draws come from the Florida Lottery's draw-games service.";
   Draw d = At("2026-12-19", {"3", "15", "20", "22", "43", "46"}, "evening");
   d.prizes = {PrizeRow{.level = "6-of-6", .winners = "0", .prize = "$0.00"},
-              PrizeRow{.level = "5-of-6", .winners = "13", .prize = "$3,000 × multiplier",
+              PrizeRow{.level = "5-of-6",
+                       .winners = "13",
+                       .prize = "$3,000 × multiplier",
                        .winners_by_multiplier = {{"2X", "9"}, {"3X", "3"}, {"5X", "1"}}}};
   m.latest = {d};
   m.past = {At("2026-12-16", {"4", "20", "37", "42", "45", "47"}, "evening")};
@@ -100,9 +103,10 @@ TEST(WebPages, WinnersReadAsWordsAndLevelsBreakOnlyBetweenWords) {
   Draw d = At("2026-12-22", {"6", "13", "21", "30", "38", "44"});
   d.prizes = {PrizeRow{.level = "3-of-6 + 3-of-6 + 3-of-6", .winners = "18", .prize = "$15.00"}};
   jtp.latest = {d};
-  EXPECT_THAT(web::ScreenPage(jtp, 1),
-              HasSubstr("<td><span class=\"w\">3-of-6</span> <span class=\"w\">+</span> <span class=\"w\">3-of-6</span> "
-                        "<span class=\"w\">+</span> <span class=\"w\">3-of-6</span></td>"));
+  EXPECT_THAT(
+      web::ScreenPage(jtp, 1),
+      HasSubstr("<td><span class=\"w\">3-of-6</span> <span class=\"w\">+</span> <span class=\"w\">3-of-6</span> "
+                "<span class=\"w\">+</span> <span class=\"w\">3-of-6</span></td>"));
 }
 
 TEST(WebPages, EveryPageSaysTheOfficialResultsDecide) {
@@ -116,9 +120,11 @@ TEST(WebPages, EveryPageSaysTheOfficialResultsDecide) {
   loading.failure.reset();
   for (const std::string& page : {web::MenuPage(), web::NotFoundPage(), web::ScreenPage(ServiceLotto(), 1),
                                   web::ScreenPage(failed, 1), web::ScreenPage(loading, 1)}) {
-    EXPECT_EQ(Count(page, "<p class=\"caveat\">Results may be late or wrong: the lottery&#39;s official results decide.</p>") +
-                  Count(page, "<p class=\"caveat\">Results may be late or wrong: the lottery's official results decide.</p>"),
-              1);
+    EXPECT_EQ(
+        Count(page,
+              "<p class=\"caveat\">Results may be late or wrong: the lottery&#39;s official results decide.</p>") +
+            Count(page, "<p class=\"caveat\">Results may be late or wrong: the lottery's official results decide.</p>"),
+        1);
   }
   // A failed run names no road: nothing came by it.
   EXPECT_THAT(web::ScreenPage(failed, 1), Not(HasSubstr("From the")));
@@ -126,7 +132,8 @@ TEST(WebPages, EveryPageSaysTheOfficialResultsDecide) {
 
 TEST(WebPages, TheMenuShowsACachedRunsLatestDrawAndNextJackpot) {
   const std::string note = web::MenuNote(ServiceLotto());
-  EXPECT_EQ(note, "<span class=\"when\">Sat, Dec 19, 2026</span> <span class=\"next\">Next jackpot $3.5 Million</span>");
+  EXPECT_EQ(note,
+            "<span class=\"when\">Sat, Dec 19, 2026</span> <span class=\"next\">Next jackpot $3.5 Million</span>");
   Model failed = ServiceLotto();
   failed.status = results::Status::Failed;
   EXPECT_EQ(web::MenuNote(failed), "");

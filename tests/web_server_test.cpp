@@ -19,10 +19,10 @@
 #include <thread>
 
 #include "app/child_run.h"
-#include "web/runs.h"
 #include "tests/support/raw_server.h"
 #include "tests/support/screen_run.h"
 #include "tests/support/web_serve.h"
+#include "web/runs.h"
 
 namespace {
 
@@ -102,8 +102,7 @@ void ExpectSecurityHeaders(const std::string& reply, const std::string& what) {
 struct Served {
   explicit Served(std::vector<std::string> args = {}) {
     ServeSamplePages(site);
-    args.insert(args.end(), {"--florida-base", site.base(), "--illinois-base", site.base(),
-                             "--http-timeout", "10"});
+    args.insert(args.end(), {"--florida-base", site.base(), "--illinois-base", site.base(), "--http-timeout", "10"});
     server = std::make_unique<ServeProcess>(args);
   }
   int port() const { return server->port(); }
@@ -149,11 +148,14 @@ TEST(WebServerFraming, ConflictingOrMalformedFramingIsA400AndTheConnectionCloses
   const std::string next = "GET /healthz HTTP/1.1\r\nHost: x\r\n\r\n";
   const std::pair<const char*, std::string> cases[] = {
       {"two Content-Length", "GET /healthz HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\nContent-Length: 5\r\n\r\n"},
-      {"Content-Length with a space before the colon", "GET /healthz HTTP/1.1\r\nHost: x\r\nContent-Length : 5\r\n\r\n"},
+      {"Content-Length with a space before the colon",
+       "GET /healthz HTTP/1.1\r\nHost: x\r\nContent-Length : 5\r\n\r\n"},
       {"Content-Length not a number", "GET /healthz HTTP/1.1\r\nHost: x\r\nContent-Length: 5x\r\n\r\n"},
       {"Transfer-Encoding on a GET", "GET /healthz HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n"},
-      {"Transfer-Encoding on a HEAD", "HEAD /healthz HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n"},
-      {"Transfer-Encoding and Content-Length", "POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n"},
+      {"Transfer-Encoding on a HEAD",
+       "HEAD /healthz HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n"},
+      {"Transfer-Encoding and Content-Length",
+       "POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n"},
       {"no Host on HTTP/1.1", "GET /healthz HTTP/1.1\r\n\r\n"},
       {"two Host", "GET /healthz HTTP/1.1\r\nHost: a\r\nHost: b\r\n\r\n"},
       {"a broken request line", "GET /healthz HTTP/1.1 extra\r\nHost: x\r\n\r\n"},
@@ -226,8 +228,8 @@ TEST(WebServerFraming, RangeNeverYieldsAPartialAnswer) {
   ASSERT_EQ(whole.bytes.rfind("HTTP/1.1 200 ", 0), 0u) << whole.bytes;
   const std::string body = whole.bytes.substr(whole.bytes.find("\r\n\r\n") + 4);
   for (const char* range : {"bytes=0-10", "bytes=-5", "bytes=999999-", "bytes=0-1,5-9", "bytes=x"}) {
-    const Reply r = Exchange(s.port(), std::string("GET /Lotto HTTP/1.1\r\nHost: x\r\nRange: ") + range +
-                                           "\r\nConnection: close\r\n\r\n");
+    const Reply r = Exchange(
+        s.port(), std::string("GET /Lotto HTTP/1.1\r\nHost: x\r\nRange: ") + range + "\r\nConnection: close\r\n\r\n");
     EXPECT_EQ(r.bytes.rfind("HTTP/1.1 200 ", 0), 0u) << range << ": " << r.bytes.substr(0, 200);
     EXPECT_THAT(r.bytes, Not(HasSubstr("Content-Range"))) << range;
     EXPECT_EQ(r.bytes.substr(r.bytes.find("\r\n\r\n") + 4), body) << range;
@@ -289,11 +291,11 @@ TEST(WebServerLimits, OneClientAddressHoldsOnlyItsShareOfTheConnections) {
   if (!testing_support::RaiseFileLimit(12'000, why)) GTEST_SKIP() << why;
   Served s({"--cache-seconds", "600"});
   ASSERT_FALSE(s.server->base().empty());
-  ASSERT_EQ(Exchange(s.port(), "GET /Lotto HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n").bytes.rfind(
-                "HTTP/1.1 200 ", 0),
-            0u);
+  ASSERT_EQ(
+      Exchange(s.port(), "GET /Lotto HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n").bytes.rfind("HTTP/1.1 200 ", 0),
+      0u);
   const std::pair<std::size_t, std::string> crowds[] = {
-      {10'000, "G"},                                          // slowloris
+      {10'000, "G"},                                        // slowloris
       {4'200, "GET /healthz HTTP/1.1\r\nHost: x\r\n\r\n"},  // keep-alive
   };
   for (const auto& [count, first] : crowds) {
@@ -396,17 +398,15 @@ TEST(WebServerFailures, AFailedRunIsA502NoStoreAndTryAgainReachesTheSiteAgain) {
   std::atomic<bool> back{false};
   const std::string lotto = testing_support::ReadSourceFile("data/sample-site/lotto.html");
   site.Handle("/lotto", [&](const httplib::Request&, httplib::Response& res) {
-    if (back)
-      res.set_content(lotto, "text/html");
-    else
-      res.status = 503;
+    if (back) res.set_content(lotto, "text/html");
+    else res.status = 503;
   });
-  ServeProcess server({"--florida-base", site.base(), "--illinois-base", site.base(), "--source",
-                       "pages", "--cache-seconds", "60"});
+  ServeProcess server(
+      {"--florida-base", site.base(), "--illinois-base", site.base(), "--source", "pages", "--cache-seconds", "60"});
   ASSERT_FALSE(server.base().empty());
   for (const char* path : {"/Lotto", "/api/results/Lotto"}) {
-    const Reply r = Exchange(server.port(), std::string("GET ") + path +
-                                                " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n", 30s);
+    const Reply r = Exchange(server.port(),
+                             std::string("GET ") + path + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n", 30s);
     EXPECT_EQ(r.bytes.rfind("HTTP/1.1 502 Bad Gateway\r\n", 0), 0u) << path << ": " << r.bytes.substr(0, 300);
     EXPECT_THAT(r.bytes, HasSubstr("\r\nCache-Control: no-store\r\n")) << path;
     EXPECT_THAT(r.bytes, Not(HasSubstr("ETag")));
@@ -452,8 +452,7 @@ TEST(WebServerMemory, AHugeFieldFailsTheScreenAndMemoryStaysBounded) {
   // The run by itself, as the server makes it.
   const auto child = app::RunChild(
       LOTTERY_BINARY,
-      {"--headless", "--json", "--quiet", "--screen", "Lotto", "--florida-base", site.base(), "--source", "pages"},
-      60);
+      {"--headless", "--json", "--quiet", "--screen", "Lotto", "--florida-base", site.base(), "--source", "pages"}, 60);
   const auto model = nlohmann::ordered_json::parse(results::ModelJson(app::ScreenRunModel(child, "Lotto")));
   const auto& results = model;
   EXPECT_EQ(results["status"], "failed");
@@ -465,8 +464,8 @@ TEST(WebServerMemory, AHugeFieldFailsTheScreenAndMemoryStaysBounded) {
   ServeProcess server({"--florida-base", site.base(), "--illinois-base", site.base(), "--source", "pages"});
   ASSERT_FALSE(server.base().empty());
   for (const char* path : {"/api/results/Lotto", "/Lotto"}) {
-    const Reply r = Exchange(server.port(), std::string("GET ") + path +
-                                                " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n", 60s);
+    const Reply r = Exchange(server.port(),
+                             std::string("GET ") + path + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n", 60s);
     EXPECT_EQ(r.bytes.rfind("HTTP/1.1 502 ", 0), 0u) << path;
     EXPECT_LT(r.bytes.size(), 64u * 1024) << path;
   }
@@ -480,11 +479,10 @@ TEST(WebServerMemory, AHugeFieldFailsTheScreenAndMemoryStaysBounded) {
 TEST(WebServerPorts, APortInUseIsRefusedNeverShared) {
   ServeProcess first({"--sample"});
   ASSERT_FALSE(first.base().empty());
-  const auto second =
-      testing_support::RunProgram({"--serve", "127.0.0.1:" + std::to_string(first.port()), "--sample"});
+  const auto second = testing_support::RunProgram({"--serve", "127.0.0.1:" + std::to_string(first.port()), "--sample"});
   EXPECT_EQ(second.status, 1) << second.err;
-  EXPECT_THAT(second.err, HasSubstr("cannot listen on 127.0.0.1:" + std::to_string(first.port()) +
-                                    ": Address already in use"));
+  EXPECT_THAT(second.err,
+              HasSubstr("cannot listen on 127.0.0.1:" + std::to_string(first.port()) + ": Address already in use"));
   const auto range = testing_support::RunProgram({"--serve", "127.0.0.1:99999", "--sample"});
   EXPECT_EQ(range.status, 2);
   EXPECT_THAT(range.err, HasSubstr("--serve port 99999 is out of range (0 to 65535)"));

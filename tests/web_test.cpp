@@ -15,12 +15,12 @@
 #include <atomic>
 #include <thread>
 
-#include "web/pages.h"
-#include "web/runs.h"
-#include "cli/serve.h"
 #include "app/navigation.h"
+#include "cli/serve.h"
 #include "tests/support/screen_run.h"
 #include "tests/support/web_serve.h"
+#include "web/pages.h"
+#include "web/runs.h"
 
 namespace {
 
@@ -34,10 +34,14 @@ using testing_support::ServeSamplePages;
 
 TEST(WebPages, FindsGamesByNameOrCaptionInAnyCase) {
   const std::pair<const char*, const char*> cases[] = {
-      {"Lotto", "Lotto"},           {"lotto", "Lotto"},
-      {"Florida Lotto", "Lotto"},   {"pick3", "Pick3"},
-      {"Pick 3", "Pick3"},          {"POWERBALL", "PowerBall"},
-      {"Mega Millions", "MegaMillionsResults"}, {"megamillionsresults", "MegaMillionsResults"},
+      {"Lotto", "Lotto"},
+      {"lotto", "Lotto"},
+      {"Florida Lotto", "Lotto"},
+      {"pick3", "Pick3"},
+      {"Pick 3", "Pick3"},
+      {"POWERBALL", "PowerBall"},
+      {"Mega Millions", "MegaMillionsResults"},
+      {"megamillionsresults", "MegaMillionsResults"},
   };
   for (const auto& [name, screen] : cases) EXPECT_EQ(web::FindGame(name), screen) << name;
   for (const char* bad : {"", "MainMenu", "Launch", "Pick6", "../etc/passwd", "lotto.html"})
@@ -51,9 +55,9 @@ TEST(WebPages, ReadsListenAddresses) {
     const char* host;
     int port;
   };
-  for (const Case& c : {Case{"127.0.0.1:8080", "127.0.0.1", 8080}, Case{"0.0.0.0:80", "0.0.0.0", 80},
-                        Case{"9000", "127.0.0.1", 9000}, Case{"[::1]:8080", "::1", 8080},
-                        Case{"localhost:0", "localhost", 0}}) {
+  for (const Case& c :
+       {Case{"127.0.0.1:8080", "127.0.0.1", 8080}, Case{"0.0.0.0:80", "0.0.0.0", 80}, Case{"9000", "127.0.0.1", 9000},
+        Case{"[::1]:8080", "::1", 8080}, Case{"localhost:0", "localhost", 0}}) {
     const auto a = ParseAddress(c.text);
     ASSERT_TRUE(a) << c.text;
     EXPECT_EQ(a->host, c.host);
@@ -115,14 +119,20 @@ TEST(WebPages, ReadsBackTheResultsOfEveryScreen) {
   failed.screen = "Lotto";
   failed.game = "Florida Lotto";
   failed.status = results::Status::Failed;
-  failed.failure = results::Failure{results::Step::History, "http://x/y", "HTTP error status", 503L,
-                                    std::nullopt, "detail", "summary", "http://z/", "reason"};
+  failed.failure = results::Failure{results::Step::History,
+                                    "http://x/y",
+                                    "HTTP error status",
+                                    503L,
+                                    std::nullopt,
+                                    "detail",
+                                    "summary",
+                                    "http://z/",
+                                    "reason"};
   failed.failure->summary.clear();  // not part of the JSON
   const auto json = nlohmann::ordered_json::parse(results::ModelJson(failed));
   EXPECT_EQ(nlohmann::ordered_json::parse(results::ModelJson(results::FromJson(json))), json);
   // Whatever else a child printed reads as an empty, loading model.
-  EXPECT_EQ(results::FromJson(nlohmann::ordered_json::parse("[1, {\"a\": 2}]")).status,
-            results::Status::Loading);
+  EXPECT_EQ(results::FromJson(nlohmann::ordered_json::parse("[1, {\"a\": 2}]")).status, results::Status::Loading);
   const auto odd = results::FromJson(nlohmann::ordered_json::parse(R"({"latest": 3, "past": [1, {}]})"));
   EXPECT_TRUE(odd.latest.empty());
   EXPECT_EQ(odd.past.size(), 1u);
@@ -146,8 +156,7 @@ TEST(WebRuns, ConcurrentRequestsShareOneRun) {
       60s, 10s);
   std::vector<std::thread> clients;
   std::vector<std::string> got(50);
-  for (int i = 0; i < 50; ++i)
-    clients.emplace_back([&, i] { got[i] = r.Get("Lotto", 10s).outcome->json; });
+  for (int i = 0; i < 50; ++i) clients.emplace_back([&, i] { got[i] = r.Get("Lotto", 10s).outcome->json; });
   for (auto& t : clients) t.join();
   EXPECT_EQ(runs, 1);
   EXPECT_THAT(got, testing::Each(std::string("Lotto 1")));
@@ -188,8 +197,7 @@ TEST(WebRuns, WithoutReuseEveryRequestRunsAnewButALoadingPageGetsItsRun) {
 
 TEST(WebRuns, AFailureIsReusedOnlyBriefly) {
   std::atomic<int> runs{0};
-  web::Runs r([&](const std::string& s, std::uint64_t id) { return ++runs, Made(s, id, true); },
-              60s, 0s);
+  web::Runs r([&](const std::string& s, std::uint64_t id) { return ++runs, Made(s, id, true); }, 60s, 0s);
   EXPECT_EQ(r.Get("Lotto", 10s).outcome->json, "Lotto 1");
   EXPECT_EQ(r.Get("Lotto", 10s).outcome->json, "Lotto 2");
 }
@@ -199,8 +207,7 @@ TEST(WebRuns, AFailureIsReusedOnlyBriefly) {
 struct Served {
   explicit Served(std::vector<std::string> args = {}, bool sample_pages = true) {
     if (sample_pages) ServeSamplePages(site);
-    args.insert(args.end(), {"--florida-base", site.base(), "--illinois-base", site.base(),
-                             "--http-timeout", "10"});
+    args.insert(args.end(), {"--florida-base", site.base(), "--illinois-base", site.base(), "--http-timeout", "10"});
     server = std::make_unique<ServeProcess>(args);
   }
   httplib::Client Client() const {
@@ -259,8 +266,8 @@ TEST(WebServer, ServesPagesWithCachingAndSecurityHeaders) {
   EXPECT_EQ(c.Get("/")->status, 200);
   EXPECT_EQ(c.Get("/healthz")->body, "ok\n");
   EXPECT_EQ(c.Get("/assets/style.css")->get_header_value("Content-Type"), "text/css; charset=utf-8");
-  for (const char* path : {"/nothing", "/api/results/Nope", "/api/results/", "/Lotto/x",
-                           "/assets/../CMakeLists.txt", "/%2e%2e/%2e%2e/etc/passwd", "/MainMenu"}) {
+  for (const char* path : {"/nothing", "/api/results/Nope", "/api/results/", "/Lotto/x", "/assets/../CMakeLists.txt",
+                           "/%2e%2e/%2e%2e/etc/passwd", "/MainMenu"}) {
     const auto r = c.Get(path);
     ASSERT_TRUE(r) << path;
     EXPECT_EQ(r->status, 404) << path;
@@ -335,8 +342,8 @@ TEST(WebServer, AThousandSimultaneousRequestsCauseOneDownloadOfEachPage) {
   });
   ServeProcess server({"--florida-base", site.base(), "--illinois-base", site.base()});
   ASSERT_FALSE(server.base().empty());
-  const auto replies = Simultaneous(
-      server.port(), 1000, "GET /api/results/Lotto HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+  const auto replies = Simultaneous(server.port(), 1000,
+                                    "GET /api/results/Lotto HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
   ASSERT_EQ(replies.size(), 1000u);
   int ok = 0;
   for (const auto& r : replies)

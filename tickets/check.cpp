@@ -8,14 +8,14 @@
 
 namespace tickets {
 
+using engine::text::Money;
 using results::Draw;
 using results::Game;
+using results::JsonWriter;
 using results::Kind;
 using results::PrizeRow;
 using results::Range;
 using results::ShowDate;
-using results::JsonWriter;
-using engine::text::Money;
 
 namespace {
 
@@ -37,7 +37,8 @@ std::optional<Cents> MoneyIn(std::string_view text) {
   text.remove_prefix(1);
   // Millions of dollars, as jackpots are written: six more places.
   int places = 2;
-  for (const auto& [word, more] : {std::pair{std::string_view(" Million"), 6}, std::pair{std::string_view(" Billion"), 9}})
+  for (const auto& [word, more] :
+       {std::pair{std::string_view(" Million"), 6}, std::pair{std::string_view(" Billion"), 9}})
     if (text.ends_with(word)) {
       text.remove_suffix(word.size());
       places += more;
@@ -111,9 +112,7 @@ void Fill(Part& part, const Tier& tier, const Era& era, const Ticket& t, const D
   if (draw.multiplier) drawn = Factor(draw.multiplier->value);
   const PrizeRow* row = RowNamed(draw, tier.name);
   switch (prize.kind) {
-    case K::None:
-      part.tier.reset();
-      return;
+    case K::None: part.tier.reset(); return;
     case K::Jackpot:
       if (row && FromRow(part, row->prize)) return;
       part.prize = "Jackpot";
@@ -163,9 +162,7 @@ void Fill(Part& part, const Tier& tier, const Era& era, const Ticket& t, const D
       part.prize = std::string(prize.text);
       part.source = "rules";
       return;
-    case K::NotPublished:
-      part.note = "prize not published";
-      return;
+    case K::NotPublished: part.note = "prize not published"; return;
   }
 }
 
@@ -177,8 +174,8 @@ std::vector<int> DrawNumbers(const Draw& d) {
   return out;
 }
 
-Part Match(const Ticket& t, const std::vector<int>& line, const Draw& draw, const Era* era,
-           std::span<const Tier> tiers, bool double_play) {
+Part Match(const Ticket& t, const std::vector<int>& line, const Draw& draw, const Era* era, std::span<const Tier> tiers,
+           bool double_play) {
   Part part;
   const std::vector<int> drawn = DrawNumbers(draw);
   part.matched.reserve(line.size());

@@ -22,14 +22,10 @@ struct Matrix {
   Range numbers, extra;
 };
 constexpr Matrix kOlderMatrices[] = {
-    {"PowerBall", "1992-04-22", {1, 45}, {1, 45}},
-    {"PowerBall", "1997-11-05", {1, 49}, {1, 42}},
-    {"PowerBall", "2002-10-09", {1, 53}, {1, 42}},
-    {"PowerBall", "2005-08-31", {1, 55}, {1, 42}},
-    {"PowerBall", "2009-01-07", {1, 59}, {1, 39}},
-    {"PowerBall", "2012-01-18", {1, 59}, {1, 35}},
-    {"MegaMillionsResults", "2002-05-17", {1, 52}, {1, 52}},
-    {"MegaMillionsResults", "2005-06-24", {1, 56}, {1, 46}},
+    {"PowerBall", "1992-04-22", {1, 45}, {1, 45}},           {"PowerBall", "1997-11-05", {1, 49}, {1, 42}},
+    {"PowerBall", "2002-10-09", {1, 53}, {1, 42}},           {"PowerBall", "2005-08-31", {1, 55}, {1, 42}},
+    {"PowerBall", "2009-01-07", {1, 59}, {1, 39}},           {"PowerBall", "2012-01-18", {1, 59}, {1, 35}},
+    {"MegaMillionsResults", "2002-05-17", {1, 52}, {1, 52}}, {"MegaMillionsResults", "2005-06-24", {1, 56}, {1, 46}},
     {"MegaMillionsResults", "2013-10-22", {1, 75}, {1, 15}},
 };
 

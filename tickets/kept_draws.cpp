@@ -43,8 +43,8 @@ bool HoldsKept(archive::Session& session, const results::Game& game, const archi
   }
 }
 
-std::optional<int> CheckKeptDraws(const Ticket& ticket, const DrawChoice& choice, archive::Session& session,
-                                  bool json, std::ostream& out, std::ostream& err) {
+std::optional<int> CheckKeptDraws(const Ticket& ticket, const DrawChoice& choice, archive::Session& session, bool json,
+                                  std::ostream& out, std::ostream& err) {
   if ((choice.date.empty() && choice.to.empty()) || ticket.options.double_play) return std::nullopt;
   const results::Game& game = *ticket.game;
   const bool held = !choice.date.empty() ? HoldsKept(session, game, RangeOf(choice), false)

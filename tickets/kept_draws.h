@@ -21,8 +21,7 @@ void KeptDraws(archive::Session& session, const results::Game& game, const archi
 
 // Whether the archive holds a draw of `game` in `range` (a Double Play draw
 // too, with `double_play`); false after a fault.
-bool HoldsKept(archive::Session& session, const results::Game& game, const archive::DateRange& range,
-               bool double_play);
+bool HoldsKept(archive::Session& session, const results::Game& game, const archive::DateRange& range, bool double_play);
 
 // The ticket checked against the archive's draws as they are read, when the
 // archive holds what was asked (the day, or a draw on or after the last day
@@ -30,8 +29,8 @@ bool HoldsKept(archive::Session& session, const results::Game& game, const archi
 // Play (whose drawings would have to be read first): the exit status, the
 // check printed. Nothing, and nothing written, when the screen is to be
 // opened or the archive failed.
-std::optional<int> CheckKeptDraws(const Ticket& ticket, const DrawChoice& choice, archive::Session& session,
-                                  bool json, std::ostream& out, std::ostream& err);
+std::optional<int> CheckKeptDraws(const Ticket& ticket, const DrawChoice& choice, archive::Session& session, bool json,
+                                  std::ostream& out, std::ostream& err);
 
 // The range of days `choice` asks for.
 archive::DateRange RangeOf(const DrawChoice& choice);

@@ -28,7 +28,8 @@ void AppendText(std::string& text, const Ticket& ticket, const Checked& c, resul
     }
     if (p.extra_matched && ticket.game->extra)
       text.append(*p.extra_matched ? " and the " : ", not the ").append(ticket.game->extra->name);
-    if (p.tier) text.append(combo ? "" : ": ").append(*p.tier).append(", ").append(p.prize ? *p.prize : "prize not published");
+    if (p.tier)
+      text.append(combo ? "" : ": ").append(*p.tier).append(", ").append(p.prize ? *p.prize : "prize not published");
     else text += combo ? "no prize" : ": no prize";
     if (p.note && (!p.tier || !p.prize)) text.append(" (").append(*p.note).append(")");
     text += '\n';
@@ -116,8 +117,7 @@ int PrintedCheck::Finish(std::ostream& out, std::ostream& err) {
     else if (!day.empty() && !DrawnOn(game, day))
       err << "lottery: no draw of " << game.caption << " on " << results::ShowDate(day, day) << ": it is drawn on "
           << DrawDaysText(game, day) << "\n";
-    else
-      err << "lottery: no draw of " << game.caption << " known for that yet\n";
+    else err << "lottery: no draw of " << game.caption << " known for that yet\n";
     return kNoDraw;
   }
   if (json_) {

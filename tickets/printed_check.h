@@ -19,10 +19,10 @@
 namespace tickets {
 
 // The exit statuses of a check.
-inline constexpr int kWon = 0;        // a prize in a checked draw
-inline constexpr int kNothing = 1;    // nothing won
-inline constexpr int kCannotBe = 2;   // a draw the ticket cannot have been for
-inline constexpr int kNoDraw = 3;     // no draw checked
+inline constexpr int kWon = 0;       // a prize in a checked draw
+inline constexpr int kNothing = 1;   // nothing won
+inline constexpr int kCannotBe = 2;  // a draw the ticket cannot have been for
+inline constexpr int kNoDraw = 3;    // no draw checked
 
 // A ticket's check written as its draws come, each checked at once; the
 // whole written by Finish, in one piece (a fault found on a later draw

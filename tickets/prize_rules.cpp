@@ -29,14 +29,10 @@ constexpr int kTwoToFive[] = {2, 3, 4, 5};
 // Power Play multiplies every prize but the jackpot, and Match 5 with it is
 // $2,000,000 whatever the multiplier (10X included).
 constexpr Tier kPowerball[] = {
-    {"5 + Powerball", 5, 1, kJackpot},
-    {"5", 5, 0, Cash(1'000'000), true, Cash(2'000'000)},
-    {"4 + Powerball", 4, 1, Cash(50'000), true},
-    {"4", 4, 0, Cash(100), true},
-    {"3 + Powerball", 3, 1, Cash(100), true},
-    {"3", 3, 0, Cash(7), true},
-    {"2 + Powerball", 2, 1, Cash(7), true},
-    {"1 + Powerball", 1, 1, Cash(4), true},
+    {"5 + Powerball", 5, 1, kJackpot},           {"5", 5, 0, Cash(1'000'000), true, Cash(2'000'000)},
+    {"4 + Powerball", 4, 1, Cash(50'000), true}, {"4", 4, 0, Cash(100), true},
+    {"3 + Powerball", 3, 1, Cash(100), true},    {"3", 3, 0, Cash(7), true},
+    {"2 + Powerball", 2, 1, Cash(7), true},      {"1 + Powerball", 1, 1, Cash(4), true},
     {"Powerball", 0, 1, Cash(4), true},
 };
 // Powerball's Double Play since 2021-08-23: fixed prizes that Power Play never
@@ -60,28 +56,20 @@ constexpr Tier kPowerballDoublePlay[] = {
 // the Megaplier, drawn with the numbers, multiplies every prize but the
 // jackpot, Match 5 included.
 constexpr Tier kMegaMillions2017[] = {
-    {"5 + Mega Ball", 5, 1, kJackpot},
-    {"5", 5, 0, Cash(1'000'000), true},
-    {"4 + Mega Ball", 4, 1, Cash(10'000), true},
-    {"4", 4, 0, Cash(500), true},
-    {"3 + Mega Ball", 3, 1, Cash(200), true},
-    {"3", 3, 0, Cash(10), true},
-    {"2 + Mega Ball", 2, 1, Cash(10), true},
-    {"1 + Mega Ball", 1, 1, Cash(4), true},
+    {"5 + Mega Ball", 5, 1, kJackpot},           {"5", 5, 0, Cash(1'000'000), true},
+    {"4 + Mega Ball", 4, 1, Cash(10'000), true}, {"4", 4, 0, Cash(500), true},
+    {"3 + Mega Ball", 3, 1, Cash(200), true},    {"3", 3, 0, Cash(10), true},
+    {"2 + Mega Ball", 2, 1, Cash(10), true},     {"1 + Mega Ball", 1, 1, Cash(4), true},
     {"Mega Ball", 0, 1, Cash(2), true},
 };
 // Mega Millions since the draw of 2025-04-08 (5 of 1-70 + 1-24): every ticket
 // carries a multiplier printed at purchase. The official chart prints only the
 // multiplied columns; these are the 1X figures they are multiples of.
 constexpr Tier kMegaMillions2025[] = {
-    {"5 + Mega Ball", 5, 1, kJackpot},
-    {"5", 5, 0, Cash(1'000'000), true},
-    {"4 + Mega Ball", 4, 1, Cash(10'000), true},
-    {"4", 4, 0, Cash(500), true},
-    {"3 + Mega Ball", 3, 1, Cash(200), true},
-    {"3", 3, 0, Cash(10), true},
-    {"2 + Mega Ball", 2, 1, Cash(10), true},
-    {"1 + Mega Ball", 1, 1, Cash(7), true},
+    {"5 + Mega Ball", 5, 1, kJackpot},           {"5", 5, 0, Cash(1'000'000), true},
+    {"4 + Mega Ball", 4, 1, Cash(10'000), true}, {"4", 4, 0, Cash(500), true},
+    {"3 + Mega Ball", 3, 1, Cash(200), true},    {"3", 3, 0, Cash(10), true},
+    {"2 + Mega Ball", 2, 1, Cash(10), true},     {"1 + Mega Ball", 1, 1, Cash(7), true},
     {"Mega Ball", 0, 1, Cash(5), true},
 };
 
@@ -114,11 +102,8 @@ constexpr Tier kLotto2009[] = {
 // Florida Lotto since 2020-10-08: set prizes times the multiplier printed on
 // the ticket (2X-10X), the jackpot and the free ticket not multiplied.
 constexpr Tier kLotto2020[] = {
-    {"6-of-6", 6, -1, kJackpot},
-    {"5-of-6", 5, -1, Cash(3'000), true},
-    {"4-of-6", 4, -1, Cash(50), true},
-    {"3-of-6", 3, -1, Cash(5), true},
-    {"2-of-6", 2, -1, Words("Free Quick Pick")},
+    {"6-of-6", 6, -1, kJackpot},      {"5-of-6", 5, -1, Cash(3'000), true},        {"4-of-6", 4, -1, Cash(50), true},
+    {"3-of-6", 3, -1, Cash(5), true}, {"2-of-6", 2, -1, Words("Free Quick Pick")},
 };
 // Its Double Play: the $250,000 top prize is set and not multiplied; the
 // 5-of-6 base of $3,500 comes from one source only (derived from "up to
@@ -201,11 +186,8 @@ constexpr Era kFantasy5Eras[] = {
 // New York Lotto: 3 of 6 a set $1, every other tier pari-mutuel (a share of
 // 40% of sales); the Bonus counts at 5 matches only.
 constexpr Tier kNewYorkLotto[] = {
-    {"6 of 6", 6, -1, kJackpot},
-    {"5 + Bonus", 5, 1, kShared},
-    {"5 of 6", 5, 0, kShared},
-    {"4 of 6", 4, -1, kShared},
-    {"3 of 6", 3, -1, Cash(1)},
+    {"6 of 6", 6, -1, kJackpot}, {"5 + Bonus", 5, 1, kShared}, {"5 of 6", 5, 0, kShared},
+    {"4 of 6", 4, -1, kShared},  {"3 of 6", 3, -1, Cash(1)},
 };
 // Take 5: every cash tier pari-mutuel; 2 of 5 a free Quick Pick.
 constexpr Tier kTake5[] = {
@@ -228,8 +210,9 @@ constexpr Tier kLottoTexas[] = {
     {"3 of 6", 3, -1, kUnpublished},
 };
 constexpr Tier kTexasTwoStep[] = {
-    {"4 + Bonus Ball", 4, 1, kUnpublished}, {"4 of 4", 4, 0, kUnpublished},       {"3 + Bonus Ball", 3, 1, kUnpublished},
-    {"3 of 4", 3, 0, kUnpublished},         {"2 + Bonus Ball", 2, 1, kUnpublished}, {"1 + Bonus Ball", 1, 1, kUnpublished},
+    {"4 + Bonus Ball", 4, 1, kUnpublished}, {"4 of 4", 4, 0, kUnpublished},
+    {"3 + Bonus Ball", 3, 1, kUnpublished}, {"3 of 4", 3, 0, kUnpublished},
+    {"2 + Bonus Ball", 2, 1, kUnpublished}, {"1 + Bonus Ball", 1, 1, kUnpublished},
     {"0 + Bonus Ball", 0, 1, kUnpublished},
 };
 constexpr Era kNewYorkLottoEras[] = {{.tiers = kNewYorkLotto}};
@@ -243,11 +226,16 @@ struct GameEras {
   std::span<const Era> eras;
 };
 constexpr GameEras kEras[] = {
-    {"PowerBall", kPowerballEras},     {"MegaMillionsResults", kMegaMillionsEras},
-    {"Lotto", kLottoEras},             {"JackpotTriplePlay", kTriplePlayEras},
-    {"Cash4Life", kCash4LifeEras},     {"Fantasy5", kFantasy5Eras},
-    {"NewYorkLotto", kNewYorkLottoEras}, {"Take5", kTake5Eras},
-    {"Pick10", kPick10Eras},           {"LottoTexas", kLottoTexasEras},
+    {"PowerBall", kPowerballEras},
+    {"MegaMillionsResults", kMegaMillionsEras},
+    {"Lotto", kLottoEras},
+    {"JackpotTriplePlay", kTriplePlayEras},
+    {"Cash4Life", kCash4LifeEras},
+    {"Fantasy5", kFantasy5Eras},
+    {"NewYorkLotto", kNewYorkLottoEras},
+    {"Take5", kTake5Eras},
+    {"Pick10", kPick10Eras},
+    {"LottoTexas", kLottoTexasEras},
     {"TexasTwoStep", kTexasTwoStepEras},
 };
 
@@ -260,8 +248,7 @@ constexpr Cents NP = kNotPublished;
 using P = Play;
 constexpr Play kPick2Plays[] = {P::Straight, P::Box, P::StraightBox, P::FrontPair, P::BackPair};
 constexpr Play kPick3Plays[] = {P::Straight, P::Box, P::StraightBox, P::Combo, P::FrontPair, P::BackPair};
-constexpr Play kPick4Plays[] = {P::Straight, P::Box,     P::StraightBox, P::Combo,
-                                P::FrontPair, P::MidPair, P::BackPair};
+constexpr Play kPick4Plays[] = {P::Straight, P::Box, P::StraightBox, P::Combo, P::FrontPair, P::MidPair, P::BackPair};
 constexpr Play kPick5Plays[] = {P::Straight, P::Box, P::StraightBox};
 
 // Pick 2's Fireball columns come from one source only.
@@ -276,16 +263,11 @@ constexpr PickPrize kPick2[] = {
 // Pick 3's Fireball columns come from one source only (a copy of the
 // lottery's FAQ).
 constexpr PickPrize kPick3[] = {
-    {P::Straight, 0, "", D(250), D(500), D(100), D(200)},
-    {P::Box, 3, "", D(80), D(160), D(34), D(68)},
-    {P::Box, 6, "", D(40), D(80), D(17), D(34)},
-    {P::StraightBox, 3, "exact order", NS, D(330), NS, D(134)},
-    {P::StraightBox, 3, "box only", NS, D(80), NS, D(34)},
-    {P::StraightBox, 6, "exact order", NS, D(290), NS, D(117)},
-    {P::StraightBox, 6, "box only", NS, D(40), NS, D(17)},
-    {P::Combo, 0, "", D(250), D(500), D(100), D(200)},
-    {P::FrontPair, 0, "", D(25), D(50), D(10), D(20)},
-    {P::BackPair, 0, "", D(25), D(50), D(10), D(20)},
+    {P::Straight, 0, "", D(250), D(500), D(100), D(200)},  {P::Box, 3, "", D(80), D(160), D(34), D(68)},
+    {P::Box, 6, "", D(40), D(80), D(17), D(34)},           {P::StraightBox, 3, "exact order", NS, D(330), NS, D(134)},
+    {P::StraightBox, 3, "box only", NS, D(80), NS, D(34)}, {P::StraightBox, 6, "exact order", NS, D(290), NS, D(117)},
+    {P::StraightBox, 6, "box only", NS, D(40), NS, D(17)}, {P::Combo, 0, "", D(250), D(500), D(100), D(200)},
+    {P::FrontPair, 0, "", D(25), D(50), D(10), D(20)},     {P::BackPair, 0, "", D(25), D(50), D(10), D(20)},
 };
 // Pick 4's Fireball chart was not found published.
 constexpr PickPrize kPick4[] = {
@@ -446,7 +428,8 @@ bool DrawnOn(const Game& game, std::string_view iso) {
 }
 
 std::string DrawDaysText(const Game& game, std::string_view iso) {
-  static constexpr const char* kNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+  static constexpr const char* kNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                           "Thursday", "Friday", "Saturday"};
   const unsigned days = DaysOn(game, iso);
   if (days == results::kEveryDay.mask) return "";
   std::vector<std::string> names;

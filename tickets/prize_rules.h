@@ -36,7 +36,7 @@ struct Tier {
   int match;
   int extra;
   Prize prize;
-  bool multiplied = false;            // the multiplier applies to it
+  bool multiplied = false;             // the multiplier applies to it
   std::optional<Prize> with_option{};  // what it pays instead with the era's option
                                        // (Powerball's Match 5 with Power Play)
 };
@@ -49,14 +49,14 @@ enum class MultiplierKind {
 };
 
 struct Era {
-  std::string_view from{};   // ISO date of the era's first draw; "" from the start
-  std::string_view until{};  // ISO date of its last draw; "" while it runs
+  std::string_view from{};                      // ISO date of the era's first draw; "" from the start
+  std::string_view until{};                     // ISO date of its last draw; "" while it runs
   std::optional<results::Range> extra_range{};  // the extra ball's range when not the games table's
   MultiplierKind multiplier = MultiplierKind::None;
-  std::string_view option{};           // the flag of a drawn multiplier: "--power-play"
-  std::string_view option_name{};      // its name for people: "Power Play"
-  std::string_view option_from{};      // ISO date the option was first sold, when later than `from`
-  std::span<const int> factors{};      // the multipliers it can be
+  std::string_view option{};       // the flag of a drawn multiplier: "--power-play"
+  std::string_view option_name{};  // its name for people: "Power Play"
+  std::string_view option_from{};  // ISO date the option was first sold, when later than `from`
+  std::span<const int> factors{};  // the multipliers it can be
   std::span<const Tier> tiers{};
   // The Double Play drawing, when the era has one.
   std::span<const Tier> double_play{};
@@ -107,9 +107,9 @@ struct PickPrize {
 
 struct PickRules {
   std::string_view screen;
-  std::span<const Play> plays;       // the play types sold
+  std::span<const Play> plays;  // the play types sold
   std::span<const PickPrize> prizes;
-  std::string_view pair_name;        // Pick 2: "Number" (Front Number), otherwise "Pair"
+  std::string_view pair_name;  // Pick 2: "Number" (Front Number), otherwise "Pair"
 };
 const PickRules* PickRulesOf(const results::Game& game);
 

@@ -14,8 +14,8 @@ std::optional<TicketOptions> OptionsOf(const TicketRequest& r, std::string& faul
     if (!m.empty() && (m.front() == 'X' || m.front() == 'x')) m.erase(0, 1);
     const std::optional<int> n = ReadInt(m);
     if (!n || *n <= 0) {
-      fault = "--multiplier must be the multiplier printed on the ticket (2, 3, 4, 5 or 10), not \"" +
-              r.multiplier + "\"";
+      fault = "--multiplier must be the multiplier printed on the ticket (2, 3, 4, 5 or 10), not \"" + r.multiplier +
+              "\"";
       return std::nullopt;
     }
     t.multiplier = *n;
@@ -29,8 +29,8 @@ std::optional<TicketOptions> OptionsOf(const TicketRequest& r, std::string& faul
   if (!r.play.empty()) {
     const auto play = PlayNamed(r.play);
     if (!play) {
-      fault = "--play must be straight, box, straight-box, combo, front-pair, mid-pair or back-pair, not \"" +
-              r.play + "\"";
+      fault = "--play must be straight, box, straight-box, combo, front-pair, mid-pair or back-pair, not \"" + r.play +
+              "\"";
       return std::nullopt;
     }
     t.play = *play;
@@ -53,9 +53,7 @@ std::optional<Ticket> TicketOf(const results::Game& game, const TicketRequest& r
   return ParseTicket(game, request.numbers, *options, fault);
 }
 
-bool SameDraw(const results::Draw& a, const results::Draw& b) {
-  return a.date_iso == b.date_iso && a.time == b.time;
-}
+bool SameDraw(const results::Draw& a, const results::Draw& b) { return a.date_iso == b.date_iso && a.time == b.time; }
 
 std::vector<results::Draw> DrawsOf(const results::Model& model) {
   std::vector<results::Draw> out;

@@ -21,8 +21,7 @@ struct DrawChoice {
 struct TicketRequest {
   std::string numbers;     // "4 8 19 27 64 + 21"
   std::string multiplier;  // printed on the ticket: "3", "3X"; "" for none
-  bool power_play = false, megaplier = false, xtra = false, double_play = false, combo = false,
-       fireball = false;
+  bool power_play = false, megaplier = false, xtra = false, double_play = false, combo = false, fireball = false;
   std::string play;    // Pick: "box", ...; "" for straight
   std::string amount;  // Pick: "0.50" or "1"; "" for $1
   DrawChoice draws;

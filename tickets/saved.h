@@ -16,14 +16,14 @@ namespace tickets {
 
 struct SavedTicket {
   std::int64_t id = 0;
-  std::string game;                  // screen name
-  std::string numbers;               // as the ticket reads: "4 8 19 27 64 + 21"
-  TicketOptions options;             // kept as their JSON (WriteJson)
+  std::string game;       // screen name
+  std::string numbers;    // as the ticket reads: "4 8 19 27 64 + 21"
+  TicketOptions options;  // kept as their JSON (WriteJson)
   std::optional<std::string> label;
-  std::string saved;                 // UTC, when it was saved
-  std::string from;                  // ISO: the first day it covers
-  std::optional<std::string> to;     // ISO: the last day it covers; none: open
-  std::optional<int> draws;          // it covers this many draws from `from` on
+  std::string saved;              // UTC, when it was saved
+  std::string from;               // ISO: the first day it covers
+  std::optional<std::string> to;  // ISO: the last day it covers; none: open
+  std::optional<int> draws;       // it covers this many draws from `from` on
 };
 
 // A label is one line of text of at most kLabelMost characters.

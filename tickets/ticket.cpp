@@ -10,8 +10,8 @@
 namespace tickets {
 
 using results::Draw;
-using results::JsonWriter;
 using results::Game;
+using results::JsonWriter;
 using results::Kind;
 using results::PrizeRow;
 using results::Range;
@@ -73,11 +73,10 @@ std::string ExampleText(const Game& game) {
     text += " / " + NumbersText(pick({2, 11, 17, 29, 34, 40}, game.numbers, game.range), false) + " / " +
             NumbersText(pick({1, 9, 13, 25, 31, 42}, game.numbers, game.range), false);
   }
-  if (game.extra && !digits && !game.extra_of_numbers) text += " + " + std::to_string(pick({21, 2}, 1, game.extra->range).front());
+  if (game.extra && !digits && !game.extra_of_numbers)
+    text += " + " + std::to_string(pick({21, 2}, 1, game.extra->range).front());
   return text;
 }
-
-
 
 std::optional<Ticket> ParseTicket(const Game& game, std::string_view text, const TicketOptions& options,
                                   std::string& fault) {
@@ -99,8 +98,9 @@ std::optional<Ticket> ParseTicket(const Game& game, std::string_view text, const
     while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.remove_suffix(1);
     if (!game.extra || game.extra_of_numbers) return refuse(a + " ticket has no extra ball after \"+\"");
     const auto ball = ReadInt(rest);
-    if (!ball) return refuse("the " + std::string(game.extra->name) + " after \"+\" must be one number, not \"" +
-                             std::string(rest) + "\"");
+    if (!ball)
+      return refuse("the " + std::string(game.extra->name) + " after \"+\" must be one number, not \"" +
+                    std::string(rest) + "\"");
     if (pick) return refuse(a + " ticket has no extra ball: the Fireball is --fireball");
     t.extra = *ball;
   }
@@ -112,7 +112,8 @@ std::optional<Ticket> ParseTicket(const Game& game, std::string_view text, const
     if (slash == std::string_view::npos) break;
     at = slash + 1;
   }
-  if (lines.size() > 1 && !triple) return refuse(a + " ticket has one line of numbers (\"/\" splits Jackpot Triple Play's lines)");
+  if (lines.size() > 1 && !triple)
+    return refuse(a + " ticket has one line of numbers (\"/\" splits Jackpot Triple Play's lines)");
   if (lines.size() > 3) return refuse("a Jackpot Triple Play ticket has 3 lines, not " + std::to_string(lines.size()));
   for (std::size_t li = 0; li < lines.size(); ++li) {
     std::vector<std::string> words;
@@ -151,8 +152,8 @@ std::optional<Ticket> ParseTicket(const Game& game, std::string_view text, const
     }
     if (numbers.empty()) return refuse(where + a + " ticket needs its " + what);
     if (static_cast<int>(numbers.size()) != wanted)
-      return refuse(std::string(where.empty() ? "" : where) + a + " ticket has " + std::to_string(wanted) + " " +
-                    what + ", not " + std::to_string(numbers.size()));
+      return refuse(std::string(where.empty() ? "" : where) + a + " ticket has " + std::to_string(wanted) + " " + what +
+                    ", not " + std::to_string(numbers.size()));
     for (const int n : numbers)
       if (!game.range.Holds(n))
         return refuse(pick ? std::to_string(n) + " is not a digit (0-9)"
@@ -162,7 +163,8 @@ std::optional<Ticket> ParseTicket(const Game& game, std::string_view text, const
       std::vector<int> sorted = numbers;
       std::sort(sorted.begin(), sorted.end());
       if (const auto d = std::adjacent_find(sorted.begin(), sorted.end()); d != sorted.end())
-        return refuse(std::to_string(*d) + " is on " + (where.empty() ? "the ticket" : "line " + std::to_string(li + 1)) +
+        return refuse(std::to_string(*d) + " is on " +
+                      (where.empty() ? "the ticket" : "line " + std::to_string(li + 1)) +
                       " twice: " + std::string(game.caption) + " numbers are all different");
     }
     t.lines.push_back(std::move(numbers));
@@ -178,8 +180,8 @@ std::optional<Ticket> ParseTicket(const Game& game, std::string_view text, const
     bool on;
     const char* name;
   };
-  for (const Flag& f : {Flag{options.power_play, "--power-play"}, Flag{options.megaplier, "--megaplier"},
-                        Flag{options.xtra, "--xtra"}})
+  for (const Flag& f :
+       {Flag{options.power_play, "--power-play"}, Flag{options.megaplier, "--megaplier"}, Flag{options.xtra, "--xtra"}})
     if (f.on && !has_option(f.name)) return refuse(std::string(game.caption) + " has no " + f.name + " option");
   if (options.double_play && !any([](const Era& e) { return !e.double_play.empty(); }))
     return refuse(std::string(game.caption) + " has no Double Play");
@@ -236,8 +238,9 @@ std::optional<std::string> FaultOn(const Ticket& t, std::string_view iso) {
       return "the rules of " + std::string(game.caption) + " on " + date() + " are not known";
     return std::nullopt;
   }
-  const auto extra_range = era->extra_range ? era->extra_range : game.extra ? std::optional<Range>(game.extra->range)
-                                                                            : std::nullopt;
+  const auto extra_range = era->extra_range ? era->extra_range
+                           : game.extra     ? std::optional<Range>(game.extra->range)
+                                            : std::nullopt;
   if (t.extra && extra_range && !extra_range->Holds(*t.extra))
     return "the " + std::string(game.extra->name) + " " + std::to_string(*t.extra) + " is out of range on " + date() +
            ": it was " + RangeText(*extra_range) + " then";
@@ -248,9 +251,9 @@ std::optional<std::string> FaultOn(const Ticket& t, std::string_view iso) {
     bool on;
     std::string_view flag, name;
   };
-  for (const Option& o : {Option{t.options.power_play, "--power-play", "Power Play"},
-                          Option{t.options.megaplier, "--megaplier", "Megaplier"},
-                          Option{t.options.xtra, "--xtra", "XTRA"}}) {
+  for (const Option& o :
+       {Option{t.options.power_play, "--power-play", "Power Play"},
+        Option{t.options.megaplier, "--megaplier", "Megaplier"}, Option{t.options.xtra, "--xtra", "XTRA"}}) {
     if (!o.on) continue;
     if (era->option != o.flag || (!era->option_from.empty() && iso < era->option_from))
       return std::string(game.caption) + " had no " + std::string(o.name) + " option on " + date();

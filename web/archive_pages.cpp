@@ -44,8 +44,8 @@ std::string Title(ArchiveView view, const std::string& screen) {
 ArchivePageAnswer Page(ArchiveView view, const std::string& screen, int status, const std::string& body) {
   const std::string title = Title(view, screen);
   const std::string back = "<a href=\"/" + EscapeHtml(screen) + "\">The latest draws</a> &middot; <a href=\"/" +
-                           EscapeHtml(screen) + (view == ArchiveView::History ? "/stats\">Statistics" : "/history\">History") +
-                           "</a>";
+                           EscapeHtml(screen) +
+                           (view == ArchiveView::History ? "/stats\">Statistics" : "/history\">History") + "</a>";
   return ArchivePageAnswer{status, PageTop(title + " \u00b7 Lottery results", title) + body + PageFoot(back)};
 }
 
@@ -75,8 +75,8 @@ std::string Rows(const std::vector<archive::Kept>& draws) {
 
 std::string KeptCount(std::size_t n) { return std::to_string(n) + (n == 1 ? " draw" : " draws") + " kept"; }
 
-std::string HistoryBody(const results::Game& game, const Listed& main, const Listed& double_play,
-                        const ArchiveQuery& q, std::size_t pages) {
+std::string HistoryBody(const results::Game& game, const Listed& main, const Listed& double_play, const ArchiveQuery& q,
+                        std::size_t pages) {
   const std::string self = "/" + std::string(game.screen) + "/history";
   std::string h = RangeForm(self, q.from, q.to);
   h += "<section class=\"card past\">\n<h2>" + KeptCount(main.count) + "</h2>\n";
@@ -90,13 +90,14 @@ std::string HistoryBody(const results::Game& game, const Listed& main, const Lis
     h += "<p class=\"pages\">";
     if (q.page > 0) h += "<a href=\"" + EscapeHtml(self + Query(q.from, q.to, q.page - 1)) + "\">&lsaquo; Newer</a> ";
     h += "Page " + std::to_string(q.page + 1) + " of " + std::to_string(pages);
-    if (q.page + 1 < pages) h += " <a href=\"" + EscapeHtml(self + Query(q.from, q.to, q.page + 1)) + "\">Older &rsaquo;</a>";
+    if (q.page + 1 < pages)
+      h += " <a href=\"" + EscapeHtml(self + Query(q.from, q.to, q.page + 1)) + "\">Older &rsaquo;</a>";
     h += "</p>\n";
   }
   h += "</section>\n";
   if (double_play.count > 0) {
-    h += "<section class=\"card past double-play\">\n<h2>" + EscapeHtml(std::string(game.caption)) + " Double Play: " +
-         KeptCount(double_play.count) + "</h2>\n";
+    h += "<section class=\"card past double-play\">\n<h2>" + EscapeHtml(std::string(game.caption)) +
+         " Double Play: " + KeptCount(double_play.count) + "</h2>\n";
     if (!double_play.shown.empty()) h += Rows(double_play.shown);
     h += "</section>\n";
   }
@@ -108,7 +109,8 @@ std::string HistoryBody(const results::Game& game, const Listed& main, const Lis
 void ReadHistory(archive::Archive& a, const results::Game& game, const archive::DateRange& range, std::size_t page,
                  Listed& main, Listed& double_play) {
   // Only the page shown is read, with the counts of the whole range.
-  for (const auto& [list, variant] : {std::pair{&main, std::string_view()}, std::pair{&double_play, results::kDoublePlay}}) {
+  for (const auto& [list, variant] :
+       {std::pair{&main, std::string_view()}, std::pair{&double_play, results::kDoublePlay}}) {
     archive::Selection which(game, range, archive::Prizes::None);
     which.variant = std::string(variant);
     list->count = static_cast<std::size_t>(a.Count(which));
@@ -128,8 +130,10 @@ std::string Chart(const std::string& title, const std::vector<archive::NumberCou
   const int length = width - label - 4 - room;
   const int height = static_cast<int>(counts.size()) * row + 4;
   std::string svg = "<svg class=\"chart\" role=\"img\" viewBox=\"0 0 " + std::to_string(width) + " " +
-                    std::to_string(height) + "\" width=\"100%\" preserveAspectRatio=\"xMinYMin meet\">"
-                    "<title>" + EscapeHtml(title) + "</title>";
+                    std::to_string(height) +
+                    "\" width=\"100%\" preserveAspectRatio=\"xMinYMin meet\">"
+                    "<title>" +
+                    EscapeHtml(title) + "</title>";
   for (std::size_t i = 0; i < counts.size(); ++i) {
     const auto& c = counts[i];
     const int y = 2 + static_cast<int>(i) * row;
@@ -197,7 +201,8 @@ ArchivePageAnswer ArchivePage(const std::optional<std::string>& path, const Arch
   const results::Game* game = results::FindGame(q.screen);
   if (!game) return Page(q.view, q.screen, 404, "<section class=\"notice\"><p>There is no such game.</p></section>\n");
   if (!path)
-    return Page(q.view, q.screen, 404, "<section class=\"notice\"><p>This server keeps no archive of draws.</p></section>\n");
+    return Page(q.view, q.screen, 404,
+                "<section class=\"notice\"><p>This server keeps no archive of draws.</p></section>\n");
   const archive::DateRange range{q.from, q.to};
   try {
     archive::Archive a(*path);
@@ -216,9 +221,10 @@ ArchivePageAnswer ArchivePage(const std::optional<std::string>& path, const Arch
     if (pages_out) *pages_out = pages;
     return Page(q.view, q.screen, 200, HistoryBody(*game, main, double_play, shown, pages));
   } catch (const archive::Fault& f) {
-    return Page(q.view, q.screen, 502,
-                "<section class=\"notice failed\" role=\"alert\"><h2>The archive could not be read</h2><p class=\"reason\">" +
-                    EscapeHtml("lottery: archive " + *path + ": " + f.what()) + "</p></section>\n");
+    return Page(
+        q.view, q.screen, 502,
+        "<section class=\"notice failed\" role=\"alert\"><h2>The archive could not be read</h2><p class=\"reason\">" +
+            EscapeHtml("lottery: archive " + *path + ": " + f.what()) + "</p></section>\n");
   }
 }
 

@@ -21,7 +21,7 @@ extern const AssetFile kAssetFiles[];
 extern const std::size_t kAssetFileCount;
 
 struct Asset {
-  std::string_view path;          // "/assets/style.css"
+  std::string_view path;  // "/assets/style.css"
   std::string_view content_type;
   std::string_view body;
 };

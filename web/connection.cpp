@@ -1,13 +1,13 @@
 #include "web/connection.h"
 
 #include <array>
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <boost/asio.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
 
 #include "web/http.h"
 
@@ -19,10 +19,10 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 using tcp = asio::ip::tcp;
 
-constexpr std::size_t kMaxHead = 16 * 1024;           // request line and headers
-constexpr auto kIdleTime = std::chrono::seconds(5);   // between requests of a connection
-constexpr auto kWriteTime = std::chrono::seconds(10); // to take one answer
-constexpr auto kLingerTime = std::chrono::seconds(1); // reading away after a refusal
+constexpr std::size_t kMaxHead = 16 * 1024;            // request line and headers
+constexpr auto kIdleTime = std::chrono::seconds(5);    // between requests of a connection
+constexpr auto kWriteTime = std::chrono::seconds(10);  // to take one answer
+constexpr auto kLingerTime = std::chrono::seconds(1);  // reading away after a refusal
 constexpr std::size_t kLingerBytes = 256 * 1024;
 constexpr std::size_t kMaxRequestsPerConnection = 1000;
 
@@ -48,8 +48,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void WaitForRequest(std::chrono::steady_clock::duration idle) {
     if (buffer_.size() > 0) return ReadHead();  // a pipelined request is there
     stream_.expires_after(idle);
-    stream_.async_read_some(buffer_.prepare(4096), [self = shared_from_this()](beast::error_code ec,
-                                                                                 std::size_t n) {
+    stream_.async_read_some(buffer_.prepare(4096), [self = shared_from_this()](beast::error_code ec, std::size_t n) {
       if (ec) return self->Close();
       self->buffer_.commit(n);
       self->ReadHead();
@@ -70,34 +69,31 @@ class Connection : public std::enable_shared_from_this<Connection> {
       beast::error_code ignored;
       self->stream_.socket().cancel(ignored);
     });
-    http::async_read_header(stream_, buffer_, *parser_,
-                            [self = shared_from_this()](beast::error_code ec, std::size_t) {
-                              self->deadline_.cancel();
-                              self->OnHead(ec);
-                            });
+    http::async_read_header(stream_, buffer_, *parser_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+      self->deadline_.cancel();
+      self->OnHead(ec);
+    });
   }
 
   void OnHead(beast::error_code ec) {
     if (head_late_) return Write(Refusal(408, "The request's head did not arrive in time.\n"));
     if (ec == http::error::header_limit || ec == http::error::buffer_overflow)
       return Write(Refusal(431, "The request's head is too large.\n"));
-    if (ec == http::error::end_of_stream || ec == asio::error::eof ||
-        ec == asio::error::connection_reset || ec == asio::error::operation_aborted)
+    if (ec == http::error::end_of_stream || ec == asio::error::eof || ec == asio::error::connection_reset ||
+        ec == asio::error::operation_aborted)
       return Close();
     if (ec) return Write(Refusal(400, "The request is malformed.\n"));
 
     const auto& req = parser_->get();
     version_ = req.version();
     keep_alive_ = req.keep_alive();
-    if (version_ != 10 && version_ != 11)
-      return Write(Refusal(505, "Only HTTP/1.0 and HTTP/1.1 are served here.\n"));
+    if (version_ != 10 && version_ != 11) return Write(Refusal(505, "Only HTTP/1.0 and HTTP/1.1 are served here.\n"));
     // Framing a proxy in front could read otherwise than this server does.
     const std::size_t hosts = req.count(http::field::host);
     const std::size_t lengths = req.count(http::field::content_length);
     const bool chunked = req.count(http::field::transfer_encoding) > 0;
     const bool get = req.method() == http::verb::get || req.method() == http::verb::head;
-    if (hosts > 1 || (version_ == 11 && hosts == 0) || lengths > 1 || (chunked && lengths > 0) ||
-        (get && chunked))
+    if (hosts > 1 || (version_ == 11 && hosts == 0) || lengths > 1 || (chunked && lengths > 0) || (get && chunked))
       return Write(Refusal(400, "The request's framing is malformed.\n"));
     // A body is never read: the connection ends after the answer.
     const bool body = chunked || parser_->content_length().value_or(0) > 0;
@@ -154,27 +150,23 @@ class Connection : public std::enable_shared_from_this<Connection> {
     if (!ans.etag.empty()) h += "ETag: " + ans.etag + "\r\n";
     for (const auto& [name, value] : ans.headers) h += name + ": " + value + "\r\n";
     h += kSecurityHeaders;
-    if (close)
-      h += "Connection: close\r\n";
-    else if (version_ == 10)
-      h += "Connection: keep-alive\r\n";
+    if (close) h += "Connection: close\r\n";
+    else if (version_ == 10) h += "Connection: keep-alive\r\n";
     h += "\r\n";
     const bool with_body = !head_ && answer_.status != 304;
     std::array<asio::const_buffer, 2> bufs{asio::buffer(out_head_),
-                                           with_body ? asio::buffer(body.data(), body.size())
-                                                     : asio::const_buffer()};
+                                           with_body ? asio::buffer(body.data(), body.size()) : asio::const_buffer()};
     stream_.expires_after(kWriteTime);
     // Bytes of the client's may still be unread: read away before closing.
     const bool refused = answer_.close || unread_;
-    asio::async_write(stream_, bufs,
-                      [self = shared_from_this(), close, refused](beast::error_code ec, std::size_t) {
-                        self->answer_ = Answer();
-                        if (ec) return self->Close();
-                        if (refused) return self->Linger();
-                        if (close) return self->Close();
-                        self->head_ = false;
-                        self->WaitForRequest(kIdleTime);
-                      });
+    asio::async_write(stream_, bufs, [self = shared_from_this(), close, refused](beast::error_code ec, std::size_t) {
+      self->answer_ = Answer();
+      if (ec) return self->Close();
+      if (refused) return self->Linger();
+      if (close) return self->Close();
+      self->head_ = false;
+      self->WaitForRequest(kIdleTime);
+    });
   }
 
   // After a refusal: what the client still sends is read away for a moment,
@@ -184,8 +176,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
     if (drained_ == 0) stream_.expires_after(kLingerTime);
     buffer_.consume(buffer_.size());
-    stream_.async_read_some(buffer_.prepare(4096), [self = shared_from_this()](beast::error_code ec,
-                                                                                 std::size_t n) {
+    stream_.async_read_some(buffer_.prepare(4096), [self = shared_from_this()](beast::error_code ec, std::size_t n) {
       self->drained_ += n;
       if (ec || self->drained_ > kLingerBytes) return self->Close();
       self->buffer_.commit(n);
@@ -203,7 +194,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   const ConnectionHost& site_;
   beast::tcp_stream stream_;
   asio::io_context::executor_type exec_;  // the loop of this connection (one thread)
-  asio::steady_timer deadline_;  // for the request's head
+  asio::steady_timer deadline_;           // for the request's head
   bool head_late_ = false;
   std::string address_;
   beast::flat_buffer buffer_;

@@ -45,9 +45,9 @@ struct Answer {
   std::vector<std::pair<std::string, std::string>> headers;
   std::shared_ptr<const void> owner;  // keeps `body` alive (null: it lives as long as the site)
   std::string_view body;
-  std::string own_body;               // when the answer holds its body itself
-  bool borrowed = false;              // `body`, else `own_body`
-  bool close = false;                 // the connection ends after it
+  std::string own_body;   // when the answer holds its body itself
+  bool borrowed = false;  // `body`, else `own_body`
+  bool close = false;     // the connection ends after it
 
   static Answer Text(int status, std::string text, std::string type = "text/plain; charset=utf-8") {
     Answer a;

@@ -21,8 +21,8 @@
 #include <string_view>
 #include <thread>
 
-#include "archive/archive.h"
 #include "app/child_run.h"
+#include "archive/archive.h"
 #include "web/site.h"
 
 namespace {
@@ -64,8 +64,8 @@ int main(int argc, char** argv) {
       o.lottery = value;
     } else if (arg == "--archive" && *value) {
       o.archive = value;
-    } else if ((arg == "--port" || arg == "--cache-seconds" || arg == "--run-limit") &&
-               Number(value, number) && number >= 0) {
+    } else if ((arg == "--port" || arg == "--cache-seconds" || arg == "--run-limit") && Number(value, number) &&
+               number >= 0) {
       if (arg == "--port") o.port = static_cast<int>(number);
       if (arg == "--cache-seconds") o.cache_seconds = static_cast<int>(number);
       if (arg == "--run-limit") o.run_limit_s = number;
@@ -77,8 +77,8 @@ int main(int argc, char** argv) {
   if (const char* ms = std::getenv("LOTTERY_WEB_HEAD_MS"); ms && *ms) {
     double number = 0;
     if (!Number(ms, number) || number < 1 || number > 3'600'000) {
-      std::cerr << "lottery-web: LOTTERY_WEB_HEAD_MS must be a number of milliseconds from 1 to 3600000, not \""
-                << ms << "\"\n";
+      std::cerr << "lottery-web: LOTTERY_WEB_HEAD_MS must be a number of milliseconds from 1 to 3600000, not \"" << ms
+                << "\"\n";
       return 2;
     }
     o.head_time = std::chrono::milliseconds(static_cast<long>(number));
@@ -113,8 +113,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   const bool v6 = o.host.find(':') != std::string::npos;
-  std::cout << "lottery: serving http://" << (v6 ? "[" + o.host + "]" : o.host) << ":" << site.port()
-            << "/" << std::endl;
+  std::cout << "lottery: serving http://" << (v6 ? "[" + o.host + "]" : o.host) << ":" << site.port() << "/"
+            << std::endl;
   int caught = 0;
   std::thread waiter([&] {
     int sig = 0;

@@ -31,8 +31,9 @@ std::string Head(std::string_view title, std::string_view extra = "") {
 std::string Foot(const std::string& more = "") {
   std::string h = "<footer>";
   if (!more.empty()) h += "<p>" + more + "</p>";
-  return h + "<p class=\"caveat\">Results may be late or wrong: the lottery's official results decide.</p>"
-             "</footer>\n</main>\n</body>\n</html>\n";
+  return h +
+         "<p class=\"caveat\">Results may be late or wrong: the lottery's official results decide.</p>"
+         "</footer>\n</main>\n</body>\n</html>\n";
 }
 
 bool IsPick(const Model& m) { return results::ViewOf(m) == results::Kind::Daily; }
@@ -68,8 +69,7 @@ std::string Balls(const Draw& d, bool small) {
     h += "<li class=\"ball extra\" title=\"" + EscapeHtml(d.bonus->name) + "\"><span class=\"name\">" +
          EscapeHtml(d.bonus->name) + "</span> " + EscapeHtml(d.bonus->value) + "</li>";
   if (d.multiplier)
-    h += "<li class=\"multiplier\">" + EscapeHtml(d.multiplier->name) + " " +
-         EscapeHtml(d.multiplier->value) + "</li>";
+    h += "<li class=\"multiplier\">" + EscapeHtml(d.multiplier->name) + " " + EscapeHtml(d.multiplier->value) + "</li>";
   h += "</ul>";
   return h;
 }
@@ -78,21 +78,16 @@ std::string DateLine(const Draw& d, bool timed) {
   std::string h = "<p class=\"date\">";
   if (const std::string chip = timed ? TimeChip(d) : ""; !chip.empty()) h += chip + " ";
   const std::string shown = results::ShowDate(d);
-  if (d.date_iso)
-    h += "<time datetime=\"" + EscapeHtml(*d.date_iso) + "\">" + EscapeHtml(shown) + "</time>";
-  else
-    h += EscapeHtml(shown);
+  if (d.date_iso) h += "<time datetime=\"" + EscapeHtml(*d.date_iso) + "\">" + EscapeHtml(shown) + "</time>";
+  else h += EscapeHtml(shown);
   return h + "</p>";
 }
 
 // Lotto's XTRA winners and prizes go under the plain ones, in their own
 // colour, so the table fits a phone.
-std::string Cell(const std::optional<std::string>& s, const std::optional<std::string>& xtra,
-                 bool with_xtra) {
+std::string Cell(const std::optional<std::string>& s, const std::optional<std::string>& xtra, bool with_xtra) {
   std::string h = "<td>" + (s ? EscapeHtml(*s) : std::string("&ndash;"));
-  if (with_xtra)
-    h += "<span class=\"xtra\">XTRA " + (xtra ? EscapeHtml(*xtra) : std::string("&ndash;")) +
-         "</span>";
+  if (with_xtra) h += "<span class=\"xtra\">XTRA " + (xtra ? EscapeHtml(*xtra) : std::string("&ndash;")) + "</span>";
   return h + "</td>";
 }
 
@@ -100,16 +95,16 @@ std::string Prizes(const Draw& d) {
   if (d.prizes.empty()) return "";
   bool xtra = false;
   for (const auto& p : d.prizes) xtra = xtra || p.xtra_winners || p.xtra_prize;
-  std::string h = "<table class=\"prizes\">\n<thead><tr><th>Match</th><th>Winners</th>"
-                  "<th>Prize</th></tr></thead>\n<tbody>\n";
+  std::string h =
+      "<table class=\"prizes\">\n<thead><tr><th>Match</th><th>Winners</th>"
+      "<th>Prize</th></tr></thead>\n<tbody>\n";
   for (const auto& p : d.prizes) {
     const std::string by = results::ByMultiplier(p);
     h += std::string(by.empty() ? "<tr>" : "<tr class=\"split\">") + "<td>" +
-         (p.level ? Words(*p.level) : std::string("&ndash;")) + "</td>" +
-         Cell(p.winners, p.xtra_winners, xtra) + Cell(p.prize, p.xtra_prize, xtra) + "</tr>\n";
+         (p.level ? Words(*p.level) : std::string("&ndash;")) + "</td>" + Cell(p.winners, p.xtra_winners, xtra) +
+         Cell(p.prize, p.xtra_prize, xtra) + "</tr>\n";
     // The level's winners by the multiplier on their tickets, under its row.
-    if (!by.empty())
-      h += "<tr class=\"by\"><td colspan=\"3\">by multiplier: " + EscapeHtml(by) + "</td></tr>\n";
+    if (!by.empty()) h += "<tr class=\"by\"><td colspan=\"3\">by multiplier: " + EscapeHtml(by) + "</td></tr>\n";
   }
   return h + "</tbody></table>\n";
 }
@@ -126,8 +121,7 @@ std::string Figures(const Model& m) {
   if (m.jackpot) h += Figure("Jackpot", *m.jackpot, "jackpot");
   if (m.next_draw) {
     if (m.next_draw->jackpot) h += Figure("Next jackpot", *m.next_draw->jackpot);
-    if (m.next_draw->date)
-      h += Figure("Next draw", results::ShowDate(*m.next_draw->date, m.next_draw->date_iso));
+    if (m.next_draw->date) h += Figure("Next draw", results::ShowDate(*m.next_draw->date, m.next_draw->date_iso));
   }
   if (h.empty() && !m.rollover) return "";
   h = "<div class=\"figures\">" + h + "</div>\n";
@@ -155,8 +149,8 @@ std::string Latest(const Model& m) {
     return h;
   }
   for (const auto& d : m.latest) {
-    h += "<section class=\"card latest\">\n<h2>Latest draw</h2>\n" + DateLine(d, results::NamesTimes(m)) + Balls(d, false) +
-         "\n" + Figures(m);
+    h += "<section class=\"card latest\">\n<h2>Latest draw</h2>\n" + DateLine(d, results::NamesTimes(m)) +
+         Balls(d, false) + "\n" + Figures(m);
     if (!d.prizes.empty()) h += "<h3>Prizes</h3>\n" + Prizes(d);
     h += "</section>\n";
   }
@@ -178,10 +172,8 @@ std::string EzMatch(const Model& m) {
 std::string DayCell(const std::string& shown, const std::string& chip = "") {
   const std::size_t comma = shown.find(", ");
   std::string h = "<td class=\"day\">";
-  if (comma == std::string::npos || comma > 3)
-    h += EscapeHtml(shown);
-  else
-    h += EscapeHtml(shown.substr(0, comma + 1)) + " <span>" + EscapeHtml(shown.substr(comma + 2)) + "</span>";
+  if (comma == std::string::npos || comma > 3) h += EscapeHtml(shown);
+  else h += EscapeHtml(shown.substr(0, comma + 1)) + " <span>" + EscapeHtml(shown.substr(comma + 2)) + "</span>";
   if (!chip.empty()) h += " " + chip;
   return h + "</td>";
 }
@@ -275,7 +267,8 @@ std::string MenuPage(const std::map<std::string, std::string>& notes) {
   std::string h = Head("Lottery results") + Header("Lottery results", false);
   h += "<nav class=\"card menu\" aria-label=\"Games\">\n<h2>Choose a game</h2>\n<ul>\n";
   const auto entry = [&](const results::Game& e) {
-    h += std::string(e.on_main_menu ? "<li>" : "<li class=\"other\">") + "<a href=\"/" + EscapeHtml(e.screen) + "\">" + EscapeHtml(e.caption) + "</a>";
+    h += std::string(e.on_main_menu ? "<li>" : "<li class=\"other\">") + "<a href=\"/" + EscapeHtml(e.screen) + "\">" +
+         EscapeHtml(e.caption) + "</a>";
     if (const auto it = notes.find(std::string(e.screen)); it != notes.end() && !it->second.empty())
       h += "<p class=\"latest\">" + it->second + "</p>";
     h += "</li>\n";
@@ -289,7 +282,10 @@ std::string MenuPage(const std::map<std::string, std::string>& notes) {
     if (e.state != state) {
       if (!state.empty()) h += "</ul>\n";
       state = e.state;
-      h += std::string("<h3>") + (state == "NY" ? "New York" : state == "TX" ? "Texas" : EscapeHtml(state)) +
+      h += std::string("<h3>") +
+           (state == "NY"   ? "New York"
+            : state == "TX" ? "Texas"
+                            : EscapeHtml(state)) +
            "</h3>\n<ul>\n";
     }
     entry(e);
@@ -303,25 +299,26 @@ std::string ScreenPage(const Model& m, std::uint64_t run, const Query* ticket, c
   const std::string self = "/" + EscapeHtml(m.screen);
   // While loading, the page asks again for its run, a ticket sent with it
   // still on.
-  const std::string again =
-      self + "?" + EscapeHtml(ticket ? TicketQueryString(*ticket) : "") + "run=" + std::to_string(run);
+  const std::string again = self + "?" + EscapeHtml(ticket ? TicketQueryString(*ticket) : "") +
+                            "run=" + std::to_string(run);
   std::string extra;
   if (m.status == results::Status::Loading)
     extra = "<noscript><meta http-equiv=\"refresh\" content=\"2;url=" + again + "\"></noscript>\n";
   std::string h = Head(m.game + " \u00b7 Lottery results", extra);
   h += Header(m.game, true,
-              " data-screen=\"" + EscapeHtml(m.screen) + "\" data-status=\"" +
-                  results::Name(m.status) + "\" data-run=\"" + std::to_string(run) + "\"" +
+              " data-screen=\"" + EscapeHtml(m.screen) + "\" data-status=\"" + results::Name(m.status) +
+                  "\" data-run=\"" + std::to_string(run) + "\"" +
                   (m.status == results::Status::Loading ? " data-again=\"" + again + "\"" : ""));
   if (m.status == results::Status::Loading) {
     h += "<section class=\"notice loading\" aria-live=\"polite\"><span class=\"spinner\" "
          "aria-hidden=\"true\"></span><p>Loading the latest results&hellip;</p>"
-         "<p class=\"small\"><a href=\"" + again + "\">Check again</a></p></section>\n";
+         "<p class=\"small\"><a href=\"" +
+         again + "\">Check again</a></p></section>\n";
   } else if (m.status == results::Status::Failed) {
     h += "<section class=\"notice failed\" role=\"alert\"><h2>The results could not be read</h2>"
          "<p class=\"reason\">" +
-         EscapeHtml(m.failure ? m.failure->reason : "the screen's run failed") +
-         "</p><p><a class=\"button\" href=\"" + self + "\">Try again</a></p></section>\n";
+         EscapeHtml(m.failure ? m.failure->reason : "the screen's run failed") + "</p><p><a class=\"button\" href=\"" +
+         self + "\">Try again</a></p></section>\n";
   }
   if (m.note) h += "<p class=\"note\">" + EscapeHtml(*m.note) + "</p>\n";
   if (m.old) h += "<p class=\"note old\">" + EscapeHtml(*m.old) + "</p>\n";
@@ -332,7 +329,8 @@ std::string ScreenPage(const Model& m, std::uint64_t run, const Query* ticket, c
   std::string more;
   if (!m.latest.empty() || !m.past.empty()) more = EscapeHtml(results::FromLine(m)) + " &middot; ";
   // The game's archive: every draw kept, and how often each number came up.
-  more += "<a href=\"" + self + "/history\">History</a> &middot; <a href=\"" + self + "/stats\">Statistics</a> &middot; ";
+  more += "<a href=\"" + self + "/history\">History</a> &middot; <a href=\"" + self +
+          "/stats\">Statistics</a> &middot; ";
   more += "<a href=\"/api/results" + self + "\">These results as JSON</a>";
   return h + Foot(more);
 }
@@ -340,12 +338,11 @@ std::string ScreenPage(const Model& m, std::uint64_t run, const Query* ticket, c
 std::string NotFoundPage() {
   return Head("Not found \u00b7 Lottery results") + Header("Not found", true) +
          "<section class=\"notice\"><p>There is no page here.</p><p><a class=\"button\" "
-         "href=\"/\">All games</a></p></section>\n" + Foot();
+         "href=\"/\">All games</a></p></section>\n" +
+         Foot();
 }
 
-std::string PageTop(std::string_view title, std::string_view heading) {
-  return Head(title) + Header(heading, true);
-}
+std::string PageTop(std::string_view title, std::string_view heading) { return Head(title) + Header(heading, true); }
 
 std::string PageFoot(const std::string& more) { return Foot(more); }
 

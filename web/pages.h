@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "web/ticket_page.h"
 #include "results/model.h"
+#include "web/ticket_page.h"
 
 namespace web {
 

@@ -12,8 +12,8 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/thread_pool.hpp>
 
-#include "app/navigation.h"
 #include "app/child_run.h"
+#include "app/navigation.h"
 #include "results/model.h"
 #include "web/archive_pages.h"
 #include "web/assets.h"
@@ -39,8 +39,8 @@ struct Routes::Impl {
   // --- the screen runs -------------------------------------------------------
 
   Outcome Run(const std::string& screen, std::uint64_t run) {
-    const app::ChildResult child =
-        app::RunChild(options.lottery, app::ScreenArgs(options.screen_flags, screen), options.run_limit_s);
+    const app::ChildResult child = app::RunChild(options.lottery, app::ScreenArgs(options.screen_flags, screen),
+                                                 options.run_limit_s);
     results::Model m = app::ScreenRunModel(child, screen);
     m.screen = screen;
     if (m.game.empty()) m.game = std::string(app::Caption(screen));
@@ -104,8 +104,8 @@ struct Routes::Impl {
       loading.screen = screen;
       loading.game = std::string(app::Caption(screen));
       const Query ticket = ParseQuery(req.query);
-      return Answer::Text(200, api ? ApiJson(loading) : ScreenPage(loading, v.run, AsksTicket(ticket) ? &ticket : nullptr),
-                          type);
+      return Answer::Text(
+          200, api ? ApiJson(loading) : ScreenPage(loading, v.run, AsksTicket(ticket) ? &ticket : nullptr), type);
     }
     const auto& o = *v.outcome;
     if (o.failed) {
@@ -122,9 +122,7 @@ struct Routes::Impl {
     // A ticket checked on the page: rendered for this request alone from the
     // run's model; never cached, kept or logged.
     if (Query ticket = ParseQuery(req.query); !api && AsksTicket(ticket))
-      return Answer::Text(
-          200, ScreenPage(o.model, v.run, &ticket, o.saved_tickets),
-          type);
+      return Answer::Text(200, ScreenPage(o.model, v.run, &ticket, o.saved_tickets), type);
     const std::string cache = "public, max-age=" + std::to_string(v.max_age);
     return api ? Body(req, v.outcome, o.json, o.json_etag, type, cache)
                : Body(req, v.outcome, o.html, o.html_etag, type, cache);
@@ -170,46 +168,43 @@ struct Routes::Impl {
                         auto menu = std::make_shared<const std::string>(Menu());
                         respond(Body(req, menu, *menu, Etag(*menu), "text/html; charset=utf-8", "no-cache"));
                       }});
-    routes.push_back({"/healthz", true, [](const Request&, std::string_view, Respond respond) {
-                        respond(Answer::Text(200, "ok\n"));
-                      }});
+    routes.push_back({"/healthz", true,
+                      [](const Request&, std::string_view, Respond respond) { respond(Answer::Text(200, "ok\n")); }});
     routes.push_back({"/favicon.ico", true, [](const Request& req, std::string_view, Respond respond) {
                         const Asset* icon = FindAsset(req.path);
                         respond(Body(req, nullptr, icon->body, Etag(icon->body), std::string(icon->content_type),
                                      "public, max-age=86400"));
                       }});
-    routes.push_back({"/assets/", false, [](const Request& req, std::string_view, Respond respond) {
-                        const Asset* a = FindAsset(req.path);
-                        if (!a) return respond(NotFound(false));
-                        respond(Body(req, nullptr, a->body, Etag(a->body), std::string(a->content_type),
-                                     "public, max-age=3600"));
-                      }});
-    routes.push_back({"/api/results/", false,
-                      [this](const Request& req, std::string_view rest, Respond respond) {
+    routes.push_back(
+        {"/assets/", false, [](const Request& req, std::string_view, Respond respond) {
+           const Asset* a = FindAsset(req.path);
+           if (!a) return respond(NotFound(false));
+           respond(Body(req, nullptr, a->body, Etag(a->body), std::string(a->content_type), "public, max-age=3600"));
+         }});
+    routes.push_back({"/api/results/", false, [this](const Request& req, std::string_view rest, Respond respond) {
                         const auto screen = FindGame(rest);
                         if (!screen) return respond(NotFound(true));
                         Screen(req, *screen, true, std::move(respond));
                       }});
     // "/<Screen>" and "/<Screen>/<what>": the screen's own pages (screen_pages).
-    routes.push_back({"/", false, [this](const Request& req, std::string_view rest, Respond respond) {
-                        const std::size_t slash = rest.find('/');
-                        const auto screen = FindGame(rest.substr(0, slash));
-                        if (!screen) return respond(NotFound(false));
-                        const std::string_view what =
-                            slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
-                        if (slash != std::string_view::npos && what.empty()) {
-                          // "/Lotto/": the page is "/Lotto".
-                          Answer a = Answer::Text(301, "");
-                          a.cache = "public, max-age=3600";
-                          std::string to = "/" + std::string(rest.substr(0, slash));
-                          a.headers.emplace_back("Location",
-                                                 EncodePath(to) + (req.query.empty() ? "" : "?" + req.query));
-                          return respond(std::move(a));
-                        }
-                        const auto page = screen_pages.find(std::string(what));
-                        if (page == screen_pages.end()) return respond(NotFound(false));
-                        page->second(req, *screen, std::move(respond));
-                      }});
+    routes.push_back(
+        {"/", false, [this](const Request& req, std::string_view rest, Respond respond) {
+           const std::size_t slash = rest.find('/');
+           const auto screen = FindGame(rest.substr(0, slash));
+           if (!screen) return respond(NotFound(false));
+           const std::string_view what = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+           if (slash != std::string_view::npos && what.empty()) {
+             // "/Lotto/": the page is "/Lotto".
+             Answer a = Answer::Text(301, "");
+             a.cache = "public, max-age=3600";
+             std::string to = "/" + std::string(rest.substr(0, slash));
+             a.headers.emplace_back("Location", EncodePath(to) + (req.query.empty() ? "" : "?" + req.query));
+             return respond(std::move(a));
+           }
+           const auto page = screen_pages.find(std::string(what));
+           if (page == screen_pages.end()) return respond(NotFound(false));
+           page->second(req, *screen, std::move(respond));
+         }});
     screen_pages[""] = [this](const Request& req, const std::string& screen, Respond respond) {
       Screen(req, screen, false, std::move(respond));
     };
@@ -249,9 +244,11 @@ struct Routes::Impl {
           it != archive_pages.end() && Clock::now() - it->second.made < std::chrono::seconds(options.cache_seconds))
         return respond(html(it->second.answer));
       if (!archive_waiting.Take(req.address)) {
-        Answer busy = Answer::Text(503, PageTop("Busy \u00b7 Lottery results", "Busy") +
-                                            "<section class=\"notice\"><p>Too many archive pages are being made; "
-                                            "try again in a moment.</p></section>\n" + PageFoot(),
+        Answer busy = Answer::Text(503,
+                                   PageTop("Busy \u00b7 Lottery results", "Busy") +
+                                       "<section class=\"notice\"><p>Too many archive pages are being made; "
+                                       "try again in a moment.</p></section>\n" +
+                                       PageFoot(),
                                    "text/html; charset=utf-8");
         busy.headers.emplace_back("Retry-After", "2");
         return respond(std::move(busy));
@@ -294,8 +291,7 @@ struct Routes::Impl {
     bool exact;  // the whole path, else a prefix (the rest is passed on)
     Handler handler;
   };
-  using ScreenPageHandler =
-      std::function<void(const Request&, const std::string& screen, Respond respond)>;
+  using ScreenPageHandler = std::function<void(const Request&, const std::string& screen, Respond respond)>;
 
   const SiteOptions& options;
   const Later later;

@@ -31,8 +31,7 @@ long Runs::Left(const Slot& slot, Clock::time_point now) const {
              : static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(left).count());
 }
 
-Runs::View Runs::Get(const std::string& screen, std::chrono::milliseconds wait,
-                     std::optional<std::uint64_t> run) {
+Runs::View Runs::Get(const std::string& screen, std::chrono::milliseconds wait, std::optional<std::uint64_t> run) {
   std::unique_lock lock(mutex_);
   Slot& slot = slots_[screen];
   const auto now = Clock::now();
@@ -44,9 +43,7 @@ Runs::View Runs::Get(const std::string& screen, std::chrono::milliseconds wait,
     slot.running_run = ++next_run_;
     slot.running_start = now;
     try {
-      slot.thread = std::thread([this, screen, id = slot.running_run] {
-        Finish(screen, id, runner_(screen, id));
-      });
+      slot.thread = std::thread([this, screen, id = slot.running_run] { Finish(screen, id, runner_(screen, id)); });
     } catch (...) {
       slot.running = false;  // no thread to run it: the next request tries again
       throw;

@@ -53,8 +53,7 @@ class Runs {
   // going (started now when none is), waiting at most `wait` for it. A page
   // that showed the loading state asks again with its run's number, and gets
   // that run's outcome even when it is no longer reused for others.
-  View Get(const std::string& screen, std::chrono::milliseconds wait,
-           std::optional<std::uint64_t> run = std::nullopt);
+  View Get(const std::string& screen, std::chrono::milliseconds wait, std::optional<std::uint64_t> run = std::nullopt);
 
   // Calls `done` once run `run` of `screen` (as Get named it) finished: at
   // once when it did, else from the run's thread. Get(screen, 0ms, run)

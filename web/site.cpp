@@ -32,9 +32,7 @@ using tcp = asio::ip::tcp;
 constexpr std::size_t kMaxConnections = 16384;  // and never more than the open-file limit allows
 constexpr std::size_t kMaxPerAddress = 1024;
 
-std::size_t Threads(std::size_t asked) {
-  return asked > 0 ? asked : std::max(1u, std::thread::hardware_concurrency());
-}
+std::size_t Threads(std::size_t asked) { return asked > 0 ? asked : std::max(1u, std::thread::hardware_concurrency()); }
 
 }  // namespace
 
@@ -107,8 +105,8 @@ Site::~Site() = default;
 
 bool Site::Bind(std::string& error) {
   const auto& o = impl_->options;
-  const std::string where = (o.host.find(':') != std::string::npos ? "[" + o.host + "]" : o.host) +
-                            ":" + std::to_string(o.port);
+  const std::string where = (o.host.find(':') != std::string::npos ? "[" + o.host + "]" : o.host) + ":" +
+                            std::to_string(o.port);
   if (o.port < 0 || o.port > 65535) {
     error = "cannot listen on " + where + ": the port is out of range (0 to 65535)";
     return false;
@@ -118,8 +116,7 @@ bool Site::Bind(std::string& error) {
   hints.ai_socktype = SOCK_STREAM;
   hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
   addrinfo* found = nullptr;
-  if (const int rc = ::getaddrinfo(o.host.c_str(), std::to_string(o.port).c_str(), &hints, &found);
-      rc != 0) {
+  if (const int rc = ::getaddrinfo(o.host.c_str(), std::to_string(o.port).c_str(), &hints, &found); rc != 0) {
     error = "cannot listen on " + where + ": " + ::gai_strerror(rc);
     return false;
   }
@@ -140,9 +137,8 @@ bool Site::Bind(std::string& error) {
       sockaddr_storage bound{};
       socklen_t len = sizeof bound;
       ::getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &len);
-      impl_->port = bound.ss_family == AF_INET6
-                        ? ntohs(reinterpret_cast<sockaddr_in6*>(&bound)->sin6_port)
-                        : ntohs(reinterpret_cast<sockaddr_in*>(&bound)->sin_port);
+      impl_->port = bound.ss_family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6*>(&bound)->sin6_port)
+                                                : ntohs(reinterpret_cast<sockaddr_in*>(&bound)->sin_port);
       try {
         impl_->acceptor.emplace(impl_->ioc);
         impl_->acceptor->assign(a->ai_family == AF_INET6 ? tcp::v6() : tcp::v4(), fd);

@@ -22,16 +22,16 @@ namespace web {
 
 struct SiteOptions {
   std::string host = "127.0.0.1";
-  int port = 8080;                       // 0: any free port
+  int port = 8080;  // 0: any free port
   int cache_seconds = 60;
-  std::string lottery;                   // the program that runs a screen
-  std::vector<std::string> screen_flags; // the sites and settings for its runs
-  std::optional<std::string> archive;    // the archive file its pages read; none: no archive
-  double run_limit_s = 75;               // a run is stopped after this long
-  std::chrono::milliseconds page_wait{1000};  // before a page shows the loading state
-  std::chrono::milliseconds api_wait{10000};  // before the API answers "loading"
+  std::string lottery;                         // the program that runs a screen
+  std::vector<std::string> screen_flags;       // the sites and settings for its runs
+  std::optional<std::string> archive;          // the archive file its pages read; none: no archive
+  double run_limit_s = 75;                     // a run is stopped after this long
+  std::chrono::milliseconds page_wait{1000};   // before a page shows the loading state
+  std::chrono::milliseconds api_wait{10000};   // before the API answers "loading"
   std::chrono::milliseconds head_time{10000};  // for a request's head, from its first byte
-  std::size_t threads = 0;               // 0: one per core
+  std::size_t threads = 0;                     // 0: one per core
 };
 
 class Site {

@@ -6,13 +6,13 @@
 
 #include <iostream>
 
-#include "web/pages.h"
 #include "results/display.h"
 #include "results/games.h"
 #include "tickets/check.h"
 #include "tickets/my_numbers.h"
 #include "tickets/prize_rules.h"
 #include "tickets/request.h"
+#include "web/pages.h"
 
 namespace web {
 namespace {
@@ -28,8 +28,7 @@ bool On(const Query& q, const char* key) {
 
 // The options a game's tickets could ever carry, for the form.
 struct Offered {
-  bool multiplier = false, power_play = false, megaplier = false, xtra = false, double_play = false,
-       combo = false;
+  bool multiplier = false, power_play = false, megaplier = false, xtra = false, double_play = false, combo = false;
 };
 Offered OfferedBy(const results::Game& game) {
   Offered o;
@@ -54,8 +53,8 @@ std::string Choice(const Query& q, const char* key, const char* label,
   const std::string chosen = Param(q, key);
   std::string h = std::string("<label class=\"option\">") + label + " <select name=\"" + key + "\">";
   for (const auto& [value, text] : values)
-    h += "<option value=\"" + EscapeHtml(value) + "\"" + (value == chosen ? " selected" : "") + ">" +
-         EscapeHtml(text) + "</option>";
+    h += "<option value=\"" + EscapeHtml(value) + "\"" + (value == chosen ? " selected" : "") + ">" + EscapeHtml(text) +
+         "</option>";
   return h + "</select></label>";
 }
 
@@ -72,12 +71,10 @@ std::string Balls(const results::Draw& d, const std::vector<std::string>& matche
     h += std::string("<li class=\"ball") + (hit ? " hit\" title=\"matched" : "") + "\">" + EscapeHtml(n) + "</li>";
   }
   if (d.bonus)
-    h += std::string("<li class=\"ball extra") + (extra_hit ? " hit" : "") + "\" title=\"" +
-         EscapeHtml(d.bonus->name) + "\"><span class=\"name\">" + EscapeHtml(d.bonus->name) + "</span> " +
-         EscapeHtml(d.bonus->value) + "</li>";
+    h += std::string("<li class=\"ball extra") + (extra_hit ? " hit" : "") + "\" title=\"" + EscapeHtml(d.bonus->name) +
+         "\"><span class=\"name\">" + EscapeHtml(d.bonus->name) + "</span> " + EscapeHtml(d.bonus->value) + "</li>";
   if (d.multiplier)
-    h += "<li class=\"multiplier\">" + EscapeHtml(d.multiplier->name) + " " + EscapeHtml(d.multiplier->value) +
-         "</li>";
+    h += "<li class=\"multiplier\">" + EscapeHtml(d.multiplier->name) + " " + EscapeHtml(d.multiplier->value) + "</li>";
   return h + "</ul>";
 }
 
@@ -89,7 +86,10 @@ Query ParseQuery(std::string_view raw) {
     for (std::size_t i = 0; i < text.size(); ++i) {
       const char c = text[i];
       const auto hex = [](char h) {
-        return h >= '0' && h <= '9' ? h - '0' : h >= 'a' && h <= 'f' ? h - 'a' + 10 : h >= 'A' && h <= 'F' ? h - 'A' + 10 : -1;
+        return h >= '0' && h <= '9'   ? h - '0'
+               : h >= 'a' && h <= 'f' ? h - 'a' + 10
+               : h >= 'A' && h <= 'F' ? h - 'A' + 10
+                                      : -1;
       };
       if (c == '+') {
         out += ' ';
@@ -119,8 +119,8 @@ bool AsksTicket(const Query& query) { return query.count("numbers") > 0; }
 
 std::string TicketQueryString(const Query& query) {
   if (!AsksTicket(query)) return "";
-  static constexpr const char* kFields[] = {"numbers", "multiplier", "power-play", "megaplier", "xtra",
-                                            "double-play", "combo", "play", "amount", "fireball"};
+  static constexpr const char* kFields[] = {"numbers",     "multiplier", "power-play", "megaplier", "xtra",
+                                            "double-play", "combo",      "play",       "amount",    "fireball"};
   std::string out;
   for (const char* key : kFields) {
     const auto it = query.find(key);
@@ -147,8 +147,8 @@ std::string TicketForm(const results::Model& m, const Query& q) {
                   EscapeHtml(m.screen) + "\">\n";
   const std::string hint = tickets::ExampleText(*game);
   h += "<label class=\"numbers\">Your numbers <input name=\"numbers\" inputmode=\"numeric\" autocomplete=\"off\" "
-       "maxlength=\"120\" placeholder=\"" + EscapeHtml(hint) + "\" value=\"" + EscapeHtml(Param(q, "numbers")) +
-       "\"></label>\n<div class=\"options\">";
+       "maxlength=\"120\" placeholder=\"" +
+       EscapeHtml(hint) + "\" value=\"" + EscapeHtml(Param(q, "numbers")) + "\"></label>\n<div class=\"options\">";
   if (o.multiplier)
     h += Choice(q, "multiplier", "Multiplier on the ticket",
                 {{"", "not given"}, {"2", "2X"}, {"3", "3X"}, {"4", "4X"}, {"5", "5X"}, {"10", "10X"}});
@@ -159,7 +159,8 @@ std::string TicketForm(const results::Model& m, const Query& q) {
   if (o.combo) h += Box(q, "combo", "Combo");
   if (const tickets::PickRules* pick = tickets::PickRulesOf(*game)) {
     std::vector<std::pair<std::string, std::string>> plays;
-    for (const tickets::Play p : pick->plays) plays.emplace_back(std::string(tickets::Name(p)), std::string(tickets::Name(p)));
+    for (const tickets::Play p : pick->plays)
+      plays.emplace_back(std::string(tickets::Name(p)), std::string(tickets::Name(p)));
     h += Choice(q, "play", "Play", plays);
     h += Choice(q, "amount", "Amount", {{"1", "$1"}, {"0.50", "$0.50"}});
     // The Fireball only where the draws shown carry it.

@@ -40,8 +40,7 @@ std::string TicketSection(const results::Model& model, const Query& query);
 // The saved tickets of the model's game, from the server's archive (the one
 // its screen runs keep their draws in; none: no tickets), checked against the
 // model's draws.
-std::vector<tickets::TicketReport> SavedTickets(const results::Model& model,
-                                                const std::optional<std::string>& archive);
+std::vector<tickets::TicketReport> SavedTickets(const results::Model& model, const std::optional<std::string>& archive);
 // Their section of a game page: a line a ticket, the covered draws with the
 // matched balls marked; "" for none.
 std::string SavedTicketsSection(const std::vector<tickets::TicketReport>& tickets);

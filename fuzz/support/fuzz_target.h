@@ -22,15 +22,15 @@ inline std::string_view AsText(const std::uint8_t* data, std::size_t size) {
 }  // namespace fuzz
 
 #ifdef LOTTERY_FUZZING
-#define LOTTERY_FUZZ_TARGET(name)                                                        \
-  static int name##_entry(const std::uint8_t*, std::size_t);                             \
-  extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {    \
-    return name##_entry(data, size);                                                     \
-  }                                                                                      \
+#define LOTTERY_FUZZ_TARGET(name)                                                     \
+  static int name##_entry(const std::uint8_t*, std::size_t);                          \
+  extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) { \
+    return name##_entry(data, size);                                                  \
+  }                                                                                   \
   static int name##_entry(const std::uint8_t* data, std::size_t size)
 #else
-#define LOTTERY_FUZZ_TARGET(name)                                                        \
-  static int name##_entry(const std::uint8_t*, std::size_t);                             \
+#define LOTTERY_FUZZ_TARGET(name)                                                              \
+  static int name##_entry(const std::uint8_t*, std::size_t);                                   \
   [[maybe_unused]] static const bool name##_registered = fuzz::Register(#name, &name##_entry); \
   static int name##_entry(const std::uint8_t* data, std::size_t size)
 #endif

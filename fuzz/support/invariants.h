@@ -32,8 +32,7 @@ inline bool WellFormedLogLine(std::string_view line) {
 }
 
 inline void RequireLog(const std::vector<std::string>& lines) {
-  for (const std::string& line : lines)
-    Require(WellFormedLogLine(line), "a log line of a known form");
+  for (const std::string& line : lines) Require(WellFormedLogLine(line), "a log line of a known form");
 }
 
 // The results model never claims more than the screens can show, and its
@@ -54,17 +53,14 @@ inline void RequireModel(const results::Model& m, std::size_t max_past) {
 // the empty text.
 inline bool LabelsBlank(const engine::Screen& s, const std::vector<std::string>& fields = {}) {
   for (const auto& f : s.label_fields()) {
-    if (!fields.empty() && std::find(fields.begin(), fields.end(), f.name) == fields.end())
-      continue;
+    if (!fields.empty() && std::find(fields.begin(), fields.end(), f.name) == fields.end()) continue;
     for (const engine::Label* l : f.labels)
       if (!l->text().empty()) return false;
   }
   return true;
 }
 
-inline bool PageFailed(const results::Model& m) {
-  return m.failure && m.failure->step == results::Step::Page;
-}
+inline bool PageFailed(const results::Model& m) { return m.failure && m.failure->step == results::Step::Page; }
 
 // Jackpot games: nothing reaches the labels before the history is in.
 inline constexpr auto kNoLabelBeforeHistory = [](const engine::Screen& s, const results::Model&) {

@@ -10,21 +10,12 @@ namespace fuzz {
 inline constexpr std::size_t kPickPast = 2 * 10;
 
 template <class MakeTask, class Check = decltype(kNoCheck)>
-void DeliverPick(std::uint8_t selector, MakeTask make_task, std::string_view bytes,
-                 Check check = kNoCheck) {
+void DeliverPick(std::uint8_t selector, MakeTask make_task, std::string_view bytes, Check check = kNoCheck) {
   switch (selector % 4) {
-    case 0:
-      return DeliverPage<florida::Pick2Results>(florida::PickLayout<2>, make_task, bytes, kPickPast,
-                                                check);
-    case 1:
-      return DeliverPage<florida::Pick3Results>(florida::PickLayout<3>, make_task, bytes, kPickPast,
-                                                check);
-    case 2:
-      return DeliverPage<florida::Pick4Results>(florida::PickLayout<4>, make_task, bytes, kPickPast,
-                                                check);
-    default:
-      return DeliverPage<florida::Pick5Results>(florida::PickLayout<5>, make_task, bytes, kPickPast,
-                                                check);
+    case 0: return DeliverPage<florida::Pick2Results>(florida::PickLayout<2>, make_task, bytes, kPickPast, check);
+    case 1: return DeliverPage<florida::Pick3Results>(florida::PickLayout<3>, make_task, bytes, kPickPast, check);
+    case 2: return DeliverPage<florida::Pick4Results>(florida::PickLayout<4>, make_task, bytes, kPickPast, check);
+    default: return DeliverPage<florida::Pick5Results>(florida::PickLayout<5>, make_task, bytes, kPickPast, check);
   }
 }
 

@@ -28,8 +28,7 @@ inline engine::Engine& HarnessEngine() {
   return *e;
 }
 
-inline const retrieval::Sites kClosedSites{.florida = "http://127.0.0.1:9",
-                                           .illinois = "http://127.0.0.1:9"};
+inline const retrieval::Sites kClosedSites{.florida = "http://127.0.0.1:9", .illinois = "http://127.0.0.1:9"};
 
 inline constexpr auto kNoCheck = [](const engine::Screen&, const results::Model&) {};
 

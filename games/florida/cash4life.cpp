@@ -10,10 +10,8 @@ constexpr ColumnCut AfterRollover(std::string_view column, int leads, std::strin
 constexpr PrizeColumn<Cash4life> kColumns[] = {
     {&Cash4life::RecentWinningResults, "RecentWinningResults", "WinnersObj", 1,
      AfterRollover("column2", 3, "</td><td")},
-    {&Cash4life::RecentPayouts, "RecentPayouts", "PrizeAmountObj", 2,
-     AfterRollover("column3", 1, "<")},
-    {&Cash4life::PrizeLevels, "PrizeLevels", "PrizeLevelObj", 0,
-     AfterRollover("column1", 3, "</td><td")},
+    {&Cash4life::RecentPayouts, "RecentPayouts", "PrizeAmountObj", 2, AfterRollover("column3", 1, "<")},
+    {&Cash4life::PrizeLevels, "PrizeLevels", "PrizeLevelObj", 0, AfterRollover("column1", 3, "</td><td")},
 };
 
 }  // namespace
@@ -32,8 +30,6 @@ void Cash4life::ParseGamePage() {
   CutDrawAndStartHistory();
 }
 
-void Cash4LifeLayout(engine::Screen& s, const retrieval::Sites& sites) {
-  Cash4life::Layout(s, sites);
-}
+void Cash4LifeLayout(engine::Screen& s, const retrieval::Sites& sites) { Cash4life::Layout(s, sites); }
 
 }  // namespace florida

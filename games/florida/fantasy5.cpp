@@ -4,11 +4,20 @@ namespace florida {
 namespace {
 
 constexpr PrizeColumn<Fantasy5Results> kColumns[] = {
-    {&Fantasy5Results::RecentPayouts, "RecentPayouts", "PrizeAmountObj", 2,
+    {&Fantasy5Results::RecentPayouts,
+     "RecentPayouts",
+     "PrizeAmountObj",
+     2,
      {.row = "columnLast", .advance = 12, .end = "</td></tr>"}},
-    {&Fantasy5Results::RecentWinningResults, "RecentWinningResults", "WinnersObj", 1,
+    {&Fantasy5Results::RecentWinningResults,
+     "RecentWinningResults",
+     "WinnersObj",
+     1,
      {.after = "fantasy5 rollover", .lead = "column2", .leads = 1, .row = "column2"}},
-    {&Fantasy5Results::PrizeLevels, "PrizeLevels", "PrizeLevelObj", 0,
+    {&Fantasy5Results::PrizeLevels,
+     "PrizeLevels",
+     "PrizeLevelObj",
+     0,
      {.after = "rollover", .lead = "column1", .leads = 1, .row = "column1"}},
 };
 
@@ -16,8 +25,6 @@ constexpr PrizeColumn<Fantasy5Results> kColumns[] = {
 
 std::span<const PrizeColumn<Fantasy5Results>> Fantasy5Results::PrizeColumns() { return kColumns; }
 
-void Fantasy5Layout(engine::Screen& s, const retrieval::Sites& sites) {
-  Fantasy5Results::Layout(s, sites);
-}
+void Fantasy5Layout(engine::Screen& s, const retrieval::Sites& sites) { Fantasy5Results::Layout(s, sites); }
 
 }  // namespace florida

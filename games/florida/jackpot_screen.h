@@ -62,8 +62,7 @@ struct PrizeColumn {
 };
 
 // The latest EZmatch draw, when the page had one.
-inline std::optional<results::EzMatch> EzMatchOf(const std::string& date,
-                                                 const std::string& winners,
+inline std::optional<results::EzMatch> EzMatchOf(const std::string& date, const std::string& winners,
                                                  const std::string& prize) {
   auto d = history::Given(date);
   if (!d) return std::nullopt;
@@ -77,8 +76,7 @@ class JackpotScreen : public engine::Controller, public results::Source {
   static inline std::string gameJackpot, NextOrTopPrize, nextJackpotDate, Rollover;
   static inline std::string EzMatchDate, EzMatchWinnerNumber, EzMatchPrizeAmount;  // with kEzMatch
 
-  std::vector<std::string> Balls, Date, PrizeLevels, RecentBalls, RecentDates, RecentPayouts,
-      RecentWinningResults;
+  std::vector<std::string> Balls, Date, PrizeLevels, RecentBalls, RecentDates, RecentPayouts, RecentWinningResults;
   // The history rows' extra values, where G::kHistoryRows has them.
   std::vector<std::string> BallsMultiplier;
 
@@ -110,21 +108,18 @@ class JackpotScreen : public engine::Controller, public results::Source {
   }
 
   std::unique_ptr<engine::Task> GetResult() {
-    auto task =
-        retrieval::PageTask(this->engine().http(), state.ResultLink, retrieval::OnFailure::Silent,
-                            state.page, [this] { self().ParseGamePage(); });
+    auto task = retrieval::PageTask(this->engine().http(), state.ResultLink, retrieval::OnFailure::Silent, state.page,
+                                    [this] { self().ParseGamePage(); });
     task->ReportTo(progress, results::Step::Page);
     return task;
   }
 
   std::unique_ptr<engine::Task> HistoryResult() {
-    auto task = retrieval::PageTask(this->engine().http(), state.window.HistoryLink,
-                                    retrieval::OnFailure::LogHata, state.history, [this] {
-                                      history::ParseJackpotHistory(
-                                          {state.history, state.sayac, Date, Balls},
-                                          BallsMultiplier, G::kHistoryRows);
-                                      self().WriteObj();
-                                    });
+    auto task = retrieval::PageTask(
+        this->engine().http(), state.window.HistoryLink, retrieval::OnFailure::LogHata, state.history, [this] {
+          history::ParseJackpotHistory({state.history, state.sayac, Date, Balls}, BallsMultiplier, G::kHistoryRows);
+          self().WriteObj();
+        });
     task->ReportTo(progress, results::Step::History);
     return task;
   }
@@ -169,19 +164,17 @@ class JackpotScreen : public engine::Controller, public results::Source {
                             .winners = Given(RecentWinningResults, k),
                             .prize = Given(RecentPayouts, k)});
       m.latest.push_back(std::move(d));
-      if constexpr (G::kEzMatch)
-        m.ezmatch = EzMatchOf(EzMatchDate, EzMatchWinnerNumber, EzMatchPrizeAmount);
+      if constexpr (G::kEzMatch) m.ezmatch = EzMatchOf(EzMatchDate, EzMatchWinnerNumber, EzMatchPrizeAmount);
       self().DescribeMore(m);
     }
     if (progress.Done(results::Step::History)) {
-      m.past = history::JackpotPastDraws(
-          {.Date = Date,
-           .Balls = Balls,
-           .extras = G::kHistoryRows.has_extra() ? &BallsMultiplier : nullptr,
-           .per_row = count_per_row(),
-           .extra_name = G::kHistoryRows.extra_name(),
-           .extra_is_bonus = G::kHistoryRows.extra == Extra::CashBall},
-          kShownDraws);
+      m.past = history::JackpotPastDraws({.Date = Date,
+                                          .Balls = Balls,
+                                          .extras = G::kHistoryRows.has_extra() ? &BallsMultiplier : nullptr,
+                                          .per_row = count_per_row(),
+                                          .extra_name = G::kHistoryRows.extra_name(),
+                                          .extra_is_bonus = G::kHistoryRows.extra == Extra::CashBall},
+                                         kShownDraws);
     }
   }
 
@@ -189,9 +182,7 @@ class JackpotScreen : public engine::Controller, public results::Source {
 
  protected:
   static constexpr std::size_t kShownDraws = 10;
-  static constexpr std::size_t count_per_row() {
-    return static_cast<std::size_t>(G::kHistoryRows.numbers);
-  }
+  static constexpr std::size_t count_per_row() { return static_cast<std::size_t>(G::kHistoryRows.numbers); }
 
   G& self() { return static_cast<G&>(*this); }
   const G& self() const { return static_cast<const G&>(*this); }

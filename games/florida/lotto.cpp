@@ -10,12 +10,13 @@ constexpr ColumnCut AfterRollover(std::string_view column) {
 }
 
 constexpr PrizeColumn<FloridaLotto> kColumns[] = {
-    {&FloridaLotto::XtraPrizeAmount, "XtraPrizeAmount", "XtraPrizeAmountObj", 4,
+    {&FloridaLotto::XtraPrizeAmount,
+     "XtraPrizeAmount",
+     "XtraPrizeAmountObj",
+     4,
      {.row = "columnLast", .advance = 12, .end = "</td></tr>"}},
-    {&FloridaLotto::RecentWinningResults, "RecentWinningResults", "LottoWinnersObj", 1,
-     AfterRollover("column2")},
-    {&FloridaLotto::RecentPayouts, "RecentPayouts", "LottoPrizeAmountObj", 2,
-     AfterRollover("column3")},
+    {&FloridaLotto::RecentWinningResults, "RecentWinningResults", "LottoWinnersObj", 1, AfterRollover("column2")},
+    {&FloridaLotto::RecentPayouts, "RecentPayouts", "LottoPrizeAmountObj", 2, AfterRollover("column3")},
     {&FloridaLotto::XtraWinners, "XtraWinners", "XtraWinnersObj", 3, AfterRollover("column4")},
     {&FloridaLotto::PrizeLevels, "PrizeLevels", "PrizeLevelObj", 0, AfterRollover("column1")},
 };
@@ -51,8 +52,6 @@ void FloridaLotto::DescribeMore(results::Model& m) const {
   }
 }
 
-void LottoLayout(engine::Screen& s, const retrieval::Sites& sites) {
-  FloridaLotto::Layout(s, sites);
-}
+void LottoLayout(engine::Screen& s, const retrieval::Sites& sites) { FloridaLotto::Layout(s, sites); }
 
 }  // namespace florida

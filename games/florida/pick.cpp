@@ -38,8 +38,7 @@ void PickResults<N>::ClearLists() {
   using engine::At;
   const auto w = engine::LabelWriter::Write();
   state.sayac = 0;
-  for (auto* list : {&Balls, &Date, &RecentBalls, &RecentDates, &RecentVakits, &RecentPayouts,
-                     &RecentWinningResults})
+  for (auto* list : {&Balls, &Date, &RecentBalls, &RecentDates, &RecentVakits, &RecentPayouts, &RecentWinningResults})
     list->clear();
   for (std::size_t k = 0; k < kHistoryDigits; ++k) w.Put(At(BallsText, k, "BallsText"), "");
   for (std::size_t i = 0; i < kHistoryDays; ++i) {
@@ -54,8 +53,7 @@ void PickResults<N>::ClearLists() {
     Show(Moon, i, false, "Moon");
     Show(Sun, i, false, "Sun");
   }
-  for (std::size_t k = 0; k < kLatestDigits; ++k)
-    w.Put(At(RecentBallsText, k, "RecentBallsText"), "");
+  for (std::size_t k = 0; k < kLatestDigits; ++k) w.Put(At(RecentBallsText, k, "RecentBallsText"), "");
   w.Put(At(RecentMidEvenText, 0, "RecentMidEvenText"), kLoading);
 }
 
@@ -90,21 +88,19 @@ void PickResults<N>::HistoricalBallsWrite() {
 
 template <int N>
 std::unique_ptr<engine::Task> PickResults<N>::GetResult() {
-  auto task =
-      retrieval::PageTask(this->engine().http(), state.ResultLink, retrieval::OnFailure::Silent,
-                          state.page, [this] { ParseGamePage(); });
+  auto task = retrieval::PageTask(this->engine().http(), state.ResultLink, retrieval::OnFailure::Silent, state.page,
+                                  [this] { ParseGamePage(); });
   task->ReportTo(progress, results::Step::Page);
   return task;
 }
 
 template <int N>
 std::unique_ptr<engine::Task> PickResults<N>::HistoryResult() {
-  auto task =
-      retrieval::PageTask(this->engine().http(), state.window.HistoryLink,
-                          retrieval::OnFailure::LogHata, state.history, [this] {
-                            history::ParsePickHistory({state.history, state.sayac, Date, Balls}, N);
-                            HistoricalBallsWrite();
-                          });
+  auto task = retrieval::PageTask(this->engine().http(), state.window.HistoryLink, retrieval::OnFailure::LogHata,
+                                  state.history, [this] {
+                                    history::ParsePickHistory({state.history, state.sayac, Date, Balls}, N);
+                                    HistoricalBallsWrite();
+                                  });
   task->ReportTo(progress, results::Step::History);
   return task;
 }
@@ -123,21 +119,18 @@ void PickResults<N>::Describe(results::Model& m) const {
         const std::string time = engine::text::AsciiLower(engine::text::Trim(RecentVakits[i]));
         if (time == "midday" || time == "evening") d.time = time;
       }
-      for (std::size_t k = i * N; k < (i + 1) * N && k < RecentBalls.size(); ++k)
-        d.numbers.push_back(RecentBalls[k]);
-      d.prizes.push_back(
-          {.winners = Given(RecentWinningResults, i), .prize = Given(RecentPayouts, i)});
+      for (std::size_t k = i * N; k < (i + 1) * N && k < RecentBalls.size(); ++k) d.numbers.push_back(RecentBalls[k]);
+      d.prizes.push_back({.winners = Given(RecentWinningResults, i), .prize = Given(RecentPayouts, i)});
       m.latest.push_back(std::move(d));
     }
     results::NewestFirst(m.latest);
   }
-  if (progress.Done(results::Step::History))
-    m.past = history::PickPastDraws(Date, Balls, N, kHistoryDays);
+  if (progress.Done(results::Step::History)) m.past = history::PickPastDraws(Date, Balls, N, kHistoryDays);
 }
 
 template <int N>
-void PickResults<N>::CutTwice(std::vector<std::string>& list, std::string_view name,
-                              std::string_view marker, int advance, std::string_view end) {
+void PickResults<N>::CutTwice(std::vector<std::string>& list, std::string_view name, std::string_view marker,
+                              int advance, std::string_view end) {
   state.page.Rewind();
   auto w = state.page.Main();
   for (std::size_t i = 0; i < kDraws; ++i) {
@@ -175,15 +168,13 @@ void PickResults<N>::CutDigits() {
       RecentBalls.push_back(digit.TakeUntil("<"));
     }
   }
-  for (std::size_t k = 0; k < kLatestDigits; ++k)
-    retrieval::LogIndexed("RecentBalls", k, RecentBalls);
+  for (std::size_t k = 0; k < kLatestDigits; ++k) retrieval::LogIndexed("RecentBalls", k, RecentBalls);
 }
 
 template <int N>
 void PickResults<N>::ParseGamePage() {
   CutTwice(RecentPayouts, "RecentPayouts", "gameJackpot", 13, "</p>");
-  CutTwice(RecentWinningResults, "RecentWinningResults", "Number of Winners:</em></span>", 30,
-           "</p>");
+  CutTwice(RecentWinningResults, "RecentWinningResults", "Number of Winners:</em></span>", 30, "</p>");
   CutDates();
   CutDigits();
   CutTwice(RecentVakits, "RecentVakits", "paddingTop3", 13, "</h2>");

@@ -33,11 +33,10 @@ class PickResults : public engine::Controller, public results::Source {
   // Its row of the games table.
   static const results::Game& Row() { return results::GameOf("Pick" + std::to_string(N)); }
 
-  std::vector<std::string> RecentPayouts, RecentWinningResults, RecentDates, RecentBalls,
-      RecentVakits, Date, Balls;
+  std::vector<std::string> RecentPayouts, RecentWinningResults, RecentDates, RecentBalls, RecentVakits, Date, Balls;
 
-  engine::LabelList RecentMidEvenText, RecentNumberOfWinners, RecentDateText, AmountText,
-      RecentBallsText, Dates1Text, Dates2Text, BallsText;
+  engine::LabelList RecentMidEvenText, RecentNumberOfWinners, RecentDateText, AmountText, RecentBallsText, Dates1Text,
+      Dates2Text, BallsText;
   engine::ObjectList Sun, Moon;
 
   // Where this screen's two downloads stand, for the results model.
@@ -60,8 +59,8 @@ class PickResults : public engine::Controller, public results::Source {
  private:
   void ParseGamePage();
   // From the top of the page, twice: SkipPast(marker, advance), TakeUntil(end).
-  void CutTwice(std::vector<std::string>& list, std::string_view name, std::string_view marker,
-                int advance, std::string_view end);
+  void CutTwice(std::vector<std::string>& list, std::string_view name, std::string_view marker, int advance,
+                std::string_view end);
   void CutDates();
   void CutDigits();
 };

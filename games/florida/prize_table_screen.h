@@ -64,16 +64,14 @@ class PrizeTableScreen : public JackpotScreen<G> {
     c.RecentBallsObj = s.AddLabels("RecentBallsObj", G::kRecentBalls);
     const auto columns = G::PrizeColumns();
     c.PrizeColumnObj.resize(columns.size());
-    for (std::size_t i : ShownOrder())
-      c.PrizeColumnObj[i] = s.AddLabels(std::string(columns[i].field), G::kPrizeRows);
+    for (std::size_t i : ShownOrder()) c.PrizeColumnObj[i] = s.AddLabels(std::string(columns[i].field), G::kPrizeRows);
     if constexpr (G::kEzMatch) {
       c.EzMatchDateObj = &s.AddLabel("EzMatchDateObj");
       c.EzmatchWinnerNumberObj = &s.AddLabel("EzmatchWinnerNumberObj");
       c.EzmatchPrizeAmountObj = &s.AddLabel("EzmatchPrizeAmountObj");
     }
     c.DateObj = s.AddLabels("DateObj", kHistoryDraws);
-    if constexpr (G::kHistoryRows.has_extra())
-      c.BallsMultiplierObj = s.AddLabels("BallsMultiplierObj", kHistoryDraws);
+    if constexpr (G::kHistoryRows.has_extra()) c.BallsMultiplierObj = s.AddLabels("BallsMultiplierObj", kHistoryDraws);
     c.BallsObj = s.AddLabels("BallsObj", kHistoryBalls);
   }
 
@@ -116,8 +114,7 @@ class PrizeTableScreen : public JackpotScreen<G> {
     }
     for (std::size_t j = 0; j < kHistoryDraws; ++j) {
       w.Put(DateObj, j, this->Date);
-      if constexpr (G::kHistoryRows.has_extra())
-        w.Put(BallsMultiplierObj, j, this->BallsMultiplier);
+      if constexpr (G::kHistoryRows.has_extra()) w.Put(BallsMultiplierObj, j, this->BallsMultiplier);
     }
     for (std::size_t k = 0; k < kHistoryBalls; ++k) w.Put(BallsObj, k, this->Balls);
   }

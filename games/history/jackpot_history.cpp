@@ -15,13 +15,10 @@ using engine::text::TrimEnd;
 // The row text J of a row whose numbers text C ends in an extra value that
 // begins with `separator`. The numbers before it lose one trailing "-", so
 // "5-12-26-39-45-CB 02" reads like "5-12-26-39-45 CB 02".
-std::string RowWithExtra(std::string_view c, std::string_view separator, std::int32_t& start,
-                         std::int32_t& end) {
+std::string RowWithExtra(std::string_view c, std::string_view separator, std::int32_t& start, std::int32_t& end) {
   const std::int32_t p = retrieval::Find(c, separator);
   start = p;
-  if (p < 0)
-    throw engine::RangeError("numbers text without \"" + std::string(separator) + "\": " +
-                             std::string(c));
+  if (p < 0) throw engine::RangeError("numbers text without \"" + std::string(separator) + "\": " + std::string(c));
   const std::size_t at = ByteOffsetOf(c, static_cast<std::size_t>(p));
   const std::string_view x = c.substr(at);
   retrieval::LogNamed("Indeks2 = ", x);
@@ -61,8 +58,7 @@ void ParseJackpotHistory(const HistoryTarget& t, std::vector<std::string>& Balls
     }
     retrieval::LogNamed("Indeks = ", row);
     std::string_view j = row;
-    for (int k = 0; k < shape.numbers; ++k)
-      t.Balls.push_back(NextDashField(j, t.answer.IndexStart, t.answer.IndexEnd));
+    for (int k = 0; k < shape.numbers; ++k) t.Balls.push_back(NextDashField(j, t.answer.IndexStart, t.answer.IndexEnd));
     if (shape.extra == Extra::Multiplier) {
       BallsMultiplier.push_back(NextDashField(j, t.answer.IndexStart, t.answer.IndexEnd));
     } else if (shape.extra == Extra::CashBall) {

@@ -17,8 +17,8 @@ namespace history {
 // The one place that says whether a game's rows carry an extra value.
 struct JackpotRowShape {
   enum class Extra { None, Multiplier, CashBall };
-  int numbers;         // dash-separated numbers per row
-  Extra extra;         // what follows them
+  int numbers;  // dash-separated numbers per row
+  Extra extra;  // what follows them
 
   constexpr bool has_extra() const { return extra != Extra::None; }
   // The extra value's name for people.

@@ -9,11 +9,9 @@ namespace history {
 namespace {
 
 // The `n` texts of `list` from `from`, in reverse order.
-std::vector<std::string> Reversed(const std::vector<std::string>& list, std::size_t from,
-                                  std::size_t n) {
+std::vector<std::string> Reversed(const std::vector<std::string>& list, std::size_t from, std::size_t n) {
   std::vector<std::string> out;
-  for (std::size_t k = 0; k < n && from + k < list.size(); ++k)
-    out.push_back(list[from + n - 1 - k]);
+  for (std::size_t k = 0; k < n && from + k < list.size(); ++k) out.push_back(list[from + n - 1 - k]);
   return out;
 }
 
@@ -74,9 +72,8 @@ std::vector<results::Draw> JackpotPastDraws(const PastRows& rows, std::size_t da
   return draws;
 }
 
-std::vector<results::Draw> PickPastDraws(const std::vector<std::string>& Date,
-                                         const std::vector<std::string>& Balls, std::size_t digits,
-                                         std::size_t days) {
+std::vector<results::Draw> PickPastDraws(const std::vector<std::string>& Date, const std::vector<std::string>& Balls,
+                                         std::size_t digits, std::size_t days) {
   const std::size_t per_row = 2 * digits;
   std::vector<results::Draw> draws;
   for (const std::size_t k : NewestRowsFirst(Date, Balls.size() / per_row, days)) {

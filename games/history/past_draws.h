@@ -26,9 +26,8 @@ std::vector<results::Draw> JackpotPastDraws(const PastRows& rows, std::size_t da
 
 // Pick games: 2N digits per day row, the second draw cell first. The first
 // cell of a row is the midday draw, the second the evening draw.
-std::vector<results::Draw> PickPastDraws(const std::vector<std::string>& Date,
-                                         const std::vector<std::string>& Balls, std::size_t digits,
-                                         std::size_t days);
+std::vector<results::Draw> PickPastDraws(const std::vector<std::string>& Date, const std::vector<std::string>& Balls,
+                                         std::size_t digits, std::size_t days);
 
 // A text trimmed, or nothing when it is empty (or, for a list, not there).
 std::optional<std::string> Given(const std::string& text);

@@ -40,8 +40,8 @@ void ResultsScreen<G>::ClearTexts() {
 
 template <class G>
 std::unique_ptr<engine::Task> ResultsScreen<G>::GetResult() {
-  auto task = retrieval::PageTask(this->engine().http(), state.ResultLink, retrieval::OnFailure::LogHataCap,
-                                  state.page, [this] { ParseResultsPage(); });
+  auto task = retrieval::PageTask(this->engine().http(), state.ResultLink, retrieval::OnFailure::LogHataCap, state.page,
+                                  [this] { ParseResultsPage(); });
   task->ReportTo(progress, results::Step::Page);
   return task;
 }
@@ -52,8 +52,7 @@ void ResultsScreen<G>::Describe(results::Model& m) const {
   m.failure = progress.failure();
   if (!progress.Done(results::Step::Page)) return;
   constexpr std::string_view kJackpotHead = "Jackpot ";
-  m.jackpot = std::string_view(Jackpot).starts_with(kJackpotHead) ? Jackpot.substr(kJackpotHead.size())
-                                                                   : Jackpot;
+  m.jackpot = std::string_view(Jackpot).starts_with(kJackpotHead) ? Jackpot.substr(kJackpotHead.size()) : Jackpot;
   results::NextDraw next;
   next.date = DrawClose;
   next.date_iso = results::IsoDate(next_draw_day);
@@ -77,8 +76,7 @@ void ResultsScreen<G>::Describe(results::Model& m) const {
 template <class G>
 void ResultsScreen<G>::ParseResultsPage() {
   // From the top of the page: SkipPast each (marker, advance), then TakeUntil(end).
-  const auto cut = [](std::initializer_list<std::pair<std::string_view, int>> skips,
-                      std::string_view end) {
+  const auto cut = [](std::initializer_list<std::pair<std::string_view, int>> skips, std::string_view end) {
     state.page.Rewind();
     auto w = state.page.Main();
     for (const auto& [marker, advance] : skips) w.SkipPast(marker, advance);
@@ -92,8 +90,7 @@ void ResultsScreen<G>::ParseResultsPage() {
   for (int d = 1; d <= kDraws; ++d) {
     const std::string draw = "draw-result-" + std::to_string(d);
     retrieval::AppendLogged(Day, "Day", cut({{draw, 13}, {"dbg-results__day-info", 23}}, "</span>"));
-    retrieval::AppendLogged(Date, "Date",
-                            cut({{draw, 13}, {"dbg-results__date-info", 24}}, "</span>"));
+    retrieval::AppendLogged(Date, "Date", cut({{draw, 13}, {"dbg-results__date-info", 24}}, "</span>"));
     Multiplier.push_back(Trimmed(cut({{draw, 13}, {"Game line multiplier", 22}}, "</span>")));
   }
 
@@ -118,8 +115,7 @@ template <class G>
 void ResultsScreen<G>::WriteObjText() {
   engine::LabelWriter::Write().Put(JackpotObj, Jackpot);
   const std::size_t comma = DrawClose.rfind(',');
-  if (comma == std::string::npos)
-    throw engine::RangeError("no \",\" in the closing time \"" + DrawClose + "\"");
+  if (comma == std::string::npos) throw engine::RangeError("no \",\" in the closing time \"" + DrawClose + "\"");
   DrawClose = Trimmed(std::string_view(DrawClose).substr(0, comma));
   next_draw_day = engine::ParseDate(DrawClose);
   DrawClose = engine::FormatLongDate(next_draw_day);
@@ -155,9 +151,7 @@ void Layout(engine::Screen& s, const retrieval::Sites& sites) {
 
 }  // namespace
 
-void PowerBallLayout(engine::Screen& screen, const retrieval::Sites& sites) {
-  Layout<PowerBallResults>(screen, sites);
-}
+void PowerBallLayout(engine::Screen& screen, const retrieval::Sites& sites) { Layout<PowerBallResults>(screen, sites); }
 void MegaMillionsLayout(engine::Screen& screen, const retrieval::Sites& sites) {
   Layout<MegaMillionsResults>(screen, sites);
 }

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "engine/controller.h"
+#include "engine/date.h"
 #include "engine/label.h"
 #include "engine/screen.h"
-#include "engine/date.h"
 #include "engine/task.h"
 #include "results/games.h"
 #include "results/model.h"

@@ -25,7 +25,7 @@ class DeadServices : public ::testing::Environment {
   std::unique_ptr<testing_support::RefusedPort> port_;
 };
 
-[[maybe_unused]] const ::testing::Environment* const kDeadServices =
-    ::testing::AddGlobalTestEnvironment(new DeadServices);
+[[maybe_unused]] const ::testing::Environment* const kDeadServices = ::testing::AddGlobalTestEnvironment(
+    new DeadServices);
 
 }  // namespace

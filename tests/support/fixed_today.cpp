@@ -14,7 +14,6 @@ class FixedToday : public ::testing::Environment {
   void SetUp() override { ::setenv("LOTTERY_TODAY", "2026-12-23", 1); }
 };
 
-[[maybe_unused]] const ::testing::Environment* const kFixedToday =
-    ::testing::AddGlobalTestEnvironment(new FixedToday);
+[[maybe_unused]] const ::testing::Environment* const kFixedToday = ::testing::AddGlobalTestEnvironment(new FixedToday);
 
 }  // namespace

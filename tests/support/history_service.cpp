@@ -75,9 +75,11 @@ HistoryService::HistoryService(sys_days today, int pick_days) {
     if (w != Tuesday && w != Friday) continue;
     const std::string iso = Iso(d);
     const int high = iso < "2005-06-22" ? 52 : iso < "2013-10-19" ? 56 : iso < "2017-10-28" ? 75 : 70;
-    const int mega = iso < "2005-06-22" ? 52 : iso < "2013-10-19" ? 46 : iso < "2017-10-28" ? 15
-                     : iso < "2025-04-08"                          ? 25
-                                                                   : 24;
+    const int mega = iso < "2005-06-22"   ? 52
+                     : iso < "2013-10-19" ? 46
+                     : iso < "2017-10-28" ? 15
+                     : iso < "2025-04-08" ? 25
+                                          : 24;
     std::string numbers;
     for (int n : Pick(random, 5, high)) {
       if (!numbers.empty()) numbers += ' ';
@@ -102,7 +104,8 @@ HistoryService::HistoryService(sys_days today, int pick_days) {
       std::string record = "{\"Id\":104,\"GameName\":\"PICK 3\",\"DrawDate\":\"" + Us(d) + "\",\"DrawType\":\"" + type +
                            "\",\"DrawNumbers\":[";
       for (int i = 1; i <= 3; ++i)
-        record += "{\"NumberPick\":" + std::to_string(random() % 10) + ",\"NumberType\":\"wn" + std::to_string(i) + "\"},";
+        record += "{\"NumberPick\":" + std::to_string(random() % 10) + ",\"NumberType\":\"wn" + std::to_string(i) +
+                  "\"},";
       record += "{\"NumberPick\":" + std::to_string(random() % 10) +
                 ",\"NumberType\":\"fb\"}],\"Tiers\":[{\"PrizeLevel\":\"Straight\",\"Winners\":" +
                 std::to_string(random() % 3000) + ",\"PrizeAmount\":500}]}";
@@ -127,8 +130,9 @@ void HistoryService::Mount(LoopbackSite& site) {
       while (first < mm_keys_.size() && mm_keys_[first].iso < since) ++first;
     }
     const std::size_t limit = req.has_param("$limit") ? std::stoul(req.get_param_value("$limit")) : 1000;
-    const std::size_t offset =
-        ignore_offset_ ? 0 : req.has_param("$offset") ? std::stoul(req.get_param_value("$offset")) : 0;
+    const std::size_t offset = ignore_offset_             ? 0
+                               : req.has_param("$offset") ? std::stoul(req.get_param_value("$offset"))
+                                                          : 0;
     std::string body = "[";
     const std::size_t served = std::min(mm_rows_.size(), mm_served_.load());
     for (std::size_t i = first + offset; i < served && i < first + offset + limit; ++i)
@@ -136,8 +140,9 @@ void HistoryService::Mount(LoopbackSite& site) {
     // Endless: row `served + k` is a draw k + 1 days after the newest.
     for (std::size_t i = std::max(first + offset, served); endless_ && i < first + offset + limit; ++i) {
       const sys_days d = std::min(mm_newest_ + days(static_cast<int>(i - served) + 1), sys_days(9999y / December / 31));
-      body += (body.size() > 1 ? "," : "") + ("{\"draw_date\":\"" + Iso(d) +
-                                              "T00:00:00.000\",\"winning_numbers\":\"01 02 03 04 05\",\"mega_ball\":\"06\"}");
+      body += (body.size() > 1 ? "," : "") +
+              ("{\"draw_date\":\"" + Iso(d) +
+               "T00:00:00.000\",\"winning_numbers\":\"01 02 03 04 05\",\"mega_ball\":\"06\"}");
     }
     res.set_content(body + "]", type());
   });

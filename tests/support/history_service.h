@@ -58,7 +58,7 @@ class HistoryService {
   const std::vector<HistoryDraw>& pick3() const { return pick_keys_; }
 
  private:
-  std::vector<std::string> mm_rows_;      // JSON objects, oldest first
+  std::vector<std::string> mm_rows_;  // JSON objects, oldest first
   std::vector<HistoryDraw> mm_keys_;
   std::chrono::sys_days mm_newest_{};
   std::vector<std::pair<std::chrono::sys_days, std::string>> pick_records_;  // newest first

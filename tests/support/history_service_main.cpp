@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--pick-days") == 0) pick_days = std::atoi(argv[i + 1]);
   }
   testing_support::LoopbackSite site;
-  testing_support::HistoryService service(std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()), pick_days);
+  testing_support::HistoryService service(std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()),
+                                          pick_days);
   service.set_delay_ms(delay);
   service.Mount(site);
   std::cout << site.base() << std::endl;

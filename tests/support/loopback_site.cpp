@@ -16,8 +16,7 @@ LoopbackSite::LoopbackSite(int port) {
     requests_.push_back(req.path + (query.empty() ? "" : "?" + query));
     return httplib::Server::HandlerResponse::Unhandled;
   });
-  port_ = port > 0 ? (server_.bind_to_port("127.0.0.1", port) ? port : -1)
-                   : server_.bind_to_any_port("127.0.0.1");
+  port_ = port > 0 ? (server_.bind_to_port("127.0.0.1", port) ? port : -1) : server_.bind_to_any_port("127.0.0.1");
   if (port_ <= 0) throw std::runtime_error("cannot bind a loopback port");
   thread_ = std::thread([this] { server_.listen_after_bind(); });
   // stop() before the accept loop runs would leave it running forever.
@@ -34,10 +33,9 @@ LoopbackSite::~LoopbackSite() {
   thread_.join();
 }
 
-void LoopbackSite::Page(const std::string& path, std::string body, int status,
-                        std::string content_type) {
-  server_.Get(path, [body = std::move(body), status, content_type = std::move(content_type)](
-                        const httplib::Request&, httplib::Response& res) {
+void LoopbackSite::Page(const std::string& path, std::string body, int status, std::string content_type) {
+  server_.Get(path, [body = std::move(body), status, content_type = std::move(content_type)](const httplib::Request&,
+                                                                                             httplib::Response& res) {
     res.status = status;
     res.set_content(body, content_type);
   });
@@ -70,14 +68,15 @@ std::string ReadSourceFile(const std::string& relative_path) {
 
 const std::vector<std::string>& SamplePagePaths() {
   static const std::vector<std::string> paths = {
-      "lotto", "cash4Life", "fantasy5", "jackpotTriplePlay", "pick2", "pick3",
-      "pick4", "pick5", "dbg/results/powerball", "dbg/results/megamillions"};
+      "lotto", "cash4Life", "fantasy5", "jackpotTriplePlay",     "pick2",
+      "pick3", "pick4",     "pick5",    "dbg/results/powerball", "dbg/results/megamillions"};
   return paths;
 }
 
 void ServeSamplePages(LoopbackSite& site, const std::vector<std::string>& skip) {
   for (const auto& p : SamplePagePaths())
-    if (std::find(skip.begin(), skip.end(), p) == skip.end()) site.Page("/" + p, ReadSourceFile("data/sample-site/" + p + ".html"));
+    if (std::find(skip.begin(), skip.end(), p) == skip.end())
+      site.Page("/" + p, ReadSourceFile("data/sample-site/" + p + ".html"));
   site.Handle("/site/winningNumberSearch", [](const httplib::Request& req, httplib::Response& res) {
     res.set_content(ReadSourceFile("data/sample-site/search/" + req.get_param_value("gameNameIn") + ".html"),
                     "text/html");

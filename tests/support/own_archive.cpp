@@ -29,7 +29,6 @@ class OwnArchive : public ::testing::Environment {
   std::filesystem::path dir_;
 };
 
-[[maybe_unused]] const ::testing::Environment* const kOwnArchive =
-    ::testing::AddGlobalTestEnvironment(new OwnArchive);
+[[maybe_unused]] const ::testing::Environment* const kOwnArchive = ::testing::AddGlobalTestEnvironment(new OwnArchive);
 
 }  // namespace

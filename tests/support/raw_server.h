@@ -13,8 +13,7 @@ namespace testing_support {
 
 class RawServer {
  public:
-  using Reply =
-      std::function<void(int fd, const std::string& request, const std::atomic<bool>& stopping)>;
+  using Reply = std::function<void(int fd, const std::string& request, const std::atomic<bool>& stopping)>;
 
   explicit RawServer(Reply reply);
   ~RawServer();

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "app/screens.h"
-#include "engine/log.h"
 #include "app/child_run.h"
+#include "app/screens.h"
 #include "cli/headless.h"
+#include "engine/log.h"
 #include "retrieval/sites.h"
 
 namespace testing_support {

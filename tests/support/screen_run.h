@@ -2,8 +2,8 @@
 // Runs one screen in-process, the way the headless front end does: a fresh
 // engine with every screen registered, the websites pointed at the given
 // bases, frames until idle. Debug log and diagnostics are cleared first.
-#include <nlohmann/json.hpp>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -41,7 +41,6 @@ struct ProgramRun {
   std::string out;
   std::string err;
 };
-ProgramRun RunProgram(const std::vector<std::string>& args,
-                      const std::vector<std::string>& env = {});
+ProgramRun RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
 
 }  // namespace testing_support

@@ -9,14 +9,13 @@ namespace testing_support {
 namespace {
 
 void Run(const std::string& command) {
-  if (std::system((command + " >/dev/null 2>&1").c_str()) != 0)
-    throw std::runtime_error("failed: " + command);
+  if (std::system((command + " >/dev/null 2>&1").c_str()) != 0) throw std::runtime_error("failed: " + command);
 }
 
 // A new P-256 key in `key` and a request for `subject` in `csr`.
 void NewKeyAndRequest(const std::string& key, const std::string& csr, const std::string& subject) {
-  Run("openssl req -new -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout '" + key +
-      "' -out '" + csr + "' -subj '/CN=" + subject + "'");
+  Run("openssl req -new -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout '" + key + "' -out '" + csr +
+      "' -subj '/CN=" + subject + "'");
 }
 
 }  // namespace
@@ -27,8 +26,9 @@ TestCa::TestCa() {
   dir_ = tmpl;
   ca_file_ = dir_ + "/ca.pem";
   ca_key_ = dir_ + "/ca.key";
-  Run("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 30 -keyout '" +
-      ca_key_ + "' -out '" + ca_file_ + "' -subj '/CN=lottery test CA' -addext "
+  Run("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 30 -keyout '" + ca_key_ +
+      "' -out '" + ca_file_ +
+      "' -subj '/CN=lottery test CA' -addext "
       "basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign,cRLSign");
 }
 
@@ -46,8 +46,8 @@ ServerCertificate TestCa::Issue(const std::string& name, const Options& options)
   std::ofstream(base + ".ext") << "subjectAltName=" << alt << "\n"
                                << "extendedKeyUsage=serverAuth\n";
   Run("openssl x509 -req -in '" + base + ".csr' -CA '" + ca_file_ + "' -CAkey '" + ca_key_ +
-      "' -CAcreateserial -days " + std::to_string(options.days) + " -extfile '" + base +
-      ".ext' -out '" + c.cert_file + "'");
+      "' -CAcreateserial -days " + std::to_string(options.days) + " -extfile '" + base + ".ext' -out '" + c.cert_file +
+      "'");
   return c;
 }
 

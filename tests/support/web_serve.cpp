@@ -31,9 +31,15 @@ std::string Capture(std::vector<std::string> args) {
 }
 
 std::vector<std::string> BrowserArgs(const std::string& profile) {
-  std::vector<std::string> a = {*BrowserPath(), "--headless", "--disable-gpu", "--no-first-run",
-                                "--disable-background-networking", "--disable-component-update",
-                                "--disable-sync", "--hide-scrollbars", "--user-data-dir=" + profile};
+  std::vector<std::string> a = {*BrowserPath(),
+                                "--headless",
+                                "--disable-gpu",
+                                "--no-first-run",
+                                "--disable-background-networking",
+                                "--disable-component-update",
+                                "--disable-sync",
+                                "--hide-scrollbars",
+                                "--user-data-dir=" + profile};
   if (::geteuid() == 0) a.push_back("--no-sandbox");
   return a;
 }

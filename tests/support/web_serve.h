@@ -51,7 +51,6 @@ std::optional<std::string> BrowserPath();
 std::string DumpDom(const std::string& url);
 // The same with further chromium flags ("--virtual-time-budget=2000").
 std::string DumpDom(const std::string& url, const std::vector<std::string>& flags);
-bool Screenshot(const std::string& url, const std::string& png_path, int width = 390,
-                int height = 844);
+bool Screenshot(const std::string& url, const std::string& png_path, int width = 390, int height = 844);
 
 }  // namespace testing_support

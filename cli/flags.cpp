@@ -37,13 +37,13 @@ constexpr Flag kFlags[] = {
      "output as JSON.",
      kScreenMode | kCheckMode | kHistoryMode | kStatsMode | kTicketModes},  // --serve answers JSON at /api/results/
     {"--sample", "",
-     "serve the bundled sample pages and services on 127.0.0.1 and read both websites and both data services "
-     "from there",
+     "serve the bundled sample pages and services on 127.0.0.1 and read both websites, both data services and "
+     "Texas's files from there",
      "Serve the bundled sample pages and sample answers of the data services on\n"
-     "127.0.0.1 and read both websites and both data services from there; works\n"
-     "offline. It wins over all four base variables: \\fBLOTTERY_FLORIDA_BASE\\fR,\n"
-     "\\fBLOTTERY_ILLINOIS_BASE\\fR, \\fBLOTTERY_FLORIDA_API_BASE\\fR and\n"
-     "\\fBLOTTERY_NY_DATA_BASE\\fR (a base flag still wins over it).",
+     "127.0.0.1 and read both websites, both data services and Texas's files from\n"
+     "there; works offline. It wins over all five base variables:\n"
+     "\\fBLOTTERY_FLORIDA_BASE\\fR, \\fBLOTTERY_ILLINOIS_BASE\\fR, \\fBLOTTERY_FLORIDA_API_BASE\\fR,\n"
+     "\\fBLOTTERY_NY_DATA_BASE\\fR and \\fBLOTTERY_TEXAS_BASE\\fR (a base flag still wins over it).",
      kEveryMode},
     {"--florida-base", "URL", "scheme and host of the Florida website",
      "Scheme and host of the Florida website (default http://www.flalottery.com).", kEveryMode},

@@ -72,8 +72,8 @@ std::string ScreenHelp() {
 std::string Footer() {
   const retrieval::Sites defaults;
   return "\nScreens (any case; spaces ignored; the menu's captions work too):\n" + ScreenHelp() +
-         "\nEnvironment (a flag wins over its variable; --sample wins over all four base\n"
-         "variables: both websites and both data services):\n"
+         "\nEnvironment (a flag wins over its variable; --sample wins over all five base\n"
+         "variables: both websites, both data services and Texas's files):\n"
          "  LOTTERY_FLORIDA_BASE      Florida website (default " +
          defaults.florida +
          ")\n"

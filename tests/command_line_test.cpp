@@ -243,10 +243,12 @@ TEST(CommandLine, CombinationsThatCannotMeanAnythingAreRefused) {
   EXPECT_FALSE(std::filesystem::exists("/nonexistent-dir"));
 }
 
-TEST(CommandLine, HelpSaysSampleWinsOverAllFourBases) {
+TEST(CommandLine, HelpSaysSampleWinsOverEveryBase) {
   const auto help = RunProgram({"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_THAT(help.out, HasSubstr("--sample wins over all four base\nvariables: both websites and both data services"));
+  EXPECT_THAT(
+      help.out,
+      HasSubstr("--sample wins over all five base\nvariables: both websites, both data services and Texas's files"));
   EXPECT_THAT(help.out, HasSubstr("a flag the mode would ignore"));
 }
 

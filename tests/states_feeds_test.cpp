@@ -41,37 +41,20 @@ Texts Lines(const std::vector<results::Draw>& draws) {
   return out;
 }
 
-// The games' rows in the games table; Powerball's, Mega Millions' and
-// Cash4Life's as the Texas and New York rows of them read.
+// The games' rows in the games table.
 const Game& kLottoTexas = results::GameOf("LottoTexas");
 const Game& kTexasTwoStep = results::GameOf("TexasTwoStep");
 const Game& kTexasPick3 = results::GameOf("TexasPick3");
-constexpr Game kPowerball{.screen = "PowerBall",
-                          .caption = "Powerball",
-                          .handler = "GotoPowerBall",
-                          .state = "US",
-                          .kind = Kind::Multistate,
-                          .numbers = 5,
-                          .range = {1, 69},
-                          .distinct = true,
-                          .extra = ExtraBall{"Power Ball", {1, 26}},
-                          .multiplier = "Power Play"};
-constexpr Game kMegaMillions{.screen = "MegaMillionsResults",
-                             .caption = "Mega Millions",
-                             .handler = "GotoMegaMillions",
-                             .state = "US",
-                             .kind = Kind::Multistate,
-                             .numbers = 5,
-                             .range = {1, 70},
-                             .distinct = true,
-                             .extra = ExtraBall{"Mega Ball", {1, 24}},
-                             .multiplier = "Megaplier"};
+const Game& kPowerball = results::GameOf("PowerBall");
+const Game& kMegaMillions = results::GameOf("MegaMillionsResults");
 
 const Game& kNewYorkLotto = results::GameOf("NewYorkLotto");
 const Game& kTake5 = results::GameOf("Take5");
 const Game& kNumbers = results::GameOf("Numbers");
 const Game& kWin4 = results::GameOf("Win4");
 const Game& kPick10 = results::GameOf("Pick10");
+// Cash4Life with New York's data set of it, which the games table does not
+// carry yet (it is no second service of the screen so far).
 constexpr Game kCash4Life{.screen = "Cash4Life",
                           .caption = "Cash4Life",
                           .handler = "GotoCash4Life",

@@ -1,5 +1,6 @@
 // New York's and Texas's own games end to end: the real program against the
 // sample world (--sample), on every road and into the archive.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -15,6 +16,8 @@
 namespace {
 
 using Json = nlohmann::json;
+using ::testing::HasSubstr;
+using ::testing::Not;
 using testing_support::Eventually;
 using testing_support::RunProgram;
 using testing_support::ShellQuote;
@@ -62,6 +65,15 @@ TEST(OtherStates, UnderThePagesRoadAScreenSaysItHasNoPages) {
   EXPECT_EQ(m["status"], "failed");
   EXPECT_EQ(m["failure"]["reason"],
             "Take 5 has no pages: its draws come from New York's open data (--source live or auto)");
+}
+
+TEST(OtherStates, ATierWithoutAPublishedPrizeSaysSoOnce) {
+  // The sample's Lotto Texas draw of Mon, Dec 21, 2026: 46 40 35 17 15 53.
+  const auto run = RunProgram(
+      {"--sample", "--no-archive", "--ticket", "46 40 35 17 15 1", "LottoTexas", "--date", "2026-12-21"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_THAT(run.out, HasSubstr(": 5 of 6, prize not published\n"));
+  EXPECT_THAT(run.out, Not(HasSubstr("(prize not published)")));
 }
 
 TEST(OtherStates, ASyncKeepsEveryGamesHistory) {

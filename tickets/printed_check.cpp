@@ -28,10 +28,11 @@ void AppendText(std::string& text, const Ticket& ticket, const Checked& c, resul
     }
     if (p.extra_matched && ticket.game->extra)
       text.append(*p.extra_matched ? " and the " : ", not the ").append(ticket.game->extra->name);
-    if (p.tier)
-      text.append(combo ? "" : ": ").append(*p.tier).append(", ").append(p.prize ? *p.prize : "prize not published");
+    const std::string_view prize = !p.tier ? "no prize" : p.prize ? std::string_view(*p.prize) : "prize not published";
+    if (p.tier) text.append(combo ? "" : ": ").append(*p.tier).append(", ").append(prize);
     else text += combo ? "no prize" : ": no prize";
-    if (p.note && (!p.tier || !p.prize)) text.append(" (").append(*p.note).append(")");
+    // What was not known, unless the prize's words already say it.
+    if (p.note && (!p.tier || !p.prize) && *p.note != prize) text.append(" (").append(*p.note).append(")");
     text += '\n';
   }
 }

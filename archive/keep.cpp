@@ -16,7 +16,10 @@ bool Untimed(std::string_view time) { return !time.empty() && time.front() == '#
 struct Statements {
   explicit Statements(sql::Db& db)
       : same(
-            db.Prepare("SELECT d.id, d.time, v.id, v.bonus, v.multiplier FROM draws d JOIN versions v ON v.draw = d.id "
+            db.Prepare("SELECT d.id, d.time, v.id, v.bonus, v.multiplier, "
+                       "substr(v.last_seen, 1, 10) = ?5 AND substr(d.last_seen, 1, 10) = ?5 AND d.version = v.id "
+                       "AND (d.jackpot IS NOT NULL OR ?6 IS NULL) AND (v.prizes <> '[]' OR ?7 = '[]') "
+                       "FROM draws d JOIN versions v ON v.draw = d.id "
                        "WHERE d.game = ?1 AND d.date = ?2 AND d.variant = ?3 AND v.numbers = ?4 ORDER BY d.id, v.id")),
         find(db.Prepare("SELECT id FROM draws WHERE game = ?1 AND date = ?2 AND time = ?3 AND variant = ?4")),
         add_draw(db.Prepare("INSERT INTO draws (game, date, time, variant, jackpot, source, first_seen, last_seen) "
@@ -91,13 +94,18 @@ Counts Archive::KeepDraws(const results::Game& game, std::span<const results::Dr
     struct Match {
       std::int64_t draw = 0, version = 0;
       std::string time;
+      // Read already today as it is now, with nothing it could learn from this read.
+      bool known = false;
     };
+    const std::string prizes = PrizesText(d.prizes);
     std::optional<Match> exact, any_time, untimed;
     s.same.Reset();
     s.same.Bind(1, screen).Bind(2, *d.date_iso).Bind(3, d.variant).Bind(4, numbers);
+    s.same.Bind(5, std::string_view(now).substr(0, 10)).Bind(6, jackpot).Bind(7, prizes);
     while (s.same.Step()) {
       if (Differ(s.same.OptText(3), bonus) || Differ(s.same.OptText(4), multiplier)) continue;
-      Match m{s.same.Int(0), s.same.Int(2), s.same.Text(1)};
+      const bool fills = (bonus && !s.same.OptText(3)) || (multiplier && !s.same.OptText(4));
+      Match m{s.same.Int(0), s.same.Int(2), s.same.Text(1), !fills && s.same.Int(5) != 0};
       if (m.time == key && !exact) exact = m;
       if (!any_time) any_time = m;
       if (Untimed(m.time) && !untimed) untimed = m;
@@ -120,8 +128,11 @@ Counts Archive::KeepDraws(const results::Game& game, std::span<const results::Dr
       }
     }
 
-    const std::string prizes = PrizesText(d.prizes);
     if (found) {
+      ++counts.seen;
+      // A draw read again the same day with nothing new is not written: a run
+      // that learns nothing leaves the file as it was (no write, no sync).
+      if (found->known) continue;
       s.seen_version.Reset();
       s.seen_version.Bind(1, now).Bind(2, NameOf(d.bonus)).Bind(3, bonus).Bind(4, NameOf(d.multiplier));
       s.seen_version.Bind(5, multiplier).Bind(6, prizes).Bind(7, found->version);
@@ -129,7 +140,6 @@ Counts Archive::KeepDraws(const results::Game& game, std::span<const results::Dr
       s.seen_draw.Reset();
       s.seen_draw.Bind(1, now).Bind(2, jackpot).Bind(3, std::int64_t{0}).Bind(4, found->version).Bind(5, found->draw);
       s.seen_draw.Step();
-      ++counts.seen;
       continue;
     }
     std::int64_t draw_id = 0;

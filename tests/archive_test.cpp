@@ -99,6 +99,39 @@ TEST(Archive, KeepsEveryDrawOfAModelAndGivesThemBackNewestFirstByRange) {
   EXPECT_EQ(a.Count(), 3);
 }
 
+// A run that reads the same draws again on the same day learns nothing and
+// writes nothing; what it does learn that day (a jackpot, the prize rows, a
+// changed mind about which version is current) is still written.
+TEST(Archive, ReadingTheSameDrawsAgainTheSameDayWritesNothing) {
+  TempDir dir;
+  const fs::path file = dir / "draws.sqlite3";
+  archive::Archive a(file);
+  a.SetClock("2026-12-20T09:00:00Z");
+  results::Model lotto = M("Lotto", {D("2026-12-19", {"3", "15", "20", "22", "43", "46"})},
+                           {D("2026-12-16", {"4", "20", "37", "42", "45", "47"})});
+  a.Keep(lotto);
+  const auto wal = [&] { return fs::file_size(file.string() + "-wal"); };
+  const auto before = wal();
+
+  a.SetClock("2026-12-20T15:30:00Z");
+  EXPECT_EQ(a.Keep(lotto).seen, 2);
+  EXPECT_EQ(wal(), before);  // not a page written
+  EXPECT_EQ(History(a, G("Lotto"))[0].last_seen, "2026-12-20T09:00:00Z");
+
+  lotto.latest[0].prizes.push_back({"6-of-6", "0", "$2 Million"});
+  lotto.jackpot = "$2 Million";
+  a.Keep(lotto);
+  EXPECT_GT(wal(), before);
+  const auto filled = History(a, G("Lotto"));
+  ASSERT_EQ(filled[0].draw.prizes.size(), 1u);
+  EXPECT_EQ(filled[0].jackpot, "$2 Million");
+  EXPECT_EQ(filled[0].last_seen, "2026-12-20T15:30:00Z");
+
+  a.SetClock("2026-12-21T08:00:00Z");  // the next day: seen again
+  a.Keep(lotto);
+  EXPECT_EQ(History(a, G("Lotto"))[1].last_seen, "2026-12-21T08:00:00Z");
+}
+
 TEST(Archive, TwoDrawsOfADayAreKeptApartByTimeOrByTheirOrderInTheSource) {
   TempDir dir;
   archive::Archive a(dir / "a.sqlite3");

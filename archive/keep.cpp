@@ -15,12 +15,11 @@ bool Untimed(std::string_view time) { return !time.empty() && time.front() == '#
 // The statements of one Keep.
 struct Statements {
   explicit Statements(sql::Db& db)
-      : same(
-            db.Prepare("SELECT d.id, d.time, v.id, v.bonus, v.multiplier, "
-                       "substr(v.last_seen, 1, 10) = ?5 AND substr(d.last_seen, 1, 10) = ?5 AND d.version = v.id "
-                       "AND (d.jackpot IS NOT NULL OR ?6 IS NULL) AND (v.prizes <> '[]' OR ?7 = '[]') "
-                       "FROM draws d JOIN versions v ON v.draw = d.id "
-                       "WHERE d.game = ?1 AND d.date = ?2 AND d.variant = ?3 AND v.numbers = ?4 ORDER BY d.id, v.id")),
+      : same(db.Prepare("SELECT d.id, d.time, v.id, v.bonus, v.multiplier, "
+                        "substr(v.last_seen, 1, 10) = ?5 AND substr(d.last_seen, 1, 10) = ?5 AND d.version = v.id "
+                        "AND (d.jackpot IS NOT NULL OR ?6 IS NULL) AND (v.prizes <> '[]' OR ?7 = '[]') "
+                        "FROM draws d JOIN versions v ON v.draw = d.id "
+                        "WHERE d.game = ?1 AND d.date = ?2 AND d.variant = ?3 AND v.numbers = ?4 ORDER BY d.id, v.id")),
         find(db.Prepare("SELECT id FROM draws WHERE game = ?1 AND date = ?2 AND time = ?3 AND variant = ?4")),
         add_draw(db.Prepare("INSERT INTO draws (game, date, time, variant, jackpot, source, first_seen, last_seen) "
                             "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?7)")),

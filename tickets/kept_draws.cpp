@@ -53,7 +53,7 @@ std::optional<int> CheckKeptDraws(const Ticket& ticket, const DrawChoice& choice
   if (!held || !a) return std::nullopt;
   // Pick prizes are all the rules' own: their prize rows are not read.
   const bool prizes = game.kind != results::Kind::Daily;
-  PrintedCheck check(ticket, choice, {}, json);
+  std::vector<results::Draw> draws;
   try {
     const std::size_t keep = KeptOf(choice);
     std::size_t kept = 0;
@@ -64,13 +64,14 @@ std::optional<int> CheckKeptDraws(const Ticket& ticket, const DrawChoice& choice
                     return true;
                   if (kept == keep) return false;
                   ++kept;
-                  return check.Add(results::Draw(d));
+                  draws.push_back(d);
+                  return true;
                 });
   } catch (const archive::Fault& f) {
     session.Failed(f);
     return std::nullopt;
   }
-  return check.Finish(out, err);
+  return PrintCheck(ticket, choice, std::move(draws), {}, json, out, err);
 }
 
 }  // namespace tickets

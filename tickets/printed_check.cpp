@@ -1,7 +1,12 @@
 #include "tickets/printed_check.h"
 
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+
 #include "engine/text.h"
 #include "results/display.h"
+#include "results/json_writer.h"
 
 namespace tickets {
 namespace {
@@ -41,78 +46,102 @@ std::string Draws(std::size_t n) { return Grouped(static_cast<long long>(n)) + (
 
 }  // namespace
 
-PrintedCheck::PrintedCheck(const Ticket& ticket, const DrawChoice& choice,
-                           const std::vector<results::Draw>& double_play, bool json)
-    : ticket_(ticket), choice_(choice), json_(json), json_writer_(text_) {
-  // The Double Play drawing of each date (the last one listed).
-  for (const results::Draw& p : double_play)
-    if (p.date_iso) double_play_on_[*p.date_iso] = &p;
-}
+namespace {
 
-PrintedCheck::~PrintedCheck() = default;
-
-void PrintedCheck::Begin() {
-  if (json_) {
-    json_writer_.Object().Key("schema").Int(results::kSchema);
-    WriteJson(json_writer_.Key("ticket"), ticket_);
-    json_writer_.Key("draws").Array();
-    return;
+// A check written as it goes: each draw checked and appended to `text`, which
+// goes out whenever it holds a piece's worth, so that years of draws never
+// sit in memory as text.
+class Writer {
+ public:
+  Writer(const Ticket& ticket, const std::vector<results::Draw>& double_play, bool json, std::ostream& out)
+      : ticket_(ticket), json_(json), out_(out), json_writer_(text_) {
+    // The Double Play drawing of each date (the last one listed).
+    for (const results::Draw& p : double_play)
+      if (p.date_iso) double_play_on_[*p.date_iso] = &p;
+    text_.reserve(kPiece + kPiece / 4);
+    if (json_) {
+      json_writer_.Object().Key("schema").Int(results::kSchema);
+      WriteJson(json_writer_.Key("ticket"), ticket_);
+      json_writer_.Key("draws").Array();
+      return;
+    }
+    const std::string options = OptionsText(ticket_);
+    text_.append(ticket_.game->caption).append(" ticket ").append(TicketText(ticket_));
+    text_.append(options.empty() ? "" : " (" + options + ")").append("\n");
   }
-  const std::string options = OptionsText(ticket_);
-  text_.append(ticket_.game->caption).append(" ticket ").append(TicketText(ticket_));
-  text_.append(options.empty() ? "" : " (" + options + ")").append("\n");
-}
 
-// Years of draws make megabytes: kept in pieces, never copied to grow.
-void PrintedCheck::Piece() {
-  if (text_.size() < kPiece) return;
-  pieces_.push_back(std::move(text_));
-  text_.clear();
-  text_.reserve(kPiece + kPiece / 8);
-}
+  void Add(results::Draw draw) {
+    const auto dp = double_play_on_.empty() ? double_play_on_.end() : double_play_on_.find(*draw.date_iso);
+    const Checked c = Check(ticket_, std::move(draw), dp == double_play_on_.end() ? nullptr : dp->second);
+    if (c.won()) {
+      ++won_;
+      for (const Part& p : c.parts)
+        if (p.tier) {
+          if (p.amount) total_ += *p.amount;
+          else total_known_ = false;
+        }
+    }
+    if (json_) WriteJson(json_writer_, c);
+    else AppendText(text_, ticket_, c, dates_);
+    ++checked_;
+    if (text_.size() >= kPiece) Flush();
+  }
 
-bool PrintedCheck::Add(results::Draw draw) {
-  if (!fault_.empty()) return false;
+  // The end of the check (over several draws, the text's summary line).
+  int Finish(bool summed) {
+    if (json_) {
+      json_writer_.End().End();
+      text_ += '\n';
+    } else if (summed) {
+      text_ += Total();
+    }
+    Flush();
+    return won_ ? kWon : kNothing;
+  }
+
+ private:
+  void Flush() {
+    out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+    text_.clear();
+  }
+
+  std::string Total() const {
+    std::string line = Draws(checked_) + " checked, ";
+    if (!won_) return line + "none won\n";
+    line += Grouped(static_cast<long long>(won_)) + " won";
+    return line + (total_known_ ? ": " + Money(total_) + " in all\n" : " (not every prize has an amount: no total)\n");
+  }
+
+  static constexpr std::size_t kPiece = 64 << 10;
+  const Ticket& ticket_;
+  const bool json_;
+  std::ostream& out_;
+  std::unordered_map<std::string, const results::Draw*> double_play_on_;
+  std::string text_;
+  results::JsonWriter json_writer_;
+  results::ShownDates dates_;
+  std::size_t checked_ = 0, won_ = 0;
+  Cents total_ = 0;
+  bool total_known_ = true;
+};
+
+}  // namespace
+
+int PrintCheck(const Ticket& ticket, const DrawChoice& choice, std::vector<results::Draw> draws,
+               const std::vector<results::Draw>& double_play, bool json, std::ostream& out, std::ostream& err) {
+  const results::Game& game = *ticket.game;
   // A draw after the game's last is none of its draws.
-  if (AfterLastDraw(*ticket_.game, *draw.date_iso)) return true;
-  if (auto fault = FaultOn(ticket_, *draw.date_iso)) {
-    fault_ = std::move(*fault);
-    return false;
-  }
-  if (!checked_) Begin();
-  const auto dp = double_play_on_.empty() ? double_play_on_.end() : double_play_on_.find(*draw.date_iso);
-  const Checked c = Check(ticket_, std::move(draw), dp == double_play_on_.end() ? nullptr : dp->second);
-  if (c.won()) {
-    ++won_;
-    for (const Part& p : c.parts)
-      if (p.tier) {
-        if (p.amount) total_ += *p.amount;
-        else total_known_ = false;
-      }
-  }
-  if (json_) WriteJson(json_writer_, c);
-  else AppendText(text_, ticket_, c, dates_);
-  Piece();
-  ++checked_;
-  return true;
-}
-
-std::string PrintedCheck::Total() const {
-  std::string line = Draws(checked_) + " checked, ";
-  if (!won_) return line + "none won\n";
-  line += Grouped(static_cast<long long>(won_)) + " won";
-  return line + (total_known_ ? ": " + Money(total_) + " in all\n" : " (not every prize has an amount: no total)\n");
-}
-
-int PrintedCheck::Finish(std::ostream& out, std::ostream& err) {
-  if (!fault_.empty()) {
-    err << "lottery: " << fault_ << "\n";
-    return kCannotBe;
-  }
-  const results::Game& game = *ticket_.game;
-  if (!checked_) {
-    const std::string& day = choice_.date;
-    if (game.ended() && (day.empty() ? choice_.from > game.last_draw : day > game.last_draw))
+  std::erase_if(draws, [&](const results::Draw& d) { return AfterLastDraw(game, *d.date_iso); });
+  // A draw the ticket cannot have been for is all that is said: asked
+  // before anything is written.
+  for (const results::Draw& d : draws)
+    if (auto fault = FaultOn(ticket, *d.date_iso)) {
+      err << "lottery: " << *fault << "\n";
+      return kCannotBe;
+    }
+  if (draws.empty()) {
+    const std::string& day = choice.date;
+    if (game.ended() && (day.empty() ? choice.from > game.last_draw : day > game.last_draw))
       err << "lottery: " << game.caption << " ended with its draw of "
           << results::ShowDate(game.last_draw, std::string(game.last_draw)) << "\n";
     else if (!day.empty() && !DrawnOn(game, day))
@@ -121,23 +150,9 @@ int PrintedCheck::Finish(std::ostream& out, std::ostream& err) {
     else err << "lottery: no draw of " << game.caption << " known for that yet\n";
     return kNoDraw;
   }
-  if (json_) {
-    json_writer_.End().End();
-    text_ += '\n';
-  } else if (choice_.date.empty() && KeptOf(choice_) > 1) {
-    text_ += Total();
-  }
-  for (const std::string& piece : pieces_) out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-  out.write(text_.data(), static_cast<std::streamsize>(text_.size()));
-  return won_ ? kWon : kNothing;
-}
-
-int PrintCheck(const Ticket& ticket, const DrawChoice& choice, std::vector<results::Draw> draws,
-               const std::vector<results::Draw>& double_play, bool json, std::ostream& out, std::ostream& err) {
-  PrintedCheck check(ticket, choice, double_play, json);
-  for (results::Draw& d : draws)
-    if (!check.Add(std::move(d))) break;
-  return check.Finish(out, err);
+  Writer writer(ticket, double_play, json, out);
+  for (results::Draw& d : draws) writer.Add(std::move(d));
+  return writer.Finish(choice.date.empty() && KeptOf(choice) > 1);
 }
 
 }  // namespace tickets

@@ -28,8 +28,10 @@ namespace live {
 class Lookup {
  public:
   // `screen` must be one a service carries (see results::Game); `game` is
-  // the menu's caption.
-  Lookup(engine::HttpClient& http, const Bases& bases, std::string screen, std::string game);
+  // the menu's caption; `source` the service to read (one of the game's
+  // services(); empty: its first).
+  Lookup(engine::HttpClient& http, const Bases& bases, std::string screen, std::string game,
+         std::string_view source = {});
   ~Lookup();
   Lookup(const Lookup&) = delete;
   Lookup& operator=(const Lookup&) = delete;
@@ -54,6 +56,7 @@ class Lookup {
   Bases bases_;
   results::Model model_;
   const results::Game* game_ = nullptr;
+  std::string_view source_;  // the service read: one of results::kServices
   std::unique_ptr<engine::Download> download_;  // the latest draws (New York: the rows)
   std::unique_ptr<engine::Download> search_;    // Florida: the search of the past draws
   // Texas: the game's files, one a time of day, in the order of its times.

@@ -38,6 +38,9 @@ void Ended(const results::Game& g, results::Model& m) {
   }
   m.next_draw.reset();
   if (!m.note && (had_draws || m.status == results::Status::Ok)) m.note = results::EndedNote(g);
+  // A service's own note of where its draws come from says it too.
+  else if (m.note && m.status == results::Status::Ok && *m.note == results::ServiceNote(m.source, m.screen))
+    m.note = results::Sentence(results::EndedNote(g)) + " " + *m.note;
 }
 
 // The pages' model of a game that has none: failed, saying where its draws are.

@@ -107,8 +107,13 @@ RoadLine MakeRoad(const results::Model& results, const app::ChildResult& run, do
     road.reason = "the " + results.game + " screen was still loading after " + Fixed(timeout) + " s";
   }
   // A service's note of where its draws come from is no reason.
-  if (results.note && !results.note->empty() && *results.note != results::ServiceNote(road.source, results.screen))
-    road.reason += (road.reason.empty() ? "" : "; ") + *results.note;
+  if (results.note && !results.note->empty()) {
+    std::string note = *results.note;
+    const std::string own = results::ServiceNote(road.source, results.screen);
+    if (const auto at = note.find(own); at != std::string::npos) note.erase(at, own.size());
+    while (!note.empty() && note.back() == ' ') note.pop_back();
+    if (!note.empty()) road.reason += (road.reason.empty() ? "" : "; ") + note;
+  }
   if (results.old && !results.old->empty()) road.reason += (road.reason.empty() ? "" : "; ") + *results.old;
   return road;
 }

@@ -53,18 +53,8 @@ const Game& kTake5 = results::GameOf("Take5");
 const Game& kNumbers = results::GameOf("Numbers");
 const Game& kWin4 = results::GameOf("Win4");
 const Game& kPick10 = results::GameOf("Pick10");
-// Cash4Life with New York's data set of it, which the games table does not
-// carry yet (it is no second service of the screen so far).
-constexpr Game kCash4Life{.screen = "Cash4Life",
-                          .caption = "Cash4Life",
-                          .handler = "GotoCash4Life",
-                          .state = "FL",
-                          .kind = Kind::Jackpot,
-                          .numbers = 5,
-                          .range = {1, 60},
-                          .distinct = true,
-                          .extra = ExtraBall{"Cash Ball", {1, 4}},
-                          .ny_open_data = {.dataset = "kwxv-fwze", .extra_field = "cash_ball"}};
+// Cash4Life's second service: New York's data set of it.
+const Game& kCash4Life = results::GameOf("Cash4Life");
 
 // ---- Texas ----
 

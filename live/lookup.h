@@ -1,8 +1,10 @@
 #pragma once
-// The second road to a screen's results: its draws read from the lottery's
-// current data service (Florida's draw-games service for the Florida games,
-// New York's open data for Powerball and Mega Millions) over the engine's
-// HTTP client, into the results model the screen's page would have filled.
+// The second road to a screen's results: its draws read from one of the
+// game's data services (Florida's draw-games service for the Florida games,
+// New York's open data for Powerball and Mega Millions and its own games,
+// Texas's files; results::Game::services() lists a game's) over the
+// engine's HTTP client, into the results model the screen's page would have
+// filled. Which service stands in when one fails is the road driver's.
 // Labels and the debug log are never touched here.
 #include <memory>
 #include <optional>

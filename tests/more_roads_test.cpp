@@ -13,8 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "app/road.h"
+#include "live/ny_open_data.h"
+#include "live/texas_files.h"
 #include "results/display.h"
 #include "results/games.h"
+#include "results/sources.h"
 #include "tests/support/loopback_site.h"
 #include "tests/support/refused_port.h"
 #include "tests/support/sample_services.h"
@@ -87,6 +91,41 @@ TEST(MoreRoads, TheGamesTableListsEachGamesServicesInTheOrderTheyAreRead) {
   EXPECT_EQ(services("Lotto"), (Texts{"florida-api"}));
   EXPECT_EQ(services("Take5"), (Texts{"ny-open-data"}));
   EXPECT_EQ(services("LottoTexas"), (Texts{"texas-files"}));
+}
+
+// Texas's real Mega Millions rows (their numbers in the order drawn) and
+// New York's rows of the same draws agree: Texas's numbers are read sorted,
+// the Megaplier as New York's. The New York rows are written here in its
+// data set's shape from those real draws (no real row of those days is in
+// hand); one number changed is a disagreement on that draw.
+TEST(MoreRoads, TexassRealMegaMillionsRowsAgreeWithNewYorksOfTheSameDraws) {
+  const results::Game& mm = results::GameOf("MegaMillionsResults");
+  results::Model texas;
+  texas.screen = "MegaMillionsResults";
+  const std::string file = testing_support::ReadSourceFile("tests/fixtures/states/megamillions.csv");
+  live::texas::Describe(mm, {file}, texas);
+  ASSERT_EQ(texas.latest.size(), 1u);
+  EXPECT_EQ(texas.latest[0].date_iso, "2025-01-03");
+  EXPECT_EQ(texas.latest[0].numbers, (Texts{"20", "42", "46", "59", "69"}));  // drawn 20 46 59 42 69
+  const auto ny_rows = [](const std::string& first_of_newest) {
+    return R"([{"draw_date":"2025-01-03T00:00:00.000","winning_numbers":")" + first_of_newest +
+           R"( 42 46 59 69","mega_ball":"19","multiplier":"04"},
+{"draw_date":"2024-12-31T00:00:00.000","winning_numbers":"13 22 27 29 35","mega_ball":"01","multiplier":"02"},
+{"draw_date":"2024-12-27T00:00:00.000","winning_numbers":"03 07 37 49 55","mega_ball":"06","multiplier":"03"}])";
+  };
+  results::Model ny;
+  ny.screen = "MegaMillionsResults";
+  // In the one form the road hands every model on in ("03" is "3").
+  texas = app::Finish(std::move(texas));
+  live::ny::Describe(mm, ny_rows("20"), ny);
+  ny = app::Finish(std::move(ny));
+  EXPECT_TRUE(results::Disagreements(ny, texas).empty());
+  live::ny::Describe(mm, ny_rows("21"), ny);
+  ny = app::Finish(std::move(ny));
+  const auto disagree = results::Disagreements(ny, texas);
+  ASSERT_EQ(disagree.size(), 1u);
+  EXPECT_EQ(disagree[0].pages->date_iso, "2025-01-03");
+  EXPECT_EQ(results::DrawLine(*disagree[0].service), "20 42 46 59 69  Mega Ball 19  Megaplier 4X");
 }
 
 // A further service's draw that disagrees with the service before it is a

@@ -358,10 +358,15 @@ int RunCheck(const CheckRun& options, const app::ChildSettings& settings, archiv
     }
     if (std::find(screens.begin(), screens.end(), game->screen) == screens.end()) screens.emplace_back(game->screen);
   }
-  // The main menu's games, or every game of one state with the multistate ones.
+  // The main menu's games, or every game of one state with the multistate
+  // ones; with one service named, those of them it carries.
+  const bool one_service = std::find(std::begin(results::kServices), std::end(results::kServices),
+                                     settings.source) != std::end(results::kServices);
   if (screens.empty())
     for (const auto& g : options.state.empty() ? results::MainMenuGames() : results::Games())
-      if (options.state.empty() || g.state == options.state || g.state == "US") screens.emplace_back(g.screen);
+      if ((options.state.empty() || g.state == options.state || g.state == "US") &&
+          (!one_service || g.services().Has(settings.source)))
+        screens.emplace_back(g.screen);
 
   // Without --timeout a child waits for its two downloads, each bounded by
   // --http-timeout; the kill limit leaves it time to print what it has.

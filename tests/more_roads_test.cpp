@@ -287,6 +287,15 @@ TEST(MoreRoads, OneServiceAloneAndAGameItDoesNotCarry) {
   const auto lotto = RunProgram({"--sample", "--no-archive", "--screen", "Lotto", "--source", "texas-files"});
   EXPECT_EQ(lotto.status, 1);
   EXPECT_EQ(lotto.err, "lottery: Lotto: Florida Lotto is not in the Texas Lottery's files (its services: florida-api)\n");
+  // --check with one service and no names: the main menu's games it carries.
+  const auto check = RunProgram({"--sample", "--no-archive", "--check", "--source", "texas-files"});
+  EXPECT_EQ(check.status, 0) << check.out;
+  const Texts lines = Lines(check.out);
+  ASSERT_EQ(lines.size(), 4u) << check.out;
+  EXPECT_THAT(lines[1], MatchesRegex("PowerBall +ok .* texas-files"));
+  EXPECT_THAT(lines[2], MatchesRegex("MegaMillionsResults +ok .* texas-files"));
+  EXPECT_THAT(lines[3], StartsWith("2 of 2 screens ok ("));
+
   const auto bad = RunProgram({"--sample", "--screen", "Lotto", "--source", "ohio-files"});
   EXPECT_EQ(bad.status, 2);
   EXPECT_THAT(bad.err, HasSubstr("--source must be auto, pages or live, not \"ohio-files\" (or one service alone: "

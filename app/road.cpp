@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <span>
 
 #include "app/games.h"
 #include "app/results.h"
@@ -37,10 +38,10 @@ void Ended(const results::Game& g, results::Model& m) {
   }
   m.next_draw.reset();
   if (!m.note && (had_draws || m.status == results::Status::Ok)) m.note = results::EndedNote(g);
+  // A service's own note of where its draws come from says it too.
+  else if (m.note && m.status == results::Status::Ok && *m.note == results::ServiceNote(m.source, m.screen))
+    m.note = results::Sentence(results::EndedNote(g)) + " " + *m.note;
 }
-
-// The game of a screen that a data service carries.
-bool Served(const results::Game* g) { return g && (g->florida() || g->new_york() || g->in_texas_files()); }
 
 // The pages' model of a game that has none: failed, saying where its draws are.
 results::Model NoPages(const results::Game& g) {
@@ -54,6 +55,28 @@ results::Model NoPages(const results::Game& g) {
   const std::string_view source = g.new_york() ? results::kNyOpenData : results::kTexasFiles;
   f.detail = std::string(g.caption) + " has no pages: its draws come from " + results::RoadName(source, g.screen) +
              " (--source live or auto)";
+  f.summary = f.detail;
+  f.reason = f.detail;
+  m.failure = std::move(f);
+  return m;
+}
+
+// The model of a service that does not carry the game: failed, naming the
+// services that do.
+results::Model NoService(const results::Game& g, std::string_view source) {
+  results::Model m;
+  m.screen = std::string(g.screen);
+  m.game = std::string(g.caption);
+  m.source = std::string(source);
+  m.status = results::Status::Failed;
+  results::Failure f;
+  f.step = results::Step::Page;
+  f.kind = "no service";
+  std::string carried;
+  for (const std::string_view s : g.services())
+    carried += (carried.empty() ? "" : ", ") + std::string(s);
+  f.detail = std::string(g.caption) + " is not in " + results::RoadName(source, g.screen) +
+             (carried.empty() ? ": it is read from its pages alone" : " (its services: " + carried + ")");
   f.summary = f.detail;
   f.reason = f.detail;
   m.failure = std::move(f);
@@ -100,8 +123,8 @@ results::Model Finish(results::Model m) {
   return m;
 }
 
-results::Model Combine(results::Model pages, results::Model service) {
-  return Finish(results::Combine(std::move(pages), std::move(service)));
+results::Model Combine(results::Model pages, results::Model service, std::span<const results::Model> between) {
+  return Finish(results::Combine(std::move(pages), std::move(service), between));
 }
 
 RoadDriver::RoadDriver(engine::Engine& engine, RoadOptions options) : engine_(engine), options_(std::move(options)) {}
@@ -119,38 +142,63 @@ std::optional<results::Model> RoadDriver::Update() {
   if (engine_.screens().loads() != load_) {
     load_ = engine_.screens().loads();
     lookup_.reset();
+    chain_.clear();
+    failed_.clear();
     final_ = reported_ = given_up_ = no_pages_ = false;
   }
   const engine::Screen* s = engine_.screen();
   if (!s) return std::nullopt;
   const results::Game* game = results::FindGame(s->name());
-  const auto start_lookup = [&] {
-    if (!lookup_)
-      lookup_ = std::make_unique<live::Lookup>(engine_.http(), options_.bases, std::string(game->screen),
-                                               std::string(game->caption));
-    lookup_->Poll();
+  if (game && chain_.empty())
+    for (const std::string_view service : game->services())
+      if (options_.service.empty() || service == options_.service) chain_.push_back(service);
+  // The services' model as it stands: the one being read, each next service
+  // started when the one before it failed.
+  const auto read_services = [&]() -> results::Model {
+    while (true) {
+      if (!lookup_)
+        lookup_ = std::make_unique<live::Lookup>(engine_.http(), options_.bases, std::string(game->screen),
+                                                 std::string(game->caption), chain_[failed_.size()]);
+      lookup_->Poll();
+      if (given_up_ || !lookup_->done() || lookup_->model().status != results::Status::Failed ||
+          failed_.size() + 1 >= chain_.size())
+        return lookup_->model();
+      failed_.push_back(lookup_->model());
+      lookup_.reset();
+    }
+  };
+  // `first` failed (the pages, or the first service); the model of the
+  // services standing in for it, the note saying what failed.
+  const auto stand_in = [&](const results::Model& first, std::span<const results::Model> between,
+                            results::Model service) {
+    results::Model combined = results::Combine(first, service, between);
+    if (!lookup_->done()) {
+      // While a service is read: its (loading) model, the note saying why.
+      service.note = std::move(combined.note);
+      return service;
+    }
+    return combined;
   };
 
   std::optional<results::Model> m;
+  const bool by_services = options_.road == Road::Live || (game && game->service_only());
   if (game && game->service_only() && options_.road == Road::Pages) {
     m = NoPages(*game);
     final_ = no_pages_ = true;
-  } else if ((options_.road == Road::Live || (game && game->service_only())) && Served(game)) {
-    start_lookup();
-    m = lookup_->model();
+  } else if (game && by_services && !options_.service.empty() && chain_.empty()) {
+    m = NoService(*game, options_.service);
+    final_ = no_pages_ = true;
+  } else if (by_services && !chain_.empty()) {
+    results::Model now = read_services();
+    m = failed_.empty() ? std::move(now)
+                        : stand_in(failed_.front(), std::span<const results::Model>(failed_).subspan(1), std::move(now));
     final_ = lookup_->done();
   } else {
     m = Results(*s);
     if (!m) return std::nullopt;
-    if (options_.road == Road::Auto && m->status == results::Status::Failed && Served(game)) {
-      start_lookup();
-      m = results::Combine(std::move(*m), lookup_->model());
-      if (!lookup_->done()) {
-        // While the service is read: its (loading) model, the note saying why.
-        results::Model waiting = lookup_->model();
-        waiting.note = m->note;
-        m = std::move(waiting);
-      }
+    if (options_.road == Road::Auto && m->status == results::Status::Failed && !chain_.empty()) {
+      results::Model now = read_services();
+      m = stand_in(*m, failed_, std::move(now));
       final_ = lookup_->done();
     } else {
       final_ = m->status != results::Status::Loading;

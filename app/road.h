@@ -13,6 +13,12 @@
 //          service is read, and the model shown is the service's with a note
 //          saying what failed first and what stands in (results::Combine).
 //
+// A game's services are read in their order (results::Game::services()):
+// under live and auto, when one fails the next stands in for it, and the
+// note says what failed before (Powerball: New York's open data, then
+// Texas's files). RoadOptions::service names one service to read alone
+// (the live road of --source texas-files, which --check's children run).
+//
 // The driver works frame by frame: call Update() after every engine frame
 // (the terminal shows what it returns, "loading" and then final; headless
 // runs frames until final() and prints it). Every model it returns passes
@@ -26,8 +32,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/engine.h"
 #include "live/service.h"
@@ -47,6 +55,10 @@ const char* Name(Road road);
 struct RoadOptions {
   Road road = Road::Auto;
   live::Bases bases;  // the data services
+  // Under Road::Live: the one service to read (one of results::kServices);
+  // empty: the game's services in their order. A game that service does
+  // not carry fails ("no service").
+  std::string service;
   // Called with every final model of a game screen, once per opening of the
   // screen, after Finish(); also with the model a run ends with when its
   // time ran out (GiveUp: status loading, or the pages' failure). May be
@@ -94,6 +106,10 @@ class RoadDriver {
   RoadOptions options_;
   unsigned long load_ = 0;  // the opening the state below belongs to
   std::unique_ptr<live::Lookup> lookup_;
+  // The services of the screen on show, in the order they are read, and
+  // the models of those that failed (each next one then stands in).
+  std::vector<std::string_view> chain_;
+  std::vector<results::Model> failed_;
   bool final_ = false;
   bool reported_ = false;
   bool given_up_ = false;
@@ -109,7 +125,8 @@ class RoadDriver {
 results::Model Finish(results::Model model);
 
 // The `auto` road's model from the models of its two roads (see
-// results::Combine), finished.
-results::Model Combine(results::Model pages, results::Model service);
+// results::Combine; `between` the services that failed before `service`),
+// finished.
+results::Model Combine(results::Model pages, results::Model service, std::span<const results::Model> between = {});
 
 }  // namespace app

@@ -65,13 +65,28 @@ class Run {
     std::vector<const results::Game*> games = o_.games;
     if (games.empty())
       for (const auto& g : results::Games())
-        if (g.new_york() || g.florida() || g.in_texas_files()) games.push_back(&g);
+        if (!g.services().empty()) games.push_back(&g);
     for (const results::Game* g : games) {
       game_ = {};
-      if (g->new_york()) NewYork(*g);
-      else if (g->florida()) Florida(*g);
-      else if (g->in_texas_files()) Texas(*g);
-      else result_.failures.push_back("no data service carries the history of " + std::string(g->caption));
+      const results::Services services = g->services();
+      if (services.empty())
+        result_.failures.push_back("no data service carries the history of " + std::string(g->caption));
+      // Every service of the game, each kept as its own source. A further
+      // service that fails once the first read the game's history is said
+      // and the sync goes on: the history is in.
+      bool first_read = false;
+      for (std::size_t k = 0; k < services.size(); ++k) {
+        const std::size_t failures = result_.failures.size();
+        if (services[k] == results::kFloridaApi) Florida(*g);
+        else if (services[k] == results::kNyOpenData) NewYork(*g);
+        else Texas(*g);
+        if (k == 0) first_read = result_.failures.size() == failures;
+        else if (first_read)
+          for (std::size_t i = failures; i < result_.failures.size(); ++i)
+            result_.notes.push_back(std::move(result_.failures[i]) + " (the game's history came from " +
+                                    results::RoadName(services[0], g->screen) + ")");
+        if (k > 0 && first_read) result_.failures.resize(failures);
+      }
     }
     return result_;
   }

@@ -4,6 +4,12 @@
 // sync stopped at any moment loses nothing it committed and the next one goes
 // on from there; a second full sync adds nothing.
 //
+// Every data service of a game is read, in the order of its services()
+// (Powerball: New York's data, then Texas's file; Cash4Life: Florida's
+// service, then New York's rows), each kept as its own source. A further
+// service that fails once the first read the game's history is a note, not
+// a failure.
+//
 // New York's data sets (Powerball, Mega Millions) are read in pages from the
 // offset the last sync reached; each page's rows must come past the last one
 // read (else the service ignores $offset: a failure), and a game has no more

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string_view>
 #include <thread>
@@ -69,10 +70,11 @@ struct Dispute {
   SourcedDraw read;
 };
 
-// Where the roads of a screen disagree: each draw as the pages and as the
-// service gave it.
+// Where two roads of a screen disagree: each draw as the earlier road (the
+// pages, or a service before this one) and as the service gave it.
 struct Disagreed {
   results::Draw pages, service;
+  std::string pages_source, service_source;
 };
 
 struct Row {
@@ -105,8 +107,13 @@ RoadLine MakeRoad(const results::Model& results, const app::ChildResult& run, do
     road.reason = "the " + results.game + " screen was still loading after " + Fixed(timeout) + " s";
   }
   // A service's note of where its draws come from is no reason.
-  if (results.note && !results.note->empty() && *results.note != results::ServiceNote(road.source, results.screen))
-    road.reason += (road.reason.empty() ? "" : "; ") + *results.note;
+  if (results.note && !results.note->empty()) {
+    std::string note = *results.note;
+    const std::string own = results::ServiceNote(road.source, results.screen);
+    if (const auto at = note.find(own); at != std::string::npos) note.erase(at, own.size());
+    while (!note.empty() && note.back() == ' ') note.pop_back();
+    if (!note.empty()) road.reason += (road.reason.empty() ? "" : "; ") + note;
+  }
   if (results.old && !results.old->empty()) road.reason += (road.reason.empty() ? "" : "; ") + *results.old;
   return road;
 }
@@ -126,8 +133,12 @@ RoadLine DisagreementRoad(const std::vector<results::Disagreement>& list, const 
   const results::Game* game = results::FindGame(pages.screen);
   if (game && game->draws_a_day() > 1)
     if (const auto& time = mine.time ? mine.time : theirs.time) when += ", " + *time;
-  road.reason = when + ": " + results::RoadName(pages.source, pages.screen) + " gives " + results::DrawLine(mine) +
-                ", " + results::RoadName(service.source, service.screen) + " gives " + results::DrawLine(theirs);
+  // "the Texas Lottery's files give", "New York's open data gives"
+  const auto gives = [](const results::Model& m) {
+    return results::RoadName(m.source, m.screen) + (m.source == results::kTexasFiles ? " give " : " gives ");
+  };
+  road.reason = when + ": " + gives(pages) + results::DrawLine(mine) + ", " + gives(service) +
+                results::DrawLine(theirs);
   if (list.size() > 1)
     road.reason += " (and " + std::to_string(list.size() - 1) + (list.size() == 2 ? " more draw)" : " more draws)");
   return road;
@@ -199,8 +210,18 @@ SourcedDraw VersionDraw(const archive::Kept& k, const archive::Version& v) {
 struct Shown {
   results::Model model;
   std::vector<Disagreed> disagreements;
-  std::string service_source;
 };
+
+// What `lottery` would show of a screen read by these roads, in their order:
+// the first road's model where it answered; else the first road after it
+// that answered, standing in with the roads that failed between them named
+// in its note; none answered: the first road's, with what the others said.
+results::Model ShownModel(const std::vector<results::Model>& roads) {
+  if (roads.size() == 1) return roads.front();
+  std::size_t k = 1;
+  while (k + 1 < roads.size() && roads[k].status != results::Status::Ok) ++k;
+  return app::Combine(roads.front(), roads[k], std::span<const results::Model>(roads).subspan(1, k - 1));
+}
 
 void WriteShown(results::JsonWriter& w, const Shown& shown, const std::vector<Dispute>& disputed) {
   results::WriteModel(w, shown.model, [&](results::JsonWriter& more) {
@@ -208,10 +229,16 @@ void WriteShown(results::JsonWriter& w, const Shown& shown, const std::vector<Di
       more.Key("disagreements").Array();
       for (const Disagreed& d : shown.disagreements) {
         more.Object();
-        more.Key("pages").Object();
-        results::WriteDrawFields(more, d.pages, results::PrizesAs::LeftOut());
-        more.End();
-        WriteSourced(more.Key("service"), {d.service, shown.service_source});
+        // The pages' draw as "pages"; a service's that a later one was
+        // compared with as "compared_with", with its source.
+        if (d.pages_source == results::kPages) {
+          more.Key("pages").Object();
+          results::WriteDrawFields(more, d.pages, results::PrizesAs::LeftOut());
+          more.End();
+        } else {
+          WriteSourced(more.Key("compared_with"), {d.pages, d.pages_source});
+        }
+        WriteSourced(more.Key("service"), {d.service, d.service_source});
         more.End();
       }
       more.End();
@@ -331,10 +358,15 @@ int RunCheck(const CheckRun& options, const app::ChildSettings& settings, archiv
     }
     if (std::find(screens.begin(), screens.end(), game->screen) == screens.end()) screens.emplace_back(game->screen);
   }
-  // The main menu's games, or every game of one state with the multistate ones.
+  // The main menu's games, or every game of one state with the multistate
+  // ones; with one service named, those of them it carries.
+  const bool one_service = std::find(std::begin(results::kServices), std::end(results::kServices),
+                                     settings.source) != std::end(results::kServices);
   if (screens.empty())
     for (const auto& g : options.state.empty() ? results::MainMenuGames() : results::Games())
-      if (options.state.empty() || g.state == options.state || g.state == "US") screens.emplace_back(g.screen);
+      if ((options.state.empty() || g.state == options.state || g.state == "US") &&
+          (!one_service || g.services().Has(settings.source)))
+        screens.emplace_back(g.screen);
 
   // Without --timeout a child waits for its two downloads, each bounded by
   // --http-timeout; the kill limit leaves it time to print what it has.
@@ -344,16 +376,21 @@ int RunCheck(const CheckRun& options, const app::ChildSettings& settings, archiv
   const double kill_limit = child.timeout + 2 + child.timeout / 10;
 
   // The roads of each screen, each in a child of its own: with --source
-  // auto both the pages and the screen's data service, so the table shows
-  // whether the pages still read even when the service stands in for them.
-  // A game with no pages has its service's road alone.
-  std::vector<std::string> roads;
-  if (settings.source != "live") roads.push_back("pages");
-  if (settings.source != "pages") roads.push_back("live");
+  // auto the pages and every data service of the game (its
+  // results::Game::services(), each a child's --source), so the table shows
+  // whether the pages still read even when a service stands in for them;
+  // --source live its services alone; --source pages or one service that
+  // road alone. A game with no pages has its services' roads alone.
+  const std::string& source = settings.source;
   const auto roads_of = [&](const std::string& screen) {
     const results::Game* g = results::FindGame(screen);
-    if (!g || !g->service_only() || roads.size() < 2) return roads;
-    return std::vector<std::string>{roads.back()};
+    std::vector<std::string> roads;
+    if (source == "pages" || (source == "auto" && !(g && g->service_only()))) roads.emplace_back("pages");
+    if (g && (source == "auto" || source == "live"))
+      for (const std::string_view s : g->services()) roads.emplace_back(s);
+    if (source != "auto" && source != "live" && source != "pages") roads.push_back(source);
+    if (roads.empty()) roads.emplace_back("live");
+    return roads;
   };
   struct Job {
     std::size_t screen;
@@ -387,35 +424,48 @@ int RunCheck(const CheckRun& options, const app::ChildSettings& settings, archiv
     Row row;
     row.screen = screens[i];
     std::vector<results::Model> road_models;
+    std::vector<std::string> jobs_of;  // the roads of road_models: "pages" or a service
     for (std::size_t k = 0; k < jobs.size(); ++k) {
       if (jobs[k].screen != i) continue;
+      jobs_of.push_back(jobs[k].road);
       const app::ChildResult& run = runs[k];
       road_models.push_back(app::ScreenRunModel(run, screens[i]));
       row.roads.push_back(MakeRoad(road_models.back(), run, child.timeout));
       row.ok = row.ok || road_models.back().status == results::Status::Ok;
       children_kb += run.max_rss_kb;
     }
-    if (road_models.size() == 2) {
-      // What `lottery --source auto` would give, and whether the roads agree.
-      const results::Model& pages = road_models[0];
-      const results::Model& service = road_models[1];
-      Shown combined{app::Combine(pages, service), {}, service.source};
-      if (const auto disagreements = results::Disagreements(pages, service); !disagreements.empty()) {
-        for (const auto& d : disagreements) combined.disagreements.push_back({*d.pages, *d.service});
-        row.roads.push_back(DisagreementRoad(disagreements, pages, service));
-        for (const auto& d : disagreements) row.disagreed.push_back(d.pages->date_iso.value_or(""));
-        row.ok = false;
-        row.word = std::string(kDisagree);
-      }
-      if (row.ok && pages.status != results::Status::Ok) {
-        row.stood_in = true;
-        RoadLine& standing = row.roads[1];
-        standing.reason = std::string(kStoodIn) + (standing.reason.empty() ? "" : "; " + standing.reason);
-      }
-      models.push_back(std::move(combined));
-    } else {
-      models.push_back({std::move(road_models[0]), {}, {}});
+    // What `lottery` would give, and whether the roads agree: each road
+    // after the first is compared with the nearest road before it that
+    // answered (Texas's files with New York's open data, New York's
+    // Cash4Life rows with Florida's service).
+    Shown shown{ShownModel(road_models), {}};
+    for (std::size_t k = 1; k < road_models.size(); ++k) {
+      std::size_t j = k;
+      while (j > 0 && road_models[j - 1].status != results::Status::Ok) --j;
+      if (j == 0) continue;
+      const results::Model& earlier = road_models[j - 1];
+      const results::Model& service = road_models[k];
+      const auto disagreements = results::Disagreements(earlier, service);
+      if (disagreements.empty()) continue;
+      const std::string earlier_source = jobs_of[j - 1] == "pages" ? std::string(results::kPages) : earlier.source;
+      for (const auto& d : disagreements)
+        shown.disagreements.push_back({*d.pages, *d.service, earlier_source, service.source});
+      row.roads.push_back(DisagreementRoad(disagreements, earlier, service));
+      for (const auto& d : disagreements) row.disagreed.push_back(d.pages->date_iso.value_or(""));
+      row.ok = false;
+      row.word = std::string(kDisagree);
     }
+    // Under auto, a screen whose pages failed and a service stood in: the
+    // line of the service that did says so.
+    if (row.ok && road_models.size() > 1 && jobs_of.front() == "pages" &&
+        road_models.front().status != results::Status::Ok) {
+      row.stood_in = true;
+      std::size_t k = 1;
+      while (road_models[k].status != results::Status::Ok) ++k;
+      RoadLine& standing = row.roads[k];
+      standing.reason = std::string(kStoodIn) + (standing.reason.empty() ? "" : "; " + standing.reason);
+    }
+    models.push_back(std::move(shown));
     rows.push_back(std::move(row));
   }
   if (archive) AddDisputes(*archive, before, rows);

@@ -6,12 +6,15 @@
 // enough for its downloads at --http-timeout) and is killed a little after it,
 // so a hung child cannot hold the check.
 //
-// A screen is read by the roads --source gives: pages, live, or (auto) both,
-// each in a child of its own. The table has one row per screen and road:
-// screen (on its first road), status word, seconds, source, reason; under
-// them, with --verbose, the children's diagnostics; last, a summary line.
-// When both roads answer, their draws are compared (results::Disagreements):
-// a draw they give with other numbers or extra balls makes a row of its own,
+// A screen is read by the roads --source gives: pages, live (every data
+// service of the game, results::Game::services()), one service named, or
+// (auto) the pages and every service, each in a child of its own (a
+// service's child runs with --source SERVICE). The table has one row per
+// screen and road: screen (on its first road), status word, seconds,
+// source, reason; under them, with --verbose, the children's diagnostics;
+// last, a summary line. Each road after the first is compared with the
+// nearest road before it that answered (results::Disagreements): a draw
+// they give with other numbers or extra balls makes a row of its own,
 // status "roads disagree". A screen is ok when one of its roads is (what
 // `--source auto` would show) and its roads do not disagree; under auto, a
 // screen whose pages failed while the service stood in is ok, and its rows
@@ -20,7 +23,9 @@
 // their pages. --json prints an array of the screens' results
 // models instead, one a screen (with auto, the model `--source auto` would
 // give, combined by app::Combine, with a `disagreements` list where the roads
-// disagree, and a `disputed` list of {archive: [draws], read: draw} where this
+// disagree: {pages, service} for a service and the pages, {compared_with,
+// service} for a service and one before it, each service's draw with its
+// source; and a `disputed` list of {archive: [draws], read: draw} where this
 // check read a draw with other numbers than the archive held).
 //
 // Exit status: 0 when every screen is ok, 1 otherwise, 2 for bad usage (a

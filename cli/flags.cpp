@@ -102,18 +102,25 @@ constexpr Flag kFlags[] = {
      true},
     {"--cache-seconds", "SECONDS", "serve: reuse a finished screen run this many seconds (default 60)",
      "With \\fB\\-\\-serve\\fR: reuse a finished screen run this long (default 60).", kServeMode},
-    {"--source", "SOURCE", "where results come from: auto, pages or live (default auto)",
-     "Where results come from: \\fBauto\\fR, \\fBpages\\fR or \\fBlive\\fR (default auto).\n"
+    {"--source", "SOURCE", "where results come from: auto, pages, live or one service (default auto)",
+     "Where results come from: \\fBauto\\fR, \\fBpages\\fR, \\fBlive\\fR or one data service (default auto).\n"
      ".B pages\n"
      "reads the lotteries' web pages alone;\n"
      ".B live\n"
      "reads only their data services (the Florida Lottery's draw-games service for\n"
-     "the Florida games, New York's open data for Powerball and Mega Millions),\n"
-     "leaving the screen's labels and log unfilled;\n"
+     "the Florida games, New York's open data for Powerball and Mega Millions), each\n"
+     "next service of a game standing in when one fails (New York's open data for\n"
+     "Cash4Life, Texas's files for Powerball and Mega Millions), leaving the\n"
+     "screen's labels and log unfilled;\n"
      ".B auto\n"
      "opens the screen from the pages and, when it fails, reads its draws from the\n"
-     "service, with the pages' failure as the results' note.",
-     kEveryMode, Completes::kWords, "auto pages live"},
+     "services, with the pages' failure as the results' note;\n"
+     ".BR florida-api ,\n"
+     ".B ny-open-data\n"
+     "or\n"
+     ".B texas-files\n"
+     "reads that service alone.",
+     kEveryMode, Completes::kWords, "auto pages live florida-api ny-open-data texas-files"},
     {"--florida-api-base", "URL",
      "base URL of the Florida draw-games service (default https://apim-website-prod-eastus.azure-api.net)",
      "The base of the Florida draw-games service (default\n"

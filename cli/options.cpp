@@ -22,6 +22,7 @@
 #include "cli/version.h"
 #include "engine/text.h"
 #include "results/games.h"
+#include "results/sources.h"
 #include "retrieval/sites.h"
 
 namespace cli {
@@ -83,7 +84,7 @@ std::string Footer() {
          "  LOTTERY_CA_FILE           extra CA bundle for HTTPS (default: the system's only)\n"
          "  LOTTERY_PREFS             prefs file (default $XDG_STATE_HOME/lottery/prefs.json,\n"
          "                            else ~/.local/state/lottery/prefs.json)\n"
-         "  LOTTERY_SOURCE            auto, pages or live (default auto)\n"
+         "  LOTTERY_SOURCE            auto, pages, live or one service (default auto)\n"
          "  LOTTERY_FLORIDA_API_BASE  Florida draw-games service\n"
          "  LOTTERY_NY_DATA_BASE      New York open data\n"
          "  LOTTERY_TEXAS_BASE        the Texas Lottery's files (default https://www.texaslottery.com)\n"
@@ -379,8 +380,11 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
     return refuse("--timeout must be a number of seconds, 0 or more");
   if (!(reading.http_timeout >= 0.001) || !std::isfinite(reading.http_timeout) || reading.http_timeout > 86400)
     return refuse("--http-timeout must be a number of seconds from 0.001 (1 ms) to 86400");
-  if (reading.source != "auto" && reading.source != "pages" && reading.source != "live")
-    return refuse(source_from + " must be auto, pages or live, not \"" + source + "\"");
+  if (reading.source != "auto" && reading.source != "pages" && reading.source != "live" &&
+      std::find(std::begin(results::kServices), std::end(results::kServices), reading.source) ==
+          std::end(results::kServices))
+    return refuse(source_from + " must be auto, pages or live, not \"" + source +
+                  "\" (or one service alone: florida-api, ny-open-data or texas-files)");
   if (given("--archive") && o.archive.path.empty()) return refuse("--archive needs a file name");
   if (o.archive.none && given("--archive")) return refuse("--no-archive and --archive: give one");
   // (An archive whose folder is something else is the archive's own fault

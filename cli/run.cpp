@@ -133,7 +133,9 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   if (const char* house = std::getenv("LOTTERY_AD_HOUSE_TEXT")) eo.ads.house_text = house;
   engine::Engine engine(eo);
   Road road;
-  road.road.road = app::ParseRoad(reading.source).value_or(app::Road::Auto);
+  // A service's name reads that service alone, on the live road.
+  road.road.road = app::ParseRoad(reading.source).value_or(app::Road::Live);
+  if (!app::ParseRoad(reading.source)) road.road.service = reading.source;
   road.road.bases = bases;
   app::RegisterScreens(engine.screens(), sites, road.road.road);
 

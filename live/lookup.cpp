@@ -31,21 +31,28 @@ engine::DateTime Today() { return {std::chrono::floor<std::chrono::days>(std::ch
 
 }  // namespace
 
-Lookup::Lookup(engine::HttpClient& http, const Bases& bases, std::string screen, std::string game)
+Lookup::Lookup(engine::HttpClient& http, const Bases& bases, std::string screen, std::string game,
+               std::string_view source)
     : http_(http), bases_(bases), game_(results::FindGame(screen)) {
   model_.screen = std::move(screen);
   model_.game = std::move(game);
   model_.status = results::Status::Loading;
-  if (game_ && game_->florida()) {
+  if (game_) {
+    const results::Services services = game_->services();
+    if (source.empty() && !services.empty()) source = services[0];
+    for (const std::string_view s : services)
+      if (s == source) source_ = s;
+  }
+  if (source_ == kFloridaApi) {
     model_.source = std::string(kFloridaApi);
     const auto [from, to] = florida::SearchWindow(*game_, Today());
     download_ = http_.Get(florida::LatestUrl(bases_.florida_api), {florida::kPartnerHeader});
     search_ = http_.Get(florida::SearchUrl(bases_.florida_api, game_->florida_api.id, from, to),
                         {florida::kPartnerHeader});
-  } else if (game_ && game_->new_york()) {
+  } else if (source_ == kNyOpenData) {
     model_.source = std::string(kNyOpenData);
     download_ = http_.Get(ny::Url(bases_.ny_data, *game_));
-  } else if (game_ && game_->in_texas_files()) {
+  } else if (source_ == results::kTexasFiles) {
     model_.source = std::string(results::kTexasFiles);
     for (const std::string& url : texas::Urls(bases_.texas, *game_)) files_.push_back(http_.Get(url));
   } else {
@@ -60,7 +67,7 @@ bool Lookup::Poll() {
   if (!files_.empty()) return PollFiles();
   if (!download_ || !download_->done() || (search_ && !search_->done())) return false;
   std::unique_ptr<engine::Download> d = std::move(download_);
-  if (game_->florida()) {
+  if (source_ == kFloridaApi) {
     const std::unique_ptr<engine::Download> s = std::move(search_);
     if (d->error()) return FailDownload(*d, results::Step::Page, "the latest draws"), true;
     // An ended game's window lies back at its end; HTTP 400 for it (a window

@@ -1,8 +1,10 @@
 #pragma once
-// The second road to a screen's results: its draws read from the lottery's
-// current data service (Florida's draw-games service for the Florida games,
-// New York's open data for Powerball and Mega Millions) over the engine's
-// HTTP client, into the results model the screen's page would have filled.
+// The second road to a screen's results: its draws read from one of the
+// game's data services (Florida's draw-games service for the Florida games,
+// New York's open data for Powerball and Mega Millions and its own games,
+// Texas's files; results::Game::services() lists a game's) over the
+// engine's HTTP client, into the results model the screen's page would have
+// filled. Which service stands in when one fails is the road driver's.
 // Labels and the debug log are never touched here.
 #include <memory>
 #include <optional>
@@ -28,8 +30,10 @@ namespace live {
 class Lookup {
  public:
   // `screen` must be one a service carries (see results::Game); `game` is
-  // the menu's caption.
-  Lookup(engine::HttpClient& http, const Bases& bases, std::string screen, std::string game);
+  // the menu's caption; `source` the service to read (one of the game's
+  // services(); empty: its first).
+  Lookup(engine::HttpClient& http, const Bases& bases, std::string screen, std::string game,
+         std::string_view source = {});
   ~Lookup();
   Lookup(const Lookup&) = delete;
   Lookup& operator=(const Lookup&) = delete;
@@ -54,6 +58,7 @@ class Lookup {
   Bases bases_;
   results::Model model_;
   const results::Game* game_ = nullptr;
+  std::string_view source_;  // the service read: one of results::kServices
   std::unique_ptr<engine::Download> download_;  // the latest draws (New York: the rows)
   std::unique_ptr<engine::Download> search_;    // Florida: the search of the past draws
   // Texas: the game's files, one a time of day, in the order of its times.

@@ -56,7 +56,8 @@ std::string IsoDate(std::string_view month, std::string_view day, std::string_vi
 
 class FileReader {
  public:
-  FileReader(const Game& g, std::string_view time) : g_(g), time_(time), digits_(DigitGame(g)) {}
+  FileReader(const Game& g, std::string_view time)
+      : g_(g), time_(time), digits_(DigitGame(g)), sorted_(g.distinct && (!g.service_only() || g.services().size() > 1)) {}
 
   void Line(std::string_view line) {
     line = Trimmed(line);
@@ -155,6 +156,12 @@ class FileReader {
       if (Whole(f[next]) > 0) d.multiplier = results::Named{std::string(g_.multiplier), std::string(f[next])};
     }
     results::OneForm(d);
+    // In one form with the game's other roads, which give them sorted (no
+    // zeros before them now: the shorter is the smaller).
+    if (sorted_)
+      std::sort(d.numbers.begin(), d.numbers.end(), [](const std::string& a, const std::string& b) {
+        return a.size() != b.size() ? a.size() < b.size() : a < b;
+      });
     out_.draws.push_back(std::move(d));
   }
 
@@ -167,6 +174,7 @@ class FileReader {
   const Game& g_;
   std::string_view time_;
   bool digits_;
+  bool sorted_;  // a game that other roads carry too: its numbers sorted
   FileRows out_;
 };
 

@@ -19,6 +19,10 @@
 // ball and the multiplier's name. The numbers' ranges are not checked: they
 // are today's, and the files reach back over games whose matrix changed
 // (Texas's Mega Millions rows of 2003 have numbers up to 52, a Mega Ball of 42).
+// The numbers stay in the order drawn, but for a game that other roads carry
+// too (Powerball and Mega Millions: their pages and New York's open data),
+// whose numbers are sorted as those roads give them, so that a draw is one
+// version whichever road read it.
 #include <cstddef>
 #include <string>
 #include <string_view>

@@ -1,8 +1,12 @@
 #include "results/games.h"
 
+#include <algorithm>
+
 #include <iterator>
 #include <stdexcept>
 #include <string>
+
+#include "results/sources.h"
 
 namespace results {
 namespace {
@@ -122,7 +126,8 @@ constexpr Game kGames[] = {
      .first_draw = "2014-06-16",  // the first row of New York's data of it
      .last_draw = "2026-02-21",   // the final drawing in every state
      .pages = {.path = "/cash4Life", .search_name = "Cash4Life", .history_days = kJackpotSearchDays},
-     .florida_api = {.names = kCash4Life, .id = 138}},
+     .florida_api = {.names = kCash4Life, .id = 138},
+     .ny_open_data = {.dataset = "kwxv-fwze", .extra_field = "cash_ball"}},
     {.screen = "Fantasy5",
      .caption = "Fantasy 5",
      .handler = "GotoFantasy5",
@@ -281,6 +286,16 @@ const char* Name(Kind kind) {
     case Kind::Multistate: return "multistate";
   }
   return "jackpot";
+}
+
+bool Services::Has(std::string_view source) const { return std::find(begin(), end(), source) != end(); }
+
+Services Game::services() const {
+  Services s;
+  if (florida()) s.names[s.count++] = kFloridaApi;
+  if (new_york()) s.names[s.count++] = kNyOpenData;
+  if (in_texas_files()) s.names[s.count++] = kTexasFiles;
+  return s;
 }
 
 std::span<const Game> Games() { return kGames; }

@@ -4,6 +4,7 @@
 // screen-name matching, the bash completion, each front end's choice of view,
 // the page road's screens, both data service clients, the archive and the
 // ticket check read it; nothing else spells a game fact.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -89,6 +90,19 @@ struct TexasFiles {
   std::string_view file{};
 };
 
+// The data services that carry a game, in the order they are read, each by
+// its results.source ("florida-api", "ny-open-data", "texas-files").
+struct Services {
+  std::array<std::string_view, 3> names{};
+  std::size_t count = 0;
+  const std::string_view* begin() const { return names.data(); }
+  const std::string_view* end() const { return names.data() + count; }
+  std::size_t size() const { return count; }
+  bool empty() const { return count == 0; }
+  std::string_view operator[](std::size_t i) const { return names[i]; }
+  bool Has(std::string_view source) const;
+};
+
 struct Game {
   std::string_view screen;   // the registered screen name
   std::string_view caption;  // the menu's caption, the game's name for people
@@ -142,6 +156,11 @@ struct Game {
   // Whether its screen is read from a data service alone: it has no pages.
   bool service_only() const { return pages.path.empty(); }
   bool ended() const { return !last_draw.empty(); }
+  // Its data services, in the order they are read: Florida's service, New
+  // York's open data, Texas's files, those of them that carry it. The first
+  // stands in for the pages, each next one for the ones before it, and
+  // --check and --sync read every one of them.
+  Services services() const;
 };
 
 inline constexpr std::string_view kMidday = "midday";

@@ -100,13 +100,28 @@ std::string Cause(const Failure& f) {
   return f.kind + (f.kind == "cannot connect" ? " to " : " from ") + host;
 }
 
-std::string StandInNote(const Model& pages, const Model& service) {
+namespace {
+
+// What failed of a road, in a sentence: "The Florida Lotto page could not be
+// read (cannot connect to 127.0.0.1:9).", "New York's open data could not be
+// read either (data.ny.gov answered HTTP 503)."
+std::string Unread(const Model& m, bool either) {
+  const Failure& f = *m.failure;
+  if (!m.source.empty() && m.source != kPages)
+    return Sentence(RoadName(m.source, m.screen) + " could not be read" + (either ? " either" : "") + " (" +
+                    Cause(f) + ")");
+  const std::string game = m.game.empty() ? m.screen : m.game;
+  return "The " + game + (f.step == Step::Page ? " page" : " history search") + " could not be read (" + Cause(f) +
+         ").";
+}
+
+}  // namespace
+
+std::string StandInNote(const Model& pages, const Model& service, std::span<const Model> between) {
   std::string note;
-  if (pages.failure) {
-    const std::string game = pages.game.empty() ? pages.screen : pages.game;
-    note = "The " + game + (pages.failure->step == Step::Page ? " page" : " history search") + " could not be read (" +
-           Cause(*pages.failure) + ").";
-  }
+  if (pages.failure) note = Unread(pages, false);
+  for (const Model& m : between)
+    if (m.failure) note += (note.empty() ? "" : " ") + Unread(m, !note.empty());
   const std::string road = RoadName(service.source, service.screen.empty() ? pages.screen : service.screen);
   std::string then;
   if (service.status == Status::Ok) {
@@ -131,13 +146,14 @@ std::string ServiceNote(std::string_view source, std::string_view screen) {
     if (source == kTexasFiles)
       return "These draws come from the Texas Lottery's files, which publish no jackpot or prize amounts.";
   }
+  if (source == kTexasFiles) return "These draws come from the Texas Lottery's files, which have no jackpot.";
   return "These draws come from " + RoadName(source, screen) +
          (source == kNyOpenData ? ", which has no jackpot." : ".");
 }
 
-Model Combine(Model pages, Model service) {
+Model Combine(Model pages, Model service, std::span<const Model> between) {
   if (pages.status != Status::Failed || !pages.failure) return pages;
-  std::string note = StandInNote(pages, service);
+  std::string note = StandInNote(pages, service, between);
   if (service.status == Status::Ok) {
     service.screen = pages.screen;
     service.game = pages.game;

@@ -2,6 +2,7 @@
 // The roads a screen's results come by, named for people, and what is said
 // when one road stands in for another. Every front end says where the draws
 // it shows came from with these, on every road.
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,8 @@ inline constexpr std::string_view kPages = "pages";
 inline constexpr std::string_view kFloridaApi = "florida-api";
 inline constexpr std::string_view kNyOpenData = "ny-open-data";
 inline constexpr std::string_view kTexasFiles = "texas-files";
+// The data services, each its results.source (a `--source` of its own).
+inline constexpr std::string_view kServices[] = {kFloridaApi, kNyOpenData, kTexasFiles};
 
 // The road in a sentence: "the Florida Lottery's website" (the pages of a
 // Florida game), "the Illinois Lottery's website" (the pages of Powerball and
@@ -38,7 +41,14 @@ std::string FromLine(const Model& model);
 //   "The Pick 3 page could not be read (www.flalottery.com answered HTTP
 //    404). Nothing stands in for it: the Florida Lottery's draw-games service
 //    answered HTTP 500 for the latest draws."
-std::string StandInNote(const Model& pages, const Model& service);
+// `between` are the services read before `service` that failed too, in
+// their order, each said after the pages:
+//   "The Powerball page could not be read (...). New York's open data could
+//    not be read either (...). These draws come from the Texas Lottery's
+//    files, which have no jackpot."
+// `pages` may be a service's failed model too (the live road, which has no
+// pages): "New York's open data could not be read (...). ..."
+std::string StandInNote(const Model& pages, const Model& service, std::span<const Model> between = {});
 // Where a service's draws come from, and what it lacks: "These draws come
 // from New York's open data, which has no jackpot." (a New York model's
 // own note on every road). For a game of New York's or Texas's own it says
@@ -54,7 +64,8 @@ std::string Cause(const Failure& failure);
 // The `auto` road's model from its two roads: the pages' model when it did
 // not fail; when it did, the service's model (ok) with StandInNote as its
 // note; when the service did not give draws, the pages' model with that note.
-Model Combine(Model pages, Model service);
+// `between` as for StandInNote.
+Model Combine(Model pages, Model service, std::span<const Model> between = {});
 
 // A draw both roads give with different numbers or extra balls: each road's
 // draw as it gave it.

@@ -430,8 +430,9 @@ constexpr std::string_view kTake5Midday = "2021-07-26";
 
 // The rows of a data set of New York's own games, one a date, oldest first:
 // each game's draws of the day in the fields live/ny_games.h reads (Numbers
-// and Win 4 share one data set). Digits lose their zeros on every other
-// day, as the real rows sometimes do; New York Lotto's bonus has none.
+// and Win 4 share one data set; Cash4Life's rows are a data set of their
+// own). Digits lose their zeros on every other day, as the real rows
+// sometimes do; New York Lotto's bonus has none.
 std::vector<std::pair<Day, std::string>> OwnRows(const std::vector<const World::Game*>& games) {
   std::map<Day, nlohmann::ordered_json> rows;
   for (const World::Game* w : games) {
@@ -453,8 +454,10 @@ std::vector<std::pair<Day, std::string>> OwnRows(const std::vector<const World::
       } else {
         row[d.time + "_" + field] = numbers;
       }
+      // New York Lotto's bonus is written "9", Cash4Life's cash_ball "03".
       if (g.extra && !g.ny_open_data.extra_field.empty() && d.extra)
-        row[std::string(g.ny_open_data.extra_field)] = std::to_string(*d.extra);
+        row[std::string(g.ny_open_data.extra_field)] =
+            g.screen == "NewYorkLotto" ? std::to_string(*d.extra) : Padded(*d.extra);
     }
   }
   std::vector<std::pair<Day, std::string>> out;

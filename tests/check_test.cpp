@@ -239,11 +239,12 @@ TEST(Check, PagesThatFailWhileTheServiceStandsInAreTold) {
   const auto run = RunProgram(args);
   EXPECT_EQ(run.status, 0) << run.err;
   const auto lines = Lines(run.out);
-  ASSERT_EQ(lines.size(), 6u) << run.out;
+  // Lotto's pages and service; Powerball's pages, New York's data and Texas's files.
+  ASSERT_EQ(lines.size(), 7u) << run.out;
   EXPECT_THAT(lines[1], StartsWith("Lotto ")) << run.out;
   EXPECT_THAT(lines[1], HasSubstr(" cannot connect "));
   EXPECT_THAT(lines[2], HasSubstr(" florida-api   the service stood in for the pages"));
-  EXPECT_THAT(lines[5], StartsWith("2 of 2 screens ok, 1 of them by the service standing in for the pages ("));
+  EXPECT_THAT(lines[6], StartsWith("2 of 2 screens ok, 1 of them by the service standing in for the pages ("));
 
   const auto quiet = RunProgram(Args(args, {"--quiet"}));
   EXPECT_EQ(quiet.status, 0) << quiet.err;

@@ -25,7 +25,10 @@ TEST(GamesTable, EveryGameHasOneRowWithFactsThatFitItsKind) {
     EXPECT_NE(g.draw_days.mask, 0);
     EXPECT_LE(g.ticket_numbers(), g.numbers);
     if (g.on_main_menu) {
-      EXPECT_NE(g.florida(), g.new_york()) << "one data service carries each game";
+      EXPECT_TRUE(g.florida() || g.new_york()) << "Florida's service or New York's data carries each game";
+      // Of the Florida service's games Cash4Life (a multistate game) alone
+      // is in New York's data too.
+      EXPECT_EQ(g.florida() && g.new_york(), g.screen == "Cash4Life");
       if (g.florida()) {
         EXPECT_TRUE(florida_ids.insert(g.florida_api.id).second);
       }

@@ -486,10 +486,17 @@ TEST(FloridaRecordShapes, AnEndedGameIsFoundBackFromItsEndAndPastTheServicesLimi
     FakeServices services;
     services.Set("/drawgamesapp/searchgames",
                  {400, R"({"statusCode":400,"message":"endDate cannot be before 2 years"})"});
-    const LiveRun run = Program(services.Args("Cash4Life"));
+    const LiveRun run = Program(services.Args("Cash4Life", "florida-api"));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.results()["failure"]["kind"], "unexpected answer");
     EXPECT_THAT(run.results()["failure"]["reason"].get<std::string>(), HasSubstr("no draw of the game"));
+    // New York's rows, which keep its whole history, stand in for it.
+    const LiveRun live = Program(services.Args("Cash4Life"));
+    EXPECT_EQ(live.status, 0) << live.err;
+    EXPECT_EQ(live.results()["source"], "ny-open-data");
+    EXPECT_EQ(live.results()["latest"][0]["date_iso"], "2026-02-21");
+    EXPECT_THAT(live.results()["note"].get<std::string>(),
+                ::testing::StartsWith("The Florida Lottery's draw-games service could not be read ("));
   }
 }
 

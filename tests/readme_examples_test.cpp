@@ -254,6 +254,7 @@ const std::map<std::string, std::function<World()>>& Worlds() {
       {"lottery --check --source pages", [] { return Redesigned(kFloridaPages); }},
       {"lottery --check Lotto Pick3", [] { return Redesigned({"lotto"}); }},
       {"lottery --check Lotto    # a page that reads one number wrong", Misread},
+      {"lottery --sample --check powerball cash4life", Sample},
       {"lottery --sample --ticket \"24 25 58 60 1 + 26\" powerball --power-play", [] { return World{}; }},
       {"lottery --sample --ticket \"3 15 20 22 1 2\" lotto --json | jq -c '.draws[0] | [.tier, .prize, .amount, "
        ".prize_source]'",

@@ -532,25 +532,36 @@ TEST(CheckRoads, APageAndAServiceThatDisagreeAboutADrawAreARowOfTheirOwn) {
     std::vector<std::string> lines;
     std::istringstream in(run.out);
     for (std::string l; std::getline(in, l);) lines.push_back(l);
-    ASSERT_EQ(lines.size(), 5u) << run.out;
+    // Texas's files (the sample's, as the pages) are a third road, compared
+    // with New York's data: that row says the same draw's other side.
+    ASSERT_EQ(lines.size(), 7u) << run.out;
     EXPECT_THAT(lines[1], ::testing::MatchesRegex("PowerBall +ok .*pages"));
     EXPECT_THAT(lines[2], ::testing::MatchesRegex(" +ok .*ny-open-data"));
-    EXPECT_THAT(lines[3], ::testing::MatchesRegex(" +roads disagree +[A-Z].*"));
-    EXPECT_THAT(lines[3], HasSubstr(results::ShowDate(third["date"].get<std::string>(), date) + ": "));
-    EXPECT_THAT(lines[3], HasSubstr(c.reason));
-    EXPECT_THAT(lines[4], ::testing::StartsWith("0 of 1 screen ok; 1 roads disagree"));
+    EXPECT_THAT(lines[3], ::testing::MatchesRegex(" +ok .*texas-files"));
+    EXPECT_THAT(lines[4], ::testing::MatchesRegex(" +roads disagree +[A-Z].*"));
+    EXPECT_THAT(lines[4], HasSubstr(results::ShowDate(third["date"].get<std::string>(), date) + ": "));
+    EXPECT_THAT(lines[4], HasSubstr(c.reason));
+    EXPECT_THAT(lines[5], ::testing::MatchesRegex(" +roads disagree +[A-Z].*: New York's open data gives .*, the "
+                                                  "Texas Lottery's files give .*"));
+    EXPECT_THAT(lines[6], ::testing::StartsWith("0 of 1 screen ok; 1 roads disagree"));
     // For scripts: the model --source auto gives, with the draws the roads
     // disagree on, as each road gave them.
     EXPECT_EQ(json.status, 1);
     EXPECT_EQ(models[0]["source"], "pages");
-    ASSERT_EQ(models[0]["disagreements"].size(), 1u);
+    ASSERT_EQ(models[0]["disagreements"].size(), 2u);
     const Json& d = models[0]["disagreements"][0];
     EXPECT_EQ(d["pages"]["date_iso"], date);
     EXPECT_EQ(d["pages"]["numbers"], third["numbers"]);
     EXPECT_EQ(d["service"]["date_iso"], date);
     EXPECT_EQ(d["service"]["source"], "ny-open-data");
     EXPECT_EQ(d["service"]["bonus"], third["bonus"]);
-    // --quiet: that row alone.
+    const Json& texas = models[0]["disagreements"][1];
+    EXPECT_FALSE(texas.contains("pages"));
+    EXPECT_EQ(texas["compared_with"]["source"], "ny-open-data");
+    EXPECT_EQ(texas["compared_with"]["date_iso"], date);
+    EXPECT_EQ(texas["service"]["source"], "texas-files");
+    EXPECT_EQ(texas["service"]["numbers"], third["numbers"]);
+    // --quiet: one row.
     args.push_back("--quiet");
     const auto quiet = RunProgram(args);
     EXPECT_EQ(quiet.status, 1);

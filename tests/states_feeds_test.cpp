@@ -53,18 +53,8 @@ const Game& kTake5 = results::GameOf("Take5");
 const Game& kNumbers = results::GameOf("Numbers");
 const Game& kWin4 = results::GameOf("Win4");
 const Game& kPick10 = results::GameOf("Pick10");
-// Cash4Life with New York's data set of it, which the games table does not
-// carry yet (it is no second service of the screen so far).
-constexpr Game kCash4Life{.screen = "Cash4Life",
-                          .caption = "Cash4Life",
-                          .handler = "GotoCash4Life",
-                          .state = "FL",
-                          .kind = Kind::Jackpot,
-                          .numbers = 5,
-                          .range = {1, 60},
-                          .distinct = true,
-                          .extra = ExtraBall{"Cash Ball", {1, 4}},
-                          .ny_open_data = {.dataset = "kwxv-fwze", .extra_field = "cash_ball"}};
+// Cash4Life's second service: New York's data set of it.
+const Game& kCash4Life = results::GameOf("Cash4Life");
 
 // ---- Texas ----
 
@@ -90,11 +80,12 @@ TEST(TexasFiles, ARowOfEachGameIsItsDraw) {
       {kLottoTexas, "", "Lotto Texas,11,14,1992,13,16,22,29,32,36", "1992-11-14 13 16 22 29 32 36"},
       {kLottoTexas, "", "Lotto Texas,1,4,2025,46,40,35,17,15,53", "2025-01-04 46 40 35 17 15 53"},
       {kTexasTwoStep, "", "Texas Two Step,5,18,2001,9,10,22,13,1", "2001-05-18 9 10 22 13 Bonus Ball=1"},
+      // Powerball's and Mega Millions' sorted, as their other roads give them.
       {kPowerball, "", "Powerball,2,3,2010,37,52,22,36,17,24,2",
-       "2010-02-03 37 52 22 36 17 Power Ball=24 Power Play=2X"},
+       "2010-02-03 17 22 36 37 52 Power Ball=24 Power Play=2X"},
       // Beyond today's ranges: the matrix of 2003 was another.
       {kMegaMillions, "", "Mega Millions,12,5,2003,12,44,15,18,1,42,4",
-       "2003-12-05 12 44 15 18 1 Mega Ball=42 Megaplier=4X"},
+       "2003-12-05 1 12 15 18 44 Mega Ball=42 Megaplier=4X"},
       {kTexasPick3, "evening", "Pick 3 Evening,9,9,2013,3,6,2,11,", "2013-09-09 evening 3 6 2"},
       // In the documented shape: a Fireball, digits of 0, no multiplier or
       // Fireball field at all, zeros before numbers, a Windows line end.
@@ -174,7 +165,7 @@ TEST(TexasFiles, TheWholeLottoTexasFileReads) {
   EXPECT_EQ(Line(read.draws.back()), "1992-11-14 13 16 22 29 32 36");
   for (std::size_t i = 1; i < read.draws.size(); ++i) ASSERT_GT(read.draws[i - 1].date, read.draws[i].date);
   const auto mega = live::texas::ReadFile(Fixture("megamillions.csv"), kMegaMillions);
-  EXPECT_EQ(Line(mega.draws.front()), "2025-01-03 20 46 59 42 69 Mega Ball=19 Megaplier=4X");
+  EXPECT_EQ(Line(mega.draws.front()), "2025-01-03 20 42 46 59 69 Mega Ball=19 Megaplier=4X");
   EXPECT_EQ(mega.draws.size(), 6u);
 }
 

@@ -1,5 +1,5 @@
 // The data services the program falls back to are never the real ones in a
-// test. For as long as the test process lives, both service variables point
+// test. For as long as the test process lives, the service variables point
 // at a loopback port that refuses connections (bound and never listening, so
 // no test running beside can take it); a test that wants its own copies of
 // the services passes the variables or the flags itself.
@@ -18,6 +18,7 @@ class DeadServices : public ::testing::Environment {
     port_ = std::make_unique<testing_support::RefusedPort>();
     ::setenv("LOTTERY_FLORIDA_API_BASE", port_->base().c_str(), 1);
     ::setenv("LOTTERY_NY_DATA_BASE", port_->base().c_str(), 1);
+    ::setenv("LOTTERY_TEXAS_BASE", port_->base().c_str(), 1);
   }
   void TearDown() override { port_.reset(); }
 

@@ -254,11 +254,13 @@ void HttpClient::Refuse(Download& d, const std::string& detail) {
   d.summary_ = detail;
   d.final_url_ = d.url_;
   d.done_ = true;
+  ended_ = true;
   Diagnose("GET " + d.url_ + ": " + Describe(d.failure_) + ": " + detail);
   Detach(d);
 }
 
 void HttpClient::Poll() {
+  ended_ = false;
   if (active_.empty()) return;
   int running = 0;
   Curl().multi_perform(multi_, &running);
@@ -304,10 +306,15 @@ void HttpClient::Finish(Download& d, int code) {
   }
   std::string().swap(d.raw_);
   d.done_ = true;
+  ended_ = true;
   Detach(d);
 }
 
 void HttpClient::Wait(int timeout_ms, std::span<const int> fds) {
+  // A download that ended after the last Poll began may not have been seen
+  // by whoever waits on it (a Get whose answer came at once, inside its own
+  // Poll): the frame runs again before anything sleeps.
+  if (ended_) timeout_ms = 0;
   const bool wake = wake_fd_ >= 0;
   if (!multi_) {
     // Nothing downloads yet (or libcurl is missing): the files alone.

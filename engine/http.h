@@ -114,7 +114,8 @@ class HttpClient {
   void Poll();
 
   // Sleeps until a transfer needs attention, one of `fds` is readable,
-  // Wakeup() is called (from any thread) or `timeout_ms` passed.
+  // Wakeup() is called (from any thread) or `timeout_ms` passed; not at all
+  // when a download ended since the last Poll began.
   void Wait(int timeout_ms, std::span<const int> fds = {});
   void Wakeup();
 
@@ -142,7 +143,8 @@ class HttpClient {
   HttpOptions options_;
   void* multi_ = nullptr;
   bool multi_tried_ = false;
-  int wake_fd_ = -1;  // an eventfd that Wakeup writes and Wait watches
+  int wake_fd_ = -1;    // an eventfd that Wakeup writes and Wait watches
+  bool ended_ = false;  // a download ended since the last Poll began
   std::unordered_set<Download*> active_;
 };
 

@@ -58,7 +58,11 @@ SamplePagesServer::SamplePagesServer(Options options) : impl_(std::make_unique<I
   Impl& s = *impl_;
   s.options = options;
   s.server.set_tcp_nodelay(true);
-  if (options.delay_ms > 0) s.server.new_task_queue = [] { return new httplib::ThreadPool(64); };
+  // A thread for every connection open at once: a worker stays with its
+  // connection while the client keeps it alive, so a --check (some forty
+  // connections from its screens' runs at once) against a smaller pool would
+  // wait out other clients' keep-alive before being answered.
+  s.server.new_task_queue = [] { return new httplib::ThreadPool(64); };
   s.server.Get(R"(/.*)", [&s](const httplib::Request& req, httplib::Response& res) {
     {
       std::lock_guard lock(s.mutex);

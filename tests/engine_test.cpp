@@ -265,4 +265,22 @@ TEST(HttpClient, AWakeupFromAnotherThreadEndsTheWaitOfAClientThatNeverDownloaded
   EXPECT_LT(waited(), std::chrono::seconds(30)) << "a Wakeup before the Wait was lost";
 }
 
+// A Get puts its request on the wire at once, and an answer that is there at
+// once (or a download that fails at once, as here) ends inside the Get: the
+// next Wait must not sleep before the frame has looked at it, or a run whose
+// last answer came that fast waits out a whole time-out for nothing.
+TEST(HttpClient, ADownloadThatEndedInsideItsGetIsNotSleptOn) {
+  engine::HttpClient http;
+  const auto download = http.Get("ftp://127.0.0.1:9/never");
+  ASSERT_TRUE(download->done());
+  EXPECT_TRUE(download->error());
+  const auto start = std::chrono::steady_clock::now();
+  http.Wait(60'000);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30)) << "the Wait slept on a done download";
+  // Once a Poll has begun since, the client sleeps as usual (woken here).
+  http.Poll();
+  http.Wakeup();
+  http.Wait(60'000);
+}
+
 }  // namespace

@@ -73,8 +73,7 @@ results::Model NoService(const results::Game& g, std::string_view source) {
   f.step = results::Step::Page;
   f.kind = "no service";
   std::string carried;
-  for (const std::string_view s : g.services())
-    carried += (carried.empty() ? "" : ", ") + std::string(s);
+  for (const std::string_view s : g.services()) carried += (carried.empty() ? "" : ", ") + std::string(s);
   f.detail = std::string(g.caption) + " is not in " + results::RoadName(source, g.screen) +
              (carried.empty() ? ": it is read from its pages alone" : " (its services: " + carried + ")");
   f.summary = f.detail;
@@ -190,8 +189,9 @@ std::optional<results::Model> RoadDriver::Update() {
     final_ = no_pages_ = true;
   } else if (by_services && !chain_.empty()) {
     results::Model now = read_services();
-    m = failed_.empty() ? std::move(now)
-                        : stand_in(failed_.front(), std::span<const results::Model>(failed_).subspan(1), std::move(now));
+    m = failed_.empty()
+            ? std::move(now)
+            : stand_in(failed_.front(), std::span<const results::Model>(failed_).subspan(1), std::move(now));
     final_ = lookup_->done();
   } else {
     m = Results(*s);

@@ -360,8 +360,8 @@ int RunCheck(const CheckRun& options, const app::ChildSettings& settings, archiv
   }
   // The main menu's games, or every game of one state with the multistate
   // ones; with one service named, those of them it carries.
-  const bool one_service = std::find(std::begin(results::kServices), std::end(results::kServices),
-                                     settings.source) != std::end(results::kServices);
+  const bool one_service = std::find(std::begin(results::kServices), std::end(results::kServices), settings.source) !=
+                           std::end(results::kServices);
   if (screens.empty())
     for (const auto& g : options.state.empty() ? results::MainMenuGames() : results::Games())
       if ((options.state.empty() || g.state == options.state || g.state == "US") &&

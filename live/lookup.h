@@ -58,7 +58,7 @@ class Lookup {
   Bases bases_;
   results::Model model_;
   const results::Game* game_ = nullptr;
-  std::string_view source_;  // the service read: one of results::kServices
+  std::string_view source_;                     // the service read: one of results::kServices
   std::unique_ptr<engine::Download> download_;  // the latest draws (New York: the rows)
   std::unique_ptr<engine::Download> search_;    // Florida: the search of the past draws
   // Texas: the game's files, one a time of day, in the order of its times.

@@ -57,7 +57,10 @@ std::string IsoDate(std::string_view month, std::string_view day, std::string_vi
 class FileReader {
  public:
   FileReader(const Game& g, std::string_view time)
-      : g_(g), time_(time), digits_(DigitGame(g)), sorted_(g.distinct && (!g.service_only() || g.services().size() > 1)) {}
+      : g_(g),
+        time_(time),
+        digits_(DigitGame(g)),
+        sorted_(g.distinct && (!g.service_only() || g.services().size() > 1)) {}
 
   void Line(std::string_view line) {
     line = Trimmed(line);

@@ -108,8 +108,8 @@ namespace {
 std::string Unread(const Model& m, bool either) {
   const Failure& f = *m.failure;
   if (!m.source.empty() && m.source != kPages)
-    return Sentence(RoadName(m.source, m.screen) + " could not be read" + (either ? " either" : "") + " (" +
-                    Cause(f) + ")");
+    return Sentence(RoadName(m.source, m.screen) + " could not be read" + (either ? " either" : "") + " (" + Cause(f) +
+                    ")");
   const std::string game = m.game.empty() ? m.screen : m.game;
   return "The " + game + (f.step == Step::Page ? " page" : " history search") + " could not be read (" + Cause(f) +
          ").";

@@ -456,8 +456,8 @@ std::vector<std::pair<Day, std::string>> OwnRows(const std::vector<const World::
       }
       // New York Lotto's bonus is written "9", Cash4Life's cash_ball "03".
       if (g.extra && !g.ny_open_data.extra_field.empty() && d.extra)
-        row[std::string(g.ny_open_data.extra_field)] =
-            g.screen == "NewYorkLotto" ? std::to_string(*d.extra) : Padded(*d.extra);
+        row[std::string(g.ny_open_data.extra_field)] = g.screen == "NewYorkLotto" ? std::to_string(*d.extra)
+                                                                                  : Padded(*d.extra);
     }
   }
   std::vector<std::pair<Day, std::string>> out;

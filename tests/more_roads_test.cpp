@@ -134,7 +134,7 @@ TEST(MoreRoads, TexassRealMegaMillionsRowsAgreeWithNewYorksOfTheSameDraws) {
 TEST(MoreRoads, ADrawTheFurtherServiceGivesOtherwiseIsARowOfCheckAndExitOne) {
   struct Case {
     std::string screen;
-    std::string path;  // the answer changed
+    std::string path;            // the answer changed
     std::string earlier, later;  // the sources compared, and their names in the row
     std::string earlier_name, later_says;
   };
@@ -164,7 +164,8 @@ TEST(MoreRoads, ADrawTheFurtherServiceGivesOtherwiseIsARowOfCheckAndExitOne) {
         for (int i = 0; i < g.numbers; ++i) before.push_back(std::stoi(fields[4 + static_cast<std::size_t>(i)]));
         std::sort(before.begin(), before.end());
         after = Changed(before, g);
-        for (int i = 0; i < g.numbers; ++i) fields[4 + static_cast<std::size_t>(i)] = std::to_string(after[static_cast<std::size_t>(i)]);
+        for (int i = 0; i < g.numbers; ++i)
+          fields[4 + static_cast<std::size_t>(i)] = std::to_string(after[static_cast<std::size_t>(i)]);
         std::string row;
         for (const auto& f : fields) row += (row.empty() ? "" : ",") + f;
         rows.back() = row;
@@ -180,12 +181,15 @@ TEST(MoreRoads, ADrawTheFurtherServiceGivesOtherwiseIsARowOfCheckAndExitOne) {
       for (const auto& n : Words(newest["winning_numbers"].get<std::string>(), ' ')) before.push_back(std::stoi(n));
       after = Changed(before, g);
       std::string numbers;
-      for (const int n : after) numbers += (numbers.empty() ? "" : " ") + std::string(n < 10 ? "0" : "") + std::to_string(n);
+      for (const int n : after)
+        numbers += (numbers.empty() ? "" : " ") + std::string(n < 10 ? "0" : "") + std::to_string(n);
       newest["winning_numbers"] = numbers;
       return rows.dump();
     });
-    const Texts args = {"--check",      c.screen, "--sample", "--no-archive", "--ny-data-base", services.site.base(),
-                        "--texas-base", services.site.base()};
+    const Texts args = {"--check",        c.screen,
+                        "--sample",       "--no-archive",
+                        "--ny-data-base", services.site.base(),
+                        "--texas-base",   services.site.base()};
     const auto run = RunProgram(args);
     EXPECT_EQ(run.status, 1) << run.out << run.err;
     const Texts lines = Lines(run.out);
@@ -198,7 +202,9 @@ TEST(MoreRoads, ADrawTheFurtherServiceGivesOtherwiseIsARowOfCheckAndExitOne) {
     EXPECT_THAT(*row, HasSubstr(shown + ": " + c.earlier_name + Joined(before, " ")));
     EXPECT_THAT(*row, HasSubstr(c.later_says + Joined(after, " ")));
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& l) { return l.starts_with(" ") && l.find("roads disagree") != std::string::npos; }),
+                            [](const std::string& l) {
+                              return l.starts_with(" ") && l.find("roads disagree") != std::string::npos;
+                            }),
               1)
         << run.out;
     EXPECT_THAT(lines.back(), StartsWith("0 of 1 screen ok; 1 roads disagree"));
@@ -228,8 +234,8 @@ TEST(MoreRoads, WhenTheFirstServiceFailsTooTheNextStandsIn) {
   const testing_support::RefusedPort refused;
   const std::string where = "cannot connect to 127.0.0.1:" + std::to_string(refused.port());
   const auto model = [&](const Texts& more) {
-    Texts args = {"--sample", "--no-archive", "--headless", "--json", "--screen", "PowerBall",
-                  "--ny-data-base", refused.base()};
+    Texts args = {"--sample", "--no-archive", "--headless",     "--json",
+                  "--screen", "PowerBall",    "--ny-data-base", refused.base()};
     args.insert(args.end(), more.begin(), more.end());
     const auto run = RunProgram(args);
     return std::pair{run.status, Json::parse(run.out)["results"]};
@@ -270,8 +276,8 @@ TEST(MoreRoads, WhenTheFirstServiceFailsTooTheNextStandsIn) {
 TEST(MoreRoads, OneServiceAloneAndAGameItDoesNotCarry) {
   for (const char* screen : {"PowerBall", "MegaMillionsResults"}) {
     SCOPED_TRACE(screen);
-    const auto run =
-        RunProgram({"--sample", "--no-archive", "--headless", "--json", "--screen", screen, "--source", "texas-files"});
+    const auto run = RunProgram(
+        {"--sample", "--no-archive", "--headless", "--json", "--screen", screen, "--source", "texas-files"});
     ASSERT_EQ(run.status, 0) << run.err;
     const Json out = Json::parse(run.out);
     EXPECT_EQ(out["results"]["source"], "texas-files");
@@ -286,7 +292,8 @@ TEST(MoreRoads, OneServiceAloneAndAGameItDoesNotCarry) {
 
   const auto lotto = RunProgram({"--sample", "--no-archive", "--screen", "Lotto", "--source", "texas-files"});
   EXPECT_EQ(lotto.status, 1);
-  EXPECT_EQ(lotto.err, "lottery: Lotto: Florida Lotto is not in the Texas Lottery's files (its services: florida-api)\n");
+  EXPECT_EQ(lotto.err,
+            "lottery: Lotto: Florida Lotto is not in the Texas Lottery's files (its services: florida-api)\n");
   // --check with one service and no names: the main menu's games it carries.
   const auto check = RunProgram({"--sample", "--no-archive", "--check", "--source", "texas-files"});
   EXPECT_EQ(check.status, 0) << check.out;
@@ -329,8 +336,8 @@ TEST(MoreRoads, SyncReadsEveryServiceOfAGame) {
 
   const testing_support::RefusedPort refused;
   const std::string other = (dir.path / "other.sqlite3").string();
-  const auto without_texas =
-      RunProgram({"--sample", "--sync", "MegaMillionsResults", "--archive", other, "--texas-base", refused.base()});
+  const auto without_texas = RunProgram(
+      {"--sample", "--sync", "MegaMillionsResults", "--archive", other, "--texas-base", refused.base()});
   EXPECT_EQ(without_texas.status, 0) << without_texas.err;
   EXPECT_THAT(without_texas.err,
               HasSubstr("lottery: sync: the history of Mega Millions from the Texas Lottery's files stopped at " +

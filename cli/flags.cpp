@@ -43,7 +43,11 @@ constexpr Flag kFlags[] = {
      "127.0.0.1 and read both websites, both data services and Texas's files from\n"
      "there; works offline. It wins over all five base variables:\n"
      "\\fBLOTTERY_FLORIDA_BASE\\fR, \\fBLOTTERY_ILLINOIS_BASE\\fR, \\fBLOTTERY_FLORIDA_API_BASE\\fR,\n"
-     "\\fBLOTTERY_NY_DATA_BASE\\fR and \\fBLOTTERY_TEXAS_BASE\\fR (a base flag still wins over it).",
+     "\\fBLOTTERY_NY_DATA_BASE\\fR and \\fBLOTTERY_TEXAS_BASE\\fR (a base flag still wins over it).\n"
+     "The run stands on the sample world's day, 2026\\-12\\-23 (unless \\fBLOTTERY_TODAY\\fR\n"
+     "is set), so its draws are not called old; the terminal's menu and the web\n"
+     "server's menu say once that these are the bundled sample's draws of\n"
+     "December 2026, offline.",
      kEveryMode},
     {"--florida-base", "URL", "scheme and host of the Florida website",
      "Scheme and host of the Florida website (default http://www.flalottery.com).", kEveryMode},

@@ -89,6 +89,8 @@ std::string Footer() {
          "  LOTTERY_TEXAS_BASE        the Texas Lottery's files (default https://www.texaslottery.com)\n"
          "  LOTTERY_ARCHIVE           the archive of draws (default $XDG_DATA_HOME/lottery/draws.sqlite3,\n"
          "                            else ~/.local/share/lottery/draws.sqlite3)\n"
+         "  LOTTERY_TODAY             the program's day, YYYY-MM-DD, in place of today's (--sample:\n"
+         "                            2026-12-23, the sample world's day, unless it is set)\n"
          "  NO_COLOR                  no colours in the terminal\n"
          "\nWithout a terminal on stdin and stdout (a pipe, a file, cron), or with a TERM that\n"
          "cannot draw screens, lottery runs headless as if --headless were given.\n"

@@ -2,8 +2,8 @@
 // so that `lottery` does not load the HTTP server's libraries on every start.
 // `lottery --serve` starts it with:
 //   --host H --port P --cache-seconds N --lottery PATH --run-limit S
-//   (--archive FILE | --no-archive) -- FLAGS...
-// where PATH runs a screen, FILE is the archive the history and statistics
+//   (--archive FILE | --no-archive) [--sample] -- FLAGS...
+// where PATH runs a screen, --sample says the sites are the bundled sample's, FILE is the archive the history and statistics
 // pages read (without either, the default archive) and FLAGS are the sites
 // and settings for a screen's run. LOTTERY_WEB_HEAD_MS, when set, is the
 // time a request's head may take in milliseconds (10000 by default).
@@ -50,6 +50,10 @@ int main(int argc, char** argv) {
     }
     if (arg == "--no-archive") {
       o.archive.reset();
+      continue;
+    }
+    if (arg == "--sample") {
+      o.sample = true;
       continue;
     }
     double number = 0;

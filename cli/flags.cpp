@@ -222,9 +222,10 @@ constexpr Flag kFlags[] = {
     {"--date", "DATE", "ticket: the draws of this day (yyyy-mm-dd)", "A ticket's draws of this day (YYYY-MM-DD).",
      kTicketMode | kSaveTicketMode},
     {"--draws", "N", "ticket: the newest N draws", "A ticket's newest \\fIN\\fR draws.", kTicketMode | kSaveTicketMode},
-    {"--time", "TIME", "ticket: midday or evening (two-draw games)",
-     "A ticket's draw of the day: midday or evening (the games drawn twice a day).", kTicketMode | kSaveTicketMode,
-     Completes::kWords, "midday evening"},
+    {"--time", "TIME", "ticket: midday or evening (two-draw games; Texas's Pick 3: morning, day, evening or night)",
+     "A ticket's draw of the day: midday or evening (the games drawn twice a day);\n"
+     "morning, day, evening or night for Texas's Pick 3.",
+     kTicketMode | kSaveTicketMode, Completes::kWords, "midday evening morning day night"},
     {"--multiplier", "N", "ticket: the multiplier printed on it (2, 3, 4, 5, 10)",
      "The multiplier printed on the ticket (Florida Lotto since 8 Oct 2020, Mega\n"
      "Millions since 8 Apr 2025).",

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <limits>
 #include <map>
+#include <span>
 #include <sstream>
 #include <string_view>
 #include <utility>
@@ -550,8 +551,18 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
     return refuse("--date needs a date as YYYY-MM-DD, not \"" + t.date + "\"");
   if (!t.date.empty() && (!t.from.empty() || !t.to.empty())) return refuse("--date and --from/--to: give one");
   if (!t.date.empty() && t.draws) return refuse("--date and --draws: give one");
-  if (!t.time.empty() && t.time != "midday" && t.time != "evening")
-    return refuse("--time must be midday or evening, not \"" + t.time + "\"");
+  if (!t.time.empty()) {
+    // The game's own times of day (midday and evening where it has none).
+    static constexpr std::string_view kTwoDraws[] = {results::kMidday, results::kEvening};
+    const results::Game* g = t.screen ? results::FindGame(*t.screen) : nullptr;
+    const std::span<const std::string_view> times = g && !g->times.empty() ? g->times : kTwoDraws;
+    if (std::find(times.begin(), times.end(), t.time) == times.end()) {
+      std::string words;
+      for (std::size_t i = 0; i < times.size(); ++i)
+        words.append(i == 0 ? "" : i + 1 == times.size() ? " or " : ", ").append(times[i]);
+      return refuse("--time must be " + words + ", not \"" + t.time + "\"");
+    }
+  }
   return parsed;
 }
 

@@ -175,7 +175,9 @@ TEST(SampleWorld, TheScreenTheHistoryAndATicketAgreeOnALottoDrawOfDecember2026) 
   // The sample's services give that draw without one too.
   const auto live = RunProgram({"--sample", "--json", "--screen", "Lotto", "--source", "live", "--no-archive"},
                                kNoServiceBases);
-  for (const Json& d : Json::parse(live.out)["results"]["past"]) EXPECT_TRUE(d["multiplier"].is_null()) << d.dump();
+  const Json past = Json::parse(live.out)["results"]["past"];
+  ASSERT_FALSE(past.empty());
+  for (const Json& d : past) EXPECT_TRUE(d["multiplier"].is_null()) << d.dump();
 }
 
 std::string Ask(const std::string& path, const std::map<std::string, std::string>& params, int want = 200) {

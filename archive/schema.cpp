@@ -205,8 +205,8 @@ void OneFormVersions(sql::Db& db);
 void FoldUntimed(sql::Db& db);
 // What a step does beyond its SQL text, run after it in the same transaction
 // (none for most).
-constexpr void (*kMigrationCode[])(sql::Db&) = {nullptr, nullptr, OneFormVersions, nullptr,
-                                                 nullptr, FoldUntimed,     nullptr};
+constexpr void (*kMigrationCode[])(sql::Db&) = {nullptr, nullptr,     OneFormVersions, nullptr,
+                                                nullptr, FoldUntimed, nullptr};
 static_assert(std::size(kMigrationCode) == std::size(kMigrations));
 
 // Whether the file, or the folder its journal goes into, cannot be written.

@@ -274,8 +274,7 @@ class Terminal {
     scroll_ = std::clamp(scroll_, 0, max_scroll_);
     for (int r = 0; r < rows && scroll_ + r < static_cast<int>(lines.size()); ++r) {
       PutLine(top + r, x0_ + 1, lines[scroll_ + r], inner);
-      if (const int button = scroll_ + r - kMenuFirstEntry;
-          menu && !others_ && button >= 0 && button < entries)
+      if (const int button = scroll_ + r - kMenuFirstEntry; menu && !others_ && button >= 0 && button < entries)
         button_rows_.push_back({top + r, button});
     }
     if (scroll_ > 0) Put(top, x0_ + width_ - 1, Glyph("↑", "^"), 1, kDim);

@@ -299,16 +299,19 @@ TEST(LottoScreen, ASearchRowWithoutAMultiplierIsADrawWithoutOneSinceTheGameChang
       {"12/05/2026", "3-15-20-22-43-46 X3", 1, ""},  // not a multiplier
       {"not a date", "3-15-20-22-43-46", 1, ""},
   };
-  const std::string row = "<div>12/05/2026</div></a></td><td><a href='/site/winningNumberSearch?gameNameIn=LOTTO&"
-                          "submitForm=Submit'><div>3-15-20-22-43-46 x3</div>";
+  const std::string row =
+      "<div>12/05/2026</div></a></td><td><a href='/site/winningNumberSearch?gameNameIn=LOTTO&"
+      "submitForm=Submit'><div>3-15-20-22-43-46 x3</div>";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.date + " " + c.numbers);
     std::string search = Search();
     const std::size_t at = search.find(row);
     ASSERT_NE(at, std::string::npos);
     search.replace(at, row.size(),
-                   "<div>" + c.date + "</div></a></td><td><a href='/site/winningNumberSearch?gameNameIn=LOTTO&"
-                   "submitForm=Submit'><div>" + c.numbers + "</div>");
+                   "<div>" + c.date +
+                       "</div></a></td><td><a href='/site/winningNumberSearch?gameNameIn=LOTTO&"
+                       "submitForm=Submit'><div>" +
+                       c.numbers + "</div>");
     LoopbackSite site;
     site.Page("/lotto", Page());
     site.Page(kSearch, search);

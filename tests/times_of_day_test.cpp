@@ -50,7 +50,8 @@ bool Exec(const std::string& path, const std::string& sql) {
 // The times of the kept draws of `game`, newest first, as "date time".
 Texts KeptTimes(archive::Archive& a, const char* game) {
   Texts out;
-  for (const auto& k : testing_support::History(a, G(game))) out.push_back(k.draw.date_iso.value_or("?") + " " + k.time);
+  for (const auto& k : testing_support::History(a, G(game)))
+    out.push_back(k.draw.date_iso.value_or("?") + " " + k.time);
   return out;
 }
 
@@ -66,8 +67,8 @@ TEST(TimesOfDay, AnArchiveOfSchemaSixListsADaysFourDrawsInTheirOrderOnceMigrated
       "THEN 1 ELSE 2 END, time, variant); "
       "PRAGMA user_version = 6; ";
   const std::vector<std::pair<std::string, std::string>> draws = {
-      {"TexasPick3", "morning"}, {"TexasPick3", "night"},  {"TexasPick3", "day"},
-      {"TexasPick3", "evening"}, {"Pick3", "midday"},      {"Pick3", "evening"},
+      {"TexasPick3", "morning"}, {"TexasPick3", "night"}, {"TexasPick3", "day"},
+      {"TexasPick3", "evening"}, {"Pick3", "midday"},     {"Pick3", "evening"},
   };
   int id = 0;
   for (const char* date : {"2026-12-21", "2026-12-22"})
@@ -85,8 +86,8 @@ TEST(TimesOfDay, AnArchiveOfSchemaSixListsADaysFourDrawsInTheirOrderOnceMigrated
     EXPECT_EQ(KeptTimes(a, "TexasPick3"),
               (Texts{"2026-12-22 night", "2026-12-22 evening", "2026-12-22 day", "2026-12-22 morning",
                      "2026-12-21 night", "2026-12-21 evening", "2026-12-21 day", "2026-12-21 morning"}));
-    EXPECT_EQ(KeptTimes(a, "Pick3"), (Texts{"2026-12-22 evening", "2026-12-22 midday", "2026-12-21 evening",
-                                            "2026-12-21 midday"}));
+    EXPECT_EQ(KeptTimes(a, "Pick3"),
+              (Texts{"2026-12-22 evening", "2026-12-22 midday", "2026-12-21 evening", "2026-12-21 midday"}));
   }
   EXPECT_EQ(Ask(path, "PRAGMA user_version"), std::to_string(archive::kSchemaVersion));
   // One index holds the key and the order; a history is read without a sort.

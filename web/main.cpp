@@ -3,9 +3,10 @@
 // `lottery --serve` starts it with:
 //   --host H --port P --cache-seconds N --lottery PATH --run-limit S
 //   (--archive FILE | --no-archive) [--sample] -- FLAGS...
-// where PATH runs a screen, --sample says the sites are the bundled sample's, FILE is the archive the history and statistics
-// pages read (without either, the default archive) and FLAGS are the sites
-// and settings for a screen's run. LOTTERY_WEB_HEAD_MS, when set, is the
+// where PATH runs a screen, FILE is the archive the history and statistics
+// pages read (without either, the default archive), --sample says that the
+// sites are the bundled sample's (the menu then says so) and FLAGS are the
+// sites and settings for a screen's run. LOTTERY_WEB_HEAD_MS, when set, is the
 // time a request's head may take in milliseconds (10000 by default).
 // Prints "lottery: serving http://H:P/" on stdout once it listens; stops on
 // SIGINT, SIGTERM or SIGHUP (ending the runs in flight, exit status 128 +

@@ -84,6 +84,9 @@ struct ChildSettings {
   bool verbose = false;  // the child's diagnostics on its stderr
   std::string archive;   // the archive the child keeps its draws in
   bool no_archive = false;
+  // The sites are the bundled sample's (--sample): a front end says so. The
+  // children are given the sample's addresses, not the flag.
+  bool sample = false;
 };
 // The command line of a child that opens `screen` headless, its results
 // model as JSON on stdout, with these settings; the one place a screen run's

@@ -21,6 +21,7 @@ struct FrontEnd {
   // number counts (null: no archive).
   std::function<std::vector<results::Draw>(const results::Model&)> older_draws;
   std::function<std::optional<archive::Stats>(const results::Model&)> stats;
+  bool sample = false;  // the results are the bundled sample's (--sample)
 };
 
 }  // namespace app

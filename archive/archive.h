@@ -6,7 +6,8 @@
 // A draw is keyed by (game, date, time of day, variant):
 //   game     the screen name of the games table ("Lotto", "Pick3")
 //   date     ISO yyyy-mm-dd
-//   time     "" for a once-a-day game; "midday"/"evening" for a two-draw game;
+//   time     "" for a once-a-day game; "midday"/"evening" for a two-draw game,
+//            the game's own times for another ("morning" ... "night");
 //            "#1", "#2" when a source gives no time of day (the draws of one
 //            day in the source's order, newest first), so two draws of one
 //            day are never merged or disputed against each other
@@ -47,7 +48,7 @@ namespace sql {
 class Db;
 }
 
-inline constexpr int kSchemaVersion = 6;
+inline constexpr int kSchemaVersion = 7;
 inline constexpr int kBusyTimeoutMs = 2000;
 
 // What a Keep on an archive opened for reading throws.

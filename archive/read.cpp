@@ -11,12 +11,14 @@
 namespace archive {
 namespace {
 
-// Newest first, the evening draw of a day before its midday draw: the order
-// of the index draws_key, so a long history is read without a sort.
+// Newest first, a day's later draws before its earlier ones (night,
+// evening, day, midday, morning, then a draw without a time of day): the
+// order of the index draws_key, so a long history is read without a sort.
 // (The key is unique in a game; across games their draws of one day and time
 // come in the order they were kept.)
 constexpr const char* kOrder =
-    "d.date DESC, CASE d.time WHEN 'evening' THEN 0 WHEN 'midday' THEN 1 ELSE 2 END, d.time, d.variant";
+    "d.date DESC, CASE d.time WHEN 'night' THEN 0 WHEN 'evening' THEN 1 WHEN 'day' THEN 2 WHEN 'midday' THEN 3 "
+    "WHEN 'morning' THEN 4 ELSE 5 END, d.time, d.variant";
 
 // The draws `which` selects (?1 game, ?2 from, ?3 to, ?4 variant), each
 // joined to its version seen last (none when it is not marked): the FROM and

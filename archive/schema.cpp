@@ -128,6 +128,16 @@ CREATE UNIQUE INDEX draws_key ON draws (game, date DESC, CASE time WHEN 'evening
     // service's), and every version's prize rows in the one form the draw's
     // JSON writes them: FoldUntimed below.
     "-- FoldUntimed",
+    // 7: the draws of a day in draws_key latest first whatever their times
+    // of day (a four-draw day: night, evening, day, morning), not only the
+    // evening draw before the midday draw; a history is read in this order.
+    R"sql(
+DROP INDEX draws_key;
+CREATE UNIQUE INDEX draws_key ON draws (game, date DESC,
+                                        CASE time WHEN 'night' THEN 0 WHEN 'evening' THEN 1 WHEN 'day' THEN 2
+                                                  WHEN 'midday' THEN 3 WHEN 'morning' THEN 4 ELSE 5 END,
+                                        time, variant);
+)sql",
 };
 constexpr int kSteps = static_cast<int>(std::size(kMigrations));
 
@@ -147,7 +157,9 @@ CREATE TABLE draws (
   first_seen TEXT NOT NULL,
   last_seen TEXT NOT NULL
 );
-CREATE UNIQUE INDEX draws_key ON draws (game, date DESC, CASE time WHEN 'evening' THEN 0 WHEN 'midday' THEN 1 ELSE 2 END,
+CREATE UNIQUE INDEX draws_key ON draws (game, date DESC,
+                                        CASE time WHEN 'night' THEN 0 WHEN 'evening' THEN 1 WHEN 'day' THEN 2
+                                                  WHEN 'midday' THEN 3 WHEN 'morning' THEN 4 ELSE 5 END,
                                         time, variant);
 CREATE TABLE versions (
   id INTEGER PRIMARY KEY,
@@ -193,7 +205,8 @@ void OneFormVersions(sql::Db& db);
 void FoldUntimed(sql::Db& db);
 // What a step does beyond its SQL text, run after it in the same transaction
 // (none for most).
-constexpr void (*kMigrationCode[])(sql::Db&) = {nullptr, nullptr, OneFormVersions, nullptr, nullptr, FoldUntimed};
+constexpr void (*kMigrationCode[])(sql::Db&) = {nullptr, nullptr,     OneFormVersions, nullptr,
+                                                nullptr, FoldUntimed, nullptr};
 static_assert(std::size(kMigrationCode) == std::size(kMigrations));
 
 // Whether the file, or the folder its journal goes into, cannot be written.

@@ -43,7 +43,11 @@ constexpr Flag kFlags[] = {
      "127.0.0.1 and read both websites, both data services and Texas's files from\n"
      "there; works offline. It wins over all five base variables:\n"
      "\\fBLOTTERY_FLORIDA_BASE\\fR, \\fBLOTTERY_ILLINOIS_BASE\\fR, \\fBLOTTERY_FLORIDA_API_BASE\\fR,\n"
-     "\\fBLOTTERY_NY_DATA_BASE\\fR and \\fBLOTTERY_TEXAS_BASE\\fR (a base flag still wins over it).",
+     "\\fBLOTTERY_NY_DATA_BASE\\fR and \\fBLOTTERY_TEXAS_BASE\\fR (a base flag still wins over it).\n"
+     "The run stands on the sample world's day, 2026\\-12\\-23 (unless \\fBLOTTERY_TODAY\\fR\n"
+     "is set), so its draws are not called old; the terminal's menu and the web\n"
+     "server's menu say once that these are the bundled sample's draws of\n"
+     "December 2026, offline.",
      kEveryMode},
     {"--florida-base", "URL", "scheme and host of the Florida website",
      "Scheme and host of the Florida website (default http://www.flalottery.com).", kEveryMode},
@@ -225,9 +229,10 @@ constexpr Flag kFlags[] = {
     {"--date", "DATE", "ticket: the draws of this day (yyyy-mm-dd)", "A ticket's draws of this day (YYYY-MM-DD).",
      kTicketMode | kSaveTicketMode},
     {"--draws", "N", "ticket: the newest N draws", "A ticket's newest \\fIN\\fR draws.", kTicketMode | kSaveTicketMode},
-    {"--time", "TIME", "ticket: midday or evening (two-draw games)",
-     "A ticket's draw of the day: midday or evening (the games drawn twice a day).", kTicketMode | kSaveTicketMode,
-     Completes::kWords, "midday evening"},
+    {"--time", "TIME", "ticket: midday or evening (two-draw games; Texas's Pick 3: morning, day, evening or night)",
+     "A ticket's draw of the day: midday or evening (the games drawn twice a day);\n"
+     "morning, day, evening or night for Texas's Pick 3.",
+     kTicketMode | kSaveTicketMode, Completes::kWords, "midday evening morning day night"},
     {"--multiplier", "N", "ticket: the multiplier printed on it (2, 3, 4, 5, 10)",
      "The multiplier printed on the ticket (Florida Lotto since 8 Oct 2020, Mega\n"
      "Millions since 8 Apr 2025).",

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <limits>
 #include <map>
+#include <span>
 #include <sstream>
 #include <string_view>
 #include <utility>
@@ -90,6 +91,8 @@ std::string Footer() {
          "  LOTTERY_TEXAS_BASE        the Texas Lottery's files (default https://www.texaslottery.com)\n"
          "  LOTTERY_ARCHIVE           the archive of draws (default $XDG_DATA_HOME/lottery/draws.sqlite3,\n"
          "                            else ~/.local/share/lottery/draws.sqlite3)\n"
+         "  LOTTERY_TODAY             the program's day, YYYY-MM-DD, in place of today's (--sample:\n"
+         "                            2026-12-23, the sample world's day, unless it is set)\n"
          "  NO_COLOR                  no colours in the terminal\n"
          "\nWithout a terminal on stdin and stdout (a pipe, a file, cron), or with a TERM that\n"
          "cannot draw screens, lottery runs headless as if --headless were given.\n"
@@ -552,8 +555,18 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
     return refuse("--date needs a date as YYYY-MM-DD, not \"" + t.date + "\"");
   if (!t.date.empty() && (!t.from.empty() || !t.to.empty())) return refuse("--date and --from/--to: give one");
   if (!t.date.empty() && t.draws) return refuse("--date and --draws: give one");
-  if (!t.time.empty() && t.time != "midday" && t.time != "evening")
-    return refuse("--time must be midday or evening, not \"" + t.time + "\"");
+  if (!t.time.empty()) {
+    // The game's own times of day (midday and evening where it has none).
+    static constexpr std::string_view kTwoDraws[] = {results::kMidday, results::kEvening};
+    const results::Game* g = t.screen ? results::FindGame(*t.screen) : nullptr;
+    const std::span<const std::string_view> times = g && !g->times.empty() ? g->times : kTwoDraws;
+    if (std::find(times.begin(), times.end(), t.time) == times.end()) {
+      std::string words;
+      for (std::size_t i = 0; i < times.size(); ++i)
+        words.append(i == 0 ? "" : i + 1 == times.size() ? " or " : ", ").append(times[i]);
+      return refuse("--time must be " + words + ", not \"" + t.time + "\"");
+    }
+  }
   return parsed;
 }
 

@@ -106,6 +106,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   children.source = reading.source;
   children.timeout = reading.timeout;
   children.http_timeout = reading.http_timeout;
+  children.sample = reading.sample;
   // The children write the archive; a fault is told here once, and they
   // keep nothing.
   const auto children_archive = [&] {
@@ -137,6 +138,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   road.road.road = app::ParseRoad(reading.source).value_or(app::Road::Live);
   if (!app::ParseRoad(reading.source)) road.road.service = reading.source;
   road.road.bases = bases;
+  road.sample = reading.sample;
   app::RegisterScreens(engine.screens(), sites, road.road.road);
 
   const bool tickets = o.mode != kScreenMode;  // --ticket or --tickets

@@ -87,6 +87,7 @@ int RunServe(const ServeRun& o, const app::ChildSettings& settings, std::ostream
   // The archive the history and statistics pages read, as the runs keep it.
   if (settings.no_archive || settings.archive.empty()) args.push_back("--no-archive");
   else args.insert(args.end(), {"--archive", settings.archive});
+  if (settings.sample) args.push_back("--sample");
   args.push_back("--");
   for (auto& flag : app::SettingsArgs(settings)) args.push_back(std::move(flag));
   std::vector<char*> argv;

@@ -14,7 +14,7 @@ void ShowNewest(const results::Game& game, std::vector<results::Draw> draws, std
   m.past.clear();
   m.double_play.clear();
   std::size_t i = 0;
-  if (game.kind == results::Kind::Daily) {
+  if (game.draws_a_day() > 1) {
     const std::optional<std::string> day = draws.front().date_iso;
     while (i < draws.size() && m.latest.size() < game.draws_a_day() && draws[i].date_iso == day)
       m.latest.push_back(std::move(draws[i++]));

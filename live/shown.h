@@ -15,9 +15,10 @@ namespace live {
 inline constexpr std::size_t kShownPast = 10;
 
 // Fills the draw data of `m` from `draws` (newest first, in the one form):
-// for a daily game the newest day's draws as the latest, for any other the
-// newest draw; then up to kShownPast draws before them. Source `source`,
-// status ok, the service's note. Throws AnswerError when there is no draw.
+// for a game of more than one draw a day the newest day's draws as the
+// latest (Take 5's midday and evening), for any other the newest draw; then
+// up to kShownPast draws before them. Source `source`, status ok, the
+// service's note. Throws AnswerError when there is no draw.
 void ShowNewest(const results::Game& game, std::vector<results::Draw> draws, std::string_view source,
                 results::Model& m);
 

@@ -33,6 +33,10 @@ constexpr std::string_view kFloridaFirstDay = "1988-01-12";
 // How far back the Florida website's search is asked for past draws.
 constexpr int kJackpotSearchDays = 60;
 constexpr int kPickSearchDays = 20;
+// New York's open data is often a day or more behind the draw (a data set
+// three days behind has been reported): days after a draw by which its
+// results are there.
+constexpr int kNewYorkLag = 3;
 
 // Pick 2 to 5 differ in their digits, names and ids alone. Their own first
 // draws (as Pick games, under these names) are not known here.
@@ -146,7 +150,8 @@ constexpr Game kGames[] = {
     Pick("Pick5", "Pick 5", "GotoPick5", 5, "/pick5", "PICK5", kPick5, 128),
 
     // New York's own games, from its open data alone. First draws are those
-    // of the data sets' first rows.
+    // of the data sets' first rows; their results are old only past the
+    // open data's usual lag.
     {.screen = "NewYorkLotto",
      .caption = "New York Lotto",
      .handler = "GotoNewYorkLotto",
@@ -159,6 +164,7 @@ constexpr Game kGames[] = {
      .extra = ExtraBall{"Bonus", {1, 59}},
      .extra_of_numbers = true,
      .draw_days = DrawsOn({3, 6}),
+     .results_lag_days = kNewYorkLag,
      .first_draw = "2001-09-12",
      .ny_open_data = {.dataset = "6nbc-h7bj", .extra_field = "bonus"}},
     {.screen = "Take5",
@@ -171,6 +177,7 @@ constexpr Game kGames[] = {
      .range = {1, 39},
      .distinct = true,
      .times = kTwoDraws,  // the midday draw since 2021-07-26, one a day before
+     .results_lag_days = kNewYorkLag,
      .first_draw = "1992-01-17",
      .ny_open_data = {.dataset = "dg63-4siq"}},
     {.screen = "Numbers",
@@ -184,6 +191,7 @@ constexpr Game kGames[] = {
      .distinct = false,
      .set_prizes = true,
      .times = kTwoDraws,
+     .results_lag_days = kNewYorkLag,
      .first_draw = "1980-09-02",
      .ny_open_data = {.dataset = "hsys-3def", .numbers_field = "daily"}},
     {.screen = "Win4",
@@ -197,6 +205,7 @@ constexpr Game kGames[] = {
      .distinct = false,
      .set_prizes = true,
      .times = kTwoDraws,
+     .results_lag_days = kNewYorkLag,
      .first_draw = "1980-09-02",  // its own is not known here; no row of its data set is older
      .ny_open_data = {.dataset = "hsys-3def", .numbers_field = "win_4"}},
     {.screen = "Pick10",
@@ -210,6 +219,7 @@ constexpr Game kGames[] = {
      .distinct = true,
      .set_prizes = true,
      .played = 10,
+     .results_lag_days = kNewYorkLag,
      .first_draw = "1987-01-12",
      .ny_open_data = {.dataset = "bycu-cw7c"}},
 

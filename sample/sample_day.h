@@ -9,4 +9,8 @@ namespace sample_server {
 
 inline constexpr std::string_view kSampleDay = "2026-12-23";
 
+// What a front end running on the sample says once, so that nobody takes its
+// draws for today's.
+inline constexpr std::string_view kSampleNotice = "These are the bundled sample's draws of December 2026, offline.";
+
 }  // namespace sample_server

@@ -21,6 +21,7 @@
 #include "app/screens.h"
 #include "engine/signals.h"
 #include "results/games.h"
+#include "sample/sample_day.h"
 #include "terminal/archive_view.h"
 #include "terminal/text.h"
 #include "terminal/tickets_view.h"
@@ -82,7 +83,8 @@ class Terminal {
         road_(engine, front_end.road),
         saved_tickets_(front_end.saved_tickets),
         older_draws_(front_end.older_draws),
-        stats_(front_end.stats) {
+        stats_(front_end.stats),
+        sample_(front_end.sample) {
     std::setlocale(LC_CTYPE, "");
     g_utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     initscr();
@@ -231,6 +233,7 @@ class Terminal {
     const bool menu = s->name() == app::kMainMenu;
     const Look look{g_utf8};
     std::vector<Line> lines;
+    int entries = 0;  // the menu's buttons among the lines
     if (s->name() == app::kLaunchScreen) {
       lines = LaunchView(rows, inner);
     } else if (menu && others_) {
@@ -243,6 +246,13 @@ class Terminal {
       const auto buttons = MenuButtons();
       selected_ = std::clamp(selected_, 0, std::max(0, static_cast<int>(buttons.size()) - 1));
       lines = MenuView(selected_, !Notice(), inner, look);
+      entries = static_cast<int>(buttons.size());
+      // On the sample, once below the games: whose draws these are.
+      if (sample_) {
+        lines.emplace_back();
+        for (const std::string& l : Wrap(std::string(sample_server::kSampleNotice), inner))
+          lines.push_back({{l, Style::Dim}});
+      }
       const int sel_line = kMenuFirstEntry + selected_;
       scroll_ = std::clamp(scroll_, sel_line - rows + 1, sel_line);
     } else if (model_) {
@@ -264,8 +274,8 @@ class Terminal {
     scroll_ = std::clamp(scroll_, 0, max_scroll_);
     for (int r = 0; r < rows && scroll_ + r < static_cast<int>(lines.size()); ++r) {
       PutLine(top + r, x0_ + 1, lines[scroll_ + r], inner);
-      if (menu && !others_ && scroll_ + r >= kMenuFirstEntry)
-        button_rows_.push_back({top + r, scroll_ + r - kMenuFirstEntry});
+      if (const int button = scroll_ + r - kMenuFirstEntry; menu && !others_ && button >= 0 && button < entries)
+        button_rows_.push_back({top + r, button});
     }
     if (scroll_ > 0) Put(top, x0_ + width_ - 1, Glyph("↑", "^"), 1, kDim);
     if (scroll_ + rows < static_cast<int>(lines.size()))
@@ -554,6 +564,7 @@ class Terminal {
   bool colors_ = false;
   std::string shown_;
   int selected_ = 0, scroll_ = 0, max_scroll_ = 0;
+  const bool sample_;          // the results are the bundled sample's
   bool others_ = false;        // the menu shows the other states' games
   int other_ = 0;              // the one chosen among them
   bool keys_waiting_ = false;  // keys left for the next round

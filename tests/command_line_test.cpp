@@ -252,6 +252,24 @@ TEST(CommandLine, HelpSaysSampleWinsOverEveryBase) {
   EXPECT_THAT(help.out, HasSubstr("a flag the mode would ignore"));
 }
 
+// The program's day is named among the variables, and --sample says on which
+// day it stands and that its front ends say whose draws they show.
+TEST(CommandLine, HelpNamesTheProgramsDayAndWhatTheSampleShows) {
+  const auto help = RunProgram({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_THAT(help.out, HasSubstr("\n  LOTTERY_TODAY             the program's day, YYYY-MM-DD, in place of today's"));
+  std::ifstream man_in(LOTTERY_MAN_PAGE);
+  ASSERT_TRUE(man_in);
+  std::string man((std::istreambuf_iterator<char>(man_in)), {});
+  for (auto at = man.find("\\-"); at != std::string::npos; at = man.find("\\-", at)) man.erase(at, 1);
+  const auto sample = man.find("\n\\fB--sample");
+  ASSERT_NE(sample, std::string::npos);
+  const std::string paragraph = man.substr(sample, man.find("\n.TP", sample) - sample);
+  EXPECT_THAT(paragraph, HasSubstr("sample world's day, 2026-12-23"));
+  EXPECT_THAT(paragraph, HasSubstr("bundled sample's draws of\nDecember 2026, offline."));
+  EXPECT_THAT(man, HasSubstr(".B LOTTERY_TODAY"));
+}
+
 TEST(CommandLine, SourceValuesInAnyCase) {
   for (const std::vector<std::string>& source : {std::vector<std::string>{"--source", "LIVE"}, {"--source", "Live"}}) {
     auto args = source;

@@ -280,4 +280,55 @@ TEST(LottoScreen, HistoryFailuresWriteHata) {
   }
 }
 
+// Since the game changed on 2020-10-08 the draws carry no XTRA, and a search
+// row of such a draw is its numbers alone; a row of an older draw without
+// its multiplier is refused as before. The page's newest row, as given.
+TEST(LottoScreen, ASearchRowWithoutAMultiplierIsADrawWithoutOneSinceTheGameChanged) {
+  struct Case {
+    std::string date, numbers;
+    int status;
+    std::string multiplier;  // the newest row's BallsMultiplierObj
+  };
+  const std::vector<Case> cases = {
+      {"12/05/2026", "3-15-20-22-43-46", 0, ""},
+      {"12/05/2026", " 3 - 15 - 20 - 22 - 43 - 46 ", 0, ""},
+      {"10/10/2020", "3-15-20-22-43-46", 0, ""},  // the new game's first draw
+      {"12/05/2026", "3-15-20-22-43-46 x3", 0, "x3"},
+      {"10/07/2020", "3-15-20-22-43-46", 1, ""},  // the old game's last draw had one
+      {"01/02/2019", "3-15-20-22-43-46", 1, ""},
+      {"12/05/2026", "3-15-20-22-43-46 X3", 1, ""},  // not a multiplier
+      {"not a date", "3-15-20-22-43-46", 1, ""},
+  };
+  const std::string row =
+      "<div>12/05/2026</div></a></td><td><a href='/site/winningNumberSearch?gameNameIn=LOTTO&"
+      "submitForm=Submit'><div>3-15-20-22-43-46 x3</div>";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.date + " " + c.numbers);
+    std::string search = Search();
+    const std::size_t at = search.find(row);
+    ASSERT_NE(at, std::string::npos);
+    search.replace(at, row.size(),
+                   "<div>" + c.date +
+                       "</div></a></td><td><a href='/site/winningNumberSearch?gameNameIn=LOTTO&"
+                       "submitForm=Submit'><div>" +
+                       c.numbers + "</div>");
+    LoopbackSite site;
+    site.Page("/lotto", Page());
+    site.Page(kSearch, search);
+    const auto run = RunScreen("Lotto", {.florida_base = site.base()});
+    EXPECT_EQ(run.status, c.status);
+    if (c.status != 0) {
+      EXPECT_EQ(run.log.back(), "hata");
+      EXPECT_THAT(run.Labels("BallsObj"), Each(""));
+      continue;
+    }
+    EXPECT_EQ(run.Labels("DateObj")[0], c.date);
+    EXPECT_EQ(run.Labels("BallsMultiplierObj")[0], c.multiplier);
+    EXPECT_EQ(run.Labels("BallsMultiplierObj")[1], "x2");  // the row before, as it was
+    const auto balls = run.Labels("BallsObj");
+    EXPECT_THAT(std::vector(balls.begin(), balls.begin() + 6), ElementsAreArray({"46", "43", "22", "20", "15", "3"}));
+    EXPECT_THAT(run.log, ::testing::Contains("BallsMultiplier[0] = " + c.multiplier));
+  }
+}
+
 }  // namespace

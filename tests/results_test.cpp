@@ -383,7 +383,8 @@ TEST(ResultsModel, HeadlessTextShowsTheDrawsForAPerson) {
   const auto run = RunProgram({"--sample", "--screen", "Lotto"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_THAT(run.out, ::testing::StartsWith("Florida Lotto\nSat, Dec 19, 2026\n"));
-  EXPECT_THAT(run.out, ::testing::HasSubstr("XTRA x3"));
+  EXPECT_THAT(run.out, ::testing::HasSubstr("\nPast draws\n  Wed, Dec 16, 2026   4  20  37  42  45  47\n"));
+  EXPECT_THAT(run.out, ::testing::Not(::testing::HasSubstr("XTRA")));  // the draws of 2026 have none
   EXPECT_THAT(run.out, ::testing::HasSubstr("Next jackpot: $3.5 Million"));
   EXPECT_THAT(run.out, ::testing::HasSubstr("Past draws\n"));
   EXPECT_THAT(run.out, ::testing::Not(::testing::HasSubstr("Obj")));  // no field names

@@ -165,6 +165,14 @@ TEST(OldResults, TheNextDrawPastTheGamesLagMakesTheResultsOld) {
       {model("Pick3", "2026-12-22", std::nullopt), "2026-12-26",
        "These results are old: the latest draw shown is of Tue, Dec 22, 2026, and the next draw, Wed, Dec 23, "
        "2026, was 3 days ago."},
+      // New York's open data is often days behind: a normal day of it is
+      // not old, one past its lag is.
+      {model("Numbers", "2026-12-22", std::nullopt), "2026-12-26", std::nullopt},
+      {model("Numbers", "2026-12-22", std::nullopt), "2026-12-27",
+       "These results are old: the latest draw shown is of Tue, Dec 22, 2026, and the next draw, Wed, Dec 23, "
+       "2026, was 4 days ago."},
+      {model("NewYorkLotto", "2026-12-19", std::nullopt), "2026-12-25", std::nullopt},
+      {model("Take5", "2026-12-22", std::nullopt), "2026-12-24", std::nullopt},
       // A game that ended, a day that does not read.
       {model("Cash4Life", "2026-02-21", std::nullopt), "2027-01-04", std::nullopt},
       {model("Lotto", "2026-12-19", "2026-12-23"), "", std::nullopt},

@@ -10,6 +10,7 @@
 
 #include "sample/sample_answers.h"
 #include "tests/support/screen_run.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -116,8 +117,9 @@ TEST(SampleWorld, TheLottoPageShowsTheRulesOfItsDrawsDate) {
   EXPECT_EQ(prizes["4-of-6"], "$50.00");
   EXPECT_EQ(prizes["3-of-6"], "$5.00");
   const auto text = RunProgram({"--sample", "--screen", "Lotto", "--source", "pages", "--no-archive"});
-  // (The past draws come from the website's search, whose rows the history
-  // parse reads with a multiplier; the latest draw and its prizes are the page's.)
+  // (The past draws come from the website's search, whose rows of these
+  // draws carry no multiplier either; the latest draw and its prizes are the
+  // page's.)
   EXPECT_THAT(text.out.substr(0, text.out.find("Past draws")), testing::Not(testing::HasSubstr("XTRA")));
 
   // A ticket of that draw is told the same prize, and no XTRA.
@@ -128,6 +130,54 @@ TEST(SampleWorld, TheLottoPageShowsTheRulesOfItsDrawsDate) {
   EXPECT_THAT(checked["prize"].get<std::string>(), testing::StartsWith("$50 "));
   EXPECT_EQ(RunProgram({"--sample", "--ticket", "3 15 20 22 1 2", "lotto", "--date", "2026-12-19", "--xtra"}).status,
             2);
+}
+
+// A Lotto draw of December 2026 has no XTRA (every ticket carries its own
+// multiplier), and the screen, the archive's history and a ticket say so
+// alike: the same numbers, no multiplier, on every command.
+TEST(SampleWorld, TheScreenTheHistoryAndATicketAgreeOnALottoDrawOfDecember2026) {
+  const testing_support::TempDir dir;
+  const std::string archive = dir / "draws.sqlite3";
+  struct Case {
+    Texts args;
+    std::string line;  // the draw's line in the text
+  };
+  const std::vector<Case> cases = {
+      {{"--screen", "Lotto", "--source", "pages"}, "  Wed, Dec 16, 2026   4  20  37  42  45  47\n"},
+      {{"--screen", "Lotto", "--source", "auto"}, "  Wed, Dec 16, 2026   4  20  37  42  45  47\n"},
+      {{"--history", "Lotto"}, "\nWed, Dec 16, 2026   4 20 37 42 45 47\n"},
+      {{"--ticket", "4 20 37 1 2 3", "Lotto", "--date", "2026-12-16"}, "\nWed, Dec 16, 2026: 4 20 37 42 45 47\n"},
+  };
+  for (const Case& c : cases) {
+    Texts args = {"--sample", "--archive", archive};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    SCOPED_TRACE(testing::PrintToString(args));
+    const auto text = RunProgram(args);
+    EXPECT_EQ(text.status, 0) << text.err;
+    EXPECT_THAT(text.out, testing::HasSubstr(c.line));
+    EXPECT_THAT(text.out, testing::Not(testing::HasSubstr("XTRA")));
+    args.push_back("--json");
+    const auto json = RunProgram(args);
+    const Json doc = Json::parse(json.out, nullptr, false);
+    // The draw of Dec 16 wherever the document has it.
+    const Json& draws = doc.contains("results") ? doc["results"]["past"] : doc["draws"];
+    bool found = false;
+    for (const Json& d : draws) {
+      // (A ticket's draw has its ISO date as `date`, and a multiplier only
+      // where the draw has one.)
+      if (d.value("date_iso", d.value("date", "")) != "2026-12-16") continue;
+      found = true;
+      EXPECT_TRUE(!d.contains("multiplier") || d["multiplier"].is_null()) << d.dump();
+      EXPECT_EQ(d["numbers"].dump(), R"(["4","20","37","42","45","47"])");
+    }
+    EXPECT_TRUE(found) << json.out.substr(0, 400);
+  }
+  // The sample's services give that draw without one too.
+  const auto live = RunProgram({"--sample", "--json", "--screen", "Lotto", "--source", "live", "--no-archive"},
+                               kNoServiceBases);
+  const Json past = Json::parse(live.out)["results"]["past"];
+  ASSERT_FALSE(past.empty());
+  for (const Json& d : past) EXPECT_TRUE(d["multiplier"].is_null()) << d.dump();
 }
 
 std::string Ask(const std::string& path, const std::map<std::string, std::string>& params, int want = 200) {

@@ -65,6 +65,10 @@ TEST(WebBrowser, TheMenuListsTheTenGames) {
   // Below them, the other states' games under each state.
   EXPECT_EQ(Count(dom, "<li class=\"other\"><a href=\"/"), 8);
   EXPECT_THAT(dom, HasSubstr("<h3>Texas</h3>\n<ul>\n<li class=\"other\"><a href=\"/LottoTexas\">Lotto Texas</a>"));
+  // Once, above the games: whose draws these are.
+  EXPECT_EQ(Count(dom, "<p class=\"note sample\">These are the bundled sample's draws of December 2026, offline.</p>"),
+            1);
+  EXPECT_EQ(Count(dom, "bundled sample"), 1);
   EXPECT_TRUE(testing_support::Screenshot(server.base() + "/", ScreenshotDir() + "/menu.png"));
 }
 
@@ -248,6 +252,7 @@ TEST(WebBrowser, TheMenuShowsWhatCachedRunsHoldAndStartsNone) {
                              "Sat, Dec 19, 2026</span> <span class=\"next\">Next jackpot $3.5 Million</span></p>"));
   EXPECT_EQ(Count(dom, "<p class=\"latest\">"), 1);
   EXPECT_THAT(dom, HasSubstr("official results decide"));
+  EXPECT_EQ(Count(dom, "bundled sample"), 0);  // other sites than the sample's
   EXPECT_EQ(CountRequests(site, "/pick"), 0);
   EXPECT_TRUE(testing_support::Screenshot(server.base() + "/", ScreenshotDir() + "/menu-cached.png", 360, 800));
 }

@@ -15,7 +15,7 @@ struct DrawChoice {
   std::string date;          // one day
   std::string from, to;      // a span of days (inclusive)
   std::optional<int> count;  // the newest N
-  std::string time;          // "midday" or "evening": one draw of a two-draw day
+  std::string time;          // one draw of a day of several: "midday", "evening", "night" ...
 };
 
 struct TicketRequest {

@@ -2,10 +2,11 @@
 // so that `lottery` does not load the HTTP server's libraries on every start.
 // `lottery --serve` starts it with:
 //   --host H --port P --cache-seconds N --lottery PATH --run-limit S
-//   (--archive FILE | --no-archive) -- FLAGS...
+//   (--archive FILE | --no-archive) [--sample] -- FLAGS...
 // where PATH runs a screen, FILE is the archive the history and statistics
-// pages read (without either, the default archive) and FLAGS are the sites
-// and settings for a screen's run. LOTTERY_WEB_HEAD_MS, when set, is the
+// pages read (without either, the default archive), --sample says that the
+// sites are the bundled sample's (the menu then says so) and FLAGS are the
+// sites and settings for a screen's run. LOTTERY_WEB_HEAD_MS, when set, is the
 // time a request's head may take in milliseconds (10000 by default).
 // Prints "lottery: serving http://H:P/" on stdout once it listens; stops on
 // SIGINT, SIGTERM or SIGHUP (ending the runs in flight, exit status 128 +
@@ -50,6 +51,10 @@ int main(int argc, char** argv) {
     }
     if (arg == "--no-archive") {
       o.archive.reset();
+      continue;
+    }
+    if (arg == "--sample") {
+      o.sample = true;
       continue;
     }
     double number = 0;

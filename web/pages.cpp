@@ -6,6 +6,7 @@
 #include "results/display.h"
 #include "results/games.h"
 #include "results/sources.h"
+#include "sample/sample_day.h"
 
 namespace web {
 namespace {
@@ -263,8 +264,9 @@ std::string MenuNote(const Model& m) {
   return h;
 }
 
-std::string MenuPage(const std::map<std::string, std::string>& notes) {
+std::string MenuPage(const std::map<std::string, std::string>& notes, bool sample) {
   std::string h = Head("Lottery results") + Header("Lottery results", false);
+  if (sample) h += "<p class=\"note sample\">" + EscapeHtml(sample_server::kSampleNotice) + "</p>\n";
   h += "<nav class=\"card menu\" aria-label=\"Games\">\n<h2>Choose a game</h2>\n<ul>\n";
   const auto entry = [&](const results::Game& e) {
     h += std::string(e.on_main_menu ? "<li>" : "<li class=\"other\">") + "<a href=\"/" + EscapeHtml(e.screen) + "\">" +

@@ -21,8 +21,9 @@ std::string EscapeHtml(std::string_view text);
 std::string ApiJson(const results::Model& model);
 
 // The ten games; `notes` holds, by screen name, what the menu shows under a
-// game whose run is at hand (see MenuNote).
-std::string MenuPage(const std::map<std::string, std::string>& notes = {});
+// game whose run is at hand (see MenuNote). With `sample`, the menu says
+// once that its draws are the bundled sample's.
+std::string MenuPage(const std::map<std::string, std::string>& notes = {}, bool sample = false);
 // The menu's line of a finished run: its latest draw's date and the next
 // jackpot, as HTML; "" for a run that failed or shows no draw.
 std::string MenuNote(const results::Model& model);

@@ -159,7 +159,7 @@ struct Routes::Impl {
     std::map<std::string, std::string> notes;
     for (const auto& e : results::Games())
       if (const auto o = runs.Peek(std::string(e.screen))) notes[std::string(e.screen)] = MenuNote(o->model);
-    return MenuPage(notes);
+    return MenuPage(notes, options.sample);
   }
 
   void AddRoutes() {

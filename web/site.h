@@ -27,6 +27,7 @@ struct SiteOptions {
   std::string lottery;                         // the program that runs a screen
   std::vector<std::string> screen_flags;       // the sites and settings for its runs
   std::optional<std::string> archive;          // the archive file its pages read; none: no archive
+  bool sample = false;                         // the runs read the bundled sample: the menu says so
   double run_limit_s = 75;                     // a run is stopped after this long
   std::chrono::milliseconds page_wait{1000};   // before a page shows the loading state
   std::chrono::milliseconds api_wait{10000};   // before the API answers "loading"

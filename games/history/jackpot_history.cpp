@@ -3,6 +3,7 @@
 #include "engine/errors.h"
 #include "engine/text.h"
 #include "games/history/search_rows.h"
+#include "results/model.h"
 #include "retrieval/log_lines.h"
 
 namespace history {
@@ -30,6 +31,17 @@ std::string RowWithExtra(std::string_view c, std::string_view separator, std::in
   return j;
 }
 
+// Whether a row of the day `date` whose numbers text is `c` comes without
+// its extra value: only after the shape's `extra_until`, and only when the
+// text is numbers and dashes alone (anything else is an extra, read or
+// refused as such).
+bool WithoutExtra(const JackpotRowShape& shape, std::string_view date, std::string_view c) {
+  if (shape.extra_until.empty()) return false;
+  const auto iso = results::IsoDate(date);
+  if (!iso || *iso <= shape.extra_until) return false;
+  return c.find_first_not_of("0123456789- \t\r\n") == std::string_view::npos;
+}
+
 }  // namespace
 
 std::string NextDashField(std::string_view& j, std::int32_t& start, std::int32_t& end) {
@@ -50,8 +62,9 @@ void ParseJackpotHistory(const HistoryTarget& t, std::vector<std::string>& Balls
     t.Date.push_back(w.TakeUntil("</div></a></td>"));
     w.SkipPast(kRowMarker, kRowMarkerAdvance);
     const std::string c = w.TakeUntil("</div></a>");
+    const bool bare = shape.extra == Extra::None || WithoutExtra(shape, t.Date.back(), c);
     std::string row;
-    if (shape.extra == Extra::None) {
+    if (bare) {
       row = "- " + c + " -";
     } else {
       row = RowWithExtra(c, shape.extra == Extra::Multiplier ? "x" : "CB", t.answer.IndexStart, t.answer.IndexEnd);
@@ -59,7 +72,9 @@ void ParseJackpotHistory(const HistoryTarget& t, std::vector<std::string>& Balls
     retrieval::LogNamed("Indeks = ", row);
     std::string_view j = row;
     for (int k = 0; k < shape.numbers; ++k) t.Balls.push_back(NextDashField(j, t.answer.IndexStart, t.answer.IndexEnd));
-    if (shape.extra == Extra::Multiplier) {
+    if (bare && shape.has_extra()) {
+      BallsMultiplier.emplace_back();  // a draw without one
+    } else if (shape.extra == Extra::Multiplier) {
       BallsMultiplier.push_back(NextDashField(j, t.answer.IndexStart, t.answer.IndexEnd));
     } else if (shape.extra == Extra::CashBall) {
       const std::string value = NextDashField(j, t.answer.IndexStart, t.answer.IndexEnd);

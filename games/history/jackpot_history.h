@@ -19,13 +19,18 @@ struct JackpotRowShape {
   enum class Extra { None, Multiplier, CashBall };
   int numbers;  // dash-separated numbers per row
   Extra extra;  // what follows them
+  // The last day (yyyy-mm-dd) whose rows all carry the extra value; a row of
+  // a later day may come without it (a draw without one). Empty: every row.
+  std::string_view extra_until = {};
 
   constexpr bool has_extra() const { return extra != Extra::None; }
   // The extra value's name for people.
   constexpr const char* extra_name() const { return extra == Extra::Multiplier ? "XTRA" : "Cash Ball"; }
 };
 
-inline constexpr JackpotRowShape kLottoRows{6, JackpotRowShape::Extra::Multiplier};
+// Lotto's XTRA was drawn until the game changed on 2020-10-08; since then
+// every ticket carries its own multiplier and the draws have none.
+inline constexpr JackpotRowShape kLottoRows{6, JackpotRowShape::Extra::Multiplier, "2020-10-07"};
 inline constexpr JackpotRowShape kCash4LifeRows{5, JackpotRowShape::Extra::CashBall};
 inline constexpr JackpotRowShape kFantasy5Rows{5, JackpotRowShape::Extra::None};
 inline constexpr JackpotRowShape kJackpotTriplePlayRows{6, JackpotRowShape::Extra::None};

@@ -176,11 +176,14 @@ int Start(const fs::path& dir, bool remove) {
     const int null = ::open("/dev/null", O_RDONLY);
     const int log = ::open((dir / "browser.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ::dup2(null, 0);
-    ::dup2(log, 1);
-    ::dup2(log, 2);
-    ::close(null);
-    ::close(log);
-    std::_Exit(Hold(dir, watched, ready[1], remove));
+    ::dup2(log >= 0 ? log : null, 1);
+    ::dup2(log >= 0 ? log : null, 2);
+    // Nothing else of the caller's is held open (a test's listening socket
+    // would stay bound as long as the browser lives).
+    ::dup2(ready[1], 3);
+    ::fcntl(3, F_SETFD, FD_CLOEXEC);
+    ::close_range(4, ~0U, 0);
+    std::_Exit(Hold(dir, watched, 3, remove));
   }
   ::close(ready[1]);
   std::string line;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "app/child_run.h"
 #include "tests/support/refused_port.h"
@@ -16,12 +17,26 @@ namespace {
 
 using testing::HasSubstr;
 
-// `pid` and everything it started, and what those started.
-std::vector<int> Descendants(int pid) {
-  std::vector<int> all = {pid};
-  for (std::size_t i = 0; i < all.size(); ++i)
-    for (const int child : testing_support::ChildrenOf(all[i])) all.push_back(child);
-  return all;
+// The processes of session `sid`: the holder (which leads one of its own)
+// and every process chromium started, its helpers that left it included.
+std::vector<int> Session(int sid) {
+  std::vector<int> found;
+  for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = e.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(e.path() / "stat");
+    std::string line;
+    std::getline(stat, line);
+    // pid (comm) state ppid pgrp session ...
+    const std::size_t close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(line.substr(close + 2));
+    char state = 0;
+    long ppid = 0, pgrp = 0, session = 0;
+    rest >> state >> ppid >> pgrp >> session;
+    if (session == sid) found.push_back(std::stoi(name));
+  }
+  return found;
 }
 
 struct Ending {
@@ -52,7 +67,7 @@ TEST_P(TestBrowserEnds, LeavingNoProcessAndNoProfile) {
   ASSERT_TRUE(std::getline(file, written) && std::getline(file, holder_text));
   EXPECT_EQ(written, endpoint);
   const int holder = std::stoi(holder_text);
-  const std::vector<int> processes = Descendants(holder);
+  const std::vector<int> processes = Session(holder);
   ASSERT_GE(processes.size(), 2u) << "no chromium under the holder " << holder;
 
   if (GetParam().stop) {

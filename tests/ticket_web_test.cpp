@@ -131,7 +131,8 @@ TEST(TicketWeb, NumbersSentWhileThePageLoadsAreCheckedWhenItHasLoaded) {
     let_go();
   });
   const std::string dom = DumpDom(server.base() + "/Pick3?numbers=7+4+0&play=box&amount=0.50",
-                                  {"--virtual-time-budget=20000"});
+                                  "document.readyState == 'complete' && document.body.dataset.status != 'loading'",
+                                  30'000);
   later.join();
   EXPECT_THAT(dom, HasSubstr("data-status=\"ok\""));
   EXPECT_THAT(dom, HasSubstr("Box 6-way: $40"));

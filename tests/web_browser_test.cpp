@@ -1,5 +1,5 @@
 // The web pages in a real browser: Debian's chromium, headless, its DOM
-// after the page ran (--dump-dom) and screenshots at a phone's 390x844.
+// after the page ran and screenshots at a phone's 390x844.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -257,42 +257,17 @@ TEST(WebBrowser, TheMenuShowsWhatCachedRunsHoldAndStartsNone) {
   EXPECT_TRUE(testing_support::Screenshot(server.base() + "/", ScreenshotDir() + "/menu-cached.png", 360, 800));
 }
 
-// The page at `path` as a file beside its style sheet, shown `width` px wide
-// in a frame, with `measure` (a script's body run once the page loaded) in
-// place of the page's script: what `measure` leaves in `result` (a string).
-// "no page" and the like when it could not be measured.
+// The page at `path` shown `width` px wide, with `measure` (a script's body)
+// run in it once it has loaded: what `measure` leaves in `result` (a
+// string). "no page" and the like when it could not be measured.
 std::string Measured(const ServeProcess& server, const std::string& path, int width, const std::string& measure) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                    ("lottery-layout-" + std::to_string(::getpid()) + "-" +
-                                     std::to_string(std::hash<std::string>{}(path)) + "-" + std::to_string(width));
-  std::filesystem::create_directories(dir);
-  httplib::Client c("127.0.0.1", server.port());
-  c.set_read_timeout(30, 0);
-  const auto page = c.Get(path), css = c.Get("/assets/style.css");
-  if (!page || !css) return "no page";
-  std::string html = page->body;
-  for (const auto& [from, to] :
-       {std::pair<std::string, std::string>{"href=\"/assets/style.css\"", "href=\"style.css\""},
-        {"src=\"/assets/app.js\"", "src=\"measure.js\""}}) {
-    const std::size_t at = html.find(from);
-    if (at == std::string::npos) return "no " + from;
-    html.replace(at, from.size(), to);
-  }
-  std::ofstream(dir / "style.css") << css->body;
-  std::ofstream(dir / "page.html") << html;
-  std::ofstream(dir / "measure.js") << "window.addEventListener(\"load\", function () {\n  var result = \"\";\n"
-                                    << measure
-                                    << "\n  window.parent.postMessage(\"measured:\" + result, \"*\");\n});\n";
-  std::ofstream(dir / "frame.html")
-      << "<!doctype html><html><body><iframe src=\"page.html\" width=\"" << width
-      << "\" height=\"3000\"></iframe><script>window.addEventListener(\"message\", function (e) {"
-         " document.body.setAttribute(\"data-result\", e.data); });</script></body></html>";
-  const std::string dom = DumpDom("file://" + (dir / "frame.html").string(), {"--virtual-time-budget=3000"});
-  std::filesystem::remove_all(dir);
-  const std::string key = "data-result=\"measured:";
-  const std::size_t at = dom.find(key);
-  if (at == std::string::npos) return "not measured";
-  return dom.substr(at + key.size(), dom.find('"', at + key.size()) - at - key.size());
+  std::string why;
+  testing_support::BrowserTab* tab = testing_support::CaseTab(width, 3000, why);
+  if (!tab) return "no browser: " + why;
+  if (!tab->Load(server.base() + path)) return "no page: " + tab->error();
+  const auto result = tab->Evaluate("(function () {\n  var result = \"\";\n" + measure + "\n  return result;\n})()");
+  if (!result || !result->is_string()) return "not measured: " + tab->error();
+  return result->get<std::string>();
 }
 
 // What wrapped on a screen's page `width` px wide: a draw whose balls are not

@@ -15,48 +15,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/child_run.h"
+#include <gtest/gtest.h>
 
 extern char** environ;
 
 namespace testing_support {
-namespace {
-
-// Runs `args` and returns what it printed on stdout (stderr dropped); a
-// browser that has not ended after 60 s is killed.
-std::string Capture(std::vector<std::string> args) {
-  const std::string program = args.front();
-  args.erase(args.begin());
-  return app::RunChild(program, args, 60).out;
-}
-
-std::vector<std::string> BrowserArgs(const std::string& profile) {
-  std::vector<std::string> a = {*BrowserPath(),
-                                "--headless",
-                                "--disable-gpu",
-                                "--no-first-run",
-                                "--disable-background-networking",
-                                "--disable-component-update",
-                                "--disable-sync",
-                                "--hide-scrollbars",
-                                "--user-data-dir=" + profile};
-  if (::geteuid() == 0) a.push_back("--no-sandbox");
-  return a;
-}
-
-struct Profile {
-  Profile() {
-    char dir[] = "/tmp/lottery-browser-XXXXXX";
-    if (::mkdtemp(dir)) path = dir;
-  }
-  ~Profile() {
-    std::error_code ec;
-    if (!path.empty()) std::filesystem::remove_all(path, ec);
-  }
-  std::string path;
-};
-
-}  // namespace
 
 ServeProcess::ServeProcess(const std::vector<std::string>& args) {
   int out[2];
@@ -169,29 +132,60 @@ int CountRequests(const LoopbackSite& site, const std::string& prefix) {
   return n;
 }
 
-std::optional<std::string> BrowserPath() {
-  for (const char* p : {"/usr/bin/chromium", "/usr/bin/chromium-browser"})
-    if (::access(p, X_OK) == 0) return std::string(p);
-  return std::nullopt;
+namespace {
+
+std::unique_ptr<BrowserTab>& TheCasesTab() {
+  static std::unique_ptr<BrowserTab> tab;
+  return tab;
 }
 
-std::string DumpDom(const std::string& url) { return DumpDom(url, {}); }
+class CloseTheCasesTab : public testing::EmptyTestEventListener {
+  void OnTestEnd(const testing::TestInfo&) override { TheCasesTab().reset(); }
+};
+[[maybe_unused]] const bool kCloseTheCasesTab =
+    (testing::UnitTest::GetInstance()->listeners().Append(new CloseTheCasesTab), true);
 
-std::string DumpDom(const std::string& url, const std::vector<std::string>& flags) {
-  Profile profile;
-  auto args = BrowserArgs(profile.path);
-  args.insert(args.end(), flags.begin(), flags.end());
-  args.insert(args.end(), {"--window-size=390,844", "--dump-dom", url});
-  return Capture(args);
+}  // namespace
+
+BrowserTab* CaseTab(int width, int height, std::string& why) {
+  auto& tab = TheCasesTab();
+  if (!tab) {
+    tab = BrowserTab::Open(width, height, why);
+    return tab.get();
+  }
+  if (!tab->SetViewport(width, height)) {
+    why = tab->error();
+    return nullptr;
+  }
+  return tab.get();
+}
+
+std::string DumpDom(const std::string& url, const std::string& until, int limit_ms) {
+  std::string why;
+  BrowserTab* tab = CaseTab(390, 844, why);
+  if (!tab) {
+    ADD_FAILURE() << "browser: " << why;
+    return "";
+  }
+  if (!tab->Load(url) || (!until.empty() && !tab->WaitUntil(until, limit_ms)))
+    ADD_FAILURE() << "browser: " << tab->error();  // what the page shows is still read
+  const auto dom = tab->Dom();
+  if (!dom) ADD_FAILURE() << "browser: " << tab->error();
+  return dom.value_or("");
 }
 
 bool Screenshot(const std::string& url, const std::string& png_path, int width, int height) {
-  Profile profile;
-  auto args = BrowserArgs(profile.path);
-  args.insert(args.end(), {"--window-size=" + std::to_string(width) + "," + std::to_string(height),
-                           "--screenshot=" + png_path, url});
-  Capture(args);
-  return std::filesystem::exists(png_path) && std::filesystem::file_size(png_path) > 0;
+  std::string why;
+  BrowserTab* tab = CaseTab(width, height, why);
+  if (!tab) {
+    ADD_FAILURE() << "browser: " << why;
+    return false;
+  }
+  if (!tab->Load(url) || !tab->Screenshot(png_path)) {
+    ADD_FAILURE() << "browser: " << tab->error();
+    return false;
+  }
+  return true;
 }
 
 }  // namespace testing_support

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/browser.h"
 #include "tests/support/loopback_site.h"
 
 namespace testing_support {
@@ -45,12 +46,16 @@ bool RaiseFileLimit(unsigned long need, std::string& why);
 // How many requests `site` got whose path starts with `prefix`.
 int CountRequests(const LoopbackSite& site, const std::string& prefix);
 
-// chromium --headless at 390x844 with a fresh profile; nullopt when chromium
-// is not installed.
-std::optional<std::string> BrowserPath();
-std::string DumpDom(const std::string& url);
-// The same with further chromium flags ("--virtual-time-budget=2000").
-std::string DumpDom(const std::string& url, const std::vector<std::string>& flags);
+// The running test case's tab in the suite's headless chromium (a browser
+// context of its own, as a fresh profile), its viewport set to `width` x
+// `height`: opened on first use, closed when the case ends. nullptr with
+// `why` set when no browser answered.
+BrowserTab* CaseTab(int width, int height, std::string& why);
+// A page in the case's tab at a phone's 390x844: its DOM once it has loaded
+// and, with `until`, once that script expression is true in it (at most
+// `limit_ms`). A browser that does not answer fails the test, saying why.
+std::string DumpDom(const std::string& url, const std::string& until = "", int limit_ms = 0);
+// Its viewport `width` x `height` as a PNG file once it has loaded.
 bool Screenshot(const std::string& url, const std::string& png_path, int width = 390, int height = 844);
 
 }  // namespace testing_support

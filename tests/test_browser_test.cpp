@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/child_run.h"
+#include "tests/support/processes.h"
 #include "tests/support/refused_port.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/web_serve.h"
@@ -21,21 +22,8 @@ using testing::HasSubstr;
 // and every process chromium started, its helpers that left it included.
 std::vector<int> Session(int sid) {
   std::vector<int> found;
-  for (const auto& e : std::filesystem::directory_iterator("/proc")) {
-    const std::string name = e.path().filename();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream stat(e.path() / "stat");
-    std::string line;
-    std::getline(stat, line);
-    // pid (comm) state ppid pgrp session ...
-    const std::size_t close = line.rfind(')');
-    if (close == std::string::npos) continue;
-    std::istringstream rest(line.substr(close + 2));
-    char state = 0;
-    long ppid = 0, pgrp = 0, session = 0;
-    rest >> state >> ppid >> pgrp >> session;
-    if (session == sid) found.push_back(std::stoi(name));
-  }
+  for (const testing_support::ProcessEntry& p : testing_support::Processes())
+    if (p.session == sid) found.push_back(p.pid);
   return found;
 }
 

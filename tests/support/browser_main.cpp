@@ -30,6 +30,7 @@
 
 #include "app/child_run.h"
 #include "tests/support/browser.h"
+#include "tests/support/processes.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -53,22 +54,8 @@ bool Running(pid_t pid) {
 // The processes of session `sid` other than this one.
 std::vector<pid_t> SessionMembers(pid_t sid) {
   std::vector<pid_t> found;
-  for (const auto& e : fs::directory_iterator("/proc")) {
-    const std::string name = e.path().filename();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream stat(e.path() / "stat");
-    std::string line;
-    std::getline(stat, line);
-    // pid (comm) state ppid pgrp session ...
-    const std::size_t close = line.rfind(')');
-    if (close == std::string::npos) continue;
-    std::istringstream rest(line.substr(close + 2));
-    char state = 0;
-    long ppid = 0, pgrp = 0, session = 0;
-    rest >> state >> ppid >> pgrp >> session;
-    const pid_t pid = static_cast<pid_t>(std::stol(name));
-    if (session == sid && pid != ::getpid() && state != 'Z') found.push_back(pid);
-  }
+  for (const testing_support::ProcessEntry& p : testing_support::Processes())
+    if (p.session == sid && p.pid != ::getpid() && p.state != 'Z') found.push_back(p.pid);
   return found;
 }
 

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/processes.h"
+
 extern char** environ;
 
 namespace testing_support {
@@ -79,21 +81,8 @@ std::optional<int> ServeProcess::Stop(int sig, int limit_ms) {
 
 std::vector<int> ChildrenOf(int pid) {
   std::vector<int> found;
-  for (const auto& e : std::filesystem::directory_iterator("/proc")) {
-    const std::string name = e.path().filename();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream stat(e.path() / "stat");
-    std::string line;
-    std::getline(stat, line);
-    // pid (comm) state ppid ...: comm may hold spaces, so from the last ')'.
-    const std::size_t close = line.rfind(')');
-    if (close == std::string::npos) continue;
-    std::istringstream rest(line.substr(close + 2));
-    char state;
-    int ppid = 0;
-    rest >> state >> ppid;
-    if (ppid == pid) found.push_back(std::stoi(name));
-  }
+  for (const ProcessEntry& p : Processes())
+    if (p.ppid == pid) found.push_back(p.pid);
   return found;
 }
 

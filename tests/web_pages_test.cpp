@@ -81,6 +81,20 @@ TEST(WebPages, TwoDrawsADayNameTheirTimeInTheJackpotLayout) {
   EXPECT_THAT(h, Not(HasSubstr("<th>Midday</th>")));
 }
 
+// Texas Pick 3's four times of day are each classed as what they are.
+TEST(WebPages, ADrawsTimeChipIsClassedByItsOwnTimeOfDay) {
+  Model m;
+  m.screen = "TexasPick3";
+  m.game = "Pick 3 (Texas)";
+  m.status = results::Status::Ok;
+  m.latest = {At("2026-12-22", {"1", "3", "4"}, "night"), At("2026-12-22", {"2", "2", "9"}, "day"),
+              At("2026-12-22", {"5", "0", "7"}, "morning")};
+  const std::string h = web::ScreenPage(m, 1);
+  for (const char* time : {"night", "morning", "day"})
+    EXPECT_THAT(h, HasSubstr(std::string("<span class=\"time ") + time + "\">")) << time;
+  EXPECT_THAT(h, Not(HasSubstr("class=\"time evening\"")));
+}
+
 TEST(WebPages, WinnersReadAsWordsAndLevelsBreakOnlyBetweenWords) {
   Model pick;
   pick.screen = "Pick3";

@@ -58,8 +58,8 @@ std::string Words(const std::string& text) {
 std::string TimeChip(const Draw& d) {
   const std::string t = results::TimeName(d);
   if (t.empty()) return "";
-  return std::string("<span class=\"time ") + (*d.time == results::kMidday ? "midday" : "evening") + "\">" +
-         EscapeHtml(t) + "</span>";
+  // Classed by the draw's own time of day (midday, evening; morning ... night).
+  return "<span class=\"time " + EscapeHtml(*d.time) + "\">" + EscapeHtml(t) + "</span>";
 }
 
 // The numbers as balls, the extra ball marked with its name.

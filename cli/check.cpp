@@ -388,7 +388,7 @@ int RunCheck(const CheckRun& options, const app::ChildSettings& settings, archiv
     if (source == "pages" || (source == "auto" && !(g && g->service_only()))) roads.emplace_back("pages");
     if (g && (source == "auto" || source == "live"))
       for (const std::string_view s : g->services()) roads.emplace_back(s);
-    if (source != "auto" && source != "live" && source != "pages") roads.push_back(source);
+    if (one_service) roads.push_back(source);
     if (roads.empty()) roads.emplace_back("live");
     return roads;
   };

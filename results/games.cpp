@@ -1,7 +1,6 @@
 #include "results/games.h"
 
 #include <algorithm>
-
 #include <iterator>
 #include <stdexcept>
 #include <string>
